@@ -1,0 +1,215 @@
+/*
+** bde: the database engine, as the plug-ins and the host see it.
+**
+** A shared library with a plain C interface, in the shape of an embedded engine's API: opaque
+** handles, integer result codes, and the last error asked for separately. Behind it sits an
+** Oracle-dialect front end on SQLite: the statements of the TAVRO routines are handed in as
+** their texts stand (Oracle SQL and anonymous PL/SQL blocks) and give Oracle's rows, column
+** types and errors.
+**
+** One connection is one Oracle session: there is no autocommit; every change belongs to the
+** connection's open transaction until a commit or a rollback, whoever made it. On top of that a
+** connection carries the explicit transaction of bde_start_transaction (what TDatabase's
+** StartTransaction maps to): it may begin over pending changes and its end covers them.
+**
+** Server routines (packages, procedures, functions) are C callbacks registered process-wide
+** by qualified name; they run inside the calling connection's session and may run statements
+** on it. Per-connection package state survives rollbacks.
+**
+** Text is UTF-8 throughout. Date-times are doubles: days since 30 December 1899, the fraction
+** being the time of day. Only the routines in platform/bde may see the insides of the handles.
+*/
+#ifndef TAVRO_BDE_H
+#define TAVRO_BDE_H
+
+#include <stdint.h>
+
+#if defined(BDE_BUILDING)
+#define BDE_API __attribute__((visibility("default")))
+#else
+#define BDE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct bde_conn bde_conn; /* one session on one database */
+typedef struct bde_stmt bde_stmt; /* one prepared statement or block */
+typedef struct bde_call bde_call; /* one running call of a server routine */
+
+/* Result codes. */
+enum {
+  BDE_OK = 0,
+  BDE_ERROR = 1, /* see bde_errcode / bde_errmsg of the connection */
+  BDE_ROW = 100, /* a row is ready to be read */
+  BDE_DONE = 101 /* no (more) rows; the statement has run */
+};
+
+/* Types of bound values and of server-routine arguments and results. */
+typedef enum {
+  BDE_NULL = 0,
+  BDE_INTEGER = 1, /* 64-bit integer */
+  BDE_FLOAT = 2,   /* double */
+  BDE_TEXT = 3,    /* UTF-8 */
+  BDE_DATETIME = 4,/* double, days since 1899-12-30 */
+  BDE_BLOB = 5     /* bytes */
+} bde_type;
+
+/* Types of result columns, as Oracle describes them. */
+typedef enum {
+  BDE_COL_TEXT = 1,     /* VARCHAR2/CHAR; bde_column_size gives its size in characters */
+  BDE_COL_NUMBER = 2,   /* NUMBER with a scale or without precision: a float */
+  BDE_COL_INTEGER = 3,  /* NUMBER(p) with p <= 9, scale 0 */
+  BDE_COL_LARGEINT = 4, /* NUMBER(p) with 9 < p <= 18, scale 0 */
+  BDE_COL_DATETIME = 5, /* DATE */
+  BDE_COL_BLOB = 6,     /* BLOB, LONG RAW */
+  BDE_COL_MEMO = 7      /* CLOB, LONG */
+} bde_coltype;
+
+/* ---- connections ------------------------------------------------------------------------ */
+
+/* Opens a session on the database `path` (a file, created when missing; ":memory:" for a
+** private in-memory database of this connection only) as `user`. `password` is checked when
+** the database's server side installed a login check (bde_set_login_check). */
+BDE_API int bde_open(const char* path, const char* user, const char* password, bde_conn** out);
+/* Closes the session; its open transaction is rolled back, as Oracle does on a lost session. */
+BDE_API int bde_close(bde_conn* conn);
+BDE_API const char* bde_user(bde_conn* conn);
+BDE_API const char* bde_path(bde_conn* conn);
+
+/* The last error on the connection: the Oracle error number (942 for ORA-00942; 20001 for an
+** error raised by a server routine) and the whole text, "ORA-00942: table or view does not
+** exist". Both are cleared by the next successful call. */
+BDE_API int bde_errcode(bde_conn* conn);
+BDE_API const char* bde_errmsg(bde_conn* conn);
+
+/* ---- transactions ----------------------------------------------------------------------- */
+
+BDE_API int bde_start_transaction(bde_conn* conn); /* error when one is already active */
+BDE_API int bde_commit(bde_conn* conn);            /* commits all pending work, ends the explicit one */
+BDE_API int bde_rollback(bde_conn* conn);          /* rolls back all pending work */
+BDE_API int bde_in_transaction(bde_conn* conn);    /* 1 while an explicit transaction is active */
+BDE_API int bde_has_pending_changes(bde_conn* conn);
+
+/* ---- statements ------------------------------------------------------------------------- */
+
+/* Prepares a statement or an anonymous block from its Oracle text. */
+BDE_API int bde_prepare(bde_conn* conn, const char* sql, bde_stmt** out);
+BDE_API void bde_finalize(bde_stmt* stmt);
+BDE_API bde_conn* bde_stmt_conn(bde_stmt* stmt);
+
+/* Named parameters (":name" or ":1"), in order of first occurrence, one per distinct name
+** (compared without regard to case); a name is given without its colon. */
+BDE_API int bde_param_count(bde_stmt* stmt);
+BDE_API const char* bde_param_name(bde_stmt* stmt, int index);
+BDE_API int bde_param_index(bde_stmt* stmt, const char* name); /* -1 when absent */
+
+/* Binds by parameter index; a value stays bound until rebound or bde_clear_bindings. An empty
+** text is bound as NULL, as Oracle has it. */
+BDE_API int bde_bind_null(bde_stmt* stmt, int index);
+BDE_API int bde_bind_int64(bde_stmt* stmt, int index, int64_t value);
+BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value);
+BDE_API int bde_bind_text(bde_stmt* stmt, int index, const char* utf8);
+BDE_API int bde_bind_datetime(bde_stmt* stmt, int index, double value);
+BDE_API int bde_bind_blob(bde_stmt* stmt, int index, const void* data, int size);
+BDE_API int bde_clear_bindings(bde_stmt* stmt);
+
+/* Runs the statement: BDE_ROW when a row of a query is ready, BDE_DONE when there is none or
+** the statement returns no rows, BDE_ERROR on failure (a failed statement changes nothing of
+** its own; earlier uncommitted work of the connection stays). A statement can be executed
+** again after new bindings. */
+BDE_API int bde_execute(bde_stmt* stmt);
+/* Moves to the next row: BDE_ROW, BDE_DONE or BDE_ERROR. */
+BDE_API int bde_step(bde_stmt* stmt);
+/* Rows inserted, updated or deleted by the last execution. */
+BDE_API int64_t bde_rows_affected(bde_stmt* stmt);
+
+/* Result columns: known after bde_prepare for a query, also when no row comes back. */
+BDE_API int bde_column_count(bde_stmt* stmt);
+BDE_API const char* bde_column_name(bde_stmt* stmt, int col);
+BDE_API bde_coltype bde_column_type(bde_stmt* stmt, int col);
+BDE_API int bde_column_size(bde_stmt* stmt, int col);       /* text size in characters, else 0 */
+BDE_API int bde_column_precision(bde_stmt* stmt, int col);  /* NUMBER precision, 0 when none */
+BDE_API int bde_column_scale(bde_stmt* stmt, int col);
+/* Values of the current row. */
+BDE_API int bde_column_is_null(bde_stmt* stmt, int col);
+BDE_API int64_t bde_column_int64(bde_stmt* stmt, int col);
+BDE_API double bde_column_double(bde_stmt* stmt, int col);
+BDE_API double bde_column_datetime(bde_stmt* stmt, int col);
+BDE_API const char* bde_column_text(bde_stmt* stmt, int col); /* numbers as Oracle writes them */
+BDE_API const void* bde_column_blob(bde_stmt* stmt, int col, int* size);
+
+/* ---- what the engine received, for tests and consoles ---------------------------------- */
+
+/* Called with the text of every statement prepared on the connection, as received; the
+** password of SET ROLE ... IDENTIFIED BY is replaced by asterisks first. NULL turns it off. */
+typedef void (*bde_trace_fn)(void* user, const char* sql);
+BDE_API void bde_set_trace(bde_conn* conn, bde_trace_fn fn, void* user);
+
+/* ---- the server clock -------------------------------------------------------------------- */
+
+/* SYSDATE is the local wall clock in whole seconds, moved by `days`; with `fixed` non-zero it is
+** `at` (whole seconds) instead. Process-wide: the server is one. */
+BDE_API void bde_set_server_clock(double days_offset, int fixed, double at);
+BDE_API double bde_server_clock(void);
+
+/* ---- server routines --------------------------------------------------------------------- */
+
+/* A routine: reads its arguments from `call`, may run statements on bde_call_conn(call), and
+** sets its result or raises an error. Returns BDE_OK or BDE_ERROR (after bde_call_raise). */
+typedef int (*bde_routine_fn)(bde_call* call, void* user);
+
+typedef enum { BDE_PROCEDURE = 0, BDE_FUNCTION = 1 } bde_routine_kind;
+
+/* Registers a routine by qualified name ("TAVRO.PKG_TAVRO.GET_EMPRESA", "TAVRO.SET_NLS_PARAMETERS"),
+** compared without regard to case. `min_args`..`max_args` is the accepted argument count; a
+** function with no arguments may be called without parentheses. Process-wide; registering a
+** name again replaces it. */
+BDE_API int bde_register_routine(const char* qualified_name, bde_routine_kind kind, int min_args,
+                                 int max_args, bde_routine_fn fn, void* user);
+
+BDE_API bde_conn* bde_call_conn(bde_call* call);
+BDE_API int bde_call_argc(bde_call* call);
+BDE_API bde_type bde_call_arg_type(bde_call* call, int i);
+BDE_API int64_t bde_call_arg_int64(bde_call* call, int i);
+BDE_API double bde_call_arg_double(bde_call* call, int i);
+BDE_API const char* bde_call_arg_text(bde_call* call, int i);
+BDE_API double bde_call_arg_datetime(bde_call* call, int i);
+BDE_API void bde_call_result_null(bde_call* call);
+BDE_API void bde_call_result_int64(bde_call* call, int64_t v);
+BDE_API void bde_call_result_double(bde_call* call, double v);
+BDE_API void bde_call_result_text(bde_call* call, const char* utf8);
+BDE_API void bde_call_result_datetime(bde_call* call, double v);
+/* Raises ORA-<code>: <message>; returns BDE_ERROR for the routine to return. */
+BDE_API int bde_call_raise(bde_call* call, int code, const char* message);
+
+/* Package state of a session: a value per key that lives as long as the connection and that
+** commits and rollbacks do not touch. `destroy` (may be NULL) frees it when replaced or closed. */
+BDE_API void bde_set_session_state(bde_conn* conn, const char* key, void* value, void (*destroy)(void*));
+BDE_API void* bde_session_state(bde_conn* conn, const char* key);
+
+/* Runs one statement (or block) with no parameters on the connection, as a convenience for
+** server routines and set-up code; rows, if any, are dropped. */
+BDE_API int bde_exec(bde_conn* conn, const char* sql);
+
+/* The database's login check, installed by its server side: returns non-zero to accept. */
+typedef int (*bde_login_fn)(const char* path, const char* user, const char* password, void* ctx);
+BDE_API void bde_set_login_check(bde_login_fn fn, void* ctx);
+
+/* Roles: SET ROLE <name> IDENTIFIED BY <password> asks this check (installed by the server side);
+** without one every SET ROLE fails with ORA-01924 (role not granted or does not exist). */
+typedef int (*bde_role_fn)(bde_conn* conn, const char* role, const char* password, void* ctx);
+BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
+
+/* Native DDL for the server side's installation: tables, views, indexes and sequences in Oracle's
+** CREATE forms (CREATE TABLE schema.name (col VARCHAR2(n), col NUMBER(p,s), col DATE, ...),
+** CREATE SEQUENCE, CREATE VIEW ... AS SELECT ...), run through the same dialect. Part of
+** bde_prepare/bde_execute; listed here so installers know it is supported. DDL commits, as
+** Oracle's does. */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
