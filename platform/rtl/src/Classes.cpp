@@ -365,8 +365,10 @@ void TStrings::SetValueFromIndex(int index, const std::string& value)
 
 void TStrings::BeginUpdate()
 {
-    if (FUpdateCount++ == 0)
+    // The state changes while the count is still 0, so the list's OnChanging fires.
+    if (FUpdateCount == 0)
         SetUpdateState(true);
+    ++FUpdateCount;
 }
 
 void TStrings::EndUpdate()
