@@ -93,9 +93,9 @@ private:
       Lookup(Declaring, URI, Name);
       for (std::size_t K = 0; K < Declaring->ClassData->PropCount; ++K) {
         const TPropInfo& Prop = Declaring->ClassData->Props[K];
-        if (Prop.Stored && !Prop.Stored(&Object)) continue;
+        if (!Prop.IsStored(&Object)) continue;
         xmlNodePtr Element = Child(Node, URI, Prop.Name);
-        WriteValue(Element, *Prop.PropType, Prop.Get(&Object), (Prop.XMLOptions & IS_NLBL) != 0,
+        WriteValue(Element, *Prop.PropType, Prop.GetValue(&Object), (Prop.XMLOptions & IS_NLBL) != 0,
                    Declaring, Prop.Name);
       }
     }

@@ -33,10 +33,50 @@ constinit const TTypeInfo TypeInfo_TXSDateTime{TTypeKind::tkClass, "TXSDateTime"
 constinit const TTypeInfo TypeInfo_IInvokable{TTypeKind::tkInterface, "IInvokable", "Invokable", nullptr,
                                     nullptr, nullptr, &InvokableData};
 
+TPropValue ToPropValue(std::int32_t Value) { return TPropValue(std::in_place_type<std::int32_t>, Value); }
+TPropValue ToPropValue(std::int64_t Value) { return TPropValue(std::in_place_type<std::int64_t>, Value); }
+TPropValue ToPropValue(double Value) { return TPropValue(std::in_place_type<double>, Value); }
+TPropValue ToPropValue(bool Value) { return TPropValue(std::in_place_type<bool>, Value); }
+TPropValue ToPropValue(const std::string& Value) {
+  return TPropValue(std::in_place_type<std::string>, Value);
+}
+TPropValue ToPropValue(const TAnyValue& Value) { return TPropValue(std::in_place_type<TAnyValue>, Value); }
+TPropValue ToPropValue(TRemotable* Value) { return TPropValue(std::in_place_type<TRemotable*>, Value); }
+TPropValue ToPropValue(std::uint8_t Value) {
+  return TPropValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(Value));
+}
+
 namespace detail {
+
+void NoSuchProperty(const char* ClassName, int Index) {
+  throw ESOAPError(std::string(ClassName) + " has no property " + std::to_string(Index));
+}
+
 void WrongValueType(const char* Expected) {
   throw ESOAPError(std::string("property value of the wrong type: expected ") + Expected);
 }
+
+namespace {
+template <class T> const T& As(const TPropValue& Value, const char* Expected) {
+  if (auto* P = std::get_if<T>(&Value)) return *P;
+  WrongValueType(Expected);
+}
+}  // namespace
+
+std::int32_t AsInt32(const TPropValue& Value) { return As<std::int32_t>(Value, "an integer"); }
+std::int64_t AsInt64(const TPropValue& Value) { return As<std::int64_t>(Value, "a 64-bit integer"); }
+double AsDouble(const TPropValue& Value) { return As<double>(Value, "a float"); }
+bool AsBool(const TPropValue& Value) { return As<bool>(Value, "a Boolean"); }
+const std::string& AsString(const TPropValue& Value) { return As<std::string>(Value, "a text"); }
+const TAnyValue& AsAny(const TPropValue& Value) { return As<TAnyValue>(Value, "an anyType value"); }
+TRemotable* AsObject(const TPropValue& Value) { return As<TRemotable*>(Value, "an object"); }
+const TPropArray& AsArray(const TPropValue& Value) { return As<TPropArray>(Value, "an array"); }
+std::uint8_t AsByte(const TPropValue& Value) {
+  std::int32_t V = As<std::int32_t>(Value, "a byte");
+  if (V < 0 || V > 255) WrongValueType("a byte");
+  return static_cast<std::uint8_t>(V);
+}
+
 }  // namespace detail
 
 std::string QualifiedName(const TTypeInfo& Info) {

@@ -5,9 +5,9 @@
  * (name, type, XML options, getter, setter, stored test) and invokable interfaces with their
  * identifier and operations. The registries and the XML writer read objects only through it.
  *
- * Property accessors are type-erased: a getter returns a TPropValue, a setter takes one. The
- * templates PropGet, PropSet and PropStored build them from a class's own member functions,
- * so generated tables hold plain function pointers.
+ * Property accessors are type-erased: a getter returns a TPropValue, a setter takes one. One
+ * getter, setter and stored test per class serve all of its properties by index, which keeps
+ * generated tables small to compile.
  */
 #pragma once
 
@@ -56,17 +56,23 @@ struct TPropValue : std::variant<std::monostate, std::int32_t, std::int64_t, dou
   using variant::variant;
 };
 
-using TPropGetter = TPropValue (*)(const TRemotable* Instance);
-using TPropSetter = void (*)(TRemotable* Instance, const TPropValue& Value);
-using TPropStored = bool (*)(const TRemotable* Instance);
+// The accessors of a class serve all its properties; Index picks the property.
+using TPropGetter = TPropValue (*)(const TRemotable* Instance, int Index);
+using TPropSetter = void (*)(TRemotable* Instance, int Index, const TPropValue& Value);
+using TPropStored = bool (*)(const TRemotable* Instance, int Index);
 
 struct TPropInfo {
   const char* Name;          // also the element name on the wire
   const TTypeInfo* PropType;
   int XMLOptions;            // IS_OPTN / IS_NLBL
+  int Index;                 // position among the class's own properties
   TPropGetter Get;
   TPropSetter Set;
   TPropStored Stored;        // nullptr: always stored (a required element)
+
+  TPropValue GetValue(const TRemotable* Instance) const { return Get(Instance, Index); }
+  void SetValue(TRemotable* Instance, const TPropValue& Value) const { Set(Instance, Index, Value); }
+  bool IsStored(const TRemotable* Instance) const { return Stored == nullptr || Stored(Instance, Index); }
 };
 
 struct TEnumTypeData {
@@ -144,87 +150,81 @@ bool InheritsFrom(const TTypeInfo& Derived, const TTypeInfo& Base);
 const TIntfMethodInfo* GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name);
 
 // ---- conversions between typed values and TPropValue ---------------------------------------
+// The scalar conversions are out of line: generated tables hold thousands of accessors, and
+// each should stay a call or two.
+
+TPropValue ToPropValue(std::int32_t Value);
+TPropValue ToPropValue(std::int64_t Value);
+TPropValue ToPropValue(double Value);
+TPropValue ToPropValue(bool Value);
+TPropValue ToPropValue(const std::string& Value);
+TPropValue ToPropValue(const TAnyValue& Value);
+TPropValue ToPropValue(TRemotable* Value);
+TPropValue ToPropValue(std::uint8_t Value);
+
+template <class E>
+  requires std::is_enum_v<E>
+TPropValue ToPropValue(E Value) {
+  return ToPropValue(static_cast<std::int32_t>(Value));
+}
+
+template <class T> TPropValue ToPropValue(const std::vector<T>& Items) {
+  TPropArray Values;
+  Values.reserve(Items.size());
+  for (const auto& Item : Items) Values.push_back(ToPropValue(Item));
+  return TPropValue(std::in_place_type<TPropArray>, std::move(Values));
+}
 
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 template <class> inline constexpr bool AlwaysFalse = false;
 [[noreturn]] void WrongValueType(const char* Expected);
+std::int32_t AsInt32(const TPropValue& Value);
+std::int64_t AsInt64(const TPropValue& Value);
+double AsDouble(const TPropValue& Value);
+bool AsBool(const TPropValue& Value);
+const std::string& AsString(const TPropValue& Value);
+const TAnyValue& AsAny(const TPropValue& Value);
+TRemotable* AsObject(const TPropValue& Value);
+std::uint8_t AsByte(const TPropValue& Value);
+const TPropArray& AsArray(const TPropValue& Value);
 
-template <class M> struct MemberFn;
-template <class C, class R> struct MemberFn<R (C::*)() const> {
-  using Class = C;
-};
-template <class C, class A> struct MemberFn<void (C::*)(A)> {
-  using Class = C;
-  using Arg = std::remove_cvref_t<A>;
-};
+[[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
 }  // namespace detail
-
-template <class T> TPropValue ToPropValue(const T& Value) {
-  if constexpr (std::is_enum_v<T>) {
-    return TPropValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(Value));
-  } else if constexpr (std::is_pointer_v<T>) {
-    static_assert(std::is_base_of_v<TRemotable, std::remove_pointer_t<T>>);
-    return TPropValue(std::in_place_type<TRemotable*>, Value);
-  } else if constexpr (detail::IsVector<T>::value) {
-    TPropArray Items;
-    Items.reserve(Value.size());
-    for (const auto& Item : Value) Items.push_back(ToPropValue(Item));
-    return TPropValue(std::in_place_type<TPropArray>, std::move(Items));
-  } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-                       std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                       std::is_same_v<T, std::string> || std::is_same_v<T, TAnyValue>) {
-    return TPropValue(std::in_place_type<T>, Value);
-  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return TPropValue(std::in_place_type<std::int32_t>, Value);
-  } else {
-    static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
-  }
-}
 
 template <class T> T FromPropValue(const TPropValue& Value) {
   if constexpr (std::is_enum_v<T>) {
-    if (auto* P = std::get_if<std::int32_t>(&Value)) return static_cast<T>(*P);
-    detail::WrongValueType("an enumeration ordinal");
+    return static_cast<T>(detail::AsInt32(Value));
   } else if constexpr (std::is_pointer_v<T>) {
-    if (auto* P = std::get_if<TRemotable*>(&Value)) {
-      if (*P == nullptr) return nullptr;
-      if (auto* Typed = dynamic_cast<T>(*P)) return Typed;
-      detail::WrongValueType("an object of the property's class");
-    }
-    detail::WrongValueType("an object");
+    static_assert(std::is_base_of_v<TRemotable, std::remove_pointer_t<T>>);
+    TRemotable* Object = detail::AsObject(Value);
+    if (Object == nullptr) return nullptr;
+    if (auto* Typed = dynamic_cast<T>(Object)) return Typed;
+    detail::WrongValueType("an object of the property's class");
   } else if constexpr (detail::IsVector<T>::value) {
-    auto* Items = std::get_if<TPropArray>(&Value);
-    if (!Items) detail::WrongValueType("an array");
+    const TPropArray& Items = detail::AsArray(Value);
     T Result;
-    Result.reserve(Items->size());
-    for (const auto& Item : *Items) Result.push_back(FromPropValue<typename T::value_type>(Item));
+    Result.reserve(Items.size());
+    for (const auto& Item : Items) Result.push_back(FromPropValue<typename T::value_type>(Item));
     return Result;
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    return detail::AsInt32(Value);
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return detail::AsInt64(Value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return detail::AsDouble(Value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return detail::AsBool(Value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return detail::AsString(Value);
+  } else if constexpr (std::is_same_v<T, TAnyValue>) {
+    return detail::AsAny(Value);
   } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-    if (auto* P = std::get_if<std::int32_t>(&Value); P && *P >= 0 && *P <= 255)
-      return static_cast<std::uint8_t>(*P);
-    detail::WrongValueType("a byte");
+    return detail::AsByte(Value);
   } else {
-    if (auto* P = std::get_if<T>(&Value)) return *P;
-    detail::WrongValueType(typeid(T).name());
+    static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
   }
-}
-
-// Accessors for a property table, from a class's getter, setter and stored test.
-template <auto Getter> TPropValue PropGet(const TRemotable* Instance) {
-  using C = typename detail::MemberFn<decltype(Getter)>::Class;
-  return ToPropValue((static_cast<const C*>(Instance)->*Getter)());
-}
-
-template <auto Setter> void PropSet(TRemotable* Instance, const TPropValue& Value) {
-  using F = detail::MemberFn<decltype(Setter)>;
-  (static_cast<typename F::Class*>(Instance)->*Setter)(FromPropValue<typename F::Arg>(Value));
-}
-
-template <auto Stored> bool PropStored(const TRemotable* Instance) {
-  using C = typename detail::MemberFn<decltype(Stored)>::Class;
-  return (static_cast<const C*>(Instance)->*Stored)();
 }
 
 template <class C> TRemotable* CreateInstance() { return new C(); }
