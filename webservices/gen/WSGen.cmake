@@ -4,9 +4,8 @@
 # description is checked when CMake configures (to learn the file names) and again when the
 # build generates; a fault stops either. REQUIRE_COUNTS makes the description's expect and
 # totals lines mandatory.
-set(TAVRO_WSGEN_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 function(tavro_generate_bindings target)
+  set(TAVRO_WSGEN_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   cmake_parse_arguments(WS "REQUIRE_COUNTS" "DESC;BINDINGS_UNIT" "" ${ARGN})
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   file(GLOB defs CONFIGURE_DEPENDS ${WS_DESC}/*.def)

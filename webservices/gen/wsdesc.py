@@ -224,9 +224,8 @@ def read_files(paths):
     for path in paths:
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
-        shown = os.path.relpath(path)
         for number, raw in enumerate(lines, 1):
-            loc = Loc(shown, number)
+            loc = Loc(path, number)
             words = tokenize(raw, loc, faults)
             if not words:
                 continue
@@ -551,9 +550,6 @@ def derive_bindings(desc, faults):
     for ident in desc.services:
         if not any(b.id == ident for b in desc.bindings):
             faults.append("%s: service %s has no binding" % (desc.service_locs[ident], ident))
-    for d in desc.decls:
-        if d.ns is not None and not d.bindings:
-            faults.append("%s: %s:%s is used by no binding" % (d.loc, d.ns_alias, d.xml))
 
 
 def assign_names(desc, faults):
@@ -705,6 +701,12 @@ def check_suffixes(desc, faults):
         if s in owners:
             faults.append("%s: suffix %s is also that of %s" % (ns.loc, s, owners[s]))
         owners[s] = ns.name
+
+
+def check_unused(desc, faults):
+    for d in desc.decls:
+        if d.ns is not None and not d.bindings:
+            faults.append("%s: %s:%s is used by no binding" % (d.loc, d.ns_alias, d.xml))
 
 
 def check_services(desc, faults):
@@ -881,6 +883,7 @@ def read_description(paths, require_counts=False):
         assign_names(desc, faults)
     if not faults:
         check_types(desc, faults)
+        check_unused(desc, faults)
         check_services(desc, faults)
         check_bindings(desc, faults)
     if not faults:

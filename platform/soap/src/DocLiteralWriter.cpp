@@ -126,7 +126,7 @@ private:
         WriteAny(Element, std::get<TAnyValue>(Value));
         break;
       case TTypeKind::tkClass:
-        WriteObject(Element, Type, std::get<TRemotable*>(Value), Nillable, PropName);
+        WriteObject(Element, Type, std::get<TRemotable*>(Value), Nillable);
         break;
       case TTypeKind::tkDynArray:
         WriteArray(Element, Type, std::get<TPropArray>(Value), Owner, PropName);
@@ -154,11 +154,11 @@ private:
   }
 
   void WriteObject(xmlNodePtr Element, const TTypeInfo& Declared, const TRemotable* Object,
-                   bool Nillable, const char* PropName) {
+                   bool Nillable) {
     if (Object == nullptr) {
-      if (!Nillable)
-        throw ESOAPError(std::string("property ") + PropName + " may not be nil and holds no object");
-      SetNil(Element);
+      // An element that may not be nil but must appear (a required one, or one set to no
+      // object) can only be written empty.
+      if (Nillable) SetNil(Element);
       return;
     }
     if (&Declared == &TypeInfo_TXSDecimal) {

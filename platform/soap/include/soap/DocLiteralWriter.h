@@ -7,7 +7,7 @@
  *   declares it, in property order. An optional element is written only when its stored
  *   test is true; a required one always.
  * - A null object, or a null item of an array of objects, is written with the nil marker
- *   (xsi:nil="true"); a property that may not be nil and holds no object is an error.
+ *   (xsi:nil="true") where the property is nillable, else as an empty element.
  * - An array is written as one element whose children are its items, each named by the
  *   property's registered item element name and in the array type's namespace.
  * - An enumeration travels as its wire text, decimal and date-time objects as their schema
