@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Run {
+struct CliRun {
   int status;
   std::string out, err;
 };
@@ -39,12 +39,12 @@ class BdeSql : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TAVRO_ROLE_PASSWORD", test_role_password().c_str(), 1);
-    Run seed = cli({"--seed", db_});
+    CliRun seed = cli({"--seed", db_});
     unsetenv("TAVRO_ROLE_PASSWORD");
     ASSERT_EQ(seed.status, 0) << seed.err;
   }
 
-  Run cli(const std::vector<std::string>& args, const std::string& input = "") {
+  CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
     std::ofstream(dir_.path() + "/in") << input;
     std::string cmd = quote(BDE_SQL_PATH);
     for (const auto& a : args) cmd += " " + quote(a);
@@ -63,7 +63,7 @@ class BdeSql : public ::testing::Test {
 }  // namespace
 
 TEST_F(BdeSql, PrintsRowsTabSeparatedAsOracleShowsThem) {
-  Run r = cli({"-c",
+  CliRun r = cli({"-c",
                "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, INSCRICAO_ESTADUAL FROM TAVRO_FIS.EMPRESA "
                "WHERE CODIGO_EMPRESA IN (1, 2) ORDER BY 1",
                "-c", "SELECT 2.50 X, TO_DATE('05/03/2024 14:30:00', 'DD/MM/YYYY HH24:MI:SS') D, NULL Z FROM DUAL",
@@ -76,7 +76,7 @@ TEST_F(BdeSql, PrintsRowsTabSeparatedAsOracleShowsThem) {
 }
 
 TEST_F(BdeSql, RunsAScriptFromStandardInputAndCommitsAtTheEnd) {
-  Run r = cli({db_},
+  CliRun r = cli({db_},
               "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO)\n"
               "  VALUES (90, 900, 'Ajuste; manual');\n"
               "BEGIN\n"
@@ -96,7 +96,7 @@ TEST_F(BdeSql, RollsBackWhenAskedOrWhenStoppedByAnError) {
   EXPECT_EQ(cli({"--rollback", "-c", insert, db_}).status, 0);
   EXPECT_EQ(count_histories(), "N\n5\n");
 
-  Run r = cli({"-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
+  CliRun r = cli({"-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ORA-00942: table or view does not exist\n");
   EXPECT_THAT(r.out, ::testing::Not(HasSubstr("X\n1\n")));  // stopped at the error
@@ -109,7 +109,7 @@ TEST_F(BdeSql, RollsBackWhenAskedOrWhenStoppedByAnError) {
 }
 
 TEST_F(BdeSql, RefusesUnknownUsersMissingDatabasesAndReseeding) {
-  Run r = cli({"--user", "FULANO", "-c", "SELECT 1 FROM DUAL", db_});
+  CliRun r = cli({"--user", "FULANO", "-c", "SELECT 1 FROM DUAL", db_});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("ORA-01017"));
   EXPECT_EQ(cli({"--user", "consulta", "-c", "SELECT COUNT(*) N FROM TAVRO.EMPRESAS_PERMITIDAS", db_}).out, "N\n4\n");

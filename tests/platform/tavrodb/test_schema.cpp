@@ -160,7 +160,9 @@ TEST_F(SeededDatabase, AnswersTheRoutinesStatements) {
     SCOPED_TRACE(c.name);
     Result r = query(*db_, c.sql, c.params);
     ASSERT_TRUE(r.ok()) << r.error;
-    if (!c.columns.empty()) EXPECT_EQ(r.columns, c.columns);
+    if (!c.columns.empty()) {
+      EXPECT_EQ(r.columns, c.columns);
+    }
     if (c.count == -2) {
       EXPECT_GT(r.rows.size(), 150u);  // the whole ISO list
     } else {
