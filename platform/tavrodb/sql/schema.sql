@@ -59,7 +59,7 @@ CREATE TABLE TAVRO.USUARIO_EMPRESA (
 CREATE VIEW TAVRO.EMPRESAS_PERMITIDAS AS
   SELECT UE.CODIGO_EMPRESA
     FROM TAVRO.USUARIO_EMPRESA UE
-   WHERE UE.USUARIO = TAVRO.PKG_TAVRO.GET_USUARIO;
+   WHERE UE.USUARIO = UPPER(USER);
 
 -- Rights per user and screen: 1 forbids inserting, updating or deleting. The screen '*' holds a
 -- user's rights on every screen that has no row of its own.

@@ -57,10 +57,6 @@ PkgTavroState& pkg_tavro_state(bde_conn* conn) {
   return *s;
 }
 
-int get_usuario(bde_call* call, void*) {
-  return guarded(call, [&] { bde_call_result_text(call, session_user(bde_call_conn(call)).c_str()); });
-}
-
 // The company of the session: the one SET_EMPRESA made current, else the user's default.
 int get_empresa(bde_call* call, void*) {
   return guarded(call, [&] {
@@ -338,7 +334,6 @@ std::string mensagem_erro(const std::string& raw) {
 }
 
 void register_pkg_tavro() {
-  bde_register_routine("TAVRO.PKG_TAVRO.GET_USUARIO", BDE_FUNCTION, 0, 0, get_usuario, nullptr);
   bde_register_routine("TAVRO.PKG_TAVRO.GET_EMPRESA", BDE_FUNCTION, 0, 0, get_empresa, nullptr);
   bde_register_routine("TAVRO.PKG_TAVRO.SET_EMPRESA", BDE_PROCEDURE, 1, 1, set_empresa, nullptr);
   bde_register_routine("TAVRO.PKG_TAVRO.SET_TELA", BDE_PROCEDURE, 1, 1, set_tela, nullptr);

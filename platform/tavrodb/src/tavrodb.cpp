@@ -239,7 +239,7 @@ void install() {
 }
 
 void create_schema(bde_conn* conn) {
-  install();  // the views call the package functions
+  install();
   try {
     run_script(conn, kSchemaSql, "schema.sql");
     if (bde_commit(conn) != BDE_OK) throw_last(conn);
