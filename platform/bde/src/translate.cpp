@@ -357,7 +357,7 @@ class Gen {
         out += c;
       }
     }
-    // upper case outside the quotes
+    // upper case outside quoted names (literals too, as Oracle names such columns)
     std::string res;
     quote = 0;
     size_t i = 0;
@@ -367,13 +367,13 @@ class Gen {
         res += c;
         if (c == quote) quote = 0;
         ++i;
-      } else if (c == '\'' || c == '"') {
+      } else if (c == '"') {
         quote = c;
         res += c;
         ++i;
       } else {
         size_t j = i;
-        while (j < out.size() && out[j] != '\'' && out[j] != '"') ++j;
+        while (j < out.size() && out[j] != '"') ++j;
         res += utf8Upper(out.substr(i, j - i));
         i = j;
       }
@@ -1544,6 +1544,9 @@ Translation translate(const std::string& sql, const Catalog& cat, const SessionI
   Translation tr;
   tr.kind = st->k;
   Gen g(sql, cat, session);
+  // parameters are numbered in the order of their first occurrence in the text
+  for (const Token& t : tokenize(sql))
+    if (t.kind == TK::Param) g.param(t.text);
   switch (st->k) {
     case SK::Select: {
       QOut o = g.query(*st->query, nullptr, false);
