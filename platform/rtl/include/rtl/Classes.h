@@ -8,8 +8,9 @@
 ** CaseSensitive is set. A line index outside 0..Count-1 raises EListError
 ** "List index out of bounds (<index>)".
 **
-** OnChanging and OnChange fire around every change; between BeginUpdate and EndUpdate they fire
-** once, at the end, when something changed.
+** A TStringList's OnChanging and OnChange fire around every change. Between BeginUpdate and
+** EndUpdate they stay silent; as in the VCL, the outermost BeginUpdate fires OnChanging and the
+** outermost EndUpdate fires OnChange.
 */
 #ifndef TAVRO_RTL_CLASSES_H
 #define TAVRO_RTL_CLASSES_H
@@ -87,7 +88,8 @@ public:
     std::string DelimitedText() const;
     void SetDelimitedText(const std::string& text);
 
-    // name=value lines (NameValueSeparator). Names(i) is "" for a line without separator.
+    // name=value lines (NameValueSeparator). Names(i) and ValueFromIndex(i) are "" for a line
+    // without separator.
     std::string Names(int index) const;
     std::string Values(const std::string& name) const;  // "" when no such name
     // Sets the value of name (adds the line when new); an empty value deletes the line.
@@ -120,6 +122,9 @@ protected:
     [[noreturn]] void IndexError(int index) const;
 
 private:
+    std::string WriteDelimited(char delimiter, char quote, bool strict) const;
+    void ReadDelimited(const std::string& text, char delimiter, char quote, bool strict);
+
     int FUpdateCount = 0;
 };
 
@@ -181,7 +186,6 @@ private:
     bool FSorted = false;
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = dupIgnore;
-    bool FChangedWhileUpdating = false;
 };
 
 #endif

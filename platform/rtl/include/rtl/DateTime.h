@@ -3,7 +3,8 @@
 **
 ** A TDateTime is a double: days since 30 December 1899, the fraction being the time of day
 ** (as the VCL and the database's date-times). It converts to and from double implicitly, so
-** arithmetic and comparison work on the number. Dates run from year 1 to 9999.
+** comparison works on the number; sums and differences with numbers or date-times give a
+** TDateTime again. Dates run from year 1 to 9999.
 **
 ** Now() and Date() read the local clock, or the fixed clock that a test has set.
 */
@@ -11,6 +12,7 @@
 #define TAVRO_RTL_DATETIME_H
 
 #include <string>
+#include <type_traits>
 
 #include "rtl/FormatSettings.h"
 
@@ -30,8 +32,27 @@ public:
     std::string DateTimeString() const;  // DateTimeToStr
     std::string FormatString(const std::string& format) const;  // FormatDateTime
 
+    TDateTime& operator+=(double days) { Val += days; return *this; }
+    TDateTime& operator-=(double days) { Val -= days; return *this; }
+
     double Val = 0;
 };
+
+// Sums and differences stay date-times (date + time, date + days), as in C++Builder.
+inline TDateTime operator+(TDateTime a, TDateTime b) { return a.Val + b.Val; }
+inline TDateTime operator-(TDateTime a, TDateTime b) { return a.Val - b.Val; }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+TDateTime operator+(TDateTime a, T b) { return a.Val + static_cast<double>(b); }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+TDateTime operator+(T a, TDateTime b) { return static_cast<double>(a) + b.Val; }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+TDateTime operator-(TDateTime a, T b) { return a.Val - static_cast<double>(b); }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+TDateTime operator-(T a, TDateTime b) { return static_cast<double>(a) - b.Val; }
 
 constexpr double MinDateTime = -693593.0;  // 1 January 0001
 constexpr double MaxDateTime = 2958465.99999999;  // 31 December 9999, 23:59:59.999

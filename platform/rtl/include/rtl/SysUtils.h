@@ -26,7 +26,8 @@ std::string IntToStr(int value);
 std::string IntToStr(long value);
 std::string IntToStr(long long value);
 std::string IntToHex(long long value, int digits);
-// Decimal digits with an optional sign, blanks around allowed, or hexadecimal "$1F"/"0x1F".
+// Decimal digits with an optional sign after optional leading blanks, or hexadecimal "$1F" or
+// "0x1F".
 // StrToInt raises EConvertError "'<text>' is not a valid integer value".
 int StrToInt(const std::string& text);
 int StrToIntDef(const std::string& text, int def);
@@ -48,8 +49,10 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 //              Precision significant digits; scientific when the integer part has more digits
 //              than Precision.
 //   ffNumber   as ffFixed with thousands separators ("-1.234.567,50").
-//   ffCurrency as ffNumber followed by a blank and CurrencyString ("1.234,50 R$").
-// Precision is 1 to 20 (clamped); the value's digits are those of the double.
+//   ffCurrency as ffNumber after CurrencyString and a blank ("R$ 1.234,50", "-R$ 1.234,50").
+// Precision is clamped to 1..20 and Digits to 0..18. The value's digits are the shortest
+// decimal digits that read back as the same double (0.1 is 0.1, not its binary expansion).
+// NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings);

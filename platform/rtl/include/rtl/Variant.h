@@ -114,6 +114,7 @@ public:
     friend bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
 
     struct ArrayData;  // internal
+    friend Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elementType);
 
 private:
     void Reset();

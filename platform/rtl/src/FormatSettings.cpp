@@ -1,0 +1,6 @@
+/*
+** FormatSettings.cpp: this library's format settings (Brazilian Portuguese defaults).
+*/
+#include "rtl/FormatSettings.h"
+
+TFormatSettings FormatSettings;
