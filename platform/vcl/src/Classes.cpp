@@ -24,9 +24,9 @@ TComponent::~TComponent() {
         back.erase(std::remove(back.begin(), back.end(), this), back.end());
         c->Notification(this, opRemove);
     }
-    if (FOwner) {
-        FOwner->RemoveComponent(this);
-        FOwner->Notification(this, opRemove);
+    if (TComponent* owner = FOwner) {
+        owner->RemoveComponent(this);
+        owner->Notification(this, opRemove);
     }
 }
 

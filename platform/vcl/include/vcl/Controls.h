@@ -62,6 +62,9 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
                        mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9,
                        mrYesToAll = 10;
 
+// The desktop draws controls in the new (3D) style.
+constexpr bool NewStyleControls = true;
+
 // What a control wants of the dialog keys (its GetDlgCode).
 constexpr int DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTALLKEYS = 4, DLGC_WANTCHARS = 0x80;
 
