@@ -254,13 +254,11 @@ TEST_F(FormsTest, FreeingAFormRunsOnDestroyWithTheWholeFormAndFreesItsComponents
         explicit TOwnerForm(TComponent* o) : TForm(o) {
             Q = new TEdit(this);
             Q->SetParent(this);
-            OnDestroy = [this](TObject*) { textAtDestroy = Q->Text() + note; };
+            OnDestroy = [this](TObject*) { *out = Q->Text() + note; };
         }
         TEdit* Q;
         std::string note = " (derived field alive)";
         std::string* out = nullptr;
-        std::string textAtDestroy;
-        ~TOwnerForm() override { if (out) *out = textAtDestroy; }
     };
     std::string seen;
     auto* f = TComponent::Create<TOwnerForm>(nullptr);
@@ -269,6 +267,19 @@ TEST_F(FormsTest, FreeingAFormRunsOnDestroyWithTheWholeFormAndFreesItsComponents
     f->Show();
     delete f;
     EXPECT_EQ(seen, "valor (derived field alive)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComponentCreation, AConstructorThatFailsFreesWhatItAllocated) {
+    struct TFailing : TComponent {
+        explicit TFailing(TComponent* o) : TComponent(o) { throw Exception("no"); }
+    };
+    TComponent owner(nullptr);
+    EXPECT_THROW(TComponent::Create<TFailing>(&owner), Exception);
+    EXPECT_EQ(owner.ComponentCount(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #define TAVRO_VCL_CLASSES_H
 
 #include <functional>
+#include <cstddef>
 #include <new>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ public:
     virtual void DestroyContents();
 
     static void operator delete(TComponent* p, std::destroying_delete_t);
+    // The matching allocation, the cleanup of a constructor that fails, and placement.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* p) { ::operator delete(p); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return (int)FComponents.size(); }
