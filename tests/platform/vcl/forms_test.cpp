@@ -90,18 +90,31 @@ TEST_F(FormsTest, ADriverThatRunsOutOfInputEndsTheLoopWithAFailure) {
     EXPECT_EQ(ws_modal_depth(), 0);
 }
 
+// A form that notes a message of its own when it is handled.
+class TNotingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override {
+        if (msg == WS_MSG_USER + 7) log->push_back("queued message");
+        return TForm::WndProc(msg, wparam, lparam);
+    }
+};
+
 TEST_F(FormsTest, ReleaseFreesTheFormOnlyAfterTheQueuedMessages) {
     TForm* owner = MakeForm("F_Dona");
-    auto* f = new TForm(owner);
-    f->SetName("F_Liberada");
-    bool destroyed = false;
-    f->OnDestroy = [&](TObject*) { destroyed = true; };
+    auto* f = new TNotingForm(owner);
+    f->log = &log;
+    f->OnDestroy = [&](TObject*) { log.push_back("destroyed"); };
     f->Show();
+    ws_post(f->Handle(), WS_MSG_USER + 7, 0, 0);
     f->Release();
-    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(owner->ComponentCount(), 1);
     Application->ProcessMessages();
-    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(log, (std::vector<std::string>{"queued message", "destroyed"}));
     EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
