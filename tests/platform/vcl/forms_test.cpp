@@ -296,3 +296,31 @@ TEST(ComponentCreation, AConstructorThatFailsFreesWhatItAllocated) {
 }
 
 }  // namespace
+
+namespace {
+
+class DataModuleTest : public VclTest {};
+
+TEST_F(DataModuleTest, ADataModuleRunsItsCreateHandlerOnceBuiltAndItsErrorsGoToTheHandler) {
+    struct TDataModule_Library : TDataModule {
+        explicit TDataModule_Library(TComponent* o) : TDataModule(o) {
+            Child = new TComponent(this);
+            Child->SetName("Database1");
+            OnCreate = [this](TObject*) {
+                created = FindComponent("database1") == Child;
+                throw Exception("traducaodevexpress.ini ilegível");
+            };
+        }
+        TComponent* Child;
+        bool created = false;
+    };
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, Exception& e) { errors.push_back(e.Message); };
+    auto* dm = TComponent::Create<TDataModule_Library>(Application);
+    EXPECT_TRUE(dm->created);
+    EXPECT_EQ(errors, std::vector<std::string>{"traducaodevexpress.ini ilegível"});
+    EXPECT_EQ(dm->Owner(), static_cast<TComponent*>(Application));
+    delete dm;
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ public:
     void SetDBReadOnly(bool value) { FDataLink.SetReadOnly(value); }
 
 protected:
-    std::string Kind() const override { return "dbedit"; }
+    std::string Kind() const override { return "edit"; }
     bool Query(ws_query& q) override;
     void CMEnter() override;
     void CMExit() override;
@@ -104,7 +104,7 @@ public:
     bool Transparent = false;
 
 protected:
-    std::string Kind() const override { return "dbtext"; }
+    std::string Kind() const override { return "label"; }
     std::string GetText() const override;
     void Paint() override;
 
@@ -164,7 +164,7 @@ public:
     TNotifyEvent OnDropDown;
 
 protected:
-    std::string Kind() const override { return "lookupcombobox"; }
+    std::string Kind() const override { return "combobox"; }
     std::string DisplayText() const override { return DisplayValue(); }
     bool Query(ws_query& q) override;
     bool Action(ws_action& a) override;
