@@ -1,0 +1,528 @@
+/*
+** DataSet: the rows of a result in memory, the current row, the states and the events of a
+** VCL data set, and its notifications to data sources.
+**
+** FAll owns every row in result order, deleted rows of the cache included; FRecords points to
+** the rows that are shown. A row being inserted is in both from Insert on and leaves them again
+** when it is cancelled. Editing changes the row in place; FEditSave keeps the values for Cancel.
+*/
+#include "db/DB.h"
+
+#include <algorithm>
+
+#include "rtl/SysUtils.h"
+
+namespace {
+
+const Variant& NullVariant() {
+    static const Variant null = Variant::Null();
+    return null;
+}
+
+std::vector<std::string> SplitFieldNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = Trim(names.substr(start, end - start));
+        if (!name.empty()) out.push_back(name);
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TDataSet::TDataSet() : FFields(std::make_unique<TFields>(this)) {}
+
+TDataSet::~TDataSet() {
+    // Derived data sets close themselves; here only the links are let go.
+    for (TDataSource* source : std::vector<TDataSource*>(FDataSources)) source->DataSetGone_();
+    FFields->Clear_();
+}
+
+std::string TDataSet::ErrorText_(const std::string& message) const {
+    return FName.empty() ? message : FName + ": " + message;
+}
+
+void TDataSet::Error_(const std::string& message) const { throw EDatabaseError(ErrorText_(message)); }
+
+void TDataSet::CheckActive() const {
+    if (FState == dsInactive) Error_("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckInactive() const {
+    if (FState != dsInactive) Error_("Cannot perform this operation on an open dataset");
+}
+
+// ---- open and close ---------------------------------------------------------------------------
+
+void TDataSet::SetActive(bool value) {
+    if (value == Active()) return;
+    if (value) {
+        if (BeforeOpen) BeforeOpen(this);
+        try {
+            InternalOpen();
+        } catch (...) {
+            FRecords.clear();
+            FAll.clear();
+            FFields->Clear_();
+            InternalClose();
+            throw;
+        }
+        FBlobModified.assign(static_cast<std::size_t>(FieldCount()), false);
+        FCur = FRecords.empty() ? -1 : 0;
+        FBof = true;
+        FEof = FRecords.empty();
+        FModified = false;
+        SetState(dsBrowse);
+        if (AfterOpen) AfterOpen(this);
+        if (!IsEmpty() && AfterScroll) AfterScroll(this);
+    } else {
+        if (!FDestroying && BeforeClose) BeforeClose(this);
+        FEditSave.clear();
+        SetState(dsInactive);
+        InternalClose();
+        FRecords.clear();
+        FAll.clear();
+        FFields->Clear_();
+        FCur = -1;
+        FBof = FEof = true;
+        FModified = false;
+        if (!FDestroying && AfterClose) AfterClose(this);
+    }
+}
+
+void TDataSet::SetState(TDataSetState value) {
+    if (FState == value) return;
+    FState = value;
+    FModified = false;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::AddField_(std::unique_ptr<TField> field) { FFields->Add_(std::move(field)); }
+
+TDataSet::Record& TDataSet::AddRecord_(std::vector<Variant> values) {
+    auto record = std::make_unique<Record>();
+    record->Values = std::move(values);
+    record->Id = FNextRecordId++;
+    FRecords.push_back(record.get());
+    FAll.push_back(std::move(record));
+    return *FAll.back();
+}
+
+void TDataSet::ReserveRecords_(std::size_t count) {
+    FAll.reserve(count);
+    FRecords.reserve(count);
+}
+
+// ---- field data -------------------------------------------------------------------------------
+
+TDataSet::Record* TDataSet::CurrentRecord_() const {
+    if (FCur < 0 || FCur >= static_cast<int>(FRecords.size())) return nullptr;
+    return FRecords[static_cast<std::size_t>(FCur)];
+}
+
+const Variant& TDataSet::FieldData_(int index) const {
+    const Record* record = nullptr;
+    if (FDisplayRecord >= 0 && FDisplayRecord < static_cast<int>(FRecords.size()))
+        record = FRecords[static_cast<std::size_t>(FDisplayRecord)];
+    else
+        record = CurrentRecord_();
+    if (!record || index < 0 || index >= static_cast<int>(record->Values.size())) return NullVariant();
+    return record->Values[static_cast<std::size_t>(index)];
+}
+
+Variant TDataSet::FieldOldData_(int index) const {
+    const Record* record = CurrentRecord_();
+    if (!record || index < 0 || index >= static_cast<int>(record->Values.size())) return Variant::Null();
+    if (record->Status == usInserted || (FState == dsInsert)) return Variant::Null();
+    if (!record->Old.empty()) return record->Old[static_cast<std::size_t>(index)];
+    if (FState == dsEdit && !FEditSave.empty()) return FEditSave[static_cast<std::size_t>(index)];
+    return record->Values[static_cast<std::size_t>(index)];
+}
+
+void TDataSet::SetFieldData_(TField* field, Variant value) {
+    Record* record = CurrentRecord_();
+    if (!record) Error_("Dataset not in edit or insert mode");
+    record->Values[static_cast<std::size_t>(field->Index())] = std::move(value);
+    if (field->DataType() == ftBlob || field->DataType() == ftMemo)
+        FBlobModified[static_cast<std::size_t>(field->Index())] = true;
+    FModified = true;
+    DataEvent(deFieldChange, field);
+}
+
+bool TDataSet::BlobModified_(int index) const {
+    return index >= 0 && index < static_cast<int>(FBlobModified.size()) &&
+           FBlobModified[static_cast<std::size_t>(index)];
+}
+
+void TDataSet::SetBlobModified_(int index, bool value) {
+    if (index >= 0 && index < static_cast<int>(FBlobModified.size()))
+        FBlobModified[static_cast<std::size_t>(index)] = value;
+}
+
+TField* TDataSet::FieldByName(const std::string& fieldName) const { return FFields->FieldByName(fieldName); }
+TField* TDataSet::FindField(const std::string& fieldName) const { return FFields->FindField(fieldName); }
+
+void TDataSet::GetFieldNames(TStrings& list) const {
+    list.BeginUpdate();
+    list.Clear();
+    for (int i = 0; i < FFields->Count(); ++i) list.Add(FFields->Fields(i)->FieldName());
+    list.EndUpdate();
+}
+
+void TDataSet::LayoutChanged_() {
+    if (Active()) DataEvent(deLayoutChange);
+}
+
+// ---- navigation -------------------------------------------------------------------------------
+
+void TDataSet::Resync_(int index) {
+    const int n = static_cast<int>(FRecords.size());
+    FCur = n == 0 ? -1 : std::clamp(index, 0, n - 1);
+    FBof = FEof = n == 0;
+}
+
+void TDataSet::ScrollTo(int index, bool first, bool last) {
+    Resync_(index);
+    if (first) FBof = true;
+    if (last) FEof = true;
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    DataEvent(deDataSetChange);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    ScrollTo(0, true, FRecords.empty());
+}
+
+void TDataSet::Last() {
+    CheckBrowseMode();
+    ScrollTo(static_cast<int>(FRecords.size()) - 1, FRecords.empty(), true);
+}
+
+int TDataSet::MoveBy(int distance) {
+    CheckBrowseMode();
+    if (!((distance > 0 && !FEof) || (distance < 0 && !FBof))) return 0;
+    const int n = static_cast<int>(FRecords.size());
+    FBof = FEof = false;
+    long target = static_cast<long>(FCur) + distance;
+    if (target >= n) {
+        target = n - 1;
+        FEof = true;
+    }
+    if (target < 0) {
+        target = 0;
+        FBof = true;
+    }
+    const int moved = static_cast<int>(target) - FCur;
+    FCur = static_cast<int>(target);
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    if (moved == 0) DataEvent(deDataSetChange);
+    else DataEvent(deDataSetScroll, nullptr, moved);
+    if (AfterScroll) AfterScroll(this);
+    return moved;
+}
+
+int TDataSet::RecNo() const {
+    if (FState == dsInactive || FCur < 0) return 0;
+    return FCur + 1;
+}
+
+void TDataSet::SetRecNo(int value) {
+    CheckActive();
+    if (value < 1 || value > static_cast<int>(FRecords.size()) || value == RecNo()) return;
+    CheckBrowseMode();
+    ScrollTo(value - 1, false, false);
+}
+
+int TDataSet::RecordCount() const {
+    if (FState == dsInactive) return 0;
+    return static_cast<int>(FRecords.size()) - (FState == dsInsert ? 1 : 0);
+}
+
+bool TDataSet::IsEmpty() const { return FState == dsInactive || FRecords.empty(); }
+
+bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) {
+    CheckActive();
+    CheckBrowseMode();
+    std::vector<TField*> fields;
+    for (const std::string& name : SplitFieldNames(keyFields)) fields.push_back(FieldByName(name));
+    if (fields.empty()) return false;
+    std::vector<Variant> keys;
+    if (fields.size() == 1 && !(VarIsArray(keyValues) && keyValues.Type() != (varArray | varByte))) {
+        keys.push_back(keyValues);
+    } else {
+        for (int i = keyValues.ArrayLowBound(1); i <= keyValues.ArrayHighBound(1); ++i)
+            keys.push_back(keyValues.GetElement(i));
+        if (keys.size() != fields.size()) Error_("Locate: the key values do not match the key fields");
+    }
+    const bool noCase = options.Contains(loCaseInsensitive);
+    const bool partial = options.Contains(loPartialKey);
+    auto matches = [&](const Variant& value, const Variant& key, const TField* field) {
+        const bool valueNull = value.IsNull() || value.IsEmpty();
+        const bool keyNull = key.IsNull() || key.IsEmpty();
+        if (valueNull || keyNull) return valueNull && keyNull;
+        if (field->DataType() == ftString || field->DataType() == ftMemo) {
+            std::string a = value.AsString(), b = key.AsString();
+            if (noCase) {
+                a = AnsiUpperCase(a);
+                b = AnsiUpperCase(b);
+            }
+            return partial ? a.compare(0, b.size(), b) == 0 : a == b;
+        }
+        try {
+            return value == key;
+        } catch (const EVariantError&) {
+            return false;
+        }
+    };
+    for (std::size_t r = 0; r < FRecords.size(); ++r) {
+        const Record& record = *FRecords[r];
+        bool all = true;
+        for (std::size_t k = 0; k < fields.size() && all; ++k)
+            all = matches(record.Values[static_cast<std::size_t>(fields[k]->Index())], keys[k], fields[k]);
+        if (all) {
+            ScrollTo(static_cast<int>(r), false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+TBookmark TDataSet::GetBookmark() const {
+    const Record* record = CurrentRecord_();
+    return (FState == dsInactive || !record) ? 0 : record->Id;
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const {
+    if (bookmark == 0) return false;
+    return std::any_of(FRecords.begin(), FRecords.end(), [&](const Record* r) { return r->Id == bookmark; });
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark) {
+    CheckActive();
+    CheckBrowseMode();
+    for (std::size_t r = 0; r < FRecords.size(); ++r) {
+        if (FRecords[r]->Id == bookmark) {
+            ScrollTo(static_cast<int>(r), false, false);
+            return;
+        }
+    }
+    Error_("Record not found");
+}
+
+// ---- editing ----------------------------------------------------------------------------------
+
+bool TDataSet::CanModify() const { return false; }
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    if (FState == dsEdit || FState == dsInsert) {
+        UpdateRecord();
+        if (FModified) Post();
+        else Cancel();
+    }
+}
+
+void TDataSet::UpdateRecord() {
+    if (FState != dsEdit && FState != dsInsert) Error_("Dataset not in edit or insert mode");
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::Insert() { DoInsert(false); }
+void TDataSet::Append() { DoInsert(true); }
+
+void TDataSet::DoInsert(bool append) {
+    CheckBrowseMode();
+    if (!CanModify()) Error_("Cannot modify a read-only dataset");
+    if (BeforeInsert) BeforeInsert(this);
+    auto record = std::make_unique<Record>();
+    record->Values.assign(static_cast<std::size_t>(FieldCount()), Variant::Null());
+    record->Id = FNextRecordId++;
+    Record* raw = record.get();
+    const int pos = (append || FRecords.empty()) ? static_cast<int>(FRecords.size()) : std::max(FCur, 0);
+    // In FAll the row goes before the row it is inserted before (or at the end).
+    auto allPos = FAll.end();
+    if (pos < static_cast<int>(FRecords.size())) {
+        Record* before = FRecords[static_cast<std::size_t>(pos)];
+        allPos = std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == before; });
+    }
+    FAll.insert(allPos, std::move(record));
+    FRecords.insert(FRecords.begin() + pos, raw);
+    FCur = pos;
+    FBof = FEof = false;
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    SetState(dsInsert);
+    try {
+        if (OnNewRecord) OnNewRecord(this);
+    } catch (...) {
+        DropInsertedRecord();
+        SetState(dsBrowse);
+        throw;
+    }
+    FModified = false;
+    DataEvent(deDataSetChange);
+    if (AfterInsert) AfterInsert(this);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::DropInsertedRecord() {
+    Record* record = CurrentRecord_();
+    if (!record) return;
+    FRecords.erase(FRecords.begin() + FCur);
+    FAll.erase(std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == record; }));
+    Resync_(FCur);
+}
+
+void TDataSet::RestoreEditedRecord() {
+    Record* record = CurrentRecord_();
+    if (record && !FEditSave.empty()) {
+        record->Values = std::move(FEditSave);
+        if (record->Status == usUnmodified) record->Old.clear();
+    }
+    FEditSave.clear();
+}
+
+void TDataSet::Edit() {
+    CheckActive();
+    if (FState == dsEdit || FState == dsInsert) return;
+    if (FRecords.empty()) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    if (!CanModify()) Error_("Cannot modify a read-only dataset");
+    if (BeforeEdit) BeforeEdit(this);
+    Record* record = CurrentRecord_();
+    FEditSave = record->Values;
+    if (record->Old.empty() && record->Status == usUnmodified) record->Old = record->Values;
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    if (AfterEdit) AfterEdit(this);
+}
+
+void TDataSet::Post() {
+    UpdateRecord();
+    DataEvent(deCheckBrowseMode);
+    if (BeforePost) BeforePost(this);
+    Record* record = CurrentRecord_();
+    const bool inserted = FState == dsInsert;
+    if (CachedMode()) {
+        if (inserted) {
+            record->Status = usInserted;
+            record->ChangeSeq = FNextChangeSeq++;
+        } else if (record->Status == usUnmodified) {
+            record->Status = usModified;
+            record->ChangeSeq = FNextChangeSeq++;
+        }
+    } else {
+        InternalPost(*record, inserted);
+        record->Old.clear();
+        record->Status = usUnmodified;
+    }
+    FEditSave.clear();
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    if (AfterPost) AfterPost(this);
+}
+
+void TDataSet::InternalPost(Record&, bool) { Error_("Cannot modify a read-only dataset"); }
+void TDataSet::InternalDelete(Record&) { Error_("Cannot modify a read-only dataset"); }
+
+void TDataSet::Cancel() {
+    if (FState != dsEdit && FState != dsInsert) return;
+    DataEvent(deCheckBrowseMode);
+    if (BeforeCancel) BeforeCancel(this);
+    if (FState == dsInsert) DropInsertedRecord();
+    else RestoreEditedRecord();
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    if (AfterCancel) AfterCancel(this);
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (FRecords.empty()) Error_("Cannot perform this operation on an empty dataset");
+    DataEvent(deCheckBrowseMode);
+    if (!CanModify()) Error_("Cannot modify a read-only dataset");
+    if (BeforeDelete) BeforeDelete(this);
+    Record* record = CurrentRecord_();
+    if (FState == dsEdit) {
+        // The edit is dropped: the row as it stood before it is what gets deleted.
+        if (!FEditSave.empty()) record->Values = FEditSave;
+        if (record->Status == usUnmodified) record->Old.clear();
+    }
+    auto owner = [&] { return std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == record; }); };
+    if (CachedMode()) {
+        if (record->Status == usInserted) {
+            FAll.erase(owner());
+        } else {
+            if (record->Status == usUnmodified) record->ChangeSeq = FNextChangeSeq++;
+            if (record->Old.empty()) record->Old = record->Values;
+            record->Status = usDeleted;
+        }
+    } else {
+        InternalDelete(*record);
+        FAll.erase(owner());
+    }
+    FRecords.erase(FRecords.begin() + FCur);
+    FEditSave.clear();
+    Resync_(FCur);
+    std::fill(FBlobModified.begin(), FBlobModified.end(), false);
+    SetState(dsBrowse);
+    FModified = false;
+    DataEvent(deDataSetChange);
+    if (AfterDelete) AfterDelete(this);
+    if (AfterScroll) AfterScroll(this);
+}
+
+// ---- notifications ----------------------------------------------------------------------------
+
+void TDataSet::DisableControls() {
+    if (FDisableCount == 0) {
+        FDisableState = FState;
+        FEnableEvent = deDataSetChange;
+    }
+    ++FDisableCount;
+}
+
+void TDataSet::EnableControls() {
+    if (FDisableCount == 0) return;
+    if (--FDisableCount > 0) return;
+    if (FDisableState != FState) DataEvent(deUpdateState);
+    if (FDisableState != dsInactive && FState != dsInactive) DataEvent(FEnableEvent);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field, int info) {
+    if (FDisableCount == 0) {
+        for (TDataSource* source : std::vector<TDataSource*>(FDataSources)) source->DataEvent_(event, field, info);
+    } else if ((event == deUpdateState && FState == dsInactive) || event == deLayoutChange) {
+        FEnableEvent = deLayoutChange;
+    }
+}
+
+void TDataSet::AddDataSource_(TDataSource* source) {
+    if (std::find(FDataSources.begin(), FDataSources.end(), source) == FDataSources.end())
+        FDataSources.push_back(source);
+}
+
+void TDataSet::RemoveDataSource_(TDataSource* source) {
+    FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), source), FDataSources.end());
+}
+
+void TDataSet::CloseForDestroy() {
+    FDestroying = true;
+    SetActive(false);
+}

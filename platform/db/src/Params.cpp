@@ -1,0 +1,238 @@
+/*
+** Params: the named parameters of a statement and the list that holds them.
+**
+** ParseSQL finds the names the way the engine does: outside text literals, quoted names and
+** comments, in order of first occurrence, one per distinct name without regard to case.
+*/
+#include "db/DB.h"
+
+#include "rtl/SysUtils.h"
+
+namespace {
+
+bool IsNameChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || c == '#' || c >= 0x80;
+}
+
+TFieldType TypeOfValue(const Variant& value) {
+    if (VarIsArray(value)) return ftBlob;
+    switch (VarType(value) & varTypeMask) {
+        case varString: return ftString;
+        case varSmallint: case varShortInt: case varByte: case varWord: case varInteger:
+            return ftInteger;
+        case varLongWord: case varInt64: return ftLargeint;
+        case varSingle: case varDouble: case varCurrency: return ftFloat;
+        case varDate: return ftDateTime;
+        case varBoolean: return ftBoolean;
+        default: return ftUnknown;
+    }
+}
+
+// The value converted to what a parameter of type holds; Null stays Null.
+Variant ConvertTo(const Variant& value, TFieldType type) {
+    if (value.IsNull() || value.IsEmpty()) return value;
+    switch (type) {
+        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
+            return Variant(value.AsString());
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+            if (VarIsStr(value)) return Variant(StrToInt(Trim(value.AsString())));
+            return Variant(value.AsInteger());
+        case ftLargeint:
+            if (VarIsStr(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
+            return Variant(static_cast<long long>(value.AsInt64()));
+        case ftBoolean: return Variant(value.AsBoolean());
+        case ftFloat: case ftCurrency: case ftBCD:
+            if (VarIsStr(value)) return Variant(StrToFloat(value.AsString()));
+            return Variant(value.AsFloat());
+        case ftDate: case ftTime: case ftDateTime:
+            if (VarIsStr(value)) return Variant(StrToDateTime(Trim(value.AsString())));
+            return Variant(value.AsDateTime());
+        default: return value;
+    }
+}
+
+}  // namespace
+
+// ---- TParam -----------------------------------------------------------------------------------
+
+void TParam::Assign(const TPersistent& source) {
+    const auto* other = dynamic_cast<const TParam*>(&source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FName = other->FName;
+    FDataType = other->FDataType;
+    FValue = other->FValue;
+    FBound = other->FBound;
+}
+
+void TParam::SetDataType(TFieldType value) {
+    FValue = ConvertTo(FValue, value);
+    FDataType = value;
+}
+
+void TParam::SetValue(const Variant& value) {
+    if (FDataType == ftUnknown) FDataType = TypeOfValue(value);
+    FValue = ConvertTo(value, FDataType);
+    FBound = true;
+}
+
+double TParam::AsFloat() const { return IsNull() ? 0.0 : FValue.AsFloat(); }
+int TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
+std::int64_t TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }
+TDateTime TParam::AsDateTime() const { return IsNull() ? TDateTime(0.0) : FValue.AsDateTime(); }
+
+void TParam::SetAsFloat(double value) {
+    FDataType = ftFloat;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::SetAsInteger(int value) {
+    FDataType = ftInteger;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::SetAsLargeInt(std::int64_t value) {
+    FDataType = ftLargeint;
+    FValue = Variant(static_cast<long long>(value));
+    FBound = true;
+}
+
+void TParam::SetAsString(const std::string& value) {
+    FDataType = ftString;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::SetAsDate(TDateTime value) {
+    FDataType = ftDate;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::SetAsDateTime(TDateTime value) {
+    FDataType = ftDateTime;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::SetAsBlob(const TBytes& value) {
+    FDataType = ftBlob;
+    FValue = Variant(value);
+    FBound = true;
+}
+
+void TParam::Clear() {
+    FValue = Variant::Null();
+    FBound = true;
+}
+
+// ---- TParams ----------------------------------------------------------------------------------
+
+TParams::~TParams() = default;
+
+void TParams::Assign(const TPersistent& source) {
+    const auto* other = dynamic_cast<const TParams*>(&source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (other == this) return;
+    std::vector<std::unique_ptr<TParam>> items;
+    for (const auto& p : other->FItems) {
+        auto copy = std::make_unique<TParam>();
+        copy->Assign(*p);
+        items.push_back(std::move(copy));
+    }
+    FItems = std::move(items);
+}
+
+void TParams::AssignValues(const TParams& source) {
+    for (const auto& p : source.FItems) {
+        TParam* mine = FindParam(p->Name());
+        if (!mine || mine == p.get()) continue;
+        std::string name = mine->Name();  // keep this list's spelling of the name
+        mine->Assign(*p);
+        mine->SetName(name);
+    }
+}
+
+TParam* TParams::Items(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return FItems[static_cast<std::size_t>(index)].get();
+}
+
+TParam* TParams::FindParam(const std::string& name) const {
+    for (const auto& p : FItems)
+        if (AnsiSameText(p->Name(), name)) return p.get();
+    return nullptr;
+}
+
+TParam* TParams::ParamByName(const std::string& name) const {
+    TParam* p = FindParam(name);
+    if (!p) throw EDatabaseError("Parameter '" + name + "' not found");
+    return p;
+}
+
+TParam* TParams::CreateParam(TFieldType type, const std::string& name) {
+    auto p = std::make_unique<TParam>(name);
+    p->SetDataType(type);
+    FItems.push_back(std::move(p));
+    return FItems.back().get();
+}
+
+std::vector<std::string> TParams::ParseSQL(const std::string& sql) {
+    std::vector<std::string> names;
+    auto add = [&names](std::string name) {
+        for (const auto& n : names)
+            if (AnsiSameText(n, name)) return;
+        names.push_back(std::move(name));
+    };
+    const std::size_t n = sql.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {  // literal or quoted name; a doubled quote stays inside
+            std::size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n' && sql[i] != '\r') ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == ':') {
+            if (i + 1 < n && sql[i + 1] == ':') {  // "::" is no parameter
+                i += 2;
+                continue;
+            }
+            std::size_t j = i + 1;
+            if (j < n && sql[j] == '"') {  // :"quoted name"
+                const std::size_t end = sql.find('"', j + 1);
+                if (end != std::string::npos && end > j + 1) add(sql.substr(j + 1, end - j - 1));
+                i = end == std::string::npos ? n : end + 1;
+                continue;
+            }
+            while (j < n && IsNameChar(static_cast<unsigned char>(sql[j]))) ++j;
+            if (j > i + 1) add(sql.substr(i + 1, j - i - 1));
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}

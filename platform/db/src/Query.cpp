@@ -1,0 +1,436 @@
+/*
+** Query: the data sets that run on a database (TBDEDataSet with its cache of updates, TDBDataSet
+** with its database, TQuery with its statement and parameters) and TUpdateSQL, which writes the
+** cached changes.
+**
+** Only this file prepares, binds and runs statements; everything goes through bde.h.
+*/
+#include "db/DBTables.h"
+
+#include <algorithm>
+
+#include "rtl/SysUtils.h"
+
+namespace {
+
+bool IsNullish(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
+
+// Binds value at index as the given type says; ftUnknown follows the value's own type.
+int BindValue(bde_stmt* stmt, int index, const Variant& value, TFieldType type) {
+    if (IsNullish(value)) return bde_bind_null(stmt, index);
+    auto bindText = [&] { return bde_bind_text(stmt, index, value.AsString().c_str()); };
+    auto bindBlob = [&] {
+        if (VarIsArray(value)) {
+            const TBytes& bytes = value.AsBytes();
+            return bde_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()));
+        }
+        const std::string text = value.AsString();
+        return bde_bind_blob(stmt, index, text.data(), static_cast<int>(text.size()));
+    };
+    switch (type) {
+        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
+            return bindText();
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+            return bde_bind_int64(stmt, index, value.AsInt64());
+        case ftBoolean: return bde_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
+        case ftFloat: case ftCurrency: case ftBCD: return bde_bind_double(stmt, index, value.AsFloat());
+        case ftDate: case ftTime: case ftDateTime:
+            return bde_bind_datetime(stmt, index, value.AsDateTime());
+        case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+            return bindBlob();
+        default: break;
+    }
+    if (VarIsArray(value)) return bindBlob();
+    switch (VarType(value) & varTypeMask) {
+        case varString: return bindText();
+        case varBoolean: return bde_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
+        case varSingle: case varDouble: case varCurrency: return bde_bind_double(stmt, index, value.AsFloat());
+        case varDate: return bde_bind_datetime(stmt, index, value.AsDateTime());
+        default: return bde_bind_int64(stmt, index, value.AsInt64());
+    }
+}
+
+struct StmtCloser {
+    void operator()(bde_stmt* stmt) const { bde_finalize(stmt); }
+};
+
+}  // namespace
+
+// ---- TBDEDataSet ------------------------------------------------------------------------------
+
+TBDEDataSet::TBDEDataSet() = default;
+
+TBDEDataSet::~TBDEDataSet() {
+    if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->DataSetGone_();
+}
+
+bool TBDEDataSet::CanModify() const { return FCachedUpdates || FUpdateObject != nullptr; }
+
+void TBDEDataSet::SetCachedUpdates(bool value) {
+    if (value == FCachedUpdates) return;
+    if (!value && Active()) CancelUpdates();
+    FCachedUpdates = value;
+}
+
+void TBDEDataSet::SetUpdateObject(TUpdateSQL* value) {
+    if (value == FUpdateObject) return;
+    if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->DataSetGone_();
+    FUpdateObject = value;
+    if (FUpdateObject) FUpdateObject->SetDataSet(this);
+}
+
+void TBDEDataSet::CheckCachedUpdateMode() const {
+    if (!FCachedUpdates) Error_("Not in cached update mode");
+}
+
+void TBDEDataSet::InternalPost(Record& record, bool inserted) {
+    if (!FUpdateObject) Error_("Cannot modify a read-only dataset");
+    FUpdateObject->ApplyRecord_(record, inserted ? ukInsert : ukModify);
+}
+
+void TBDEDataSet::InternalDelete(Record& record) {
+    if (!FUpdateObject) Error_("Cannot modify a read-only dataset");
+    FUpdateObject->ApplyRecord_(record, ukDelete);
+}
+
+bool TBDEDataSet::UpdatesPending() const {
+    return FCachedUpdates &&
+           std::any_of(FAll.begin(), FAll.end(), [](const auto& r) { return r->Status != usUnmodified; });
+}
+
+TUpdateStatus TBDEDataSet::UpdateStatus() const {
+    if (State() == dsInsert) return usInserted;
+    const Record* record = CurrentRecord_();
+    return record ? record->Status : usUnmodified;
+}
+
+void TBDEDataSet::ApplyRecord(const Record& record, TUpdateKind kind) {
+    if (!FUpdateObject) Error_("No update object to apply the cached updates");
+    FUpdateObject->ApplyRecord_(record, kind);
+}
+
+void TBDEDataSet::ApplyUpdates() {
+    CheckActive();
+    CheckCachedUpdateMode();
+    if (State() == dsEdit || State() == dsInsert) Post();
+    std::vector<const Record*> changes;
+    for (const auto& r : FAll)
+        if (r->Status != usUnmodified) changes.push_back(r.get());
+    std::sort(changes.begin(), changes.end(),
+              [](const Record* a, const Record* b) { return a->ChangeSeq < b->ChangeSeq; });
+    // Nothing in the cache changes here, so a failure leaves it as it was.
+    for (const Record* r : changes) {
+        const TUpdateKind kind = r->Status == usInserted ? ukInsert : r->Status == usDeleted ? ukDelete : ukModify;
+        ApplyRecord(*r, kind);
+    }
+}
+
+void TBDEDataSet::CommitUpdates() {
+    CheckActive();
+    CheckCachedUpdateMode();
+    std::erase_if(FAll, [](const auto& r) { return r->Status == usDeleted; });
+    for (const auto& r : FAll) {
+        if (State() == dsEdit && r.get() == CurrentRecord_()) {
+            // The row being edited keeps its values before the edit as its old ones.
+            r->Status = usUnmodified;
+            r->ChangeSeq = 0;
+            continue;
+        }
+        r->Status = usUnmodified;
+        r->Old.clear();
+        r->ChangeSeq = 0;
+    }
+}
+
+void TBDEDataSet::CancelUpdates() {
+    CheckActive();
+    CheckCachedUpdateMode();
+    Cancel();
+    const Record* current = CurrentRecord_();
+    const std::uint64_t currentId = current ? current->Id : 0;
+    const int currentIndex = CurrentIndex_();
+    std::erase_if(FAll, [](const auto& r) { return r->Status == usInserted; });
+    FRecords.clear();
+    int newIndex = -1;
+    for (const auto& r : FAll) {
+        if (r->Status != usUnmodified) {
+            if (!r->Old.empty()) r->Values = std::move(r->Old);
+            r->Old.clear();
+            r->Status = usUnmodified;
+            r->ChangeSeq = 0;
+        }
+        if (r->Id == currentId) newIndex = static_cast<int>(FRecords.size());
+        FRecords.push_back(r.get());
+    }
+    Resync_(newIndex >= 0 ? newIndex : currentIndex);
+    DataEvent(deDataSetChange);
+}
+
+// ---- TDBDataSet -------------------------------------------------------------------------------
+
+TDBDataSet::~TDBDataSet() { CloseDatabase(); }
+
+void TDBDataSet::SetDatabaseName(const std::string& value) {
+    if (value == FDatabaseName) return;
+    CheckInactive();
+    DatabaseGone_();
+    FDatabaseName = value;
+}
+
+TDatabase* TDBDataSet::Database() const {
+    return FOpenedDatabase ? FOpenedDatabase : DefaultSession().FindDatabase(FDatabaseName);
+}
+
+TDatabase* TDBDataSet::OpenDatabase() {
+    if (FOpenedDatabase && FOpenedDatabase->Connected()) return FOpenedDatabase;
+    TDatabase* db = DefaultSession().OpenDatabase(FDatabaseName);
+    db->AddDataSet_(this);
+    FOpenedDatabase = db;
+    return db;
+}
+
+void TDBDataSet::CloseDatabase() {
+    if (FOpenedDatabase) FOpenedDatabase->RemoveDataSet_(this);
+    FOpenedDatabase = nullptr;
+}
+
+void TDBDataSet::DatabaseGone_() {
+    Close();
+    CloseDatabase();
+}
+
+// ---- TQuery -----------------------------------------------------------------------------------
+
+TQuery::TQuery() : FSQL(std::make_unique<TStringList>()), FParams(std::make_unique<TParams>()) {
+    FSQL->OnChanging = [this](TObject*) { SQLChanging(); };
+    FSQL->OnChange = [this](TObject*) { SQLChanged(); };
+}
+
+TQuery::~TQuery() {
+    CloseForDestroy();
+    ReleaseStatement();
+    CloseDatabase();
+}
+
+std::string TQuery::Text() const {
+    std::string text;
+    for (int i = 0; i < FSQL->Count(); ++i) {
+        if (i > 0) text += '\n';
+        text += FSQL->Strings(i);
+    }
+    return text;
+}
+
+void TQuery::SQLChanging() {
+    Close();
+    ReleaseStatement();
+}
+
+void TQuery::SQLChanged() {
+    // The new list keeps type and value of the parameters whose names stay.
+    TParams fresh;
+    for (const std::string& name : TParams::ParseSQL(Text())) fresh.CreateParam(ftUnknown, name);
+    fresh.AssignValues(*FParams);
+    FParams->Assign(fresh);
+}
+
+void TQuery::PrepareStatement() {
+    if (FStmt) return;
+    TDatabase* db = OpenDatabase();
+    const std::string text = Text();
+    if (Trim(text).empty()) Error_("No SQL statement available");
+    bde_stmt* stmt = nullptr;
+    if (bde_prepare(db->Handle(), text.c_str(), &stmt) != BDE_OK) {
+        if (stmt) bde_finalize(stmt);
+        RaiseEngineError(db->Handle());
+    }
+    FStmt = stmt;
+}
+
+void TQuery::ReleaseStatement() {
+    if (FStmt) bde_finalize(FStmt);
+    FStmt = nullptr;
+    FPreparedByOpen = false;
+}
+
+void TQuery::SetPrepared(bool value) {
+    if (value == Prepared()) {
+        if (value) FPreparedByOpen = false;  // an explicit Prepare keeps it past Close
+        return;
+    }
+    if (value) {
+        PrepareStatement();
+        FPreparedByOpen = false;
+    } else {
+        CheckInactive();
+        ReleaseStatement();
+        CloseDatabase();
+    }
+}
+
+void TQuery::DatabaseGone_() {
+    Close();
+    ReleaseStatement();
+    CloseDatabase();
+}
+
+void TQuery::BindParams() {
+    bde_clear_bindings(FStmt);
+    const int count = bde_param_count(FStmt);
+    for (int i = 0; i < count; ++i) {
+        const char* raw = bde_param_name(FStmt, i);
+        const std::string name = raw ? raw : "";
+        const TParam* p = FParams->FindParam(name);
+        if (!p || !p->Bound()) Error_("No value for parameter '" + name + "'");
+        if (BindValue(FStmt, i, p->Value(), p->DataType()) != BDE_OK) RaiseEngineError(bde_stmt_conn(FStmt));
+    }
+}
+
+void TQuery::InternalOpen() {
+    const bool wasPrepared = Prepared();
+    PrepareStatement();
+    if (!wasPrepared) FPreparedByOpen = true;
+    const int columns = bde_column_count(FStmt);
+    if (columns <= 0) Error_("Error creating cursor handle");
+    BindParams();
+
+    // Fields, typed from the result; a repeated name gets "_1", "_2"..., as BDE names it.
+    std::vector<bde_coltype> types(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        const char* raw = bde_column_name(FStmt, c);
+        std::string name = raw ? raw : "";
+        if (FindField(name)) {
+            for (int k = 1;; ++k) {
+                std::string candidate = name + "_" + std::to_string(k);
+                if (!FindField(candidate)) {
+                    name = candidate;
+                    break;
+                }
+            }
+        }
+        const bde_coltype type = bde_column_type(FStmt, c);
+        types[static_cast<std::size_t>(c)] = type;
+        std::unique_ptr<TField> field;
+        switch (type) {
+            case BDE_COL_TEXT: field = std::make_unique<TStringField>(this, name, bde_column_size(FStmt, c)); break;
+            case BDE_COL_INTEGER: field = std::make_unique<TIntegerField>(this, name); break;
+            case BDE_COL_LARGEINT: field = std::make_unique<TLargeintField>(this, name); break;
+            case BDE_COL_DATETIME: field = std::make_unique<TDateTimeField>(this, name); break;
+            case BDE_COL_BLOB: field = std::make_unique<TBlobField>(this, name); break;
+            case BDE_COL_MEMO: field = std::make_unique<TMemoField>(this, name); break;
+            case BDE_COL_NUMBER:
+            default: field = std::make_unique<TFloatField>(this, name); break;
+        }
+        AddField_(std::move(field));
+    }
+
+    int rc = bde_execute(FStmt);
+    while (rc == BDE_ROW) {
+        std::vector<Variant> values(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (bde_column_is_null(FStmt, c)) {
+                values[static_cast<std::size_t>(c)] = Variant::Null();
+                continue;
+            }
+            Variant& v = values[static_cast<std::size_t>(c)];
+            switch (types[static_cast<std::size_t>(c)]) {
+                case BDE_COL_TEXT: case BDE_COL_MEMO: {
+                    const char* text = bde_column_text(FStmt, c);
+                    v = Variant(std::string(text ? text : ""));
+                    break;
+                }
+                case BDE_COL_INTEGER: v = Variant(static_cast<int>(bde_column_int64(FStmt, c))); break;
+                case BDE_COL_LARGEINT: v = Variant(static_cast<long long>(bde_column_int64(FStmt, c))); break;
+                case BDE_COL_DATETIME: v = Variant(TDateTime(bde_column_datetime(FStmt, c))); break;
+                case BDE_COL_BLOB: {
+                    int size = 0;
+                    const auto* data = static_cast<const std::uint8_t*>(bde_column_blob(FStmt, c, &size));
+                    v = Variant(TBytes(data, data + (data ? size : 0)));
+                    break;
+                }
+                case BDE_COL_NUMBER:
+                default: v = Variant(bde_column_double(FStmt, c)); break;
+            }
+        }
+        AddRecord_(std::move(values));
+        rc = bde_step(FStmt);
+    }
+    if (rc == BDE_ERROR) RaiseEngineError(bde_stmt_conn(FStmt));
+}
+
+void TQuery::InternalClose() {
+    if (FPreparedByOpen || !FStmt) {
+        ReleaseStatement();
+        CloseDatabase();
+    }
+}
+
+void TQuery::ExecSQL() {
+    CheckInactive();
+    const bool wasPrepared = Prepared();
+    PrepareStatement();
+    struct Release {
+        TQuery* q;
+        bool keep;
+        ~Release() {
+            if (!keep) {
+                q->ReleaseStatement();
+                q->CloseDatabase();
+            }
+        }
+    } release{this, wasPrepared};
+    BindParams();
+    const int rc = bde_execute(FStmt);
+    if (rc == BDE_ERROR) RaiseEngineError(bde_stmt_conn(FStmt));
+    FRowsAffected = static_cast<int>(bde_rows_affected(FStmt));
+}
+
+// ---- TUpdateSQL -------------------------------------------------------------------------------
+
+TUpdateSQL::TUpdateSQL() {
+    for (auto& sql : FSQL) sql = std::make_unique<TStringList>();
+}
+
+TUpdateSQL::~TUpdateSQL() {
+    if (FDataSet && FDataSet->UpdateObject() == this) {
+        TBDEDataSet* ds = FDataSet;
+        FDataSet = nullptr;
+        ds->SetUpdateObject(nullptr);
+    }
+}
+
+void TUpdateSQL::SetDataSet(TBDEDataSet* value) { FDataSet = value; }
+
+void TUpdateSQL::Apply(TUpdateKind kind) {
+    if (!FDataSet) throw EDatabaseError(FName.empty() ? "No data set" : FName + ": No data set");
+    const TDataSet::Record* record = FDataSet->CurrentRecord_();
+    if (!record) FDataSet->Error_("Cannot perform this operation on an empty dataset");
+    ApplyRecord_(*record, kind);
+}
+
+void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) {
+    const TStringList& sql = *FSQL[kind];
+    if (Trim(sql.Text()).empty()) return;  // no statement for this change: nothing is written
+    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
+    if (!ds) throw EDatabaseError(FName.empty() ? "No data set" : FName + ": No data set");
+
+    TQuery q;
+    q.SetDatabaseName(ds->DatabaseName());
+    q.SQL()->Assign(sql);
+    for (int i = 0; i < q.Params()->Count(); ++i) {
+        TParam* p = q.Params()->Items(i);
+        const bool old = p->Name().size() > 4 && SameText(p->Name().substr(0, 4), "OLD_");
+        TField* field = ds->FindField(old ? p->Name().substr(4) : p->Name());
+        if (!field) continue;  // left without a value: the run names it
+        const auto index = static_cast<std::size_t>(field->Index());
+        Variant value;
+        if (!old) value = record.Values[index];
+        else if (record.Status == usInserted || kind == ukInsert) value = Variant::Null();
+        else value = record.Old.empty() ? record.Values[index] : record.Old[index];
+        p->SetDataType(field->DataType());
+        p->SetValue(value);
+    }
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw EDatabaseError(FName.empty() ? "Update failed" : FName + ": Update failed");
+}

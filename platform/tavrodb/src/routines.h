@@ -1,0 +1,52 @@
+/*
+** The server routines of the TAVRO packages, as registered with the engine, and the pieces
+** of package state that more than one package touches. Internal to tavrodb.
+*/
+#pragma once
+
+#include <bde.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrodb::detail {
+
+// One accounting inconsistency, as TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO holds it.
+struct Inconsistencia {
+  std::optional<int64_t> codigo_empresa;
+  std::optional<double> data;
+  std::optional<int64_t> chave;
+  std::string especie;
+  std::string documento;
+  std::string descricao_erro;
+};
+
+// The inconsistencies that the online accounting left pending in the session (package state
+// of TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL: commits and rollbacks leave it alone).
+std::vector<Inconsistencia>& pending_inconsistencias(bde_conn* conn);
+// Inserts rows into the inconsistency table (part of the caller's transaction).
+void insert_inconsistencias(bde_conn* conn, const std::vector<Inconsistencia>& rows);
+
+// 1 when the account has sub-accounts, 0 otherwise.
+int possui_filhos(bde_conn* conn, int64_t codigo_conta_contabil);
+
+// The user of the connection, upper case, as the tables keep it.
+std::string session_user(bde_conn* conn);
+
+// The Portuguese message for a raw database error text (tavro.pkg_erro.mensagem_erro).
+std::string mensagem_erro(const std::string& raw);
+
+void register_pkg_tavro();
+void register_pkg_erro();
+void register_pkg_inconsistencia();
+void register_pkg_conta_contabil();
+void register_set_nls_parameters();
+void register_pkg_integracao_contabil();
+void install_checks();
+
+// Role password hashing, shared by the role check and set_role_password.
+constexpr uint32_t kRoleHashIterations = 20000;
+
+}  // namespace tavrodb::detail

@@ -1,0 +1,333 @@
+/*
+** tavrodb's public operations: installing the server side into the engine, creating the
+** schema, loading the demo company group and opening (or creating) the demo database.
+*/
+#include "tavrodb/tavrodb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "crypto.h"
+#include "dates.h"
+#include "db.h"
+#include "json.h"
+#include "routines.h"
+#include "script.h"
+#include "sql_texts.h"
+
+namespace tavrodb {
+
+using namespace detail;
+
+namespace {
+
+constexpr size_t kRolePasswordLength = 29;
+
+void run_script(bde_conn* conn, const char* script, const char* name) {
+  for (const auto& st : split_script(script)) {
+    try {
+      exec(conn, st.text);
+    } catch (const Error& e) {
+      throw Error(e.code(), std::string(e.what()) + " (" + name + ", line " +
+                                std::to_string(st.line) + ")");
+    }
+  }
+}
+
+bool valid_role_password(const std::string& p) {
+  if (p.size() != kRolePasswordLength) return false;
+  if (p[0] < 'A' || p[0] > 'Z') return false;  // carried unquoted: it must read as a word
+  for (char c : p)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+std::string generate_role_password() {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string p;
+  while (p.size() < kRolePasswordLength) {
+    for (uint8_t b : random_bytes(64)) {
+      if (b >= 252) continue;  // 252 = 7 * 36: keeps the choice uniform
+      char c = alphabet[b % 36];
+      if (p.empty() && c >= '0' && c <= '9') continue;
+      p += c;
+      if (p.size() == kRolePasswordLength) break;
+    }
+  }
+  return p;
+}
+
+// The role password for a seed; `generated` tells whether it was made here.
+std::string resolve_role_password(const SeedOptions& options, bool& generated) {
+  generated = false;
+  std::string p = options.role_password;
+  if (p.empty()) {
+    const char* env = std::getenv("TAVRO_ROLE_PASSWORD");
+    if (env) p = env;
+  }
+  if (p.empty()) {
+    generated = true;
+    return generate_role_password();
+  }
+  if (!valid_role_password(p))
+    throw Error(20900, "ORA-20900: the role password setting must be 29 upper-case letters and "
+                       "digits, beginning with a letter");
+  return p;
+}
+
+void write_settings(const std::string& path, const std::string& database, const std::string& password) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) throw Error(20901, "ORA-20901: cannot write the settings file " + path);
+  ::fchmod(fd, 0600);  // also when the file was there before
+  std::string text = "# Settings of the TAVRO database " + database +
+                     "\n# The password of the role TAVRO_USER (SET ROLE TAVRO_USER IDENTIFIED BY ...).\n"
+                     "TAVRO_ROLE_PASSWORD=" + password + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) throw Error(20901, "ORA-20901: cannot write the settings file " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw Error(20902, "ORA-20902: cannot read " + path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void load_currency_codes(bde_conn* conn, const std::string& path) {
+  Json doc;
+  try {
+    doc = parse_json(read_file(path));
+  } catch (const std::runtime_error& e) {
+    throw Error(20903, "ORA-20903: " + path + ": " + e.what());
+  }
+  const Json* list = doc.get("4217");
+  if (!list || list->kind != Json::Array || list->array.empty())
+    throw Error(20903, "ORA-20903: " + path + " holds no ISO 4217 list");
+  Stmt ins(conn, "INSERT INTO TAVRO_FIN.CODIGO_MOEDA (CODIGO_ISO, NUMERO, NOME) VALUES (:CODIGO, :NUMERO, :NOME)");
+  for (const Json& c : list->array) {
+    const Json* code = c.get("alpha_3");
+    const Json* name = c.get("name");
+    const Json* number = c.get("numeric");
+    if (!code || code->kind != Json::String || code->string.size() != 3 || !name ||
+        name->kind != Json::String)
+      throw Error(20903, "ORA-20903: " + path + " holds a malformed currency entry");
+    ins.bind("CODIGO", code->string).bind("NOME", name->string);
+    ins.bind("NUMERO", number && number->kind == Json::String ? Value(number->string) : Value());
+    ins.execute();
+  }
+}
+
+// Daily quotations on working days, from December 2023 to April 2024: a smooth, plausible walk
+// around each currency's level, the same on every seed.
+void load_quotations(bde_conn* conn) {
+  struct Level {
+    int64_t indice;
+    double base;
+    int decimals;
+  };
+  const Level levels[] = {{2, 4.95, 4}, {3, 5.35, 4}, {4, 6.25, 4}, {6, 0.0335, 6}};
+  Stmt ins(conn, "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
+  const double first = make_date(2023, 12, 1), last = make_date(2024, 4, 30);
+  for (const Level& l : levels) {
+    int k = 0;
+    for (double d = first; d <= last; d += 1) {
+      int weekday = static_cast<int>(static_cast<int64_t>(d) % 7);  // 0 = Saturday
+      if (weekday == 0 || weekday == 1) continue;
+      double v = l.base * (1 + 0.03 * std::sin(k / 9.0 + l.indice) + 0.01 * std::sin(k / 2.3));
+      double scale = std::pow(10.0, l.decimals);
+      ins.bind("INDICE", l.indice).bind("DATA", DateTime{d}).bind("VALOR", std::round(v * scale) / scale);
+      ins.execute();
+      ++k;
+    }
+  }
+}
+
+// A small 24-bit Windows bitmap: the group's mark, a white T on a blue gradient.
+std::vector<unsigned char> make_logo() {
+  const int w = 96, h = 48, row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
+  std::vector<unsigned char> b(static_cast<size_t>(size), 0);
+  auto put16 = [&](int at, int v) {
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+  };
+  auto put32 = [&](int at, int v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, (v >> 16) & 0xFFFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);   // pixels start after the two headers
+  put32(14, 40);   // BITMAPINFOHEADER
+  put32(18, w);
+  put32(22, h);    // positive: rows bottom-up
+  put16(26, 1);    // planes
+  put16(28, 24);   // bits per pixel
+  put32(34, row * h);
+  put32(38, 2835);  // 72 dpi
+  put32(42, 2835);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int top = h - 1 - y;  // distance from the picture's top
+      bool t = (top >= 8 && top < 16 && x >= 30 && x < 66) || (top >= 8 && top < 42 && x >= 43 && x < 53);
+      unsigned char* px = &b[static_cast<size_t>(54 + y * row + x * 3)];
+      if (t) {
+        px[0] = px[1] = px[2] = 255;
+      } else {
+        px[0] = static_cast<unsigned char>(120 + x);      // blue
+        px[1] = static_cast<unsigned char>(40 + x / 2);   // green
+        px[2] = static_cast<unsigned char>(10);           // red
+      }
+    }
+  }
+  return b;
+}
+
+void seed(bde_conn* conn, const std::string& role_password, const std::string& iso_path) {
+  try {
+    run_script(conn, kSeedSql, "seed.sql");
+    load_currency_codes(conn, iso_path);
+    load_quotations(conn);
+    exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
+         {{"LOGO", Blob{make_logo()}}});
+    set_role_password(conn, kRole, role_password);
+    if (bde_commit(conn) != BDE_OK) throw_last(conn);
+  } catch (...) {
+    bde_rollback(conn);
+    throw;
+  }
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bde_conn* open_as(const std::string& path, const std::string& user) {
+  bde_conn* conn = nullptr;
+  if (bde_open(path.c_str(), user.c_str(), nullptr, &conn) != BDE_OK) {
+    std::string msg = conn ? bde_errmsg(conn) : "ORA-01017: invalid username/password; logon denied";
+    int code = conn ? bde_errcode(conn) : 1017;
+    if (conn) bde_close(conn);
+    throw Error(code, msg);
+  }
+  return conn;
+}
+
+}  // namespace
+
+void install() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    register_pkg_tavro();
+    register_pkg_erro();
+    register_pkg_inconsistencia();
+    register_pkg_conta_contabil();
+    register_set_nls_parameters();
+    register_pkg_integracao_contabil();
+    install_checks();
+  });
+}
+
+void create_schema(bde_conn* conn) {
+  install();
+  try {
+    run_script(conn, kSchemaSql, "schema.sql");
+    if (bde_commit(conn) != BDE_OK) throw_last(conn);
+  } catch (...) {
+    bde_rollback(conn);
+    throw;
+  }
+}
+
+std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
+  install();
+  bool generated = false;
+  std::string password = resolve_role_password(options, generated);
+  seed(conn, password, options.iso_4217_path);
+  if (!generated) return "";
+  std::string db = bde_path(conn) ? bde_path(conn) : "";
+  std::string settings = options.settings_path;
+  if (settings.empty()) {
+    if (db.empty() || db == ":memory:") return "";  // a private database: nowhere to keep it
+    settings = settings_path_for(db);
+  }
+  write_settings(settings, db, password);
+  return settings;
+}
+
+bde_conn* open_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
+  install();
+  if (!file_exists(path)) {
+    // Built under a temporary name and linked into place, so that a half-seeded file is never
+    // seen and two processes creating it at once keep one whole database.
+    bool generated = false;
+    std::string password = resolve_role_password(options, generated);
+    const std::string tmp = path + ".creating-" + std::to_string(::getpid());
+    const std::string settings = options.settings_path.empty() ? settings_path_for(path) : options.settings_path;
+    const std::string settings_tmp = settings + ".creating-" + std::to_string(::getpid());
+    ::unlink(tmp.c_str());
+    try {
+      bde_conn* conn = open_as(tmp, kDemoUser);
+      try {
+        create_schema(conn);
+        seed(conn, password, options.iso_4217_path);
+      } catch (...) {
+        bde_close(conn);
+        throw;
+      }
+      bde_close(conn);
+      if (generated) write_settings(settings_tmp, path, password);
+      if (::link(tmp.c_str(), path.c_str()) == 0) {
+        if (generated && ::rename(settings_tmp.c_str(), settings.c_str()) != 0)
+          throw Error(20901, "ORA-20901: cannot write the settings file " + settings);
+      } else if (!file_exists(path)) {
+        throw Error(20904, "ORA-20904: cannot create the database file " + path);
+      }
+    } catch (...) {
+      ::unlink(tmp.c_str());
+      ::unlink(settings_tmp.c_str());
+      throw;
+    }
+    ::unlink(tmp.c_str());
+    ::unlink(settings_tmp.c_str());
+  }
+  return open_as(path, user);
+}
+
+void set_role_password(bde_conn* conn, const std::string& role, const std::string& password) {
+  std::vector<uint8_t> salt = random_bytes(16);
+  Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
+  const std::string name = ascii_upper(role);
+  exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
+  exec(conn,
+       "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
+       {{"NOME", name},
+        {"SALT", to_hex(salt.data(), salt.size())},
+        {"ITERACOES", static_cast<int64_t>(kRoleHashIterations)},
+        {"HASH", to_hex(d.data(), d.size())}});
+}
+
+std::string settings_path_for(const std::string& database_path) { return database_path + ".settings"; }
+
+std::string role_password_setting(const std::string& database_path) {
+  if (const char* env = std::getenv("TAVRO_ROLE_PASSWORD"); env && *env) return env;
+  std::ifstream f(settings_path_for(database_path));
+  std::string line;
+  const std::string key = "TAVRO_ROLE_PASSWORD=";
+  while (std::getline(f, line)) {
+    if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+  }
+  return "";
+}
+
+}  // namespace tavrodb

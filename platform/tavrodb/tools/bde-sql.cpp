@@ -1,0 +1,211 @@
+/*
+** bde-sql: a SQL console for TAVRO databases.
+**
+**   bde-sql [--user NAME] [--continue] [--rollback] [-c TEXT]... DATABASE
+**   bde-sql --seed DATABASE
+**
+** Runs Oracle statements and PL/SQL blocks, from each -c TEXT in turn or else from standard
+** input, on DATABASE opened with the TAVRO server side installed (as the demo user unless
+** --user says otherwise). A statement ends with ";" outside a block or with a line holding
+** only "/". A query prints a header line of column names and one line per row, tab-separated:
+** NULL as the empty field, numbers as Oracle writes them, dates as YYYY-MM-DD HH24:MI:SS,
+** blobs as their size; any other statement prints "N rows affected". An error prints its
+** Oracle text on standard error and stops the run (rolled back) unless --continue; the exit
+** status is then 1. At the end the work is committed, or rolled back with --rollback.
+** --seed creates a new database with the schema and the demo data.
+*/
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dates.h"
+#include "script.h"
+#include "tavrodb/tavrodb.h"
+
+namespace {
+
+using tavrodb::detail::ScriptStatement;
+
+void usage(FILE* to) {
+  std::fputs(
+      "usage: bde-sql [--user NAME] [--continue] [--rollback] [-c TEXT]... DATABASE\n"
+      "       bde-sql --seed DATABASE\n",
+      to);
+}
+
+std::string cell(bde_stmt* st, int col) {
+  if (bde_column_is_null(st, col)) return "";
+  switch (bde_column_type(st, col)) {
+    case BDE_COL_DATETIME: return tavrodb::detail::format_iso(bde_column_datetime(st, col));
+    case BDE_COL_BLOB: {
+      int size = 0;
+      bde_column_blob(st, col, &size);
+      return "(BLOB " + std::to_string(size) + " bytes)";
+    }
+    default: {
+      const char* t = bde_column_text(st, col);
+      return t ? t : "";
+    }
+  }
+}
+
+// Runs one statement and prints its result; false on error (already reported).
+bool run(bde_conn* conn, const std::string& sql) {
+  bde_stmt* st = nullptr;
+  if (bde_prepare(conn, sql.c_str(), &st) != BDE_OK) {
+    std::fprintf(stderr, "%s\n", bde_errmsg(conn));
+    return false;
+  }
+  int rc = bde_execute(st);
+  const int cols = bde_column_count(st);
+  if (rc != BDE_ERROR && cols > 0) {
+    std::string line;
+    for (int c = 0; c < cols; ++c) {
+      if (c) line += '\t';
+      line += bde_column_name(st, c);
+    }
+    std::fprintf(stdout, "%s\n", line.c_str());
+    while (rc == BDE_ROW) {
+      line.clear();
+      for (int c = 0; c < cols; ++c) {
+        if (c) line += '\t';
+        line += cell(st, c);
+      }
+      std::fprintf(stdout, "%s\n", line.c_str());
+      rc = bde_step(st);
+    }
+  } else if (rc != BDE_ERROR) {
+    std::fprintf(stdout, "%lld rows affected\n", static_cast<long long>(bde_rows_affected(st)));
+  }
+  bool ok = rc != BDE_ERROR;
+  if (!ok) std::fprintf(stderr, "%s\n", bde_errmsg(conn));
+  bde_finalize(st);
+  std::fflush(stdout);
+  return ok;
+}
+
+bool exists(const std::string& path) {
+  struct stat s;
+  return ::stat(path.c_str(), &s) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string user = tavrodb::kDemoUser, database, seed_path;
+  std::vector<std::string> commands;
+  bool keep_going = false, rollback = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "bde-sql: %s needs a value\n", what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--user") user = value("--user");
+    else if (a == "-c") commands.push_back(value("-c"));
+    else if (a == "--continue") keep_going = true;
+    else if (a == "--rollback") rollback = true;
+    else if (a == "--seed") seed_path = value("--seed");
+    else if (a == "-h" || a == "--help") {
+      usage(stdout);
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "bde-sql: unknown option %s\n", a.c_str());
+      usage(stderr);
+      return 2;
+    } else if (database.empty()) {
+      database = a;
+    } else {
+      usage(stderr);
+      return 2;
+    }
+  }
+
+  if (!seed_path.empty()) {
+    if (!database.empty() || !commands.empty()) {
+      usage(stderr);
+      return 2;
+    }
+    if (exists(seed_path)) {
+      std::fprintf(stderr, "bde-sql: %s already exists\n", seed_path.c_str());
+      return 1;
+    }
+    try {
+      bde_conn* conn = tavrodb::open_demo_database(seed_path);
+      bde_close(conn);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    std::string settings = tavrodb::settings_path_for(seed_path);
+    if (exists(settings))
+      std::fprintf(stdout, "created %s (role password in %s)\n", seed_path.c_str(), settings.c_str());
+    else
+      std::fprintf(stdout, "created %s\n", seed_path.c_str());
+    return 0;
+  }
+
+  if (database.empty()) {
+    usage(stderr);
+    return 2;
+  }
+  if (database != ":memory:" && !exists(database)) {
+    std::fprintf(stderr, "bde-sql: %s does not exist (bde-sql --seed creates one)\n", database.c_str());
+    return 1;
+  }
+  tavrodb::install();
+  bde_conn* conn = nullptr;
+  if (bde_open(database.c_str(), user.c_str(), nullptr, &conn) != BDE_OK) {
+    std::fprintf(stderr, "%s\n", conn ? bde_errmsg(conn) : "ORA-01017: invalid username/password; logon denied");
+    if (conn) bde_close(conn);
+    return 1;
+  }
+
+  bool failed = false, stopped = false;
+  auto run_all = [&](const std::vector<ScriptStatement>& statements) {
+    for (const auto& s : statements) {
+      if (stopped) return;
+      if (!run(conn, s.text)) {
+        failed = true;
+        if (!keep_going) stopped = true;
+      }
+    }
+  };
+  tavrodb::detail::ScriptSplitter splitter;
+  if (!commands.empty()) {
+    for (const auto& c : commands) {
+      std::vector<ScriptStatement> out;
+      tavrodb::detail::ScriptSplitter one;
+      one.feed(c, out);
+      one.finish(out);
+      run_all(out);
+    }
+  } else {
+    std::string line;
+    while (!stopped && std::getline(std::cin, line)) {
+      std::vector<ScriptStatement> out;
+      splitter.feed(line + "\n", out);
+      run_all(out);
+    }
+    std::vector<ScriptStatement> out;
+    splitter.finish(out);
+    run_all(out);
+  }
+
+  if (rollback || stopped) {
+    bde_rollback(conn);
+  } else if (bde_commit(conn) != BDE_OK) {
+    std::fprintf(stderr, "%s\n", bde_errmsg(conn));
+    failed = true;
+  }
+  bde_close(conn);
+  return failed ? 1 : 0;
+}
