@@ -9,6 +9,7 @@
 #include "WSNFe.h"
 #include "WebServices.h"
 
+#include <soap/DocLiteralWriter.h>
 #include <soap/InvokeRegistry.h>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,21 @@ TEST_F(Bindings, EnumerationWireTexts) {
   ASSERT_TRUE(soap::RemClassRegistry().TypeInfoToXSD(&WSCTe::rtti::UnidadeMedida2, URI, Name));
   EXPECT_EQ(Name, "UnidadeMedida");
   EXPECT_EQ(URI, "http://schemas.datacontract.org/2004/07/Dominio.Enumeradores");
+}
+
+TEST_F(Bindings, NewContractsWriteOnlyRequiredElements) {
+  soap::TDocLiteralWriter Writer(soap::RemClassRegistry());
+  const std::string Carga = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga";
+  WSCargas::Booking2 Booking;  // required fields, in the service's order, always written
+  EXPECT_EQ(Writer.ToXML(Booking),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Booking xmlns=\"" + Carga +
+                "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><ProtocolReferenceIntegration/>"
+                "<ClientReference/><Reference/><ModeOfTransport>0</ModeOfTransport><TypeOfTransport>0"
+                "</TypeOfTransport><Status xsi:nil=\"true\"/><Portage xsi:nil=\"true\"/>"
+                "<Container xsi:nil=\"true\"/></Booking>\n");
+  WSCargas::Protocolos2 Protocolos;  // optional fields only
+  EXPECT_EQ(Writer.ToXML(Protocolos),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Protocolos xmlns=\"" + Carga + "\"/>\n");
 }
 
 TEST(BindingsLifetime, SecondInitializationAndUnload) {

@@ -169,6 +169,12 @@ typedef enum { BDE_PROCEDURE = 0, BDE_FUNCTION = 1 } bde_routine_kind;
 BDE_API int bde_register_routine(const char* qualified_name, bde_routine_kind kind, int min_args,
                                  int max_args, bde_routine_fn fn, void* user);
 
+/* How a query types the result of a function (BDE_COL_NUMBER unless declared): the result
+** column of "SELECT TAVRO.PKG_ERRO.MENSAGEM_ERRO(:1) MENSAGEM FROM DUAL" is text of `size`
+** characters after bde_set_routine_result("TAVRO.PKG_ERRO.MENSAGEM_ERRO", BDE_COL_TEXT, 4000).
+** BDE_ERROR when no function of that name is registered. */
+BDE_API int bde_set_routine_result(const char* qualified_name, bde_coltype type, int size);
+
 BDE_API bde_conn* bde_call_conn(bde_call* call);
 BDE_API int bde_call_argc(bde_call* call);
 BDE_API bde_type bde_call_arg_type(bde_call* call, int i);

@@ -368,7 +368,6 @@ void TQuery::InternalClose() {
 void TQuery::ExecSQL() {
     CheckInactive();
     const bool wasPrepared = Prepared();
-    PrepareStatement();
     struct Release {
         TQuery* q;
         bool keep;
@@ -379,6 +378,7 @@ void TQuery::ExecSQL() {
             }
         }
     } release{this, wasPrepared};
+    PrepareStatement();
     BindParams();
     const int rc = bde_execute(FStmt);
     if (rc == BDE_ERROR) RaiseEngineError(bde_stmt_conn(FStmt));

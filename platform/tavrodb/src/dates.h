@@ -57,7 +57,7 @@ inline int days_in_month(int y, int m) {
 // "DD/MM/YYYY", the format of the messages.
 inline std::string format_dmy(double dt) {
   Civil c = to_civil(dt);
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", c.day, c.month, c.year);
   return buf;
 }
@@ -72,7 +72,7 @@ inline std::string format_iso(double dt) {
     ++d;
   }
   Civil c = civil_from_days(d - kEpochShift);
-  char buf[32];
+  char buf[80];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day,
                 static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
                 static_cast<int>(secs % 60));

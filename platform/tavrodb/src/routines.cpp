@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <regex>
 
 #include "crypto.h"
 #include "db.h"
@@ -279,11 +278,23 @@ int possui_filhos(bde_conn* conn, int64_t codigo_conta_contabil) {
 
 std::string mensagem_erro(const std::string& raw) {
   // The first Oracle error of the text decides; the rest (ORA-06512 lines) is where it was.
-  static const std::regex ora(R"(ORA-(\d{5}): ?([^\r\n]*))");
-  std::smatch m;
-  if (!std::regex_search(raw, m, ora)) return raw;
-  const int code = std::stoi(m[1].str());
-  std::string text = m[2].str();
+  size_t at = 0, found = std::string::npos;
+  while ((at = raw.find("ORA-", at)) != std::string::npos) {
+    bool digits = raw.size() >= at + 10;  // "ORA-" five digits ":"
+    for (size_t i = at + 4; digits && i < at + 9; ++i) digits = std::isdigit(static_cast<unsigned char>(raw[i]));
+    if (digits && raw[at + 9] == ':') {
+      found = at;
+      break;
+    }
+    at += 4;
+  }
+  if (found == std::string::npos) return raw;
+  const int code = std::stoi(raw.substr(found + 4, 5));
+  size_t begin = found + 10;
+  if (begin < raw.size() && raw[begin] == ' ') ++begin;
+  size_t end = raw.find_first_of("\r\n", begin);
+  const std::string whole = raw.substr(found, end == std::string::npos ? std::string::npos : end - found);
+  std::string text = raw.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
   if (code >= 20000 && code <= 20999) {
     // A server routine's own message: what it said, without any following error stack.
     size_t next = text.find(" ORA-");
@@ -327,7 +338,7 @@ std::string mensagem_erro(const std::string& raw) {
       {2292, {"O registro não pode ser excluído porque possui registros dependentes.", true}},
   };
   auto it = known.find(code);
-  if (it == known.end()) return "Erro no banco de dados: " + m[0].str();
+  if (it == known.end()) return "Erro no banco de dados: " + whole;
   std::string msg = it->second.first;
   if (it->second.second && !object.empty()) msg.insert(msg.size() - 1, object);
   return msg;

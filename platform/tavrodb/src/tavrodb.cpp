@@ -5,11 +5,13 @@
 #include "tavrodb/tavrodb.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -142,7 +144,7 @@ void load_quotations(bde_conn* conn) {
     for (double d = first; d <= last; d += 1) {
       int weekday = static_cast<int>(static_cast<int64_t>(d) % 7);  // 0 = Saturday
       if (weekday == 0 || weekday == 1) continue;
-      double v = l.base * (1 + 0.03 * std::sin(k / 9.0 + l.indice) + 0.01 * std::sin(k / 2.3));
+      double v = l.base * (1 + 0.015 * std::sin(k / 9.0 + l.indice) + 0.004 * std::sin(k / 2.3));
       double scale = std::pow(10.0, l.decimals);
       ins.bind("INDICE", l.indice).bind("DATA", DateTime{d}).bind("VALOR", std::round(v * scale) / scale);
       ins.execute();
@@ -207,7 +209,7 @@ void seed(bde_conn* conn, const std::string& role_password, const std::string& i
   }
 }
 
-bool file_exists(const std::string& path) {
+bool file_exists(const std::filesystem::path& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
@@ -267,16 +269,32 @@ std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
 
 bde_conn* open_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
   install();
-  if (!file_exists(path)) {
-    // Built under a temporary name and linked into place, so that a half-seeded file is never
-    // seen and two processes creating it at once keep one whole database.
-    bool generated = false;
-    std::string password = resolve_role_password(options, generated);
-    const std::string tmp = path + ".creating-" + std::to_string(::getpid());
-    const std::string settings = options.settings_path.empty() ? settings_path_for(path) : options.settings_path;
-    const std::string settings_tmp = settings + ".creating-" + std::to_string(::getpid());
-    ::unlink(tmp.c_str());
+  namespace fs = std::filesystem;
+  const fs::path target = fs::absolute(path);
+  const fs::path dir = target.parent_path();
+  const std::string base = target.filename().string();
+  // Creators take turns on the folder, so two processes never seed the same file.
+  int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirfd < 0) throw Error(20904, "ORA-20904: cannot open the folder of " + path);
+  ::flock(dirfd, LOCK_EX);
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+    }
+  } unlock{dirfd};
+  if (!file_exists(target)) {
+    // Built in a folder of its own and moved into place whole: a database is its file and the
+    // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
+    const fs::path work = dir / ("." + base + ".creating-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directory(work);
     try {
+      bool generated = false;
+      std::string password = resolve_role_password(options, generated);
+      const std::string tmp = (work / base).string();
       bde_conn* conn = open_as(tmp, kDemoUser);
       try {
         create_schema(conn);
@@ -286,20 +304,22 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
         throw;
       }
       bde_close(conn);
-      if (generated) write_settings(settings_tmp, path, password);
-      if (::link(tmp.c_str(), path.c_str()) == 0) {
-        if (generated && ::rename(settings_tmp.c_str(), settings.c_str()) != 0)
-          throw Error(20901, "ORA-20901: cannot write the settings file " + settings);
-      } else if (!file_exists(path)) {
-        throw Error(20904, "ORA-20904: cannot create the database file " + path);
+      if (generated) {
+        write_settings(options.settings_path.empty() ? settings_path_for(tmp) : options.settings_path,
+                       target.string(), password);
       }
+      for (const auto& entry : fs::directory_iterator(work)) {
+        if (entry.path().filename() != base) fs::rename(entry.path(), dir / entry.path().filename());
+      }
+      fs::rename(work / base, target);  // last: its appearance means the database is whole
+      fs::remove(work);
+    } catch (const fs::filesystem_error& e) {
+      fs::remove_all(work, ec);
+      throw Error(20904, std::string("ORA-20904: cannot create the database: ") + e.what());
     } catch (...) {
-      ::unlink(tmp.c_str());
-      ::unlink(settings_tmp.c_str());
+      fs::remove_all(work, ec);
       throw;
     }
-    ::unlink(tmp.c_str());
-    ::unlink(settings_tmp.c_str());
   }
   return open_as(path, user);
 }

@@ -6,6 +6,7 @@
 
 #include "crypto.h"
 #include "json.h"
+#include "routines.h"
 #include "script.h"
 
 using namespace tavrodb::detail;
@@ -84,4 +85,12 @@ TEST(ScriptSplitter, AcceptsInputInPieces) {
   s.finish(out);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[1].text, "select 1 from dual");
+}
+
+TEST(MensagemErro, FindsTheFirstOracleErrorInAnyText) {
+  std::string noise(200000, 'x');  // a huge text does not upset the scan
+  EXPECT_EQ(mensagem_erro(noise + " ORA-1234: ORA-00942: table or view does not exist"),
+            "Tabela ou visão não existe no banco de dados.");
+  EXPECT_EQ(mensagem_erro("ORA-"), "ORA-");
+  EXPECT_EQ(mensagem_erro(""), "");
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -300,11 +301,16 @@ TEST(DemoDatabase, IsCreatedOnceWithItsSettingsFile) {
   struct stat st;
   ASSERT_EQ(::stat(settings.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Nothing of the creation is left behind.
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_THAT(e.path().filename().string(), ::testing::Not(HasSubstr("creating"))) << e.path();
   std::string password = tavrodb::role_password_setting(path);
   ASSERT_EQ(password.size(), 29u);
   {
     Conn c(tavrodb::open_demo_database(path, tavrodb::kRestrictedUser));  // opened, not seeded again
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"), "7");
+    // The sequences went along with the file: the seed took values 1 to 7.
+    EXPECT_EQ(scalar(c, "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL"), "8");
     EXPECT_TRUE(query(c, "SET ROLE TAVRO_USER IDENTIFIED BY " + password).ok());
     Result hash = query(c, "SELECT HASH_SENHA FROM TAVRO.PAPEL");
     ASSERT_EQ(hash.rows.size(), 1u);

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <deque>
 #include <vector>
 
 namespace soap {
@@ -78,7 +79,7 @@ public:
                          std::string_view InternalParamName, std::string_view ExternalParamName,
                          std::string_view Namespace, int XMLOptions);
 
-  const std::vector<TInvRegEntry>& Entries() const { return FEntries; }
+  const std::deque<TInvRegEntry>& Entries() const { return FEntries; }
 
   // Lookups over what was registered; ESOAPError for an interface never registered.
   const TTypeInfo* GetInterfaceTypeInfo(const TGUID& Guid) const;  // null if unknown
@@ -103,7 +104,7 @@ private:
   TIntfState& RegisteredState(const TTypeInfo* Info);
   TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
 
-  std::vector<TInvRegEntry> FEntries;
+  std::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
   std::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
 };
 
@@ -134,7 +135,7 @@ public:
   void RegisterExternalPropName(const TTypeInfo* Info, std::string_view InternalName,
                                 std::string_view ExternalName);
 
-  const std::vector<TRemRegEntry>& Entries() const { return FEntries; }
+  const std::deque<TRemRegEntry>& Entries() const { return FEntries; }
 
   // The namespace and XML name under which a type was first registered (the ExtName where
   // one was given); false when it was never registered.
@@ -147,7 +148,7 @@ public:
 private:
   TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
 
-  std::vector<TRemRegEntry> FEntries;
+  std::deque<TRemRegEntry> FEntries;
   std::unordered_map<const TTypeInfo*, std::size_t> FTypes;         // first XSInfo/XSClass
   std::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
   std::map<std::pair<const TTypeInfo*, std::string>, std::size_t, std::less<>> FPropNames;

@@ -1,0 +1,134 @@
+/*
+** QueryBench: opening and fetching 100 000 rows through TQuery, beside the same statement read
+** through the engine's C interface alone, and the memory TQuery holds per row.
+**
+** The rows have an integer key, a text of 20 characters, a number with decimals and a date.
+** Ratio = TQueryOpenFetch / EngineOpenFetch.
+*/
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "db/DBTables.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr const char* kSelect = "SELECT ID, NOME, VALOR, DATA FROM TAVRO.BENCH";
+
+bde_conn* Conn = nullptr;
+TDatabase* Db = nullptr;
+
+void Check(int rc, const char* what) {
+    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
+        std::exit(1);
+    }
+}
+
+void SetUpDatabase() {
+    if (Conn) return;
+    Check(bde_open(":memory:", "TAVRO", "", &Conn), "open");
+    Check(bde_exec(Conn, "CREATE TABLE TAVRO.BENCH (ID NUMBER(9), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)"),
+          "create");
+    bde_stmt* ins = nullptr;
+    Check(bde_prepare(Conn, "INSERT INTO TAVRO.BENCH VALUES (:ID, :NOME, :VALOR, :DATA)", &ins), "prepare insert");
+    char name[32];
+    for (int i = 0; i < kRows; ++i) {
+        std::snprintf(name, sizeof name, "Registro %011d", i);
+        bde_bind_int64(ins, 0, i);
+        bde_bind_text(ins, 1, name);
+        bde_bind_double(ins, 2, i * 1.25);
+        bde_bind_datetime(ins, 3, 45000.0 + i % 365);
+        Check(bde_execute(ins), "insert");
+    }
+    bde_finalize(ins);
+    Check(bde_exec(Conn, "COMMIT"), "commit");
+    Db = new TDatabase();
+    Db->SetDatabaseName("Data_Base");
+    Db->SetLoginPrompt(false);
+    Db->SetHandle(Conn);
+}
+
+void EngineOpenFetch(benchmark::State& state) {
+    SetUpDatabase();
+    for (auto _ : state) {
+        bde_stmt* stmt = nullptr;
+        Check(bde_prepare(Conn, kSelect, &stmt), "prepare");
+        std::int64_t sum = 0;
+        std::size_t textBytes = 0;
+        double total = 0;
+        int rows = 0;
+        for (int rc = bde_execute(stmt); rc == BDE_ROW; rc = bde_step(stmt)) {
+            sum += bde_column_int64(stmt, 0);
+            const char* text = bde_column_text(stmt, 1);
+            textBytes += std::strlen(text);
+            total += bde_column_double(stmt, 2) + bde_column_datetime(stmt, 3);
+            ++rows;
+        }
+        bde_finalize(stmt);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(textBytes);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(EngineOpenFetch)->Unit(benchmark::kMillisecond);
+
+void TQueryOpenFetch(benchmark::State& state) {
+    SetUpDatabase();
+    TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL()->Add(kSelect);
+    double bytesPerRow = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        q.Open();
+        state.PauseTiming();
+        bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / kRows;
+        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
+        state.ResumeTiming();
+        q.Close();
+    }
+    state.counters["bytes_per_row"] = bytesPerRow;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TQueryOpenFetch)->Unit(benchmark::kMillisecond);
+
+// Reading every value of every row through the fields, as a caller walking the result does.
+void TQueryWalkFields(benchmark::State& state) {
+    SetUpDatabase();
+    TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL()->Add(kSelect);
+    q.Open();
+    TField* id = q.FieldByName("ID");
+    TField* nome = q.FieldByName("NOME");
+    TField* valor = q.FieldByName("VALOR");
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        std::size_t textBytes = 0;
+        double total = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+            sum += id->AsInteger();
+            textBytes += nome->AsString().size();
+            total += valor->AsFloat();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(textBytes);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TQueryWalkFields)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

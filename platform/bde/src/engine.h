@@ -1,0 +1,117 @@
+/*
+** engine: the insides of the C handles. A connection is one SQLite connection (plus, for a
+** file database, a second one on the sequence file beside it) with its catalog mirror, its
+** cache of translated statements, its transaction state and its session state. Only the
+** sources of platform/bde see these structures.
+*/
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bde.h"
+#include "catalog.h"
+#include "translate.h"
+
+namespace bde {
+
+struct Value {
+  bde_type type = BDE_NULL;
+  int64_t i = 0;
+  double d = 0;
+  std::string s;  // text or blob bytes
+};
+
+// A translated statement, shared by every bde_stmt prepared from the same text. It keeps one
+// idle SQLite statement so that preparing the same text again costs a lookup.
+struct Plan {
+  std::string text;  // the Oracle text
+  Translation tr;
+  int64_t version = 0;
+  sqlite3_stmt* idle = nullptr;
+  ~Plan() {
+    if (idle) sqlite3_finalize(idle);
+  }
+};
+
+struct Sequence {
+  double next = 1, increment = 1, minValue = 0, maxValue = 0;
+  bool hasMin = false, hasMax = false;
+};
+
+void registerFunctions(sqlite3* db, bde_conn* conn);
+[[noreturn]] void raiseSqlite(bde_conn* c, int rc, const std::string& targetSchema, const std::string& targetName,
+                              bool update);
+
+}  // namespace bde
+
+struct bde_conn {
+  sqlite3* db = nullptr;
+  sqlite3* seqdb = nullptr;  // sequences of a file database, outside its transactions
+  std::string path, user, schema;
+  bool memory = false;
+  int errcode = 0;
+  std::string errmsg;
+  // transactions
+  bool explicitTxn = false;  // bde_start_transaction ... commit/rollback
+  bool pending = false;      // changes not yet committed
+  int64_t epoch = 0;         // counts commits and rollbacks: savepoints of an older epoch are gone
+  int spCounter = 0;
+  // dictionary and statement cache
+  bde::Catalog cat;
+  int64_t dataVersion = -1;
+  sqlite3_stmt* dataVersionStmt = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
+  // session
+  std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
+  std::map<std::string, double> currval;
+  std::string nlsDateFormat = "DD/MM/YYYY";
+  char decimalChar = '.', groupChar = ',';
+  bde_trace_fn trace = nullptr;
+  void* traceUser = nullptr;
+  std::map<std::string, std::pair<void*, void (*)(void*)>> sessionState;
+  std::set<bde_stmt*> stmts;
+  // an error raised inside a SQL function (a server routine or a conversion), kept in full
+  int fnErrCode = 0;
+  std::string fnErrMsg;
+  int callDepth = 0;
+
+  void setError(int code, const std::string& msg) {
+    errcode = code;
+    errmsg = msg;
+  }
+  void clearError() {
+    errcode = 0;
+    errmsg.clear();
+  }
+};
+
+struct bde_stmt {
+  bde_conn* conn = nullptr;  // null once the connection is closed
+  std::shared_ptr<bde::Plan> plan;
+  sqlite3_stmt* st = nullptr;            // queries and DML
+  std::vector<sqlite3_stmt*> stepStmts;  // blocks: one per DML step, prepared on first use
+  std::vector<sqlite3_stmt*> argStmts;   // blocks: argument queries of calls
+  std::vector<bde::Value> binds;
+  std::vector<bool> bound;
+  int64_t rows = 0;
+  bool hasRow = false;
+  bool active = false;  // a query is being stepped
+  std::vector<std::string> textBuf;
+};
+
+struct bde_call {
+  bde_conn* conn = nullptr;
+  std::vector<bde::Value> args;
+  bde::Value result;
+  bool raised = false;
+  int code = 0;
+  std::string message;
+};

@@ -1,0 +1,25 @@
+/*
+** oraerror: the exception that carries an Oracle error (number and whole text) from any layer
+** of the engine to the C boundary, where it becomes the connection's last error.
+*/
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace bde {
+
+class OraError : public std::runtime_error {
+ public:
+  OraError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// "ORA-00942: table or view does not exist" from 942 and the message part.
+std::string oraText(int code, const std::string& message);
+[[noreturn]] void raise(int code, const std::string& message);
+
+}  // namespace bde

@@ -1,0 +1,51 @@
+/*
+** oratext: Oracle's conversions between numbers, dates and text, as the engine's SQL functions
+** and its column readers need them. Dates are days since 1899-12-30 with the time of day as the
+** fraction (negative values count the fraction forwards, as TDateTime does). Failures throw
+** OraError with the error Oracle gives for the same input. Pure functions, no engine state.
+*/
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "oraerror.h"
+
+namespace bde {
+
+struct DateParts {
+  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+};
+
+// Calendar arithmetic on the proleptic Gregorian calendar.
+int64_t daysFromCivil(int y, int m, int d);  // days since 1899-12-30
+void civilFromDays(int64_t days, int& y, int& m, int& d);
+int daysInMonth(int y, int m);
+double encodeDate(const DateParts& p);
+DateParts decodeDate(double value);  // rounded to the nearest second
+double localNow();                    // the local wall clock, whole seconds
+
+// TO_CHAR(date, fmt) and TO_DATE(text, fmt). The format models are Oracle's (DD, MM, YYYY,
+// YY, RR, HH24, HH, MI, SS, AM, MON, MONTH, DY, DAY, D, DDD, Q, FM, "text", punctuation).
+std::string formatDate(double value, std::string_view fmt);
+double parseDate(std::string_view text, std::string_view fmt);
+
+// A number as Oracle writes it without a format: "5", "1.5", ".5", "-.25".
+std::string numberText(double v);
+std::string numberText(int64_t v);
+// TO_CHAR(number, fmt) with the models 9 0 . , D G FM S MI $.
+std::string formatNumber(double v, std::string_view fmt);
+// Text to number as Oracle's implicit conversion reads it (ORA-01722 otherwise). Sets isInt
+// when the text is a whole number that fits an int64.
+double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char decimalChar = '.');
+
+// UTF-8 helpers: Oracle's UPPER/LOWER convert accented Latin letters too.
+std::string utf8Upper(std::string_view s);
+std::string utf8Lower(std::string_view s);
+size_t utf8Length(std::string_view s);
+// Byte offset of the code point at index `cp` (0-based); s.size() when beyond the end.
+size_t utf8Offset(std::string_view s, size_t cp);
+bool utf8Valid(std::string_view s);
+
+}  // namespace bde

@@ -1,0 +1,28 @@
+/*
+** registry: the process-wide table of server routines (functions and procedures registered by
+** qualified name). Entries are never removed, so translations may keep pointers to them;
+** registering a name again replaces the callback in place.
+*/
+#pragma once
+
+#include <string>
+
+#include "bde.h"
+
+namespace bde {
+
+struct Routine {
+  std::string name;  // canonical upper-case qualified name
+  bde_routine_kind kind = BDE_PROCEDURE;
+  int minArgs = 0, maxArgs = 0;
+  bde_routine_fn fn = nullptr;
+  void* user = nullptr;
+  bde_coltype resultType = BDE_COL_NUMBER;  // functions: how a query types the result
+  int resultSize = 0;
+  int id = 0;
+};
+
+Routine* findRoutine(const std::string& upperName);
+Routine* routineById(int id);
+
+}  // namespace bde

@@ -1,0 +1,699 @@
+/*
+** Controls.cpp: controls and their windows, focus, tab order, alignment and the key pipeline
+** (the order is described in vcl/Controls.h).
+*/
+#include "vcl/Controls.h"
+
+#include <algorithm>
+
+#include "rtl/SysUtils.h"
+#include "rtl/Utf8.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+/* ---- TControl ---- */
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+    FFont->OnChange = [this](TObject*) {
+        if (!FCopyingFont) FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl() {
+    if (FHandle) DestroyHandle();
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::DestroyContents() {
+    DestroyHandle();
+    if (FParent) FParent->RemoveControl(this);
+    TComponent::DestroyContents();
+}
+
+void TControl::SetName(const std::string& name) {
+    TComponent::SetName(name);
+    if (FHandle) ws_set_name(FHandle, name.c_str());
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    if (FParent) FParent->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    bool changed = left != FLeft || top != FTop || width != FWidth || height != FHeight;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    if (!changed) return;
+    if (FHandle) ws_set_bounds(FHandle, FLeft, FTop, FWidth, FHeight);
+    if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (auto* w = dynamic_cast<TWinControl*>(this)) w->AlignControls();
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == FAlign) return;
+    FAlign = align;
+    if (FParent) FParent->AlignControls();
+}
+
+bool TControl::Showing() const {
+    if (!FVisible) return false;
+    return FParent ? FParent->Showing() : true;
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = visible;
+    if (FHandle) ws_show(FHandle, visible ? 1 : 0);
+    VisibleChanged();
+    if (FParent && FAlign != alNone) FParent->AlignControls();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    if (FHandle) ws_enable(FHandle, enabled ? 1 : 0);
+    EnabledChanged();
+    Repaint();
+}
+
+void TControl::VisibleChanged() {}
+
+void TControl::EnabledChanged() {}
+
+void TControl::SetTextValue(const std::string& text) {
+    if (text == FText) return;
+    FText = text;
+    TextChanged();
+    Repaint();
+}
+
+void TControl::SetParentFont(bool value) {
+    FParentFont = value;
+    if (value && FParent) {
+        FCopyingFont = true;
+        FFont->Assign(*FParent->Font());
+        FCopyingFont = false;
+    }
+}
+
+void TControl::FontChanged() { Repaint(); }
+
+void TControl::SetColor(TColor color) {
+    if (color == FColor) return;
+    FColor = color;
+    Repaint();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (menu == FPopupMenu) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+ws_hwnd TControl::Handle() {
+    HandleNeeded();
+    return FHandle;
+}
+
+void TControl::HandleNeeded() {
+    if (FHandle) return;
+    // A control being freed never gets a new window.
+    for (const TControl* c = this; c; c = c->Parent())
+        if (c->Destroying()) return;
+    if (FParent) FParent->HandleNeeded();
+    if (!FHandle) CreateHandle();
+}
+
+void TControl::CreateHandle() {
+    if (FHandle) return;
+    ws_hwnd parent = FParent ? FParent->Handle() : 0;
+    if (FHandle) return;  // the parent's creation made this one too
+    FHandle = ws_create_window(ClassName().c_str(), Name().c_str(), parent, 0, &TControl::MainWndProc, this);
+    if (!FHandle) throw EInvalidOperation(std::string("Error creating window: ") + ws_errmsg());
+    ApplyState();
+}
+
+void TControl::ApplyState() {
+    ws_set_bounds(FHandle, FLeft, FTop, FWidth, FHeight);
+    ws_enable(FHandle, FEnabled ? 1 : 0);
+    ws_show(FHandle, FVisible ? 1 : 0);
+}
+
+void TControl::DestroyHandle() {
+    if (FHandle) ws_destroy_window(FHandle);  // WS_MSG_DESTROY clears FHandle of each control
+    FHandle = 0;
+}
+
+void TControl::Repaint() {
+    if (FHandle && Showing()) ws_repaint(FHandle);
+}
+
+void TControl::BringToFront() {
+    if (FHandle && !FParent) ws_bring_to_front(FHandle);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::WMLButtonDown(TWMMouse& message) {
+    FClicked = true;
+    MouseDown(mbLeft, message.Keys, message.XPos, message.YPos);
+}
+
+void TControl::WMLButtonUp(TWMMouse& message) {
+    MouseUp(mbLeft, message.Keys, message.XPos, message.YPos);
+    if (FClicked) {
+        FClicked = false;
+        UserClick();
+    }
+}
+
+void TControl::WMPaint(TWMPaint&) {}
+
+bool TControl::DialogChar(char32_t) { return false; }
+
+bool TControl::Query(ws_query& q) {
+    switch (q.what) {
+        case WS_Q_KIND: ws_query_set_text(&q, Kind().c_str()); return true;
+        case WS_Q_TEXT: ws_query_set_text(&q, DisplayText().c_str()); return true;
+        case WS_Q_CLASS: ws_query_set_text(&q, ClassName().c_str()); return true;
+        case WS_Q_HINT: ws_query_set_text(&q, Hint.c_str()); return true;
+        case WS_Q_COLOR: q.value = Color(); return true;
+        case WS_Q_FONT:
+            ws_query_set_text(&q, FFont->Name().c_str());
+            q.font_name = q.text;
+            q.font_size = FFont->Size();
+            q.font_style = (int)FFont->Style();
+            q.font_color = FFont->Color();
+            return true;
+        default: return false;
+    }
+}
+
+bool TControl::Action(ws_action&) { return false; }
+
+ws_param TControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
+    switch (msg) {
+        case WS_MSG_LBUTTONDOWN: {
+            TWMMouse m{(TShiftState)wparam, WS_POINT_X(lparam), WS_POINT_Y(lparam)};
+            WMLButtonDown(m);
+            return 0;
+        }
+        case WS_MSG_LBUTTONUP: {
+            TWMMouse m{(TShiftState)wparam, WS_POINT_X(lparam), WS_POINT_Y(lparam)};
+            WMLButtonUp(m);
+            return 0;
+        }
+        case WS_MSG_LBUTTONDBLCLK:
+            FClicked = false;
+            DblClick();
+            return 0;
+        case WS_MSG_CONTEXTMENU:
+            for (TControl* c = this; c; c = c->Parent())
+                if (TPopupMenu* menu = c->PopupMenu(); menu && menu->AutoPopup) {
+                    menu->PopupComponent = this;
+                    menu->Popup(FLeft, FTop);
+                    return 1;
+                }
+            return 0;
+        case WS_MSG_PAINT: {
+            TWMPaint m{(int)wparam};
+            WMPaint(m);
+            return 0;
+        }
+        case WS_MSG_QUERY: {
+            auto* q = reinterpret_cast<ws_query*>(lparam);
+            if (q && Query(*q)) q->handled = 1;
+            return 0;
+        }
+        case WS_MSG_ACTION: {
+            auto* a = reinterpret_cast<ws_action*>(lparam);
+            if (a && Action(*a)) a->handled = 1;
+            return 0;
+        }
+        default: return 0;
+    }
+}
+
+ws_param TControl::MainWndProc(ws_hwnd, int msg, ws_param wparam, ws_param lparam, void* user) {
+    auto* control = static_cast<TControl*>(user);
+    if (msg == WS_MSG_DESTROY) {
+        control->FHandle = 0;
+        return 0;
+    }
+    try {
+        return control->WndProc(msg, wparam, lparam);
+    } catch (...) {
+        try {
+            Application->HandleException(control);
+        } catch (...) {
+        }
+        return msg == WS_MSG_KEYDOWN ? 1 : 0;
+    }
+}
+
+/* ---- TWinControl ---- */
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    while (!FControls.empty()) delete FControls.back();
+}
+
+void TWinControl::DestroyContents() {
+    if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
+    DestroyHandle();
+    while (!FControls.empty()) delete FControls.back();  // child controls, as the VCL frees them
+    TControl::DestroyContents();
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    FControls.push_back(control);
+    control->FParent = this;
+    if (auto* w = dynamic_cast<TWinControl*>(control)) FTabList.push_back(w);
+    if (control->FParentFont) {
+        control->FCopyingFont = true;
+        control->FFont->Assign(*Font());
+        control->FCopyingFont = false;
+    }
+    if (HandleAllocated()) {
+        if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
+        else control->CreateHandle();
+    }
+    AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    auto it = std::find(FControls.begin(), FControls.end(), control);
+    if (it == FControls.end()) return;
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
+        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    }
+    FControls.erase(std::find(FControls.begin(), FControls.end(), control));
+    control->FParent = nullptr;
+    if (control->FHandle) control->DestroyHandle();
+    AlignControls();
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+int TWinControl::TabOrder() const {
+    TWinControl* p = Parent();
+    if (!p) return -1;
+    auto it = std::find(p->FTabList.begin(), p->FTabList.end(), this);
+    return it == p->FTabList.end() ? -1 : (int)(it - p->FTabList.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    TWinControl* p = Parent();
+    if (!p) return;
+    auto& list = p->FTabList;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (order < 0) order = 0;
+    if (order > (int)list.size()) order = (int)list.size();
+    list.insert(list.begin() + order, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+    for (TWinControl* c : FTabList) {
+        list.push_back(c);
+        c->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    int count = (int)list.size();
+    auto it = std::find(list.begin(), list.end(), current);
+    int start = it == list.end() ? (goForward ? count - 1 : 0) : (int)(it - list.begin());
+    int i = start;
+    do {
+        if (goForward) {
+            if (++i == count) i = 0;
+        } else {
+            if (i == 0) i = count;
+            --i;
+        }
+        TWinControl* c = list[i];
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this))
+            return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    TWinControl* next = FindNextControl(current, goForward, checkTabStop, !checkTabStop);
+    if (next) next->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* first = FindNextControl(nullptr, true, true, false);
+    if (!first) first = FindNextControl(nullptr, true, false, false);
+    if (first && form) form->SetActiveControl(first);
+}
+
+bool TWinControl::CanFocus() const {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    for (const TWinControl* c = this; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() const { return WindowHandle() && ws_get_focus() == WindowHandle(); }
+
+void TWinControl::SetFocus() {
+    if (TCustomForm* form = GetParentForm(this)) form->FocusControl(this);
+    else ws_set_focus(Handle());
+}
+
+TCreateParams TWinControl::Params() const {
+    TCreateParams params;
+    const_cast<TWinControl*>(this)->CreateParams(params);
+    return params;
+}
+
+void TWinControl::RecreateWnd() {
+    CreateParams(FParams);
+    Repaint();
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    params.WinClassName = ClassName();
+    params.Style = TabStop() ? WS_TABSTOP : 0;
+    params.ExStyle = 0;
+}
+
+void TWinControl::CreateHandle() {
+    if (WindowHandle()) return;
+    CreateParams(FParams);
+    TControl::CreateHandle();
+    for (TControl* c : FControls) c->CreateHandle();
+}
+
+void TWinControl::FontChanged() {
+    for (TControl* c : FControls)
+        if (c->FParentFont) {
+            c->FCopyingFont = true;
+            c->FFont->Assign(*Font());
+            c->FCopyingFont = false;
+        }
+    TControl::FontChanged();
+}
+
+void TWinControl::AlignControls() {
+    if (FAligning) return;
+    FAligning = true;
+    TRect r = ClientRect();
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : FControls) {
+            if (c->Align() != a || !c->Visible()) continue;
+            switch (a) {
+                case alTop:
+                    c->SetBounds(r.Left, r.Top, r.Width(), c->Height());
+                    r.Top += c->Height();
+                    break;
+                case alBottom:
+                    c->SetBounds(r.Left, r.Bottom - c->Height(), r.Width(), c->Height());
+                    r.Bottom -= c->Height();
+                    break;
+                case alLeft:
+                    c->SetBounds(r.Left, r.Top, c->Width(), r.Height());
+                    r.Left += c->Width();
+                    break;
+                case alRight:
+                    c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), r.Height());
+                    r.Right -= c->Width();
+                    break;
+                default:
+                    c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
+                    break;
+            }
+        }
+    }
+    FAligning = false;
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+void TWinControl::CMEnter() { DoEnter(); }
+
+void TWinControl::CMExit() { DoExit(); }
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char32_t& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+bool TWinControl::DialogKey(WORD key, TShiftState shift) {
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(FControls[i]); w && w->DialogKey(key, shift)) return true;
+    return false;
+}
+
+bool TWinControl::DialogChar(char32_t key) {
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (FControls[i]->DialogChar(key)) return true;
+    return false;
+}
+
+void TWinControl::DefaultKeyDown(WORD&, TShiftState) {}
+
+void TWinControl::DefaultChar(char32_t) {}
+
+bool TWinControl::IsMenuKey(WORD key, TShiftState shift) {
+    for (TControl* c = this; c; c = c->Parent())
+        if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
+    return false;
+}
+
+bool TWinControl::IsDialogKey(WORD key, TShiftState shift) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    if (key == VK_F4 && shift == ssAlt) {
+        form->Close();
+        return true;
+    }
+    int mask = 0;
+    switch (key) {
+        case VK_TAB: mask = DLGC_WANTTAB; break;
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
+        case VK_RETURN: case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
+        default: return false;
+    }
+    if (GetDlgCode() & mask) return false;
+    return static_cast<TWinControl*>(form)->DialogKey(key, shift);
+}
+
+void TWinControl::DoKeyDown(WORD& key, TShiftState shift) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview) {
+        form->KeyDown(key, shift);
+        if (key == 0) return;
+    }
+    KeyDown(key, shift);
+}
+
+void TWinControl::DoKeyPress(char32_t& key) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview) {
+        form->KeyPress(key);
+        if (key == 0) return;
+    }
+    KeyPress(key);
+}
+
+void TWinControl::WMLButtonDown(TWMMouse& message) {
+    if (TakesFocusOnClick() && !Focused()) {
+        if (CanFocus()) SetFocus();
+        if (!Focused()) return;  // the focus was refused: no click
+    }
+    TControl::WMLButtonDown(message);
+}
+
+void TWinControl::PaintWindow(TCanvas& canvas) { canvas.FillRect(ClientRect()); }
+
+void TWinControl::WMPaint(TWMPaint& message) {
+    int dc = message.DC;
+    bool own = dc == 0;
+    if (own) dc = ws_begin_paint(Handle());
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Brush()->Color = Color();
+    canvas.Font()->Assign(*Font());
+    try {
+        PaintWindow(canvas);
+    } catch (...) {
+        if (own) ws_end_paint(dc);
+        throw;
+    }
+    if (own) ws_end_paint(dc);
+}
+
+ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
+    switch (msg) {
+        case WS_MSG_SETFOCUS: {
+            if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+            WMSetFocus();
+            return 0;
+        }
+        case WS_MSG_KILLFOCUS:
+            WMKillFocus();
+            return 0;
+        case WS_MSG_KEYDOWN: {
+            WORD key = (WORD)wparam;
+            TShiftState shift = (TShiftState)lparam;
+            try {
+                if (IsMenuKey(key, shift) || IsDialogKey(key, shift)) return 1;
+            } catch (...) {
+                Application->HandleException(this);
+                return 1;
+            }
+            DoKeyDown(key, shift);
+            if (key) DefaultKeyDown(key, shift);
+            return 0;
+        }
+        case WS_MSG_CHAR: {
+            auto key = (char32_t)wparam;
+            TShiftState shift = (TShiftState)lparam;
+            if ((shift & ssAlt) || !(GetDlgCode() & DLGC_WANTCHARS)) {
+                TCustomForm* form = GetParentForm(this);
+                if (form && !(shift & ssCtrl) && key > ' ' && static_cast<TWinControl*>(form)->TWinControl::DialogChar(key)) return 0;
+                if (shift & ssAlt) return 0;
+            }
+            DoKeyPress(key);
+            if (key) DefaultChar(key);
+            return 0;
+        }
+        default: return TControl::WndProc(msg, wparam, lparam);
+    }
+}
+
+/* ---- TGraphicControl, TCustomControl ---- */
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
+}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::WMPaint(TWMPaint& message) {
+    int dc = message.DC;
+    bool own = dc == 0;
+    if (own) dc = ws_begin_paint(Handle());
+    FCanvas->SetHandle(dc);
+    FCanvas->Font()->Assign(*Font());
+    FCanvas->Brush()->Color = Color();
+    FCanvas->Brush()->Style = bsSolid;
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetHandle(0);
+        if (own) ws_end_paint(dc);
+        throw;
+    }
+    FCanvas->SetHandle(0);
+    if (own) ws_end_paint(dc);
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
+}
+
+TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::PaintWindow(TCanvas& canvas) {
+    FCanvas->SetHandle(canvas.Handle());
+    FCanvas->Font()->Assign(*Font());
+    FCanvas->Brush()->Color = Color();
+    FCanvas->Brush()->Style = bsSolid;
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetHandle(0);
+        throw;
+    }
+    FCanvas->SetHandle(0);
+}
+
+/* ---- helpers ---- */
+
+TCustomForm* GetParentForm(const TControl* control) {
+    if (!control) return nullptr;
+    const TControl* c = control;
+    while (c->Parent()) c = c->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+std::string StripHotkey(const std::string& caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+bool IsAccel(char32_t key, const std::string& caption) {
+    std::u32string s = Utf8Decode(caption);
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != U'&') continue;
+        if (s[i + 1] == U'&') {
+            ++i;
+            continue;
+        }
+        return UnicodeUpper(s[i + 1]) == UnicodeUpper(key);
+    }
+    return false;
+}

@@ -1,0 +1,229 @@
+/*
+** ExtCtrls.cpp: panels, bevels, shapes, images, speed buttons, tool bars and page controls.
+*/
+#include "vcl/ExtCtrls.h"
+
+#include <algorithm>
+
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+
+/* ---- TPanel ---- */
+
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 185, 41); }
+
+void TPanel::Paint() {
+    TCanvas* c = Canvas();
+    c->FillRect(ClientRect());
+    if (BevelOuter != bvNone) {
+        c->Brush()->Color = BevelOuter == bvLowered ? clBtnShadow : clWhite;
+        c->FrameRect(ClientRect());
+        c->Brush()->Color = Color();
+    }
+    std::string text = StripHotkey(Caption());
+    if (!text.empty()) {
+        int w = c->TextWidth(text);
+        int x = Alignment == taLeftJustify ? 2 : Alignment == taRightJustify ? Width() - w - 2 : (Width() - w) / 2;
+        c->Brush()->Style = bsClear;
+        c->TextRect(ClientRect(), x, (Height() - c->TextHeight(text)) / 2, text);
+    }
+}
+
+/* ---- TBevel ---- */
+
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
+
+void TBevel::Paint() {
+    TCanvas* c = Canvas();
+    c->Pen()->Color = Style == bsLowered ? clBtnShadow : clWhite;
+    switch (Shape) {
+        case bsBox: case bsFrame:
+            c->Brush()->Color = c->Pen()->Color;
+            c->FrameRect(ClientRect());
+            break;
+        case bsTopLine: c->MoveTo(0, 0); c->LineTo(Width(), 0); break;
+        case bsBottomLine: c->MoveTo(0, Height() - 1); c->LineTo(Width(), Height() - 1); break;
+        case bsLeftLine: c->MoveTo(0, 0); c->LineTo(0, Height()); break;
+        case bsRightLine: c->MoveTo(Width() - 1, 0); c->LineTo(Width() - 1, Height()); break;
+        case bsSpacer: break;
+    }
+}
+
+/* ---- TShape ---- */
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {
+    SetBounds(0, 0, 65, 65);
+}
+
+TShape::~TShape() = default;
+
+void TShape::Paint() {
+    TCanvas* c = Canvas();
+    c->Brush()->Color = FBrush->Color;
+    c->Brush()->Style = FBrush->Style;
+    c->Pen()->Color = FPen->Color;
+    c->Rectangle(0, 0, Width(), Height());
+}
+
+bool TShape::Query(ws_query& q) {
+    if (q.what == WS_Q_COLOR) {
+        q.value = FBrush->Color;
+        return true;
+    }
+    return TGraphicControl::Query(q);
+}
+
+/* ---- TImage ---- */
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
+    SetBounds(0, 0, 105, 105);
+    FPicture->OnChange = [this](TObject*) { Repaint(); };
+}
+
+TImage::~TImage() = default;
+
+std::string TImage::DisplayText() const {
+    TGraphic* g = FPicture->Graphic();
+    return g && !g->Empty() ? g->Description() : "";
+}
+
+void TImage::Paint() {
+    TGraphic* g = FPicture->Graphic();
+    if (!g || g->Empty()) return;
+    if (Stretch) Canvas()->StretchDraw(ClientRect(), g);
+    else if (Center) Canvas()->Draw((Width() - g->Width()) / 2, (Height() - g->Height()) / 2, g);
+    else Canvas()->Draw(0, 0, g);
+}
+
+/* ---- TSpeedButton ---- */
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    SetBounds(0, 0, 23, 22);
+}
+
+TSpeedButton::~TSpeedButton() = default;
+
+void TSpeedButton::Paint() {
+    TCanvas* c = Canvas();
+    c->FillRect(ClientRect());
+    if (!Flat) {
+        c->Brush()->Color = clBtnShadow;
+        c->FrameRect(ClientRect());
+        c->Brush()->Color = Color();
+    }
+    if (!FGlyph->Empty()) c->Draw(2, 2, FGlyph.get());
+    if (!Enabled()) c->Font()->SetColor(clGrayText);
+    std::string text = StripHotkey(Caption());
+    c->Brush()->Style = bsClear;
+    c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);
+}
+
+bool TSpeedButton::DialogChar(char32_t key) {
+    if (IsAccel(key, Caption()) && Enabled() && Visible() && Parent() && Parent()->Showing()) {
+        Click();
+        return true;
+    }
+    return false;
+}
+
+/* ---- TToolBar, TToolButton ---- */
+
+TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 29); }
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
+
+void TToolButton::Paint() {
+    TCanvas* c = Canvas();
+    c->FillRect(ClientRect());
+    if (Style == tbsSeparator || Style == tbsDivider) return;
+    std::string text = StripHotkey(Caption());
+    c->Brush()->Style = bsClear;
+    c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);
+}
+
+/* ---- TPageControl, TTabSheet ---- */
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+TTabSheet::~TTabSheet() {
+    if (FPageControl) FPageControl->RemovePage(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* control) {
+    if (control == FPageControl) return;
+    if (FPageControl) FPageControl->RemovePage(this);
+    if (control) control->InsertPage(this);
+}
+
+int TTabSheet::PageIndex() const {
+    if (!FPageControl) return -1;
+    auto& p = FPageControl->FPages;
+    return (int)(std::find(p.begin(), p.end(), this) - p.begin());
+}
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
+    SetTabStop(true);
+    SetBounds(0, 0, 289, 193);
+}
+
+TPageControl::~TPageControl() {
+    for (TTabSheet* p : FPages) p->FPageControl = nullptr;
+}
+
+void TPageControl::InsertPage(TTabSheet* page) {
+    FPages.push_back(page);
+    page->FPageControl = this;
+    page->SetParent(this);
+    page->SetAlign(alClient);
+    if (!FActivePage) SetActivePage(page);
+}
+
+void TPageControl::RemovePage(TTabSheet* page) {
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
+    page->FPageControl = nullptr;
+    if (FActivePage == page) {
+        FActivePage = nullptr;
+        if (!FPages.empty() && !Destroying()) SetActivePage(FPages.front());
+    }
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+    if (page && page->FPageControl != this) return;
+    if (page == FActivePage) return;
+    TTabSheet* old = FActivePage;
+    FActivePage = page;
+    if (page) page->SetVisible(true);
+    if (old) old->SetVisible(false);
+}
+
+int TPageControl::ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
+
+void TPageControl::SetActivePageIndex(int index) {
+    SetActivePage(index >= 0 && index < (int)FPages.size() ? FPages[index] : nullptr);
+}
+
+bool TPageControl::Action(ws_action& a) {
+    if (a.what != WS_ACT_CHOOSE_ITEM) return false;
+    if (a.index < 0 || a.index >= (int)FPages.size() || !FPages[a.index]->TabVisible) return false;
+    if (FPages[a.index] == FActivePage) return true;
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return true;
+    SetActivePage(FPages[a.index]);
+    if (OnChange) OnChange(this);
+    return true;
+}
+
+bool TPageControl::Query(ws_query& q) {
+    switch (q.what) {
+        case WS_Q_ITEM_COUNT: q.value = (int)FPages.size(); return true;
+        case WS_Q_ITEM_INDEX: q.value = ActivePageIndex(); return true;
+        case WS_Q_ITEM:
+            if (q.index < 0 || q.index >= (int)FPages.size()) return false;
+            ws_query_set_text(&q, FPages[q.index]->Caption().c_str());
+            return true;
+        default: return TWinControl::Query(q);
+    }
+}

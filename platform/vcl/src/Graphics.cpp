@@ -1,0 +1,256 @@
+/*
+** Graphics.cpp: fonts, the canvas over the window system's drawing surfaces, BMP bitmaps.
+*/
+#include "vcl/Graphics.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "rtl/Utf8.h"
+#include "ws.h"
+
+int ColorToRGB(TColor color) {
+    if ((color & clSystemColor) != clSystemColor || color == clNone) return color & 0xFFFFFF;
+    switch (color & 0xFF) {
+        case 5: return 0xFFFFFF;   // window
+        case 6: return 0x000000;   // window frame
+        case 8: return 0x000000;   // window text
+        case 11: return 0xC8D0D4;  // inactive border
+        case 13: return 0x6A240A;  // highlight
+        case 14: return 0xFFFFFF;  // highlight text
+        case 15: return 0xC8D0D4;  // button face
+        case 16: return 0x808080;  // button shadow
+        case 17: return 0x808080;  // grey text
+        case 18: return 0x000000;  // button text
+        case 24: return 0xE1FFFF;  // info background
+        default: return 0xC8D0D4;
+    }
+}
+
+/* ---- TFont ---- */
+
+void TFont::Assign(const TPersistent& source) {
+    if (auto* f = dynamic_cast<const TFont*>(&source)) {
+        FName = f->FName;
+        FSize = f->FSize;
+        FColor = f->FColor;
+        FStyle = f->FStyle;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TFont::SetName(const std::string& name) { if (name != FName) { FName = name; Changed(); } }
+void TFont::SetSize(int size) { if (size != FSize) { FSize = size; Changed(); } }
+void TFont::SetColor(TColor color) { if (color != FColor) { FColor = color; Changed(); } }
+void TFont::SetStyle(TFontStyles style) { if (style != FStyle) { FStyle = style; Changed(); } }
+
+void TFont::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+int TFont::CharWidth() const {
+    int size = FSize > 0 ? FSize : 1;
+    return (size * 5 + 4) / 8 + ((FStyle & fsBold) ? 1 : 0);
+}
+
+int TFont::TextHeight() const { return (FSize > 0 ? FSize : 1) + 5; }
+
+/* ---- TCanvas ---- */
+
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetHandle(int dc) { FHandle = dc; }
+
+void TCanvas::RequiredState() {}
+
+void TCanvas::Prepare() {
+    RequiredState();
+    if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
+    ws_dc_set_font(FHandle, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), ColorToRGB(FFont->Color()));
+    ws_dc_set_brush(FHandle, ColorToRGB(FBrush->Color));
+    ws_dc_set_clip(FHandle, FClip.Left, FClip.Top, FClip.Right, FClip.Bottom);
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+    return (int)Utf8Length(text) * FFont->CharWidth();
+}
+
+int TCanvas::TextHeight(const std::string&) const { return FFont->TextHeight(); }
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    Prepare();
+    ws_dc_text_out(FHandle, x, y, text.c_str(), FBrush->Style == bsSolid ? 1 : 0);
+    FPenPos = Point(x + TextWidth(text), y);
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
+    Prepare();
+    TRect saved = FClip;
+    if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    // The text is cut to the rectangle by the model font: the characters that are (even
+    // partly) inside it are what shows.
+    int cw = FFont->CharWidth();
+    std::u32string kept;
+    int keptX = x, px = x;
+    for (char32_t c : Utf8Decode(text)) {
+        if (px + cw > rect.Left && px < rect.Right) {
+            if (kept.empty()) keptX = px;
+            kept.push_back(c);
+        }
+        px += cw;
+    }
+    if (!kept.empty() && y < rect.Bottom) {
+        ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+        ws_dc_text_out(FHandle, keptX, y, Utf8Encode(kept).c_str(), 0);
+        ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
+    }
+    FPenPos = Point(px, y);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    Prepare();
+    ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    Prepare();
+    ws_dc_frame_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, ColorToRGB(FBrush->Color));
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    Prepare();
+    if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, left, top, right, bottom);
+    ws_dc_frame_rect(FHandle, left, top, right, bottom, ColorToRGB(FPen->Color));
+}
+
+void TCanvas::MoveTo(int x, int y) { FPenPos = Point(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+    Prepare();
+    ws_dc_line(FHandle, FPenPos.X, FPenPos.Y, x, y, ColorToRGB(FPen->Color));
+    FPenPos = Point(x, y);
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    Prepare();
+    ws_dc_image(FHandle, x, y, x + graphic->Width(), y + graphic->Height(), graphic->Description().c_str());
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    Prepare();
+    ws_dc_image(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, graphic->Description().c_str());
+}
+
+void TCanvas::SetClipRect(const TRect& rect) { FClip = rect; }
+
+/* ---- TBitmap ---- */
+
+namespace {
+
+uint32_t le32(const TBytes& b, size_t at) {
+    return (uint32_t)b[at] | ((uint32_t)b[at + 1] << 8) | ((uint32_t)b[at + 2] << 16) | ((uint32_t)b[at + 3] << 24);
+}
+uint16_t le16(const TBytes& b, size_t at) { return (uint16_t)(b[at] | (b[at + 1] << 8)); }
+
+[[noreturn]] void invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
+
+}  // namespace
+
+void TBitmap::Assign(const TPersistent& source) {
+    if (auto* b = dynamic_cast<const TBitmap*>(&source)) {
+        FBytes = b->FBytes;
+        FWidth = b->FWidth;
+        FHeight = b->FHeight;
+        FBits = b->FBits;
+        return;
+    }
+    TGraphic::Assign(source);
+}
+
+void TBitmap::LoadFromBytes(const TBytes& bytes) {
+    // File header (14 bytes), then a DIB header of a known size.
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') invalid();
+    uint32_t offset = le32(bytes, 10);
+    uint32_t dib = le32(bytes, 14);
+    int64_t width = 0, height = 0;
+    int planes = 0, bits = 0;
+    uint32_t compression = 0;
+    if (dib == 12) {
+        width = le16(bytes, 18);
+        height = (int16_t)le16(bytes, 20);
+        planes = le16(bytes, 22);
+        bits = le16(bytes, 24);
+    } else if (dib == 40 || dib == 52 || dib == 56 || dib == 108 || dib == 124) {
+        if (bytes.size() < 14 + (size_t)dib) invalid();
+        width = (int32_t)le32(bytes, 18);
+        height = (int32_t)le32(bytes, 22);
+        planes = le16(bytes, 26);
+        bits = le16(bytes, 28);
+        compression = le32(bytes, 30);
+    } else {
+        invalid();
+    }
+    if (width <= 0 || height == 0 || planes != 1) invalid();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) invalid();
+    if (compression > 3 || (compression == 1 && bits != 8) || (compression == 2 && bits != 4) ||
+        (compression == 3 && bits != 16 && bits != 32))
+        invalid();
+    int64_t rows = height < 0 ? -height : height;
+    if (width > 65535 || rows > 65535) invalid();
+    if (offset < 14 + dib || offset > bytes.size()) invalid();
+    if (compression == 0 || compression == 3) {
+        int64_t stride = ((width * bits + 31) / 32) * 4;
+        if ((int64_t)offset + stride * rows > (int64_t)bytes.size()) invalid();
+    }
+    FBytes = bytes;
+    FWidth = (int)width;
+    FHeight = (int)rows;
+    FBits = bits;
+}
+
+void TBitmap::LoadFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LoadFromBytes(bytes);
+}
+
+std::string TBitmap::Description() const {
+    return "bitmap " + std::to_string(FWidth) + "x" + std::to_string(FHeight) + " " + std::to_string(FBits) + " bpp";
+}
+
+/* ---- TPicture ---- */
+
+void TPicture::Assign(const TPersistent& source) {
+    if (auto* p = dynamic_cast<const TPicture*>(&source)) {
+        SetBitmap(p->FBitmap.get());
+        return;
+    }
+    if (auto* b = dynamic_cast<const TBitmap*>(&source)) {
+        SetBitmap(b);
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!FBitmap) FBitmap = std::make_unique<TBitmap>();
+    return FBitmap.get();
+}
+
+void TPicture::SetBitmap(const TBitmap* bitmap) {
+    if (!bitmap) FBitmap.reset();
+    else {
+        auto copy = std::make_unique<TBitmap>();
+        copy->Assign(*bitmap);
+        FBitmap = std::move(copy);
+    }
+    if (OnChange) OnChange(this);
+}

@@ -1,0 +1,207 @@
+/*
+** Cached updates with TUpdateSQL: a joined result edited in the cache, the save cycle of a
+** record-editing window (post, apply inside a transaction, commit, CommitUpdates), a failing
+** statement rolled back with the cache intact, CancelUpdates, statements that change no row.
+*/
+#include <gtest/gtest.h>
+
+#include "DbFixture.h"
+
+namespace {
+
+class CachedUpdates : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Q = Query({"SELECT I.CODIGO_INDICE, I.DESCRICAO, I.CODIGO_EMPRESA, E.RAZAO_SOCIAL,",
+                   "       DECODE(I.TIPO, 'D', 'Diario', 'M', 'Mensal') TIPO_DESCRICAO",
+                   "  FROM TAVRO_FIN.INDICE I, TAVRO_FIS.EMPRESA E",
+                   " WHERE E.CODIGO_EMPRESA = I.CODIGO_EMPRESA",
+                   " ORDER BY I.CODIGO_INDICE"});
+        Q->SetCachedUpdates(true);
+        Upd.ModifySQL()->Add("update TAVRO_FIN.INDICE set");
+        Upd.ModifySQL()->Add("  CODIGO_INDICE = :CODIGO_INDICE, DESCRICAO = :DESCRICAO");
+        Upd.ModifySQL()->Add("where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+        Upd.InsertSQL()->Add("insert into TAVRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CODIGO_EMPRESA)");
+        Upd.InsertSQL()->Add("values (:CODIGO_INDICE, :DESCRICAO, :CODIGO_EMPRESA)");
+        Upd.DeleteSQL()->Add("delete from TAVRO_FIN.INDICE where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+        Q->SetUpdateObject(&Upd);
+        Q->Open();
+    }
+    void TearDown() override {
+        Q.reset();
+        DbFixture::TearDown();
+    }
+
+    // The save of a record-editing window: post, apply in a transaction, commit; on failure
+    // roll back and put the row back into edit.
+    void Grava() {
+        if (!Db->InTransaction()) Db->StartTransaction();
+        try {
+            if (Q->State() == dsEdit || Q->State() == dsInsert) Q->Post();
+            Q->ApplyUpdates();
+            if (Db->InTransaction()) Db->Commit();
+        } catch (...) {
+            if (Db->InTransaction()) Db->Rollback();
+            if (!Q->IsEmpty()) Q->Edit();
+            throw;
+        }
+        Q->CommitUpdates();
+    }
+
+    std::string Rows() {
+        std::string out;
+        bde_stmt* stmt = nullptr;
+        EXPECT_EQ(bde_prepare(Conn, "SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY 1", &stmt), BDE_OK);
+        for (int rc = bde_execute(stmt); rc == BDE_ROW; rc = bde_step(stmt)) {
+            out += std::string(bde_column_text(stmt, 0)) + "=" +
+                   (bde_column_is_null(stmt, 1) ? "" : bde_column_text(stmt, 1)) + " ";
+        }
+        bde_finalize(stmt);
+        return out;
+    }
+
+    std::unique_ptr<TQuery> Q;
+    TUpdateSQL Upd;
+};
+
+TEST_F(CachedUpdates, JoinedAndComputedColumnsAreEditedInTheCacheOnly) {
+    Q->Edit();
+    Q->FieldByName("RAZAO_SOCIAL")->SetAsString("Outra");
+    Q->FieldByName("TIPO_DESCRICAO")->SetAsString("Semanal");
+    Q->Post();
+    EXPECT_TRUE(Q->UpdatesPending());
+    EXPECT_EQ(Q->UpdateStatus(), usModified);
+    EXPECT_EQ(Q->FieldByName("RAZAO_SOCIAL")->AsString(), "Outra");
+    EXPECT_EQ(Scalar("SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"), "Matriz Ltda");
+    Q->CancelUpdates();
+    EXPECT_EQ(Q->FieldByName("RAZAO_SOCIAL")->AsString(), "Matriz Ltda");
+    EXPECT_FALSE(Q->UpdatesPending());
+}
+
+TEST_F(CachedUpdates, InsertModifyAndDeleteAreAppliedWithOldValuesInsideATransaction) {
+    Q->Edit();
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(10);  // the key itself changes
+    Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    Q->Post();
+    Q->Last();
+    Q->Delete();  // Iene
+    Q->Append();
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(4);
+    Q->FieldByName("DESCRICAO")->SetAsString("Libra");
+    Q->FieldByName("CODIGO_EMPRESA")->SetAsInteger(2);
+    EXPECT_EQ(Rows(), "1=Dolar 2=Euro 3=Iene ");
+
+    Received.clear();
+    Grava();
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_FALSE(Q->UpdatesPending());
+    EXPECT_EQ(Rows(), "2=Euro 4=Libra 10=Dollar ");
+    ASSERT_EQ(Received.size(), 3u);  // in the order the rows entered the cache
+    EXPECT_EQ(Received[0].rfind("update", 0), 0u) << Received[0];
+    EXPECT_EQ(Received[1].rfind("delete", 0), 0u) << Received[1];
+    EXPECT_EQ(Received[2].rfind("insert", 0), 0u) << Received[2];
+
+    // A second save finds the row by its new key.
+    Q->First();
+    ASSERT_EQ(Q->FieldByName("CODIGO_INDICE")->AsInteger(), 10);
+    EXPECT_EQ(Q->FieldByName("CODIGO_INDICE")->OldValue(), Variant(10));
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("US Dollar");
+    Grava();
+    EXPECT_EQ(Rows(), "2=Euro 4=Libra 10=US Dollar ");
+}
+
+TEST_F(CachedUpdates, AFailingStatementIsRolledBackAndTheCacheStaysAsItWas) {
+    Exec("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'pendente' WHERE CODIGO_EMPRESA = 2");  // work left open
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    Q->Post();
+    Q->Append();
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(2);  // a key that exists
+    Q->FieldByName("DESCRICAO")->SetAsString("Duplicado");
+    try {
+        Grava();
+        FAIL() << "the duplicate key was accepted";
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-00001"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Errors(0).NativeError, 1);
+    }
+    // Everything was rolled back, the open work of the connection included.
+    EXPECT_EQ(Rows(), "1=Dolar 2=Euro 3=Iene ");
+    EXPECT_EQ(Scalar("SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"), "Filial SA");
+    EXPECT_TRUE(Q->UpdatesPending());
+    EXPECT_EQ(Q->State(), dsEdit);
+    EXPECT_EQ(Q->UpdateStatus(), usInserted);
+
+    // The user corrects the key and saves again: both changes are applied.
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(5);
+    Grava();
+    EXPECT_EQ(Rows(), "1=Dollar 2=Euro 3=Iene 5=Duplicado ");
+}
+
+TEST_F(CachedUpdates, CancelUpdatesUndoesTheCache) {
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    Q->Post();
+    Q->Next();
+    Q->Delete();  // Euro
+    Q->Insert();
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(7);
+    Q->Post();
+    ASSERT_EQ(Q->RecordCount(), 3);
+    Q->CancelUpdates();
+    std::string seen;
+    for (Q->First(); !Q->Eof(); Q->Next())
+        seen += Q->FieldByName("CODIGO_INDICE")->AsString() + "=" + Q->FieldByName("DESCRICAO")->AsString() + " ";
+    EXPECT_EQ(seen, "1=Dolar 2=Euro 3=Iene ");
+    EXPECT_FALSE(Q->UpdatesPending());
+}
+
+TEST_F(CachedUpdates, ClosingDropsTheCache) {
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    Q->Post();
+    Q->Close();
+    Q->Open();
+    EXPECT_FALSE(Q->UpdatesPending());
+    EXPECT_EQ(Q->FieldByName("DESCRICAO")->AsString(), "Dolar");
+}
+
+TEST_F(CachedUpdates, StatementsThatChangeNoRowAndMissingStatements) {
+    Exec("DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1");  // gone under the cache
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    Q->Post();
+    try {
+        Q->ApplyUpdates();
+        FAIL() << "an update of no row passed";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Update failed"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Q->UpdatesPending());
+    Db->Rollback();
+
+    // An update object without the statement a change needs writes nothing for it.
+    TUpdateSQL none;
+    Q->SetUpdateObject(&none);
+    Q->ApplyUpdates();
+    Q->CommitUpdates();
+    EXPECT_FALSE(Q->UpdatesPending());
+    Q->SetUpdateObject(nullptr);
+}
+
+TEST_F(CachedUpdates, WithoutCachedUpdatesTheUpdateObjectWritesAtEachPost) {
+    auto live = Query({"SELECT CODIGO_INDICE, DESCRICAO, CODIGO_EMPRESA FROM TAVRO_FIN.INDICE ORDER BY 1"});
+    TUpdateSQL upd;
+    upd.ModifySQL()->Assign(*Upd.ModifySQL());
+    live->SetUpdateObject(&upd);
+    live->Open();
+    live->Edit();
+    live->FieldByName("DESCRICAO")->SetAsString("Dollar");
+    live->Post();
+    EXPECT_EQ(Scalar("SELECT DESCRICAO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1"), "Dollar");
+    EXPECT_THROW(live->ApplyUpdates(), EDatabaseError);  // not in cached update mode
+}
+
+}  // namespace

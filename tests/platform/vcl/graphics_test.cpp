@@ -1,0 +1,124 @@
+/*
+** The canvas and bitmaps: the model font's metrics, text cut to a rectangle, colours of what a
+** control painted (a derived edit that paints itself while unfocused, as TNumEdit does), and
+** BMP images read from bytes, malformed ones refused.
+*/
+#include "support.h"
+
+namespace {
+
+TBytes MakeBmp(int width, int height, int bits) {
+    int stride = ((width * bits + 31) / 32) * 4;
+    int palette = bits <= 8 ? (1 << bits) * 4 : 0;
+    int offset = 14 + 40 + palette;
+    int size = offset + stride * (height < 0 ? -height : height);
+    TBytes b(size, 0);
+    auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i)); };
+    auto put16 = [&](int at, uint16_t v) { b[at] = (uint8_t)v; b[at + 1] = (uint8_t)(v >> 8); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, (uint32_t)height);
+    put16(26, 1);
+    put16(28, (uint16_t)bits);
+    return b;
+}
+
+class GraphicsTest : public VclTest {};
+
+TEST_F(GraphicsTest, BitmapsLoadFromBmpBytesAndMalformedOnesRaise) {
+    TBitmap bmp;
+    bmp.LoadFromBytes(MakeBmp(32, 16, 24));
+    EXPECT_EQ(bmp.Width(), 32);
+    EXPECT_EQ(bmp.Height(), 16);
+    EXPECT_EQ(bmp.Description(), "bitmap 32x16 24 bpp");
+    bmp.LoadFromBytes(MakeBmp(3, -2, 8));  // top-down, with a palette
+    EXPECT_EQ(bmp.Height(), 2);
+    struct Case {
+        const char* what;
+        TBytes bytes;
+    } bad[] = {
+        {"empty", {}},
+        {"no signature", [] { auto b = MakeBmp(4, 4, 24); b[0] = 'X'; return b; }()},
+        {"cut pixel data", [] { auto b = MakeBmp(4, 4, 24); b.resize(b.size() - 1); return b; }()},
+        {"zero width", MakeBmp(0, 4, 24)},
+        {"odd depth", MakeBmp(4, 4, 7)},
+        {"unknown header", [] { auto b = MakeBmp(4, 4, 24); b[14] = 41; return b; }()},
+        {"offset past the end", [] { auto b = MakeBmp(4, 4, 24); b[10] = 0xFF; b[11] = 0xFF; return b; }()},
+    };
+    for (const Case& c : bad) {
+        TBitmap b;
+        EXPECT_THROW(b.LoadFromBytes(c.bytes), EInvalidGraphic) << c.what;
+        EXPECT_TRUE(b.Empty()) << c.what;
+    }
+}
+
+TEST_F(GraphicsTest, TheModelFontHasFixedWidthsBySizeAndStyle) {
+    TCanvas c;
+    EXPECT_EQ(c.TextWidth("2.024"), 25);  // 8 pt: 5 pixels a character
+    EXPECT_EQ(c.TextHeight("x"), 13);
+    c.Font()->SetSize(10);
+    c.Font()->SetStyle(fsBold);
+    EXPECT_EQ(c.TextWidth("ação"), 4 * 7);
+}
+
+// Paints its own text while unfocused, framed, grey when disabled, as TNumEdit does.
+class TPaintingEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    void WMPaint(TWMPaint& message) override {
+        if (Focused()) return TEdit::WMPaint(message);
+        int dc = message.DC ? message.DC : ws_begin_paint(Handle());
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Font()->Assign(*Font());
+        if (!Enabled()) canvas.Font()->SetColor(clGrayText);
+        TRect r = ClientRect();
+        canvas.Brush()->Color = clWindowFrame;
+        canvas.FrameRect(r);
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+        canvas.Brush()->Color = Color();
+        canvas.TextRect(r, r.Right - canvas.TextWidth("1.234,00") - 2, 1, "1.234,00");
+        if (!message.DC) ws_end_paint(dc);
+    }
+};
+
+TEST_F(GraphicsTest, WhatAControlPaintedIsReadWithItsColours) {
+    TForm* f = MakeForm("F_G");
+    auto* e = Add<TPaintingEdit>(f, "N");
+    Add<TEdit>(f, "Other");
+    e->SetWidth(30);  // narrower than the text: cut to the frame
+    e->SetColor(clInactiveBorder);
+    e->SetEnabled(false);
+    f->Show();
+    auto ops = ui::Painted("F_G.N");
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(ops[0].op, WS_PAINT_FRAME);
+    EXPECT_EQ(ops[0].color, ColorToRGB(clWindowFrame));
+    EXPECT_EQ(ops[1].op, WS_PAINT_FILL);
+    EXPECT_EQ(ops[1].color, ColorToRGB(clInactiveBorder));
+    EXPECT_EQ(ops[2].op, WS_PAINT_TEXT);
+    EXPECT_EQ(ops[2].text, "234,00") << "characters wholly left of the rectangle are cut";
+    EXPECT_EQ(ops[2].color, ColorToRGB(clGrayText));
+    EXPECT_EQ(ops[2].right, 29);
+    EXPECT_EQ(ui::Color("F_G.N"), clInactiveBorder);
+}
+
+TEST_F(GraphicsTest, AnImageShowsItsPicture) {
+    TForm* f = MakeForm("F_I");
+    TImage* img = Add<TImage>(f, "Image1");
+    TBitmap bmp;
+    bmp.LoadFromBytes(MakeBmp(8, 8, 24));
+    img->Picture()->SetBitmap(&bmp);
+    f->Show();
+    auto ops = ui::Painted("F_I.Image1");
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].op, WS_PAINT_IMAGE);
+    EXPECT_EQ(ops[0].text, "bitmap 8x8 24 bpp");
+    EXPECT_EQ(ui::Text("F_I.Image1"), "bitmap 8x8 24 bpp");
+}
+
+}  // namespace
