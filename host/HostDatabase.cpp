@@ -37,7 +37,7 @@ std::string DateTimeText(double value) {
     const long long d = doy - (153 * mp + 2) / 5 + 1;
     const long long m = mp < 10 ? mp + 3 : mp - 9;
     if (m <= 2) ++y;
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, "%02lld/%02lld/%04lld %02lld:%02lld:%02lld", d, m, y,
                   seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;
@@ -70,6 +70,16 @@ HostDatabase::HostDatabase(const std::string& path, const std::string& user,
         FConn = tavrodb::open_demo_database(path, user, options);
     } catch (const std::exception& e) {
         throw DatabaseError("cannot open the database " + path + ": " + e.what());
+    }
+    // The second session is opened now, while no transaction is pending: the engine cannot open
+    // a session while another one holds uncommitted changes.
+    if (bde_open(FPath.c_str(), FUser.c_str(), nullptr, &FOther) != BDE_OK) {
+        const std::string text = FOther && bde_errmsg(FOther) ? bde_errmsg(FOther) : "unknown error";
+        if (FOther) bde_close(FOther);
+        FOther = nullptr;
+        bde_close(FConn);
+        FConn = nullptr;
+        throw DatabaseError("cannot open a second session on " + path + ": " + text);
     }
 }
 
@@ -153,14 +163,6 @@ void HostDatabase::Run(const std::string& sql, std::ostream& out, const std::str
 }
 
 void HostDatabase::RunOther(const std::string& sql, std::ostream& out, const std::string& indent) {
-    if (!FOther) {
-        if (bde_open(FPath.c_str(), FUser.c_str(), "", &FOther) != BDE_OK) {
-            const std::string text = FOther && bde_errmsg(FOther) ? bde_errmsg(FOther) : "unknown error";
-            if (FOther) bde_close(FOther);
-            FOther = nullptr;
-            throw DatabaseError("cannot open a second connection: " + text);
-        }
-    }
     RunOn(FOther, sql, out, indent);
 }
 

@@ -4,8 +4,8 @@
 ** The host opens its connection on the embedded database (creating and seeding the demo
 ** database when the file is missing), writes the hand-over rows that a routine library reads
 ** in DBSync, names the current screen for the rights routines, runs the statements of a
-** scenario and prints their rows, and may open a second connection on the same database to
-** show what another session sees.
+** scenario and prints their rows, and keeps a second session on the same database to show what
+** another user sees.
 */
 #ifndef TAVRO_HOST_HOSTDATABASE_H
 #define TAVRO_HOST_HOSTDATABASE_H
@@ -66,7 +66,7 @@ private:
     std::string FPath;
     std::string FUser;
     bde_conn* FConn = nullptr;
-    bde_conn* FOther = nullptr;  // opened when first used
+    bde_conn* FOther = nullptr;  // a second session, for what other users see
 };
 
 }  // namespace host
