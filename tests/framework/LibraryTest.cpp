@@ -71,6 +71,24 @@ TEST_F(LibraryTest, DBSyncTakesTheLanguageAsAWholeNumberOrOne) {
     }
 }
 
+TEST_F(LibraryTest, WindowsMadeAfterDBSyncStartInTheHostsLanguage) {
+    const struct {
+        const char* language;
+        const char* caption;
+    } cases[] = {{"2", "Ventana"}, {"3", "Window"}, {"1", "Janela"}, {"7", "Janela"}};
+    for (const auto& c : cases) {
+        WriteRow("*BDE*LANGUAGE", c.language, 1);
+        Sync();
+        std::unique_ptr<TForm> form(TComponent::Create<TForm>(nullptr));
+        form->SetName("F_Janela");
+        auto* lang = new TsiLang(form.get());
+        lang->AddTranslation("F_Janela", siCaption, {"Janela", "Ventana", "Window"});
+        lang->SetLangDispatcherName("DataModule_Library.siLangDispatcher_Main");
+        lang->Resolve();
+        EXPECT_EQ(form->Caption(), c.caption) << c.language;
+    }
+}
+
 TEST_F(LibraryTest, DBSyncRemovesEveryBdeFromTheNameAndKeepsOnlyTheHandOverRows) {
     WriteRow("*BDE*DEFAULT *BDE*COMPANY", "12", 1);
     WriteRow("*bde*LOWER", "x", 2);  // the match is exact in case
