@@ -71,7 +71,12 @@ typedef enum {
 
 /* Opens a session on the database `path` (a file, created when missing; ":memory:" for a
 ** private in-memory database of this connection only) as `user`. `password` is checked when
-** the database's server side installed a login check (bde_set_login_check). */
+** the database's server side installed a login check (bde_set_login_check). Unqualified
+** object names resolve in the schema named like the user (upper case), then to DUAL.
+** A file database keeps its sequences in a second file beside it, `path` + "-seq", so that
+** taking a value never belongs to (or waits for) a session's transaction.
+** On failure *out still receives a handle whose bde_errmsg tells why (ORA-01017 for a refused
+** login); close it with bde_close. */
 BDE_API int bde_open(const char* path, const char* user, const char* password, bde_conn** out);
 /* Closes the session; its open transaction is rolled back, as Oracle does on a lost session. */
 BDE_API int bde_close(bde_conn* conn);
@@ -80,7 +85,9 @@ BDE_API const char* bde_path(bde_conn* conn);
 
 /* The last error on the connection: the Oracle error number (942 for ORA-00942; 20001 for an
 ** error raised by a server routine) and the whole text, "ORA-00942: table or view does not
-** exist". Both are cleared by the next successful call. */
+** exist". Both are cleared by the next successful call. A failure inside an anonymous block
+** ends with the block's line as Oracle writes it ("ORA-20001: text\nORA-06512: at line 2");
+** a block that does not compile fails with ORA-06550 and the PL/SQL message. */
 BDE_API int bde_errcode(bde_conn* conn);
 BDE_API const char* bde_errmsg(bde_conn* conn);
 
@@ -100,13 +107,15 @@ BDE_API void bde_finalize(bde_stmt* stmt);
 BDE_API bde_conn* bde_stmt_conn(bde_stmt* stmt);
 
 /* Named parameters (":name" or ":1"), in order of first occurrence, one per distinct name
-** (compared without regard to case); a name is given without its colon. */
+** (compared without regard to case); a name is given without its colon and as first written.
+** Parameter and column indices count from 0. */
 BDE_API int bde_param_count(bde_stmt* stmt);
 BDE_API const char* bde_param_name(bde_stmt* stmt, int index);
 BDE_API int bde_param_index(bde_stmt* stmt, const char* name); /* -1 when absent */
 
 /* Binds by parameter index; a value stays bound until rebound or bde_clear_bindings. An empty
-** text is bound as NULL, as Oracle has it. */
+** text is bound as NULL, as Oracle has it. A parameter left unbound fails the execution with
+** ORA-01008; an index out of range fails with ORA-01036. */
 BDE_API int bde_bind_null(bde_stmt* stmt, int index);
 BDE_API int bde_bind_int64(bde_stmt* stmt, int index, int64_t value);
 BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value);
@@ -137,7 +146,10 @@ BDE_API int bde_column_is_null(bde_stmt* stmt, int col);
 BDE_API int64_t bde_column_int64(bde_stmt* stmt, int col);
 BDE_API double bde_column_double(bde_stmt* stmt, int col);
 BDE_API double bde_column_datetime(bde_stmt* stmt, int col);
-BDE_API const char* bde_column_text(bde_stmt* stmt, int col); /* numbers as Oracle writes them */
+/* Numbers as Oracle writes them ("5", "2.5", ".5"), dates in the session's date format
+** (DD/MM/YYYY unless ALTER SESSION SET NLS_DATE_FORMAT changed it); "" for NULL. The text
+** stays valid until the next step or read of the same column. */
+BDE_API const char* bde_column_text(bde_stmt* stmt, int col);
 BDE_API const void* bde_column_blob(bde_stmt* stmt, int col, int* size);
 
 /* ---- what the engine received, for tests and consoles ---------------------------------- */
@@ -176,6 +188,8 @@ BDE_API int bde_register_routine(const char* qualified_name, bde_routine_kind ki
 BDE_API int bde_set_routine_result(const char* qualified_name, bde_coltype type, int size);
 
 BDE_API bde_conn* bde_call_conn(bde_call* call);
+/* Arguments: a bound parameter comes with the type it was bound with; an expression with its
+** value's type, BDE_DATETIME when the expression is a date. */
 BDE_API int bde_call_argc(bde_call* call);
 BDE_API bde_type bde_call_arg_type(bde_call* call, int i);
 BDE_API int64_t bde_call_arg_int64(bde_call* call, int i);
@@ -212,7 +226,14 @@ BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 ** CREATE forms (CREATE TABLE schema.name (col VARCHAR2(n), col NUMBER(p,s), col DATE, ...),
 ** CREATE SEQUENCE, CREATE VIEW ... AS SELECT ...), run through the same dialect. Part of
 ** bde_prepare/bde_execute; listed here so installers know it is supported. DDL commits, as
-** Oracle's does. */
+** Oracle's does. Supported: CREATE TABLE schema.name (columns VARCHAR2(n), CHAR(n), NUMBER,
+** NUMBER(p), NUMBER(p,s), INTEGER, DATE, BLOB, CLOB, RAW(n), LONG, with DEFAULT, NOT NULL,
+** PRIMARY KEY, UNIQUE, REFERENCES [ON DELETE CASCADE | SET NULL], CHECK, named or not);
+** CREATE SEQUENCE schema.name [START WITH n] [INCREMENT BY n] [MINVALUE n] [MAXVALUE n]
+** [CACHE n | NOCACHE] [NOCYCLE]; CREATE [OR REPLACE] VIEW schema.name [(columns)] AS query;
+** CREATE [UNIQUE] INDEX schema.name ON schema.table (columns); DROP TABLE | VIEW | SEQUENCE |
+** INDEX. ALTER SESSION SET NLS_DATE_FORMAT = '...' sets the session's date conversions (what a
+** SET_NLS_PARAMETERS routine would run); NLS_NUMERIC_CHARACTERS accepts only '.,'. */
 
 #ifdef __cplusplus
 }

@@ -544,6 +544,8 @@ BDE_API int bde_has_pending_changes(bde_conn* conn) { return conn && conn->pendi
 
 namespace {
 
+constexpr size_t kCacheLimit = 512;
+
 // The statement log never shows the password of SET ROLE ... IDENTIFIED BY.
 std::string maskPassword(const std::string& sql) {
   std::string out = sql;
@@ -1091,9 +1093,8 @@ void runAlterSession(bde_conn* c, const Stmt& st) {
     formatDate(0, st.value);  // validates the model
     c->nlsDateFormat = st.value;
   } else if (p == "NLS_NUMERIC_CHARACTERS") {
-    if (st.value.size() != 2 || st.value[0] == st.value[1]) raise(12705, "Cannot access NLS data files or invalid environment specified");
-    c->decimalChar = st.value[0];
-    c->groupChar = st.value[1];
+    // numbers travel as binary values; their text always uses the decimal point
+    if (st.value != ".,") raise(12705, "Cannot access NLS data files or invalid environment specified");
   } else {
     raise(922, "missing or invalid option");
   }
@@ -1170,7 +1171,12 @@ BDE_API int bde_prepare(bde_conn* conn, const char* sql, bde_stmt** out) {
       plan->text = text;
       plan->tr = translate(text, conn->cat, SessionInfo{conn->schema});
       plan->version = conn->cat.version;
-      if (plan->tr.cacheable) conn->cache[text] = plan;
+      if (plan->tr.cacheable) {
+        // Search windows put the typed values into the text, so texts keep coming: the cache
+        // keeps a bounded number of them.
+        if (conn->cache.size() >= kCacheLimit) conn->cache.erase(conn->cache.begin());
+        conn->cache[text] = plan;
+      }
     }
     auto s = std::make_unique<bde_stmt>();
     s->conn = conn;

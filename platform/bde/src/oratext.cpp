@@ -343,7 +343,8 @@ double parseDate(std::string_view text, std::string_view fmt) {
         int64_t v = 0;
         if (i >= text.size() || !std::isdigit((unsigned char)text[i]))
           raise(1858, "a non-numeric character was found where a numeric was expected");
-        while (i < text.size() && std::isdigit((unsigned char)text[i])) v = v * 10 + (text[i++] - '0');
+        int n = 0;
+        while (i < text.size() && n < 7 && std::isdigit((unsigned char)text[i])) v = v * 10 + (text[i++] - '0'), ++n;
         julian = v;
         break;
       }
@@ -470,6 +471,7 @@ double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char deci
 }
 
 std::string formatNumber(double v, std::string_view fmtIn) {
+  if (fmtIn.size() > 64) raise(1481, "invalid number format model");
   std::string f(fmtIn);
   for (char& c : f) c = char(std::toupper((unsigned char)c));
   const size_t fullWidth = f.size();

@@ -6,6 +6,7 @@
 ** expression, ORA-00933 for text after a complete statement, PLS-00103 inside blocks.
 */
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -662,7 +663,9 @@ class Parser {
   int intLiteral() {
     bool neg = acceptOp("-");
     if (peek().kind != TK::Number) raise(2017, "integer value required");
-    int v = std::atoi(next().text.c_str());
+    double d = std::strtod(next().text.c_str(), nullptr);
+    if (d != std::trunc(d) || std::fabs(d) > 1e9) raise(2017, "integer value required");
+    int v = int(d);
     return neg ? -v : v;
   }
   double numLiteral() {

@@ -1164,7 +1164,7 @@ Val Gen::builtin(const Expr& e, Scope& sc, bool& handled) {
     if (argc == 3) {
       Val l = toNumber(arg(2));
       v.sql += "," + l.sql;
-      if (l.lit == Lit::Num) size = std::min(size, std::max(0, std::atoi(l.sql.c_str())));
+      if (l.lit == Lit::Num) size = int(std::min<double>(size, std::max(0.0, std::strtod(l.sql.c_str(), nullptr))));
     }
     v.sql += ")";
     v.t = textType(size);
@@ -1211,7 +1211,7 @@ Val Gen::builtin(const Expr& e, Scope& sc, bool& handled) {
     Val s = toText(arg(0)), l = toNumber(arg(1));
     v.sql = std::string(n == "LPAD" ? "bde_pad(" : "bde_pad(") + s.sql + "," + l.sql + "," +
             (argc == 3 ? toText(arg(2)).sql : "' '") + "," + (n == "LPAD" ? "1" : "0") + ")";
-    v.t = textType(l.lit == Lit::Num ? std::atoi(l.sql.c_str()) : 4000);
+    v.t = textType(l.lit == Lit::Num ? int(std::min(4000.0, std::max(0.0, std::strtod(l.sql.c_str(), nullptr)))) : 4000);
     return v;
   }
   if (n == "ROUND" || n == "TRUNC") {
@@ -1270,6 +1270,11 @@ Val Gen::builtin(const Expr& e, Scope& sc, bool& handled) {
 }
 
 // ---- query blocks -------------------------------------------------------------------------
+
+// An ORDER BY position; 0 for one too large to be any.
+static size_t position(const std::string& digits) {
+  return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
+}
 
 static void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
   if (!e) return;
@@ -1423,7 +1428,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
     std::string t;
     const Expr& e = *oi.e;
     if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
-      size_t k = std::stoul(e.s);
+      size_t k = position(e.s);
       if (k < 1 || k > itemSql.size()) raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
       t = itemSql[k - 1];
     } else if (e.k == EK::Name && e.parts.size() == 1 && !e.parens) {
@@ -1504,7 +1509,7 @@ QOut Gen::compound(const Query& q, Scope* parent, bool inlineView) {
     const Expr& e = *oi.e;
     size_t k = 0;
     if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
-      k = std::stoul(e.s);
+      k = position(e.s);
       if (k < 1 || k > n) raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
     } else if (e.k == EK::Name && e.parts.size() == 1) {
       for (size_t i = 0; i < n && !k; ++i)
