@@ -65,11 +65,12 @@ void EngineOpenFetch(benchmark::State& state) {
         std::size_t textBytes = 0;
         double total = 0;
         int rows = 0;
+        // Every value is read as a caller keeping nulls apart from zeros and empty texts must.
         for (int rc = bde_execute(stmt); rc == BDE_ROW; rc = bde_step(stmt)) {
-            sum += bde_column_int64(stmt, 0);
-            const char* text = bde_column_text(stmt, 1);
-            textBytes += std::strlen(text);
-            total += bde_column_double(stmt, 2) + bde_column_datetime(stmt, 3);
+            if (!bde_column_is_null(stmt, 0)) sum += bde_column_int64(stmt, 0);
+            if (!bde_column_is_null(stmt, 1)) textBytes += std::strlen(bde_column_text(stmt, 1));
+            if (!bde_column_is_null(stmt, 2)) total += bde_column_double(stmt, 2);
+            if (!bde_column_is_null(stmt, 3)) total += bde_column_datetime(stmt, 3);
             ++rows;
         }
         bde_finalize(stmt);
@@ -87,14 +88,14 @@ void TQueryOpenFetch(benchmark::State& state) {
     TQuery q;
     q.SetDatabaseName("Data_Base");
     q.SQL()->Add(kSelect);
-    double bytesPerRow = 0;
+    // The memory that the open result holds, measured once outside the timed runs.
+    const std::size_t before = mallinfo2().uordblks;
+    q.Open();
+    const double bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / kRows;
+    q.Close();
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
         q.Open();
-        state.PauseTiming();
-        bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / kRows;
         if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        state.ResumeTiming();
         q.Close();
     }
     state.counters["bytes_per_row"] = bytesPerRow;

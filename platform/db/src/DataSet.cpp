@@ -2,22 +2,23 @@
 ** DataSet: the rows of a result in memory, the current row, the states and the events of a
 ** VCL data set, and its notifications to data sources.
 **
-** FAll owns every row in result order, deleted rows of the cache included; FRecords points to
-** the rows that are shown. A row being inserted is in both from Insert on and leaves them again
-** when it is cancelled. Editing changes the row in place; FEditSave keeps the values for Cancel.
+** FStore owns the rows; FAll lists every row in result order, deleted rows of the cache
+** included; FRecords lists the rows that are shown. A fetched row keeps its values as compact
+** cells (numbers, and bytes in an arena) until it is first edited; then it gets Variants. A row
+** being inserted is in both lists from Insert on and leaves them when it is cancelled. Editing
+** changes the row in place; FEditSave keeps the values for Cancel.
 */
 #include "db/DB.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rtl/SysUtils.h"
 
 namespace {
 
-const Variant& NullVariant() {
-    static const Variant null = Variant::Null();
-    return null;
-}
+constexpr std::size_t kCellBlock = 16384;  // cells per block
+constexpr std::size_t kByteBlock = 65536;  // bytes per block; larger values get their own
 
 std::vector<std::string> SplitFieldNames(const std::string& names) {
     std::vector<std::string> out;
@@ -33,6 +34,11 @@ std::vector<std::string> SplitFieldNames(const std::string& names) {
 }
 
 }  // namespace
+
+const std::vector<Variant>& TDataSet::Record::NoValues() {
+    static const std::vector<Variant> none;
+    return none;
+}
 
 TDataSet::TDataSet() : FFields(std::make_unique<TFields>(this)) {}
 
@@ -65,8 +71,7 @@ void TDataSet::SetActive(bool value) {
         try {
             InternalOpen();
         } catch (...) {
-            FRecords.clear();
-            FAll.clear();
+            FreeRows_();
             FFields->Clear_();
             InternalClose();
             throw;
@@ -84,8 +89,7 @@ void TDataSet::SetActive(bool value) {
         FEditSave.clear();
         SetState(dsInactive);
         InternalClose();
-        FRecords.clear();
-        FAll.clear();
+        FreeRows_();
         FFields->Clear_();
         FCur = -1;
         FBof = FEof = true;
@@ -103,18 +107,99 @@ void TDataSet::SetState(TDataSetState value) {
 
 void TDataSet::AddField_(std::unique_ptr<TField> field) { FFields->Add_(std::move(field)); }
 
-TDataSet::Record& TDataSet::AddRecord_(std::vector<Variant> values) {
-    auto record = std::make_unique<Record>();
-    record->Values = std::move(values);
-    record->Id = FNextRecordId++;
-    FRecords.push_back(record.get());
-    FAll.push_back(std::move(record));
-    return *FAll.back();
+TDataSet::Record& TDataSet::NewRecord_(std::vector<Variant> values) {
+    Record& record = FStore.emplace_back();
+    record.Values() = std::move(values);
+    record.Id = FNextRecordId++;
+    return record;
 }
 
-void TDataSet::ReserveRecords_(std::size_t count) {
-    FAll.reserve(count);
-    FRecords.reserve(count);
+TDataSet::Cell* TDataSet::AllocCells_(int count) {
+    const auto n = static_cast<std::size_t>(count);
+    if (n > FCellsFree) {
+        const std::size_t size = std::max(kCellBlock, n);
+        FCellBlocks.push_back(std::make_unique_for_overwrite<Cell[]>(size));
+        FCellNext = FCellBlocks.back().get();
+        FCellsFree = size;
+    }
+    Cell* out = FCellNext;
+    FCellNext += n;
+    FCellsFree -= n;
+    return out;
+}
+
+const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
+    if (size > kByteBlock / 4) {  // a large value gets a block of its own
+        auto block = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(block.get(), data, size);
+        const char* out = block.get();
+        FByteBlocks.push_back(std::move(block));
+        return out;
+    }
+    if (size > FBytesFree) {
+        FByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(kByteBlock));
+        FByteNext = FByteBlocks.back().get();
+        FBytesFree = kByteBlock;
+    }
+    char* out = FByteNext;
+    if (size) std::memcpy(out, data, size);
+    FByteNext += size;
+    FBytesFree -= size;
+    return out;
+}
+
+TDataSet::Record& TDataSet::AddFetchedRecord_(const Cell* cells) {
+    Record& record = FStore.emplace_back();
+    record.Fetched = cells;
+    record.Id = FNextRecordId++;
+    FRecords.push_back(&record);
+    FAll.push_back(&record);
+    return record;
+}
+
+void TDataSet::FreeRows_() {
+    FRecords.clear();
+    FAll.clear();
+    FStore.clear();
+    FCellBlocks.clear();
+    FCellNext = nullptr;
+    FCellsFree = 0;
+    FByteBlocks.clear();
+    FByteNext = nullptr;
+    FBytesFree = 0;
+}
+
+Variant TDataSet::RecordValue_(const Record& record, int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (!record.Values().empty()) return i < record.Values().size() ? record.Values()[i] : Variant::Null();
+    if (!record.Fetched || index < 0 || index >= FieldCount()) return Variant::Null();
+    const Cell& c = record.Fetched[i];
+    switch (c.K) {
+        case Cell::Int32: return Variant(static_cast<int>(c.I));
+        case Cell::Int64: return Variant(static_cast<long long>(c.I));
+        case Cell::Double: return Variant(c.D);
+        case Cell::DateTime: return Variant(TDateTime(c.D));
+        case Cell::Text: return Variant(std::string(c.P, c.Len));
+        case Cell::Bytes: return Variant(TBytes(c.P, c.P + c.Len));
+        case Cell::Null:
+        default: return Variant::Null();
+    }
+}
+
+std::vector<Variant> TDataSet::RecordValues_(const Record& record) const {
+    if (!record.Values().empty()) return record.Values();
+    std::vector<Variant> values;
+    values.reserve(static_cast<std::size_t>(FieldCount()));
+    for (int i = 0; i < FieldCount(); ++i) values.push_back(RecordValue_(record, i));
+    return values;
+}
+
+void TDataSet::DropRecord_(Record* record) {
+    FAll.erase(std::find(FAll.begin(), FAll.end(), record));
+    record->Fetched = nullptr;
+    record->Values() = {};
+    record->Old() = {};
+    record->Status = usUnmodified;
 }
 
 // ---- field data -------------------------------------------------------------------------------
@@ -124,29 +209,39 @@ TDataSet::Record* TDataSet::CurrentRecord_() const {
     return FRecords[static_cast<std::size_t>(FCur)];
 }
 
-const Variant& TDataSet::FieldData_(int index) const {
-    const Record* record = nullptr;
+const TDataSet::Record* TDataSet::ShownRecord() const {
     if (FDisplayRecord >= 0 && FDisplayRecord < static_cast<int>(FRecords.size()))
-        record = FRecords[static_cast<std::size_t>(FDisplayRecord)];
-    else
-        record = CurrentRecord_();
-    if (!record || index < 0 || index >= static_cast<int>(record->Values.size())) return NullVariant();
-    return record->Values[static_cast<std::size_t>(index)];
+        return FRecords[static_cast<std::size_t>(FDisplayRecord)];
+    return CurrentRecord_();
+}
+
+Variant TDataSet::FieldData_(int index) const {
+    const Record* record = ShownRecord();
+    return record ? RecordValue_(*record, index) : Variant::Null();
+}
+
+bool TDataSet::FieldIsNull_(int index) const {
+    const Record* record = ShownRecord();
+    if (!record || index < 0 || index >= FieldCount()) return true;
+    const auto i = static_cast<std::size_t>(index);
+    if (record->Values().empty()) return !record->Fetched || record->Fetched[i].K == Cell::Null;
+    return record->Values()[i].IsNull() || record->Values()[i].IsEmpty();
 }
 
 Variant TDataSet::FieldOldData_(int index) const {
     const Record* record = CurrentRecord_();
-    if (!record || index < 0 || index >= static_cast<int>(record->Values.size())) return Variant::Null();
+    if (!record || index < 0 || index >= FieldCount()) return Variant::Null();
     if (record->Status == usInserted || (FState == dsInsert)) return Variant::Null();
-    if (!record->Old.empty()) return record->Old[static_cast<std::size_t>(index)];
+    if (!record->Old().empty()) return record->Old()[static_cast<std::size_t>(index)];
     if (FState == dsEdit && !FEditSave.empty()) return FEditSave[static_cast<std::size_t>(index)];
-    return record->Values[static_cast<std::size_t>(index)];
+    return RecordValue_(*record, index);
 }
 
 void TDataSet::SetFieldData_(TField* field, Variant value) {
     Record* record = CurrentRecord_();
     if (!record) Error_("Dataset not in edit or insert mode");
-    record->Values[static_cast<std::size_t>(field->Index())] = std::move(value);
+    if (record->Values().empty()) record->Values() = RecordValues_(*record);
+    record->Values()[static_cast<std::size_t>(field->Index())] = std::move(value);
     if (field->DataType() == ftBlob || field->DataType() == ftMemo)
         FBlobModified[static_cast<std::size_t>(field->Index())] = true;
     FModified = true;
@@ -284,7 +379,7 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues, TL
         const Record& record = *FRecords[r];
         bool all = true;
         for (std::size_t k = 0; k < fields.size() && all; ++k)
-            all = matches(record.Values[static_cast<std::size_t>(fields[k]->Index())], keys[k], fields[k]);
+            all = matches(RecordValue_(record, fields[k]->Index()), keys[k], fields[k]);
         if (all) {
             ScrollTo(static_cast<int>(r), false, false);
             return true;
@@ -341,18 +436,13 @@ void TDataSet::DoInsert(bool append) {
     CheckBrowseMode();
     if (!CanModify()) Error_("Cannot modify a read-only dataset");
     if (BeforeInsert) BeforeInsert(this);
-    auto record = std::make_unique<Record>();
-    record->Values.assign(static_cast<std::size_t>(FieldCount()), Variant::Null());
-    record->Id = FNextRecordId++;
-    Record* raw = record.get();
+    Record* raw = &NewRecord_(std::vector<Variant>(static_cast<std::size_t>(FieldCount()), Variant::Null()));
     const int pos = (append || FRecords.empty()) ? static_cast<int>(FRecords.size()) : std::max(FCur, 0);
     // In FAll the row goes before the row it is inserted before (or at the end).
     auto allPos = FAll.end();
-    if (pos < static_cast<int>(FRecords.size())) {
-        Record* before = FRecords[static_cast<std::size_t>(pos)];
-        allPos = std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == before; });
-    }
-    FAll.insert(allPos, std::move(record));
+    if (pos < static_cast<int>(FRecords.size()))
+        allPos = std::find(FAll.begin(), FAll.end(), FRecords[static_cast<std::size_t>(pos)]);
+    FAll.insert(allPos, raw);
     FRecords.insert(FRecords.begin() + pos, raw);
     FCur = pos;
     FBof = FEof = false;
@@ -375,15 +465,15 @@ void TDataSet::DropInsertedRecord() {
     Record* record = CurrentRecord_();
     if (!record) return;
     FRecords.erase(FRecords.begin() + FCur);
-    FAll.erase(std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == record; }));
+    DropRecord_(record);
     Resync_(FCur);
 }
 
 void TDataSet::RestoreEditedRecord() {
     Record* record = CurrentRecord_();
     if (record && !FEditSave.empty()) {
-        record->Values = std::move(FEditSave);
-        if (record->Status == usUnmodified) record->Old.clear();
+        record->Values() = std::move(FEditSave);
+        if (record->Status == usUnmodified) record->Old().clear();
     }
     FEditSave.clear();
 }
@@ -399,8 +489,8 @@ void TDataSet::Edit() {
     if (!CanModify()) Error_("Cannot modify a read-only dataset");
     if (BeforeEdit) BeforeEdit(this);
     Record* record = CurrentRecord_();
-    FEditSave = record->Values;
-    if (record->Old.empty() && record->Status == usUnmodified) record->Old = record->Values;
+    FEditSave = RecordValues_(*record);
+    if (record->Old().empty() && record->Status == usUnmodified) record->Old() = FEditSave;
     std::fill(FBlobModified.begin(), FBlobModified.end(), false);
     SetState(dsEdit);
     DataEvent(deRecordChange);
@@ -423,7 +513,7 @@ void TDataSet::Post() {
         }
     } else {
         InternalPost(*record, inserted);
-        record->Old.clear();
+        record->Old().clear();
         record->Status = usUnmodified;
     }
     FEditSave.clear();
@@ -461,21 +551,20 @@ void TDataSet::Delete() {
     Record* record = CurrentRecord_();
     if (FState == dsEdit) {
         // The edit is dropped: the row as it stood before it is what gets deleted.
-        if (!FEditSave.empty()) record->Values = FEditSave;
-        if (record->Status == usUnmodified) record->Old.clear();
+        if (!FEditSave.empty()) record->Values() = FEditSave;
+        if (record->Status == usUnmodified) record->Old().clear();
     }
-    auto owner = [&] { return std::find_if(FAll.begin(), FAll.end(), [&](const auto& r) { return r.get() == record; }); };
     if (CachedMode()) {
         if (record->Status == usInserted) {
-            FAll.erase(owner());
+            DropRecord_(record);
         } else {
             if (record->Status == usUnmodified) record->ChangeSeq = FNextChangeSeq++;
-            if (record->Old.empty()) record->Old = record->Values;
+            if (record->Old().empty()) record->Old() = RecordValues_(*record);
             record->Status = usDeleted;
         }
     } else {
         InternalDelete(*record);
-        FAll.erase(owner());
+        DropRecord_(record);
     }
     FRecords.erase(FRecords.begin() + FCur);
     FEditSave.clear();

@@ -23,7 +23,7 @@ TField::TField(TDataSet* dataSet, std::string fieldName, TFieldType dataType, in
 
 TField::~TField() = default;
 
-const Variant& TField::Data() const { return FDataSet->FieldData_(FIndex); }
+Variant TField::Data() const { return FDataSet->FieldData_(FIndex); }
 
 Variant TField::Value() const { return Data(); }
 
@@ -46,10 +46,7 @@ void TField::SetValue(const Variant& value) {
     SetData(Convert(value));
 }
 
-bool TField::IsNull() const {
-    const Variant& v = Data();
-    return v.IsNull() || v.IsEmpty();
-}
+bool TField::IsNull() const { return FDataSet->FieldIsNull_(FIndex); }
 
 Variant TField::OldValue() const { return FDataSet->FieldOldData_(FIndex); }
 
@@ -192,7 +189,7 @@ void TBlobField::SetModified(bool value) { DataSet()->SetBlobModified_(Index(), 
 
 TBytes TBlobField::AsBytes() const {
     if (IsNull()) return {};
-    const Variant& v = Data();
+    const Variant v = Data();
     if (VarIsArray(v)) return v.AsBytes();
     std::string text = v.AsString();
     return TBytes(text.begin(), text.end());

@@ -8,6 +8,8 @@
 #include "db/DBTables.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "rtl/SysUtils.h"
 
@@ -114,8 +116,8 @@ void TBDEDataSet::ApplyUpdates() {
     CheckCachedUpdateMode();
     if (State() == dsEdit || State() == dsInsert) Post();
     std::vector<const Record*> changes;
-    for (const auto& r : FAll)
-        if (r->Status != usUnmodified) changes.push_back(r.get());
+    for (const Record* r : FAll)
+        if (r->Status != usUnmodified) changes.push_back(r);
     std::sort(changes.begin(), changes.end(),
               [](const Record* a, const Record* b) { return a->ChangeSeq < b->ChangeSeq; });
     // Nothing in the cache changes here, so a failure leaves it as it was.
@@ -128,17 +130,18 @@ void TBDEDataSet::ApplyUpdates() {
 void TBDEDataSet::CommitUpdates() {
     CheckActive();
     CheckCachedUpdateMode();
-    std::erase_if(FAll, [](const auto& r) { return r->Status == usDeleted; });
-    for (const auto& r : FAll) {
-        if (State() == dsEdit && r.get() == CurrentRecord_()) {
+    for (Record* r : std::vector<Record*>(FAll))
+        if (r->Status == usDeleted) DropRecord_(r);
+    for (Record* r : FAll) {
+        if (State() == dsEdit && r == CurrentRecord_()) {
             // The row being edited keeps its values before the edit as its old ones.
             r->Status = usUnmodified;
             r->ChangeSeq = 0;
             continue;
         }
         r->Status = usUnmodified;
-        r->Old.clear();
         r->ChangeSeq = 0;
+        if (!std::as_const(*r).Old().empty()) r->Old().clear();
     }
 }
 
@@ -149,18 +152,19 @@ void TBDEDataSet::CancelUpdates() {
     const Record* current = CurrentRecord_();
     const std::uint64_t currentId = current ? current->Id : 0;
     const int currentIndex = CurrentIndex_();
-    std::erase_if(FAll, [](const auto& r) { return r->Status == usInserted; });
+    for (Record* r : std::vector<Record*>(FAll))
+        if (r->Status == usInserted) DropRecord_(r);
     FRecords.clear();
     int newIndex = -1;
-    for (const auto& r : FAll) {
+    for (Record* r : FAll) {
         if (r->Status != usUnmodified) {
-            if (!r->Old.empty()) r->Values = std::move(r->Old);
-            r->Old.clear();
+            if (!r->Old().empty()) r->Values() = std::move(r->Old());  // else it stands as fetched
+            r->Old().clear();
             r->Status = usUnmodified;
             r->ChangeSeq = 0;
         }
         if (r->Id == currentId) newIndex = static_cast<int>(FRecords.size());
-        FRecords.push_back(r.get());
+        FRecords.push_back(r);
     }
     Resync_(newIndex >= 0 ? newIndex : currentIndex);
     DataEvent(deDataSetChange);
@@ -326,33 +330,41 @@ void TQuery::InternalOpen() {
 
     int rc = bde_execute(FStmt);
     while (rc == BDE_ROW) {
-        std::vector<Variant> values(static_cast<std::size_t>(columns));
+        Cell* cells = AllocCells_(columns);
         for (int c = 0; c < columns; ++c) {
+            Cell& cell = cells[c];
+            cell.Len = 0;
             if (bde_column_is_null(FStmt, c)) {
-                values[static_cast<std::size_t>(c)] = Variant::Null();
+                cell.K = Cell::Null;
+                cell.I = 0;
                 continue;
             }
-            Variant& v = values[static_cast<std::size_t>(c)];
             switch (types[static_cast<std::size_t>(c)]) {
                 case BDE_COL_TEXT: case BDE_COL_MEMO: {
                     const char* text = bde_column_text(FStmt, c);
-                    v = Variant(std::string(text ? text : ""));
+                    const std::size_t len = text ? std::strlen(text) : 0;
+                    cell.K = Cell::Text;
+                    cell.P = StoreBytes_(text, len);
+                    cell.Len = static_cast<std::uint32_t>(len);
                     break;
                 }
-                case BDE_COL_INTEGER: v = Variant(static_cast<int>(bde_column_int64(FStmt, c))); break;
-                case BDE_COL_LARGEINT: v = Variant(static_cast<long long>(bde_column_int64(FStmt, c))); break;
-                case BDE_COL_DATETIME: v = Variant(TDateTime(bde_column_datetime(FStmt, c))); break;
+                case BDE_COL_INTEGER: cell.K = Cell::Int32; cell.I = bde_column_int64(FStmt, c); break;
+                case BDE_COL_LARGEINT: cell.K = Cell::Int64; cell.I = bde_column_int64(FStmt, c); break;
+                case BDE_COL_DATETIME: cell.K = Cell::DateTime; cell.D = bde_column_datetime(FStmt, c); break;
                 case BDE_COL_BLOB: {
                     int size = 0;
-                    const auto* data = static_cast<const std::uint8_t*>(bde_column_blob(FStmt, c, &size));
-                    v = Variant(TBytes(data, data + (data ? size : 0)));
+                    const void* data = bde_column_blob(FStmt, c, &size);
+                    const std::size_t len = data && size > 0 ? static_cast<std::size_t>(size) : 0;
+                    cell.K = Cell::Bytes;
+                    cell.P = StoreBytes_(data, len);
+                    cell.Len = static_cast<std::uint32_t>(len);
                     break;
                 }
                 case BDE_COL_NUMBER:
-                default: v = Variant(bde_column_double(FStmt, c)); break;
+                default: cell.K = Cell::Double; cell.D = bde_column_double(FStmt, c); break;
             }
         }
-        AddRecord_(std::move(values));
+        AddFetchedRecord_(cells);
         rc = bde_step(FStmt);
     }
     if (rc == BDE_ERROR) RaiseEngineError(bde_stmt_conn(FStmt));
@@ -424,9 +436,9 @@ void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) 
         if (!field) continue;  // left without a value: the run names it
         const auto index = static_cast<std::size_t>(field->Index());
         Variant value;
-        if (!old) value = record.Values[index];
+        if (!old) value = ds->RecordValue_(record, field->Index());
         else if (record.Status == usInserted || kind == ukInsert) value = Variant::Null();
-        else value = record.Old.empty() ? record.Values[index] : record.Old[index];
+        else value = record.Old().empty() ? ds->RecordValue_(record, field->Index()) : record.Old()[index];
         p->SetDataType(field->DataType());
         p->SetValue(value);
     }

@@ -49,6 +49,10 @@ void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
     ::operator delete(memory);
 }
 
+void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+
+void TComponent::operator delete(void* p) { ::operator delete(p); }
+
 TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= (int)FComponents.size())
         throw EListError("List index out of bounds (" + std::to_string(index) + ")");

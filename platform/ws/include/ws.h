@@ -325,7 +325,10 @@ WS_API int ws_preview_doc(int index);
 WS_API ws_hwnd ws_find(ws_hwnd within, const char* path);
 
 enum {
-  WS_Q_KIND = 1,        /* text: the kind of control ("form", "button", "edit", ...) */
+  WS_Q_KIND = 1,        /* text: the kind of control as a user sees it: "form", "button",
+                           "speedbutton", "toolbutton", "edit", "memo", "label", "combobox",
+                           "listbox", "checkbox", "radiobutton", "grid", "panel", "groupbox",
+                           "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel" */
   WS_Q_TEXT = 2,        /* text: caption or text */
   WS_Q_CHECKED = 3,     /* int: 1 checked, 0 not */
   WS_Q_ITEM_COUNT = 4,  /* int */

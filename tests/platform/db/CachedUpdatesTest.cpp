@@ -94,13 +94,14 @@ TEST_F(CachedUpdates, InsertModifyAndDeleteAreAppliedWithOldValuesInsideATransac
 
     Received.clear();
     Grava();
+    const std::vector<std::string> applied = Received;
     EXPECT_FALSE(Db->InTransaction());
     EXPECT_FALSE(Q->UpdatesPending());
     EXPECT_EQ(Rows(), "2=Euro 4=Libra 10=Dollar ");
-    ASSERT_EQ(Received.size(), 3u);  // in the order the rows entered the cache
-    EXPECT_EQ(Received[0].rfind("update", 0), 0u) << Received[0];
-    EXPECT_EQ(Received[1].rfind("delete", 0), 0u) << Received[1];
-    EXPECT_EQ(Received[2].rfind("insert", 0), 0u) << Received[2];
+    ASSERT_EQ(applied.size(), 3u);  // in the order the rows entered the cache
+    EXPECT_EQ(applied[0].rfind("update", 0), 0u) << applied[0];
+    EXPECT_EQ(applied[1].rfind("delete", 0), 0u) << applied[1];
+    EXPECT_EQ(applied[2].rfind("insert", 0), 0u) << applied[2];
 
     // A second save finds the row by its new key.
     Q->First();

@@ -49,6 +49,8 @@ protected:
         Link->SetDataSource(&Source);
     }
     void TearDown() override {
+        Source.OnStateChange = nullptr;
+        Source.OnDataChange = nullptr;
         Link.reset();
         Q.reset();
         DbFixture::TearDown();
@@ -185,10 +187,10 @@ TEST_F(DataSet, AnAfterInsertHandlerMayCancelTheInsertion) {
     int scrolls = 0;
     Q->AfterInsert = [](TDataSet* ds) { ds->Cancel(); };
     Q->AfterScroll = [&](TDataSet*) { ++scrolls; };
-    Q->Append();
+    Q->Insert();
     EXPECT_EQ(Q->State(), dsBrowse);
     EXPECT_EQ(Q->RecordCount(), 3);
-    EXPECT_EQ(Q->FieldByName("CODIGO_INDICE")->AsInteger(), 2);
+    EXPECT_EQ(Q->FieldByName("CODIGO_INDICE")->AsInteger(), 2);  // back on the row it stood on
     EXPECT_EQ(scrolls, 1);
     EXPECT_FALSE(Q->UpdatesPending());
 }

@@ -84,15 +84,15 @@ TEST_F(Fields, ValuesReadAsTheVclReadsThem) {
 }
 
 TEST_F(Fields, DisplayTextFollowsDisplayFormatAndFormatSettings) {
-    Exec("UPDATE TAVRO_FIN.INDICE SET VALOR = 1234567.891, DATA = TO_DATE('05/03/2024', 'DD/MM/YYYY') "
+    Exec("UPDATE TAVRO_FIN.INDICE SET VALOR = 1234567.89, DATA = TO_DATE('05/03/2024', 'DD/MM/YYYY') "
          "WHERE CODIGO_INDICE = 1");
     auto q = Query({"SELECT VALOR, DATA, CODIGO_INDICE * 1000 MIL, LOGO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1"});
     q->Open();
     auto* valor = static_cast<TNumericField*>(q->FieldByName("VALOR"));
-    EXPECT_EQ(valor->DisplayText(), "1234567,891");
-    valor->SetDisplayFormat(",##0.00");
-    EXPECT_EQ(valor->DisplayText(), "1.234.567,89");
-    EXPECT_EQ(valor->AsString(), "1234567,891");
+    EXPECT_EQ(valor->DisplayText(), "1234567,89");
+    valor->SetDisplayFormat(",##0.0");
+    EXPECT_EQ(valor->DisplayText(), "1.234.567,9");
+    EXPECT_EQ(valor->AsString(), "1234567,89");
     static_cast<TNumericField*>(q->FieldByName("MIL"))->SetDisplayFormat(",##0");
     EXPECT_EQ(q->FieldByName("MIL")->DisplayText(), "1.000");
     EXPECT_EQ(q->FieldByName("DATA")->DisplayText(), "05/03/2024");

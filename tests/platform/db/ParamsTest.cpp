@@ -90,10 +90,14 @@ TEST_F(QueryParams, CopiedListGivesItsValuesBackAfterTheStatementChanges) {
     q->ParamByName("TIPO")->SetAsString("M");
 
     // A new statement with one name of the old: the list is rebuilt, keeping what stays.
-    q->SQL()->Clear();
-    q->SQL()->Add("SELECT CODIGO_INDICE FROM TAVRO_FIN.INDICE WHERE TIPO = :tipo ORDER BY 1");
+    q->SQL()->SetText("SELECT CODIGO_INDICE FROM TAVRO_FIN.INDICE WHERE TIPO = :tipo");
     ASSERT_EQ(q->ParamCount(), 1);
     EXPECT_EQ(q->ParamByName("TIPO")->AsString(), "M");
+    // Cleared and written again, the statement had no parameters in between: the copy gives
+    // the values back.
+    q->SQL()->Clear();
+    q->SQL()->Add("SELECT CODIGO_INDICE FROM TAVRO_FIN.INDICE WHERE TIPO = :tipo ORDER BY 1");
+    EXPECT_FALSE(q->ParamByName("TIPO")->Bound());
     q->Params()->AssignValues(saved);
     EXPECT_EQ(q->ParamByName("TIPO")->AsString(), "D");
     EXPECT_EQ(q->ParamByName("TIPO")->DataType(), ftString);

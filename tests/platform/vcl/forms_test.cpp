@@ -90,18 +90,31 @@ TEST_F(FormsTest, ADriverThatRunsOutOfInputEndsTheLoopWithAFailure) {
     EXPECT_EQ(ws_modal_depth(), 0);
 }
 
+// A form that notes a message of its own when it is handled.
+class TNotingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override {
+        if (msg == WS_MSG_USER + 7) log->push_back("queued message");
+        return TForm::WndProc(msg, wparam, lparam);
+    }
+};
+
 TEST_F(FormsTest, ReleaseFreesTheFormOnlyAfterTheQueuedMessages) {
     TForm* owner = MakeForm("F_Dona");
-    auto* f = new TForm(owner);
-    f->SetName("F_Liberada");
-    bool destroyed = false;
-    f->OnDestroy = [&](TObject*) { destroyed = true; };
+    auto* f = new TNotingForm(owner);
+    f->log = &log;
+    f->OnDestroy = [&](TObject*) { log.push_back("destroyed"); };
     f->Show();
+    ws_post(f->Handle(), WS_MSG_USER + 7, 0, 0);
     f->Release();
-    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(owner->ComponentCount(), 1);
     Application->ProcessMessages();
-    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(log, (std::vector<std::string>{"queued message", "destroyed"}));
     EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
@@ -280,6 +293,34 @@ TEST(ComponentCreation, AConstructorThatFailsFreesWhatItAllocated) {
     TComponent owner(nullptr);
     EXPECT_THROW(TComponent::Create<TFailing>(&owner), Exception);
     EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DataModuleTest : public VclTest {};
+
+TEST_F(DataModuleTest, ADataModuleRunsItsCreateHandlerOnceBuiltAndItsErrorsGoToTheHandler) {
+    struct TDataModule_Library : TDataModule {
+        explicit TDataModule_Library(TComponent* o) : TDataModule(o) {
+            Child = new TComponent(this);
+            Child->SetName("Database1");
+            OnCreate = [this](TObject*) {
+                created = FindComponent("database1") == Child;
+                throw Exception("traducaodevexpress.ini ilegível");
+            };
+        }
+        TComponent* Child;
+        bool created = false;
+    };
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, Exception& e) { errors.push_back(e.Message); };
+    auto* dm = TComponent::Create<TDataModule_Library>(Application);
+    EXPECT_TRUE(dm->created);
+    EXPECT_EQ(errors, std::vector<std::string>{"traducaodevexpress.ini ilegível"});
+    EXPECT_EQ(dm->Owner(), static_cast<TComponent*>(Application));
+    delete dm;
 }
 
 }  // namespace

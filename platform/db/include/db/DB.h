@@ -35,6 +35,7 @@
 #define TAVRO_DB_DB_H
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,7 +166,7 @@ protected:
     // Text of a non-null value: for display (DisplayFormat applied) or for editing.
     virtual std::string GetText(const Variant& value, bool display) const;
     void SetData(Variant value);
-    const Variant& Data() const;
+    Variant Data() const;
 
 private:
     TDataSet* FDataSet;
@@ -461,8 +462,46 @@ public:
     TDataSetNotifyEvent AfterScroll;
 
     // ---- for fields, data links and derived data sets (not for application code) ----
-    struct Record;  // one row: its values, old values and cache status
-    const Variant& FieldData_(int index) const;
+    // One fetched value, compact: a number, or bytes kept in the data set's arena.
+    struct Cell {
+        enum Kind : std::uint8_t { Null, Int32, Int64, Double, DateTime, Text, Bytes };
+        union {
+            std::int64_t I;
+            double D;
+            const char* P;
+        };
+        std::uint32_t Len;
+        Kind K;
+    };
+    // One row: its values, old values and cache status.
+    struct Record {
+        const Cell* Fetched = nullptr;  // the row as fetched (nullptr for an inserted row)
+        std::uint64_t Id = 0;           // the bookmark
+        std::uint64_t ChangeSeq = 0;    // order in which the row entered the cache (0: not in it)
+        TUpdateStatus Status = usUnmodified;
+        // Current values once edited or inserted (empty: as Fetched), and the values as read or
+        // last committed (empty while equal to the current ones); kept apart, since most rows
+        // are never edited.
+        std::vector<Variant>& Values() { return Changes().Values; }
+        const std::vector<Variant>& Values() const { return FChanges ? FChanges->Values : NoValues(); }
+        std::vector<Variant>& Old() { return Changes().Old; }
+        const std::vector<Variant>& Old() const { return FChanges ? FChanges->Old : NoValues(); }
+
+    private:
+        struct Edits {
+            std::vector<Variant> Values, Old;
+        };
+        Edits& Changes() {
+            if (!FChanges) FChanges = std::make_unique<Edits>();
+            return *FChanges;
+        }
+        static const std::vector<Variant>& NoValues();
+        std::unique_ptr<Edits> FChanges;
+    };
+    Variant RecordValue_(const Record& record, int index) const;
+    std::vector<Variant> RecordValues_(const Record& record) const;
+    Variant FieldData_(int index) const;
+    bool FieldIsNull_(int index) const;
     Variant FieldOldData_(int index) const;
     void SetFieldData_(TField* field, Variant value);
     bool BlobModified_(int index) const;
@@ -482,7 +521,7 @@ public:
 protected:
     // Derived data sets produce the fields and rows (InternalOpen), free what they hold
     // (InternalClose), and write posted and deleted rows (InternalPost, InternalDelete:
-    // nothing in the base). Rows are added with AddRecord_ in InternalOpen.
+    // nothing in the base). Rows are added with AddFetchedRecord_ in InternalOpen.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() {}
     virtual void InternalPost(Record& record, bool inserted);
@@ -495,19 +534,34 @@ protected:
     void CloseForDestroy();
     void DataEvent(TDataEvent event, TField* field = nullptr, int info = 0);
     void AddField_(std::unique_ptr<TField> field);
-    Record& AddRecord_(std::vector<Variant> values);
-    void ReserveRecords_(std::size_t count);
+    // Fetching: cells for one row (count of them), bytes copied into the arena, and the row.
+    Cell* AllocCells_(int count);
+    const char* StoreBytes_(const void* data, std::size_t size);
+    Record& AddFetchedRecord_(const Cell* cells);
 
     // The rows shown (FRecords, in order) and every row of the result with the deleted ones of
-    // the cache (FAll, in order, owning them).
-    std::vector<std::unique_ptr<Record>> FAll;
+    // the cache (FAll, in order). FStore owns them all, in one allocation per block of rows; a
+    // row dropped before Close (a cancelled insertion) gives back its values at once and its
+    // slot when the data set closes.
+    std::deque<Record> FStore;
+    std::vector<std::unique_ptr<Cell[]>> FCellBlocks;
+    Cell* FCellNext = nullptr;
+    std::size_t FCellsFree = 0;
+    std::vector<std::unique_ptr<char[]>> FByteBlocks;
+    char* FByteNext = nullptr;
+    std::size_t FBytesFree = 0;
+    void FreeRows_();  // every row and the arenas
+    std::vector<Record*> FAll;
     std::vector<Record*> FRecords;
+    Record& NewRecord_(std::vector<Variant> values);
+    void DropRecord_(Record* record);  // from FAll (and its values); FRecords is the caller's
     std::uint64_t FNextRecordId = 1;
     std::uint64_t FNextChangeSeq = 1;
     void Resync_(int index);  // current row := index (clamped), Bof/Eof cleared
 
 private:
     void SetState(TDataSetState value);
+    const Record* ShownRecord() const;  // the display record, or the current one
     void DoInsert(bool append);
     void DropInsertedRecord();
     void RestoreEditedRecord();
@@ -528,15 +582,6 @@ private:
     int FDisableCount = 0;
     TDataSetState FDisableState = dsInactive;
     TDataEvent FEnableEvent = deDataSetChange;
-};
-
-// One row of a data set.
-struct TDataSet::Record {
-    std::vector<Variant> Values;  // current values
-    std::vector<Variant> Old;     // as read or last committed; empty while equal to Values
-    TUpdateStatus Status = usUnmodified;
-    std::uint64_t Id = 0;         // the bookmark
-    std::uint64_t ChangeSeq = 0;  // order in which the row entered the cache (0: not in it)
 };
 
 // ---- data source and data links -------------------------------------------------------------

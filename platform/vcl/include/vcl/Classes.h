@@ -60,8 +60,8 @@ public:
 
     static void operator delete(TComponent* p, std::destroying_delete_t);
     // The matching allocation, the cleanup of a constructor that fails, and placement.
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* p) { ::operator delete(p); }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void*, void*) noexcept {}
 

@@ -13,7 +13,9 @@
 **     show handler included, closes it: OnCloseQuery and OnClose run (an exception there goes
 **     to HandleException and keeps the form open, as does a close action caNone or a refused
 **     close query); Close of a modal form sets mrCancel. The loop also ends, with mrCancel,
-**     when the automation driver has no action left (the window system records the failure);
+**     when the automation driver has no action left (the window system records the failure).
+**     While the loop runs the screen cursor is the default one; the cursor from before comes
+**     back when it ends;
 **   - Release: the form is freed once the messages already queued are handled; if it is freed
 **     before (for instance by its owner), the queued release is dropped;
 **   - freeing: OnDestroy runs first, with the whole form alive.

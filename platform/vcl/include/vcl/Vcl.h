@@ -8,6 +8,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"

@@ -1,0 +1,195 @@
+/*
+** vcl/DBCtrls.h: data-aware controls on a TDataSource (platform/db): the field data link,
+** the edit, the label, the check box and the lookup combo box.
+**
+** TDBEdit shows its field (the display text while unfocused, the edit text while focused),
+** puts the data set into edit when the user types into it, and writes its text into the field
+** when the record is updated (before a post) or when it loses the focus, before its exit
+** handler runs; a text the field refuses (EConvertError) keeps the focus, with the text
+** selected, and the error goes on to the exception handler.
+**
+** TDBLookupComboBox shows, for the key in its field (or KeyValue without a field), the list
+** field of the row of the list data set whose key field holds that key; setting the key moves
+** the list data set to that row. Keys compare by value across the numeric types (1 = 1.0) and
+** as text otherwise. The user chooses a row from the list, with the arrow keys, or by typing
+** the first letters of its list text (the letters typed since the box got the focus, started
+** again by a letter that matches nothing); the key goes into the field (the data set goes into
+** edit), then OnCloseUp runs.
+*/
+#ifndef TAVRO_VCL_DBCTRLS_H
+#define TAVRO_VCL_DBCTRLS_H
+
+#include <functional>
+#include <string>
+
+#include "db/DB.h"
+#include "vcl/StdCtrls.h"
+
+// The link of a control to one field of a data source.
+class TFieldDataLink : public TDataLink {
+public:
+    std::string ClassName() const override { return "TFieldDataLink"; }
+    const std::string& FieldName() const { return FFieldName; }
+    void SetFieldName(const std::string& name);
+    TField* Field() const { return FField; }
+    bool CanModify() const;
+    // Puts the data set into edit (through the data source); true when it is editing.
+    bool Edit();
+    void Modified() { FModified = true; }
+    bool IsModified() const { return FModified; }
+    void Reset();  // drops the control's pending change and shows the field again
+
+    TControl* Control = nullptr;
+    TNotifyEvent OnDataChange;
+    TNotifyEvent OnEditingChange;
+    TNotifyEvent OnUpdateData;
+    TNotifyEvent OnActiveChange;
+
+protected:
+    void ActiveChanged() override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(TField* field) override;
+    void UpdateData() override;
+
+private:
+    void UpdateField();
+    std::string FFieldName;
+    TField* FField = nullptr;
+    bool FModified = false;
+};
+
+class TDBEdit : public TCustomEdit {
+public:
+    VCL_CLASS(TDBEdit, TCustomEdit)
+    explicit TDBEdit(TComponent* AOwner);
+    ~TDBEdit() override;
+    TDataSource* DataSource() const { return FDataLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
+    const std::string& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
+    TField* Field() const { return FDataLink.Field(); }
+    bool DBReadOnly() const { return FDataLink.ReadOnly(); }
+    void SetDBReadOnly(bool value) { FDataLink.SetReadOnly(value); }
+
+protected:
+    std::string Kind() const override { return "edit"; }
+    bool Query(ws_query& q) override;
+    void CMEnter() override;
+    void CMExit() override;
+    void KeyPress(char32_t& Key) override;
+    void DefaultKeyDown(WORD& key, TShiftState shift) override;
+    void DefaultChar(char32_t key) override;
+    void Change() override;
+
+private:
+    void DataChange();
+    void UpdateData();
+    bool FFocused = false;
+    bool FShowing = false;  // the text is being set from the field
+    TFieldDataLink FDataLink;
+};
+
+class TDBText : public TGraphicControl {
+public:
+    VCL_CLASS(TDBText, TGraphicControl)
+    explicit TDBText(TComponent* AOwner);
+    ~TDBText() override;
+    TDataSource* DataSource() const { return FDataLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
+    const std::string& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
+    TField* Field() const { return FDataLink.Field(); }
+    TAlignment Alignment = taLeftJustify;
+    bool Transparent = false;
+
+protected:
+    std::string Kind() const override { return "label"; }
+    std::string GetText() const override;
+    void Paint() override;
+
+private:
+    TFieldDataLink FDataLink;
+};
+
+class TDBCheckBox : public TCheckBox {
+public:
+    VCL_CLASS(TDBCheckBox, TCheckBox)
+    explicit TDBCheckBox(TComponent* AOwner);
+    ~TDBCheckBox() override;
+    TDataSource* DataSource() const { return FDataLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
+    const std::string& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
+    TField* Field() const { return FDataLink.Field(); }
+    // The field's texts for checked and unchecked; several may be given separated by ";"
+    // (the first is the one written).
+    std::string ValueChecked = "True";
+    std::string ValueUnchecked = "False";
+
+protected:
+    void Toggle() override;
+    void CMExit() override;
+
+private:
+    void DataChange();
+    void UpdateData();
+    TFieldDataLink FDataLink;
+};
+
+class TDBLookupComboBox : public TWinControl {
+public:
+    VCL_CLASS(TDBLookupComboBox, TWinControl)
+    explicit TDBLookupComboBox(TComponent* AOwner);
+    ~TDBLookupComboBox() override;
+
+    TDataSource* DataSource() const { return FDataLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
+    const std::string& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
+    TField* Field() const { return FDataLink.Field(); }
+    TDataSource* ListSource() const { return FListLink.DataSource(); }
+    void SetListSource(TDataSource* source) { FListLink.SetDataSource(source); }
+    std::string KeyField;
+    std::string ListField;
+    int DropDownRows = 7;
+
+    Variant KeyValue() const { return FKeyValue; }
+    // Shows the row of that key and moves the list data set to it (the field is not written).
+    void SetKeyValue(const Variant& value);
+    // The list text shown for the key ("" when no row has it).
+    std::string DisplayValue() const;
+
+    TNotifyEvent OnCloseUp;
+    TNotifyEvent OnDropDown;
+
+protected:
+    std::string Kind() const override { return "combobox"; }
+    std::string DisplayText() const override { return DisplayValue(); }
+    bool Query(ws_query& q) override;
+    bool Action(ws_action& a) override;
+    bool TakesFocusOnClick() const override { return true; }
+    int GetDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+    void CMEnter() override;
+    void CMExit() override;
+    void DefaultKeyDown(WORD& key, TShiftState shift) override;
+    void DefaultChar(char32_t key) override;
+    void PaintWindow(TCanvas& canvas) override;
+
+private:
+    int ListRowCount() const;
+    Variant ListValue(int row, const std::string& field) const;
+    int RowOfKey(const Variant& key) const;
+    // A choice of the user: the key goes into the field (or KeyValue), then OnCloseUp.
+    void SelectRow(int row, bool closeUp);
+    void DataChange();
+    TFieldDataLink FDataLink;
+    TFieldDataLink FListLink;  // the list data set (no field of its own)
+    Variant FKeyValue;
+    std::u32string FSearch;
+};
+
+// Whether two keys are equal: numbers by value whatever their types, others as text.
+bool KeysEqual(const Variant& a, const Variant& b);
+
+#endif

@@ -1,0 +1,358 @@
+/*
+** DBGrids.cpp: the data-aware grid, its columns and its cell editing.
+*/
+#include "vcl/DBGrids.h"
+
+#include <algorithm>
+
+#include "rtl/Utf8.h"
+#include "vcl/Forms.h"
+
+class TCustomDBGrid::TGridDataLink : public TDataLink {
+public:
+    explicit TGridDataLink(TCustomDBGrid* grid) : FGrid(grid) {}
+
+protected:
+    void ActiveChanged() override { FGrid->LinkActive_(); }
+    void LayoutChanged() override { FGrid->LinkActive_(); }
+    void DataSetChanged() override { FGrid->LinkDataChanged_(); }
+    void RecordChanged(TField*) override { FGrid->LinkDataChanged_(); }
+    void UpdateData() override { FGrid->LinkUpdateData_(); }
+    void EditingChanged() override { FGrid->Repaint(); }
+
+private:
+    TCustomDBGrid* FGrid;
+};
+
+/* ---- columns ---- */
+
+TField* TColumn::Field() const {
+    TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
+    return ds && ds->Active() && !FieldName.empty() ? ds->FindField(FieldName) : nullptr;
+}
+
+int TColumn::Index() const {
+    auto& items = FGrid->Columns()->FItems;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == this) return (int)i;
+    return -1;
+}
+
+TColumn* TDBGridColumns::Add() {
+    if (FState == csDefault) {
+        FItems.clear();
+        FState = csCustomized;
+    }
+    FItems.push_back(std::make_unique<TColumn>(FGrid));
+    return FItems.back().get();
+}
+
+void TDBGridColumns::Clear() {
+    FItems.clear();
+    FState = csDefault;
+    RebuildDefault();
+}
+
+void TDBGridColumns::RebuildDefault() {
+    if (FState != csDefault) return;
+    FItems.clear();
+    TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active()) return;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        TField* f = ds->Fields()->Fields(i);
+        auto c = std::make_unique<TColumn>(FGrid);
+        c->FieldName = f->FieldName();
+        c->Title.Caption = f->DisplayLabel();
+        c->Visible = f->Visible();
+        bool numeric = dynamic_cast<TNumericField*>(f) != nullptr;
+        c->Alignment = numeric ? taRightJustify : taLeftJustify;
+        c->Width = std::max(f->DisplayWidth(), (int)Utf8Length(c->Title.Caption)) * FGrid->Font()->CharWidth() + 4;
+        FItems.push_back(std::move(c));
+    }
+}
+
+/* ---- the grid ---- */
+
+TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
+    : TCustomControl(AOwner), FColumns(std::make_unique<TDBGridColumns>(this)),
+      FDataLink(std::make_unique<TGridDataLink>(this)) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 320, 120);
+}
+
+TCustomDBGrid::~TCustomDBGrid() { FDataLink->SetDataSource(nullptr); }
+
+TDataSource* TCustomDBGrid::DataSource() const { return FDataLink->DataSource(); }
+
+void TCustomDBGrid::SetDataSource(TDataSource* source) {
+    FDataLink->SetDataSource(source);
+    LinkActive_();
+}
+
+TDataSet* TCustomDBGrid::DataSet() const {
+    TDataSet* ds = FDataLink->DataSet();
+    return ds && ds->Active() ? ds : nullptr;
+}
+
+void TCustomDBGrid::SetReadOnly(bool value) {
+    FReadOnly = value;
+    if (value) EndEdit();
+}
+
+void TCustomDBGrid::LinkActive_() {
+    FEditing = false;
+    FColumns->RebuildDefault();
+    if (FSelected >= FColumns->Count()) FSelected = 0;
+    Repaint();
+}
+
+void TCustomDBGrid::LinkDataChanged_() {
+    if (FEditing && !(FDataLink->Editing())) FEditing = false;  // the row was posted or cancelled
+    Repaint();
+}
+
+void TCustomDBGrid::LinkUpdateData_() { WriteCell(); }
+
+std::vector<int> TCustomDBGrid::VisibleColumns() const {
+    std::vector<int> v;
+    for (int i = 0; i < FColumns->Count(); ++i)
+        if (FColumns->Items(i)->Visible) v.push_back(i);
+    return v;
+}
+
+TField* TCustomDBGrid::SelectedField() const {
+    return FSelected >= 0 && FSelected < FColumns->Count() ? FColumns->Items(FSelected)->Field() : nullptr;
+}
+
+void TCustomDBGrid::SetSelectedIndex(int index) {
+    if (index < 0 || index >= FColumns->Count()) return;
+    while (index < FColumns->Count() && !FColumns->Items(index)->Visible) ++index;
+    if (index >= FColumns->Count() || index == FSelected) return;
+    WriteCell();
+    EndEdit();
+    FSelected = index;
+    Repaint();
+    if (OnColEnter) OnColEnter(this);
+}
+
+bool TCustomDBGrid::CanEditColumn(int index) const {
+    if (FReadOnly || !(Options & dgEditing) || index < 0 || index >= FColumns->Count()) return false;
+    TColumn* c = FColumns->Items(index);
+    TField* f = c->Field();
+    return !c->ReadOnly && f && f->CanModify();
+}
+
+void TCustomDBGrid::WriteCell() {
+    if (!FEditing) return;
+    TField* f = SelectedField();
+    FEditing = false;  // written once, also when the field refuses the text
+    if (f && f->Text() != FEditText) f->SetText(FEditText);
+}
+
+void TCustomDBGrid::EndEdit() {
+    FEditing = false;
+    FEditText.clear();
+}
+
+int TCustomDBGrid::GetDlgCode() const {
+    int code = DLGC_WANTARROWS;
+    if (Options & dgTabs) code |= DLGC_WANTTAB;
+    if (Options & dgEditing) code |= DLGC_WANTCHARS;
+    return code;
+}
+
+void TCustomDBGrid::CMExit() {
+    try {
+        WriteCell();
+    } catch (...) {
+        EndEdit();
+        TCustomControl::CMExit();
+        throw;
+    }
+    TCustomControl::CMExit();
+}
+
+void TCustomDBGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
+    TDataSet* ds = DataSet();
+    std::vector<int> visible = VisibleColumns();
+    auto pos = std::find(visible.begin(), visible.end(), FSelected);
+    int vi = pos == visible.end() ? 0 : (int)(pos - visible.begin());
+    auto selectVisible = [&](int i) {
+        if (i >= 0 && i < (int)visible.size()) SetSelectedIndex(visible[i]);
+    };
+    switch (key) {
+        case VK_UP:
+            if (ds) { WriteCell(); EndEdit(); ds->Prior(); }
+            break;
+        case VK_DOWN:
+            if (!ds) break;
+            WriteCell();
+            EndEdit();
+            if (ds->RecNo() >= ds->RecordCount() && (Options & dgEditing) && !FReadOnly && ds->CanModify()) {
+                if (ds->State() == dsBrowse) ds->Append();
+            } else {
+                ds->Next();
+            }
+            break;
+        case VK_PRIOR: if (ds) { WriteCell(); EndEdit(); ds->MoveBy(-10); } break;
+        case VK_NEXT: if (ds) { WriteCell(); EndEdit(); ds->MoveBy(10); } break;
+        case VK_LEFT: selectVisible(vi - 1); break;
+        case VK_RIGHT: selectVisible(vi + 1); break;
+        case VK_HOME: if (!FEditing) selectVisible(0); break;
+        case VK_END: if (!FEditing) selectVisible((int)visible.size() - 1); break;
+        case VK_TAB:
+            if (shift & ssShift) selectVisible(vi > 0 ? vi - 1 : (int)visible.size() - 1);
+            else selectVisible(vi + 1 < (int)visible.size() ? vi + 1 : 0);
+            break;
+        default: break;
+    }
+}
+
+void TCustomDBGrid::DefaultChar(char32_t key) {
+    if (key == 13) {
+        WriteCell();
+        EndEdit();
+        return;
+    }
+    if (key == 27) {
+        if (FEditing) {
+            EndEdit();
+        } else if (TDataSet* ds = DataSet(); ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+            ds->Cancel();
+        }
+        Repaint();
+        return;
+    }
+    if (key != 8 && key < 32) return;
+    if (!CanEditColumn(FSelected)) return;
+    if (!FEditing) {
+        if (!FDataLink->Edit()) return;
+        FEditing = true;
+        FEditText.clear();  // typing starts a new text for the cell
+    }
+    if (key == 8) {
+        std::u32string t = Utf8Decode(FEditText);
+        if (!t.empty()) t.pop_back();
+        FEditText = Utf8Encode(t);
+    } else {
+        Utf8Append(FEditText, key);
+    }
+    Repaint();
+}
+
+void TCustomDBGrid::TitleClick(TColumn* column) {
+    if (OnTitleClick) OnTitleClick(column);
+}
+
+void TCustomDBGrid::CellClick(TColumn* column) {
+    if (OnCellClick) OnCellClick(column);
+}
+
+bool TCustomDBGrid::Action(ws_action& a) {
+    if (a.what != WS_ACT_GRID_TITLE && a.what != WS_ACT_GRID_CELL && a.what != WS_ACT_GRID_CELL_DBL) return false;
+    std::vector<int> visible = VisibleColumns();
+    if (a.index2 < 0 || a.index2 >= (int)visible.size()) return false;
+    TDataSet* ds = DataSet();
+    if (a.what != WS_ACT_GRID_TITLE && (!ds || a.index < 0 || a.index >= ds->RecordCount())) return false;
+    if (!Focused() && CanFocus()) SetFocus();
+    if (!Focused()) return true;
+    TColumn* column = FColumns->Items(visible[a.index2]);
+    if (a.what == WS_ACT_GRID_TITLE) {
+        if (Options & dgTitleClick) TitleClick(column);
+        return true;
+    }
+    WriteCell();
+    EndEdit();
+    if (ds->RecNo() != a.index + 1) ds->SetRecNo(a.index + 1);
+    SetSelectedIndex(visible[a.index2]);
+    CellClick(column);
+    if (a.what == WS_ACT_GRID_CELL_DBL) DblClick();
+    return true;
+}
+
+bool TCustomDBGrid::Query(ws_query& q) {
+    TDataSet* ds = DataSet();
+    std::vector<int> visible = VisibleColumns();
+    switch (q.what) {
+        case WS_Q_ROW_COUNT: q.value = ds ? ds->RecordCount() + (ds->State() == dsInsert ? 1 : 0) : 0; return true;
+        case WS_Q_COL_COUNT: q.value = (int)visible.size(); return true;
+        case WS_Q_ROW: q.value = ds ? ds->RecNo() - 1 : -1; return true;
+        case WS_Q_COL: {
+            auto it = std::find(visible.begin(), visible.end(), FSelected);
+            q.value = it == visible.end() ? -1 : (int)(it - visible.begin());
+            return true;
+        }
+        case WS_Q_READONLY: q.value = FReadOnly || !(Options & dgEditing) ? 1 : 0; return true;
+        case WS_Q_CELL: {
+            if (q.index2 < 0 || q.index2 >= (int)visible.size()) return false;
+            TColumn* c = FColumns->Items(visible[q.index2]);
+            if (q.index < 0) {
+                ws_query_set_text(&q, c->Title.Caption.c_str());
+                return true;
+            }
+            if (!ds || q.index >= ds->RowCount_()) return false;
+            if (FEditing && q.index == ds->RecNo() - 1 && visible[q.index2] == FSelected) {
+                ws_query_set_text(&q, FEditText.c_str());
+                return true;
+            }
+            TField* f = c->Field();
+            std::string text;
+            if (f) {
+                ds->SetDisplayRecord_(q.index);
+                try {
+                    text = f->DisplayText();
+                } catch (...) {
+                    ds->SetDisplayRecord_(-1);
+                    throw;
+                }
+                ds->SetDisplayRecord_(-1);
+            }
+            ws_query_set_text(&q, text.c_str());
+            return true;
+        }
+        default: return TCustomControl::Query(q);
+    }
+}
+
+void TCustomDBGrid::Paint() {
+    TCanvas* c = Canvas();
+    c->FillRect(ClientRect());
+    TDataSet* ds = DataSet();
+    std::vector<int> visible = VisibleColumns();
+    int rowHeight = Font()->TextHeight() + 2;
+    int x0 = (Options & dgIndicator) ? 12 : 0;
+    int y = 0;
+    if (Options & dgTitles) {
+        int x = x0;
+        c->Brush()->Color = clBtnFace;
+        for (int i : visible) {
+            TColumn* col = FColumns->Items(i);
+            c->TextRect(Rect(x, 0, x + col->Width, rowHeight), x + 2, 1, col->Title.Caption);
+            x += col->Width + 1;
+        }
+        y += rowHeight;
+    }
+    if (!ds) return;
+    int rows = ds->RowCount_();
+    for (int r = 0; r < rows && y < Height(); ++r, y += rowHeight) {
+        int x = x0;
+        ds->SetDisplayRecord_(r);
+        bool current = r == ds->RecNo() - 1;
+        for (int i : visible) {
+            TColumn* col = FColumns->Items(i);
+            TField* f = col->Field();
+            std::string text = f ? f->DisplayText() : "";
+            if (current && FEditing && i == FSelected) text = FEditText;
+            bool selected = current && (i == FSelected || (Options & dgRowSelect));
+            c->Brush()->Color = selected ? clHighlight : col->Color;
+            c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
+            int w = c->TextWidth(text);
+            int tx = col->Alignment == taRightJustify ? x + col->Width - w - 2
+                     : col->Alignment == taCenter ? x + (col->Width - w) / 2 : x + 2;
+            c->TextRect(Rect(x, y, x + col->Width, y + rowHeight), tx, y + 1, text);
+            x += col->Width + 1;
+        }
+    }
+    ds->SetDisplayRecord_(-1);
+}

@@ -1,0 +1,248 @@
+/*
+** Data-aware controls on an in-memory data set: the edit writing its field before its exit
+** handler (and keeping the focus on a text the field refuses), the lookup box moving its list
+** and setting its field, the grid (default columns, current row, cell editing, read-only
+** columns, title clicks, its pop-up menu before the window's) and the check box's values.
+*/
+#include "support.h"
+
+#include "db/DB.h"
+
+namespace {
+
+// A data set of fixed rows that can be edited in memory.
+class TMemTable : public TDataSet {
+public:
+    struct Col {
+        std::string name;
+        TFieldType type;
+    };
+    std::vector<Col> cols;
+    std::vector<std::vector<Variant>> rows;
+    ~TMemTable() override { CloseForDestroy(); }
+    bool CanModify() const override { return true; }
+
+protected:
+    void InternalPost(Record&, bool) override {}  // the rows live in memory only
+    void InternalDelete(Record&) override {}
+    void InternalOpen() override {
+        for (const Col& c : cols) {
+            std::unique_ptr<TField> f;
+            if (c.type == ftInteger) f = std::make_unique<TIntegerField>(this, c.name);
+            else if (c.type == ftFloat) f = std::make_unique<TFloatField>(this, c.name);
+            else f = std::make_unique<TStringField>(this, c.name, 40);
+            AddField_(std::move(f));
+        }
+        for (const auto& r : rows) {
+            Record& record = NewRecord_(r);
+            FRecords.push_back(&record);
+            FAll.push_back(&record);
+        }
+    }
+};
+
+class DBControlsTest : public VclTest {
+protected:
+    void SetUp() override {
+        VclTest::SetUp();
+        indice.SetName("Q_Indice");
+        indice.cols = {{"CODIGO_INDICE", ftInteger}, {"DESCRICAO", ftString}, {"CODIGO_MOEDA", ftString}, {"UTILIZA", ftString}};
+        indice.rows = {{1, "Real", "BRL", "0"}, {2, "Dólar", "USD", "1"}, {3, "Euro", Variant::Null(), "0"}};
+        indice.Open();
+        dsIndice.SetDataSet(&indice);
+        form = MakeForm("F_D");
+    }
+    void TearDown() override {
+        VclTest::TearDown();  // the controls go before the data sources they link to
+    }
+    TMemTable indice;
+    TDataSource dsIndice;
+    TForm* form = nullptr;
+};
+
+TEST_F(DBControlsTest, ADataAwareEditWritesItsFieldBeforeItsExitHandler) {
+    auto* e = Add<TDBEdit>(form, "DBEdit2");
+    e->SetDataSource(&dsIndice);
+    e->SetDataField("DESCRICAO");
+    Add<TEdit>(form, "Other");
+    std::string seenByExit;
+    e->OnExit = [&](TObject*) { seenByExit = indice.FieldByName("DESCRICAO")->AsString(); };
+    form->Show();
+    EXPECT_EQ(ui::Text("F_D.DBEdit2"), "Real");
+    EXPECT_EQ(indice.State(), dsBrowse);
+    ui::Type("Rea");
+    EXPECT_EQ(indice.State(), dsEdit) << "typing puts the data set into edit";
+    EXPECT_EQ(indice.FieldByName("DESCRICAO")->AsString(), "Real") << "not written while typing";
+    ui::Key(VK_TAB);
+    EXPECT_EQ(seenByExit, "Rea");
+    indice.Post();
+    indice.Next();
+    EXPECT_EQ(ui::Text("F_D.DBEdit2"), "Dólar") << "the edit follows the current row";
+}
+
+TEST_F(DBControlsTest, ATextTheFieldRefusesKeepsTheFocus) {
+    auto* e = Add<TDBEdit>(form, "DBEdit1");
+    e->SetDataSource(&dsIndice);
+    e->SetDataField("CODIGO_INDICE");
+    Add<TEdit>(form, "Other");
+    bool exitRan = false;
+    e->OnExit = [&](TObject*) { exitRan = true; };
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, Exception& ex) { errors.push_back(ex.ClassName()); };
+    form->Show();
+    ui::Type("1x");
+    ui::Key(VK_TAB);
+    EXPECT_TRUE(ui::Focused("F_D.DBEdit1"));
+    EXPECT_FALSE(exitRan);
+    EXPECT_EQ(errors, std::vector<std::string>{"EConvertError"});
+    EXPECT_EQ(ui::SelLength("F_D.DBEdit1"), 2);
+    ui::Type("7");
+    ui::Key(VK_TAB);
+    EXPECT_TRUE(exitRan);
+    EXPECT_EQ(indice.FieldByName("CODIGO_INDICE")->AsInteger(), 7);
+}
+
+TEST_F(DBControlsTest, ALookupBoxMovesItsListAndSetsItsField) {
+    TMemTable moedas;
+    moedas.cols = {{"CODIGO", ftInteger}, {"CODIGO_ISO", ftString}};
+    moedas.rows = {{10, "ARS"}, {20, "BRL"}, {30, "EUR"}, {40, "USD"}};
+    moedas.Open();
+    TDataSource dsMoedas;
+    dsMoedas.SetDataSet(&moedas);
+    {
+        auto* cb = Add<TDBLookupComboBox>(form, "cb");
+        cb->SetListSource(&dsMoedas);
+        cb->KeyField = "CODIGO";
+        cb->ListField = "CODIGO_ISO";
+        Add<TEdit>(form, "Other");
+        int closeUps = 0;
+        cb->OnCloseUp = [&](TObject*) { ++closeUps; };
+        cb->SetKeyValue(Variant(30.0));  // a float key finds the integer 30
+        EXPECT_EQ(moedas.RecNo(), 3);
+        form->Show();
+        EXPECT_EQ(ui::Text("F_D.cb"), "EUR");
+        EXPECT_EQ(ui::Items("F_D.cb"), (std::vector<std::string>{"ARS", "BRL", "EUR", "USD"}));
+        ui::Choose("F_D.cb", 3);
+        EXPECT_EQ(cb->KeyValue().AsInteger(), 40);
+        EXPECT_EQ(moedas.RecNo(), 4);
+        EXPECT_EQ(closeUps, 1);
+        delete cb;
+    }
+    // Bound to a field: the key is the field's and the user's choice goes into it.
+    indice.cols = {{"CODIGO_INDICE", ftInteger}, {"MOEDA", ftFloat}};
+    indice.Close();
+    indice.rows = {{1, 20.0}};
+    indice.Open();
+    auto* cb = Add<TDBLookupComboBox>(form, "cbCodigoInternacional");
+    cb->SetListSource(&dsMoedas);
+    cb->KeyField = "CODIGO";
+    cb->ListField = "CODIGO_ISO";
+    cb->SetDataSource(&dsIndice);
+    cb->SetDataField("MOEDA");
+    EXPECT_EQ(moedas.RecNo(), 2);
+    EXPECT_EQ(cb->DisplayValue(), "BRL");
+    cb->SetFocus();
+    ui::Type("U");
+    EXPECT_EQ(indice.State(), dsEdit);
+    EXPECT_EQ(indice.FieldByName("MOEDA")->AsFloat(), 40.0);
+    EXPECT_EQ(moedas.RecNo(), 4);
+    ui::Type("a");  // "Ua" matches nothing: "A" starts again
+    EXPECT_EQ(ui::Text("F_D.cbCodigoInternacional"), "ARS");
+    delete cb;
+}
+
+TEST_F(DBControlsTest, AGridShowsItsRowsFollowsTheDataSetAndEditsCells) {
+    auto* g = Add<TDBGrid>(form, "DBGrid1");
+    g->SetDataSource(&dsIndice);
+    g->Options |= dgTitleClick;
+    std::vector<std::string> titles;
+    g->OnTitleClick = [&](TColumn* c) { titles.push_back(c->FieldName); };
+    form->Show();
+    EXPECT_EQ(ui::ColCount("F_D.DBGrid1"), 4) << "one column per field";
+    EXPECT_EQ(ui::Cell("F_D.DBGrid1", -1, 1), "DESCRICAO");
+    EXPECT_EQ(ui::Cell("F_D.DBGrid1", 1, 1), "Dólar");
+    indice.Last();
+    EXPECT_EQ(ui::Row("F_D.DBGrid1"), 2);
+    ui::GridTitleClick("F_D.DBGrid1", 1);
+    EXPECT_EQ(titles, std::vector<std::string>{"DESCRICAO"});
+    ui::GridCellClick("F_D.DBGrid1", 0, 1);
+    EXPECT_EQ(indice.RecNo(), 1);
+    EXPECT_EQ(g->SelectedIndex(), 1);
+    ui::Type("Reais\r");
+    EXPECT_EQ(indice.FieldByName("DESCRICAO")->AsString(), "Reais");
+    EXPECT_EQ(indice.State(), dsEdit);
+    ui::Key(VK_DOWN);  // leaving the row posts it
+    EXPECT_EQ(indice.State(), dsBrowse);
+    EXPECT_EQ(indice.RecNo(), 2);
+    g->SetReadOnly(true);
+    ui::Type("x");
+    EXPECT_EQ(indice.State(), dsBrowse) << "a read-only grid does not edit";
+}
+
+TEST_F(DBControlsTest, ReadOnlyColumnsOfAnEditableGridKeepTheirValues) {
+    auto* g = Add<TDBGrid>(form, "DBGrid1");
+    g->SetDataSource(&dsIndice);
+    for (const char* name : {"CODIGO_INDICE", "DESCRICAO"}) {
+        TColumn* c = g->Columns()->Add();
+        c->FieldName = name;
+        c->Title.Caption = name == std::string("DESCRICAO") ? "Descrição" : "Moeda";
+    }
+    g->Columns()->Items(0)->ReadOnly = true;
+    form->Show();
+    EXPECT_EQ(ui::ColCount("F_D.DBGrid1"), 2);
+    EXPECT_EQ(ui::Cell("F_D.DBGrid1", -1, 1), "Descrição");
+    ui::GridCellClick("F_D.DBGrid1", 0, 0);
+    ui::Type("9");
+    EXPECT_EQ(indice.State(), dsBrowse);
+    ui::Key(VK_RIGHT);
+    ui::Type("R$");
+    EXPECT_EQ(ui::Cell("F_D.DBGrid1", 0, 1), "R$") << "the cell shows what is typed";
+    ui::Key(VK_LEFT);  // moving to another cell writes the field
+    EXPECT_EQ(indice.FieldByName("DESCRICAO")->AsString(), "R$");
+    EXPECT_EQ(indice.FieldByName("CODIGO_INDICE")->AsInteger(), 1);
+    EXPECT_EQ(g->FieldCount(), 2);
+}
+
+TEST_F(DBControlsTest, AGridsPopupMenuGoesBeforeTheWindows) {
+    auto* g = Add<TDBGrid>(form, "DBGrid1");
+    g->SetDataSource(&dsIndice);
+    Add<TEdit>(form, "Edit1");
+    std::vector<std::string> ran;
+    auto menu = [&](const std::string& owner, TControl* on) {
+        auto* m = new TPopupMenu(form);
+        auto* item = new TMenuItem(form);
+        item->ShortCut = VK_INSERT;
+        item->OnClick = [&ran, owner](TObject*) { ran.push_back(owner); };
+        m->Items()->Add(item);
+        on->SetPopupMenu(m);
+    };
+    menu("grid", g);
+    menu("form", form);
+    form->Show();
+    g->SetFocus();
+    ui::Key(VK_INSERT);
+    form->FindComponent("Edit1");
+    static_cast<TWinControl*>(form->FindComponent("Edit1"))->SetFocus();
+    ui::Key(VK_INSERT);
+    EXPECT_EQ(ran, (std::vector<std::string>{"grid", "form"}));
+    EXPECT_EQ(ui::ClassName("F_D.DBGrid1"), "TDBGrid");
+}
+
+TEST_F(DBControlsTest, ACheckBoxShowsAndWritesItsCheckedAndUncheckedValues) {
+    auto* ck = Add<TDBCheckBox>(form, "CBCotacaoCompraVenda");
+    ck->ValueChecked = "1";
+    ck->ValueUnchecked = "0";
+    ck->SetDataSource(&dsIndice);
+    ck->SetDataField("UTILIZA");
+    Add<TEdit>(form, "Other");
+    form->Show();
+    EXPECT_EQ(ui::Checked("F_D.CBCotacaoCompraVenda"), 0);
+    indice.Next();
+    EXPECT_EQ(ui::Checked("F_D.CBCotacaoCompraVenda"), 1);
+    ui::Click("F_D.CBCotacaoCompraVenda");
+    EXPECT_EQ(indice.State(), dsEdit);
+    indice.Post();
+    EXPECT_EQ(indice.FieldByName("UTILIZA")->AsString(), "0");
+}
+
+}  // namespace
