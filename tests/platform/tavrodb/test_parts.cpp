@@ -38,8 +38,9 @@ TEST(Json, ReadsValuesEscapesAndRejectsMalformedText) {
   EXPECT_EQ(j.get("n")->number, -150);
   EXPECT_TRUE(j.get("t")->boolean);
   EXPECT_EQ(j.get("z")->kind, Json::Null);
-  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "\"abc", "\"\\ud800\"", "[1] 2", "tru",
-                          "\"a\nb\"", std::string(100, '[').c_str()})
+  const std::vector<std::string> bad_texts = {"",       "{",    "[1,]",      "{\"a\" 1}", "\"abc", "\"\\ud800\"",
+                                             "[1] 2", "tru", "\"a\nb\"", std::string(100, '[')};
+  for (const std::string& bad : bad_texts)
     EXPECT_THROW(parse_json(bad), std::runtime_error) << bad;
 }
 

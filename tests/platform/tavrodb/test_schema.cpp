@@ -334,3 +334,24 @@ TEST(DemoDatabase, TakesTheRolePasswordFromTheEnvironment) {
   unsetenv("TAVRO_ROLE_PASSWORD");
   EXPECT_NE(::stat((dir.path() + "/bad.db").c_str(), &st), 0);  // no half-made database
 }
+
+TEST_F(SeededDatabase, RefusesRowsTheSchemaDoesNotAllow) {
+  struct Case {
+    const char* sql;
+    const char* error;
+  } cases[] = {
+      {"INSERT INTO TAVRO.CONFIG_TAVRO VALUES (2, 'Outra', '1')", "ORA-02290"},  // exactly one row
+      {"INSERT INTO TAVRO.CONFIG_TAVRO VALUES (1, 'Outra', '1')", "ORA-00001"},
+      {"INSERT INTO TAVRO_FIN.INDICE (CODIGO_INDICE, TIPO, CODIGO_MOEDA) VALUES (50, 'X', 'USD')", "ORA-02290"},
+      {"INSERT INTO TAVRO_FIN.INDICE_CONTA_CONTABIL (ID_INDICE_CONTA_CONTABIL, CODIGO_INDICE, CODIGO_EMPRESA, "
+       "DIAS_COTACAO) VALUES (99, 2, 1, 4)", "ORA-02290"},
+      {"INSERT INTO TAVRO_FIS.CONTA_CONTABIL VALUES (999, 1, 110101, '9', 'Repetida', 1, NULL)", "ORA-00001"},
+      {"INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (50)", "ORA-01400"},
+  };
+  for (const auto& c : cases) {
+    Result r = query(*db_, c.sql);
+    EXPECT_FALSE(r.ok()) << c.sql;
+    EXPECT_THAT(r.error, ::testing::StartsWith(c.error)) << c.sql;
+  }
+  EXPECT_EQ(bde_has_pending_changes(*db_), 0);
+}
