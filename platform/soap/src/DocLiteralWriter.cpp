@@ -5,10 +5,8 @@
 #include <soap/XSBuiltIns.h>
 
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
 #include <charconv>
-#include <memory>
 
 namespace soap {
 
