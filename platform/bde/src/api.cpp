@@ -365,6 +365,21 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
 
 namespace {
 
+// The dictionary's tables are made in one transaction, so finding them all means it is whole.
+bool hasDictionary(bde_conn* c) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(c->db,
+                              "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
+                              " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
+                              -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  int ext = sqlite3_extended_errcode(c->db);
+  sqlite3_finalize(st);
+  if (n < 0) raiseSqlite(c, ext, "", "", false);
+  return n == 5;
+}
+
 void closeDatabases(bde_conn* c) {
   for (bde_stmt* s : c->stmts) {
     if (s->st) sqlite3_finalize(s->st);
@@ -433,15 +448,19 @@ BDE_API int bde_open(const char* path, const char* user, const char* password, b
       exec(c, "PRAGMA journal_mode = WAL");
       exec(c, "PRAGMA synchronous = NORMAL");
     }
-    exec(c, "BEGIN IMMEDIATE");
-    char* err = nullptr;
-    if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
-      std::string m = err ? err : "";
-      sqlite3_free(err);
-      sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-      raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+    // Opening a session only reads, so that it never waits for another session's changes;
+    // only a database without the dictionary yet (a new file) has it written.
+    if (!hasDictionary(c)) {
+      exec(c, "BEGIN IMMEDIATE");
+      char* err = nullptr;
+      if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "";
+        sqlite3_free(err);
+        sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+      }
+      exec(c, "COMMIT");
     }
-    exec(c, "COMMIT");
     if (!c->memory) {
       // Sequences live in a file of their own, so that taking a value never waits for (or
       // belongs to) a session's transaction on the database.
@@ -449,6 +468,7 @@ BDE_API int bde_open(const char* path, const char* user, const char* password, b
       if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         raise(12154, "TNS:could not resolve the connect identifier specified (" + seqPath + ")");
       sqlite3_busy_timeout(c->seqdb, 3000);
+      // once the table exists this only reads
       sqlite3_exec(c->seqdb,
                    "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value REAL, increment REAL,"
                    " has_min INTEGER, min_value REAL, has_max INTEGER, max_value REAL)",

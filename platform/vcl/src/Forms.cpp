@@ -12,8 +12,10 @@ namespace {
 
 constexpr int CM_RELEASE = WS_MSG_USER + 1;
 
+// Never destroyed: forms are freed at exit by Application (or are static objects), whose
+// destructors may run after this list's would have.
 std::vector<TCustomForm*>& AllForms() {
-    static std::vector<TCustomForm*> forms;
+    static auto& forms = *new std::vector<TCustomForm*>;
     return forms;
 }
 

@@ -6,6 +6,10 @@
 ** has gone is recognised and dropped. Every call into a window procedure goes through
 ** call_proc, which keeps a C++ exception from ever crossing back into a caller of this
 ** library (the class library is expected to catch its own; this is the last guard).
+**
+** The state, and the text buffers that answers point into, are never destroyed: clients free
+** their windows from their own static destructors, and statics end in the reverse order of
+** their first use across the whole process, so any of those may run after ours would have.
 */
 #include "ws.h"
 
@@ -117,7 +121,7 @@ struct State {
 };
 
 State& st() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 
@@ -297,7 +301,7 @@ int ask_driver(ws_wait& w) {
 
 // Text storage for query answers: a ring, so answers stay valid for a while.
 const char* keep_text(const char* text) {
-  static std::string ring[64];
+  static std::string* ring = new std::string[64];
   static int next = 0;
   std::string& slot = ring[next];
   next = (next + 1) % 64;
@@ -506,14 +510,14 @@ WS_API int ws_destroy_window(ws_hwnd hwnd) {
 WS_API int ws_is_window(ws_hwnd hwnd) { return find(hwnd) && !find(hwnd)->destroying ? 1 : 0; }
 
 WS_API const char* ws_class_name(ws_hwnd hwnd) {
-  static std::string out;
+  static std::string& out = *new std::string;
   Window* w = find(hwnd);
   out = w ? w->cls : std::string();
   return out.c_str();
 }
 
 WS_API const char* ws_name(ws_hwnd hwnd) {
-  static std::string out;
+  static std::string& out = *new std::string;
   Window* w = find(hwnd);
   out = w ? w->name : std::string();
   return out.c_str();
@@ -738,7 +742,7 @@ WS_API int ws_modal_depth(void) { return (int)st().modal.size(); }
 WS_API int ws_failure_count(void) { return (int)st().failures.size(); }
 
 WS_API const char* ws_failure(int index) {
-  static std::string out;
+  static std::string& out = *new std::string;
   auto& f = st().failures;
   out = index >= 0 && index < (int)f.size() ? f[index] : std::string();
   return out.c_str();
@@ -1092,7 +1096,7 @@ WS_API ws_dc ws_doc_add_page(int doc) {
 }
 
 WS_API const char* ws_doc_title(int doc) {
-  static std::string out;
+  static std::string& out = *new std::string;
   Document* d = get_doc(doc);
   out = d ? d->title : std::string();
   return out.c_str();
@@ -1124,7 +1128,7 @@ WS_API int ws_doc_op_get(int doc, int page, int index, ws_paint_op* out) {
 }
 
 WS_API const char* ws_doc_page_text(int doc, int page) {
-  static std::string out;
+  static std::string& out = *new std::string;
   out.clear();
   Document* d = get_doc(doc);
   if (!d || page < 0 || page >= (int)d->pages.size()) {
@@ -1326,7 +1330,7 @@ WS_API int ws_query_window(ws_hwnd hwnd, ws_query* q) {
 }
 
 WS_API const char* ws_ui_text(ws_hwnd hwnd, int what, int index, int index2) {
-  static std::string out;
+  static std::string& out = *new std::string;
   ws_query q{};
   q.what = what;
   q.index = index;

@@ -202,6 +202,38 @@ TEST_F(TwoSessions, ADatabaseKeepsItsDataAcrossSessions) {
   EXPECT_EQ(scalar(a, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "1");
 }
 
+// Oracle sessions never block each other's logins or reads: a new session opens, reads the
+// catalog and takes sequence values while another one holds uncommitted changes, and sees
+// only what was committed.
+TEST_F(TwoSessions, ASessionOpensAndReadsBesideAnotherSessionsPendingChanges) {
+  must(a, "CREATE TABLE TAVRO.U (Y VARCHAR2(3))");  // committed DDL the new session must see
+  must(a, "INSERT INTO TAVRO.T VALUES (1)");
+  must(a, "INSERT INTO TAVRO.U VALUES ('abc')");
+  ASSERT_TRUE(bde_has_pending_changes(a));
+  bde_conn* c = nullptr;
+  ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
+  EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO.T"), "0");
+  EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO.U"), "0");
+  EXPECT_EQ(scalar(c, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "1");
+  EXPECT_FALSE(bde_has_pending_changes(c));
+  ASSERT_EQ(bde_commit(a), BDE_OK);
+  EXPECT_EQ(scalar(c, "SELECT X FROM TAVRO.T"), "1");
+  EXPECT_EQ(scalar(c, "SELECT Y FROM TAVRO.U"), "abc");
+  bde_close(c);
+}
+
+// DDL committed by one session while another holds changes: a third, open all along, reads
+// the new catalog without waiting.
+TEST_F(TwoSessions, TheCatalogIsReadAfterDdlBesidePendingChanges) {
+  must(a, "CREATE TABLE TAVRO.V (Z NUMBER(2))");
+  must(a, "CREATE SEQUENCE TAVRO.SQ_V START WITH 10");
+  must(a, "INSERT INTO TAVRO.V VALUES (TAVRO.SQ_V.NEXTVAL)");
+  EXPECT_EQ(scalar(b, "SELECT COUNT(*) FROM TAVRO.V"), "0");
+  EXPECT_EQ(scalar(b, "SELECT TAVRO.SQ_V.NEXTVAL FROM DUAL"), "11");
+  ASSERT_EQ(bde_commit(a), BDE_OK);
+  EXPECT_EQ(scalar(b, "SELECT Z FROM TAVRO.V"), "10");
+}
+
 TEST(Sessions, ClosingRollsBackAndOrphansStatements) {
   registerTestRoutines();
   bde_conn* c = nullptr;
