@@ -1,0 +1,124 @@
+/*
+** U_Datamodule_Library.cpp: the data module's layout, its create and connect handlers and
+** SetEmpresa.
+*/
+#include "U_Datamodule_Library.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "rtl/SysUtils.h"
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwner) {
+    SetName("DataModule_Library");
+
+    siLangDispatcher_Main = new TsiLangDispatcher(this);
+    siLangDispatcher_Main->SetName("siLangDispatcher_Main");
+    siLangDispatcher_Main->SetNumOfLanguages(3);
+    siLangDispatcher_Main->LangNames()->SetText("Portuguese\nSpanish\nEnglish");
+    siLangDispatcher_Main->SetActiveLanguage(1);
+
+    Database1 = std::make_unique<TDatabase>();
+    Database1->SetName("Database1");
+    Database1->SetDatabaseName("Data_Base");
+    Database1->SetDriverName("ORACLE");
+    Database1->SetLoginPrompt(false);
+    Database1->SetSessionName("Default");
+    Database1->AfterConnect = [this](TObject* Sender) { Database1AfterConnect(Sender); };
+
+    cxLocalizer = new TcxLocalizer(this);
+    cxLocalizer->SetName("cxLocalizer");
+
+    OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+std::string HostProgramFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return "./";
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+void TDataModule_Library::DataModuleCreate(TObject* /*Sender*/) {
+    const std::string path = HostProgramFolder() + kTranslationFileName;
+    if (::access(path.c_str(), F_OK) != 0) return;
+    try {
+        cxLocalizer->LoadFromFile(path);
+        // The pack counts languages from 0 and brings an index beyond the last one down to it.
+        cxLocalizer->SetLanguageIndex(1);
+        cxLocalizer->SetActive(true);
+    } catch (...) {
+        // The data module and the library start go on; the localizer stays inactive.
+        Application->HandleException(this);
+    }
+}
+
+namespace {
+
+bool ValidRolePassword(const std::string& p) {
+    if (p.size() != 29) return false;
+    for (char c : p) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RolePasswordSetting() {
+    std::string password;
+    if (const char* env = std::getenv(kRolePasswordSetting); env && *env) {
+        password = env;
+    } else {
+        std::ifstream in(HostProgramFolder() + kSettingsFileName);
+        const std::string key = std::string(kRolePasswordSetting) + "=";
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.compare(0, key.size(), key) == 0) password = Trim(line.substr(key.size()));
+        }
+    }
+    if (password.empty())
+        throw EDatabaseError("A senha do papel TAVRO_USER não está configurada (variável " +
+                             std::string(kRolePasswordSetting) + " ou arquivo " + kSettingsFileName +
+                             " na pasta do programa).");
+    if (!ValidRolePassword(password))
+        throw EDatabaseError("A senha configurada do papel TAVRO_USER não tem 29 letras maiúsculas e "
+                             "dígitos.");
+    return password;
+}
+
+void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName("Data_Base");
+
+    query->SQL()->SetText("SET ROLE TAVRO_USER IDENTIFIED BY " + RolePasswordSetting());
+    query->ExecSQL();
+
+    query->SQL()->SetText("BEGIN TAVRO.SET_NLS_PARAMETERS; END;");
+    query->ExecSQL();
+
+    double empresa = 1;
+    if (auto* database = dynamic_cast<TDatabase*>(Sender))
+        empresa = StrToFloatDef(database->Params()->Values("DEFAULT COMPANY"), 1);
+    query->SQL()->SetText("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;");
+    query->ParamByName("empresa")->SetAsFloat(empresa);
+    query->ExecSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName("Data_Base");
+    query->SQL()->SetText("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;");
+    query->ParamByName("empresa")->SetAsFloat(codigo_empresa);
+    query->ExecSQL();
+}

@@ -1,0 +1,89 @@
+/*
+** U_Library.cpp: LibInit, DBSync, ShowRoutineForm and LibExit.
+*/
+#include "U_Library.h"
+
+#include <memory>
+
+#include "U_Datamodule_Library.h"
+#include "U_TAVRO.h"
+#include "cx/dxCore.h"
+#include "rtl/DateTime.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+#include "silang/siLang.h"
+#include "vcl/Dialogs.h"
+
+namespace {
+
+bool gStartFailed = false;
+std::string gStartFailure;
+
+}  // namespace
+
+void LibStartFailed(const std::string& message) {
+    gStartFailed = true;
+    gStartFailure = message;
+}
+
+void CheckLibStarted() {
+    if (gStartFailed) throw Exception("The library did not start: " + gStartFailure);
+}
+
+void LibInit() {
+    dxInitialize();
+    // The search windows and the error window are created here, before the data module, as
+    // soon as their units are part of the framework.
+    Application->CreateForm(DataModule_Library);
+    // '/' stands for the system's date separator, which stays as it is.
+    FormatSettings.ShortDateFormat = "dd/mm/yyyy";
+}
+
+extern "C" void DBSync(void* /*Reserved1*/, bde_conn* Handle, void* /*Reserved2*/) {
+    CheckLibStarted();
+    if (!DataModule_Library) throw Exception("DBSync: the library has exited (LibExit was called)");
+    if (!Handle) throw Exception("DBSync: no database handle was given");
+
+    Application->CreateHandle();
+    // The error window installs its Translate as Application->OnException here once it exists;
+    // until then the application's own handling shows the plain message.
+    TDatabase* database = DataModule_Library->Database1.get();
+    database->CloseDataSets();
+    database->Close();
+    database->SetHandle(Handle);
+
+    std::string parametros;
+    LeParametrosSessao(parametros);
+
+    // The parameter list refuses a change while bound, hence the unbinding.
+    database->SetHandle(nullptr);
+    database->Params()->SetText(parametros);
+    database->SetHandle(Handle);
+
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(
+        StrToIntDef(database->Params()->Values("LANGUAGE"), 1));
+}
+
+void ShowRoutineForm(TForm* Form, bool Modal) {
+    const TDateTime servidor = GetDataServidor();
+    const TDateTime local = Now();
+    if (!Modal) {
+        Form->Show();
+        return;
+    }
+    // Freed whatever happens in between, as the window is the call's to destroy.
+    std::unique_ptr<TForm> form(Form);
+    if (servidor - 0.125 > local || servidor + 0.125 < local)
+        MessageDlg(kMsgRelogioDiferente, mtWarning, mbOK);
+    else
+        form->ShowModal();
+}
+
+extern "C" void LibExit() {
+    CheckLibStarted();
+    if (TDataModule_Library* dataModule = DataModule_Library) {
+        DataModule_Library = nullptr;
+        delete dataModule;
+    }
+    dxFinalize();
+}

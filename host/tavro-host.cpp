@@ -1,0 +1,152 @@
+/*
+** tavro-host: the stand-in for the TAVRO host application.
+**
+**   tavro-host [options] [SCRIPT]
+**
+** Opens the embedded database (the demo database beside this program unless --db names
+** another; a missing file is created and seeded), loads the routine libraries, hands each its
+** connection (hand-over rows, DBSync), runs the scenario script acting as the user, and at the
+** end exits and unloads the libraries. Prints a transcript on standard output; the exit status
+** is 0 when everything went through, 1 when something failed, 2 for a wrong command line.
+*/
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HostDatabase.h"
+#include "Plugin.h"
+#include "Scenario.h"
+#include "tavrodb/tavrodb.h"
+
+namespace {
+
+void Usage(std::ostream& out) {
+    out << "usage: tavro-host [options] [SCRIPT]\n"
+           "  --db FILE            the database (default: tavro-demo.db beside this program,\n"
+           "                       created with the demo data when missing)\n"
+           "  --plugin PATH        a routine library to load; repeatable (default: both built ones)\n"
+           "  --demo               run the demo scenario\n"
+           "  --clock-offset DAYS  move the database server's clock by DAYS from the local clock\n"
+           "  --language N         hand the library the language N (1 Portuguese, 2 Spanish, 3 English)\n"
+           "  --company N          hand the library the default company N\n"
+           "  --user NAME          the database user (default: DEMO)\n"
+           "The script language is described in host/README-script.md.\n";
+}
+
+std::string ProgramFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return "./";
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+bool ParseWhole(const char* text, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return *text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = ProgramFolder();
+    std::string database = folder + "tavro-demo.db";
+    bool defaultDatabase = true;
+    std::vector<std::string> pluginPaths;
+    std::string script;
+    bool demo = false;
+    std::optional<double> clockOffset;
+    host::HandOver handOver;
+    std::string user = tavrodb::kDemoUser;
+
+    auto fail = [](const std::string& message) {
+        std::cerr << "tavro-host: " << message << " (see --help)\n";
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* option) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)option;
+            return argv[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            Usage(std::cout);
+            return 0;
+        } else if (arg == "--db") {
+            const char* v = value("--db");
+            if (!v) return fail("--db needs a file");
+            database = v;
+            defaultDatabase = false;
+        } else if (arg == "--plugin") {
+            const char* v = value("--plugin");
+            if (!v) return fail("--plugin needs a path");
+            pluginPaths.emplace_back(v);
+        } else if (arg == "--demo") {
+            demo = true;
+        } else if (arg == "--clock-offset") {
+            const char* v = value("--clock-offset");
+            char* end = nullptr;
+            const double days = v ? std::strtod(v, &end) : 0;
+            if (!v || !*v || *end) return fail("--clock-offset needs a number of days");
+            clockOffset = days;
+        } else if (arg == "--language" || arg == "--company") {
+            const char* v = value(arg.c_str());
+            long long n = 0;
+            if (!v || !ParseWhole(v, n)) return fail(arg + " needs a whole number");
+            (arg == "--language" ? handOver.Language : handOver.DefaultCompany) = n;
+        } else if (arg == "--user") {
+            const char* v = value("--user");
+            if (!v || !*v) return fail("--user needs a name");
+            user = v;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return fail("unknown option " + arg);
+        } else if (script.empty()) {
+            script = arg;
+        } else {
+            return fail("only one script can be given");
+        }
+    }
+    if (demo) {
+        if (!script.empty()) return fail("--demo runs the demo scenario: give no script with it");
+        script = TAVRO_DEMO_SCRIPT;
+    }
+    if (pluginPaths.empty()) pluginPaths = {TAVRO_RATESPLUG_PATH, TAVRO_FXCORPLUG_PATH};
+
+    std::vector<std::unique_ptr<host::Plugin>> plugins;
+    for (const std::string& path : pluginPaths) {
+        const std::string name = host::Plugin::NameOf(path);
+        for (const auto& p : plugins) {
+            if (p->Name() == name) return fail("two plug-ins named " + name);
+        }
+        plugins.push_back(std::make_unique<host::Plugin>(name, path));
+    }
+
+    try {
+        std::vector<host::ScriptLine> lines;
+        if (!script.empty()) lines = host::ReadScript(script);
+        if (clockOffset) bde_set_server_clock(*clockOffset, 0, 0);
+        // The library reads the role password of the demo database from the settings file beside
+        // this program; other databases keep theirs beside themselves.
+        host::HostDatabase db(database, user, defaultDatabase ? folder + "tavro.settings" : "");
+        std::cout << "database " << db.Path() << " as " << db.User() << '\n';
+        int status = 0;
+        {
+            host::Scenario scenario(db, plugins, handOver, std::cout);
+            status = scenario.Run(lines);
+        }
+        plugins.clear();
+        return status;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "tavro-host: " << e.what() << '\n';
+        return 1;
+    }
+}

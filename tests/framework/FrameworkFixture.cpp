@@ -1,0 +1,101 @@
+/*
+** FrameworkFixture.cpp: the framework's test support.
+*/
+#include "FrameworkFixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "tavrodb/tavrodb.h"
+
+namespace fwtest {
+
+std::string RandomRolePassword() {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::string password;
+    password += kAlphabet[device() % 26];  // a letter first
+    while (password.size() < 29) password += kAlphabet[device() % 36];
+    return password;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-fw-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+}
+
+void Trace::Attach(bde_conn* conn) {
+    bde_set_trace(conn, [](void* user, const char* sql) {
+        static_cast<Trace*>(user)->Statements.emplace_back(sql);
+    }, this);
+}
+
+void Trace::Detach(bde_conn* conn) { bde_set_trace(conn, nullptr, nullptr); }
+
+std::vector<std::string> Trace::Containing(const std::string& text) const {
+    std::vector<std::string> found;
+    for (const std::string& s : Statements) {
+        if (s.find(text) != std::string::npos) found.push_back(s);
+    }
+    return found;
+}
+
+std::string Scalar(bde_conn* conn, const std::string& sql) {
+    bde_stmt* st = nullptr;
+    if (bde_prepare(conn, sql.c_str(), &st) != BDE_OK) {
+        ADD_FAILURE() << sql << ": " << bde_errmsg(conn);
+        return {};
+    }
+    std::string value;
+    const int rc = bde_execute(st);
+    if (rc == BDE_ROW) value = bde_column_is_null(st, 0) ? "<null>" : bde_column_text(st, 0);
+    else ADD_FAILURE() << sql << ": " << (rc == BDE_ERROR ? bde_errmsg(conn) : "no row");
+    bde_finalize(st);
+    return value;
+}
+
+void Exec(bde_conn* conn, const std::string& sql) {
+    if (bde_exec(conn, sql.c_str()) != BDE_OK) ADD_FAILURE() << sql << ": " << bde_errmsg(conn);
+}
+
+void LibraryTest::SetUp() {
+    tavrodb::install();
+    ASSERT_EQ(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &host), BDE_OK);
+    tavrodb::create_schema(host);
+    rolePassword = RandomRolePassword();
+    tavrodb::SeedOptions options;
+    options.role_password = rolePassword;
+    tavrodb::load_demo_seed(host, options);
+    ws_reset_logs();
+    LibInit();
+    trace.Attach(host);
+}
+
+void LibraryTest::TearDown() {
+    trace.Detach(host);
+    if (DataModule_Library) LibExit();
+    ws_process_messages();
+    bde_close(host);
+    bde_set_server_clock(0, 0, 0);
+}
+
+void LibraryTest::WriteRow(const std::string& name, const std::string& value, int order) {
+    bde_stmt* st = nullptr;
+    ASSERT_EQ(bde_prepare(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)", &st), BDE_OK);
+    bde_bind_text(st, 0, name.c_str());
+    bde_bind_text(st, 1, value.c_str());
+    bde_bind_int64(st, 2, order);
+    EXPECT_EQ(bde_execute(st), BDE_DONE) << bde_errmsg(host);
+    bde_finalize(st);
+}
+
+}  // namespace fwtest

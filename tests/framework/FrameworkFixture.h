@@ -1,0 +1,67 @@
+/*
+** Test support of the framework: a library started as its library unit starts it, working on
+** a fresh demo database through a connection that plays the host's, with every statement the
+** engine receives on that connection recorded.
+*/
+#ifndef TAVRO_TESTS_FRAMEWORK_FIXTURE_H
+#define TAVRO_TESTS_FRAMEWORK_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "U_Datamodule_Library.h"
+#include "U_Library.h"
+#include "bde.h"
+
+namespace fwtest {
+
+// 29 upper-case letters and digits, drawn at run time: no password sits in the source.
+std::string RandomRolePassword();
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+// Statements received on a connection, as the engine's trace gives them.
+struct Trace {
+    std::vector<std::string> Statements;
+    void Attach(bde_conn* conn);
+    void Detach(bde_conn* conn);
+    // Statements that contain the text.
+    std::vector<std::string> Containing(const std::string& text) const;
+};
+
+// One value of a query on a connection, as text ("<null>" for NULL); fails the test on error.
+std::string Scalar(bde_conn* conn, const std::string& sql);
+// Runs a statement; fails the test on error.
+void Exec(bde_conn* conn, const std::string& sql);
+
+// A started library (LibInit) with the host's connection on a private demo database.
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a hand-over row as a host does (name as given, so "*BDE*" is the caller's).
+    void WriteRow(const std::string& name, const std::string& value, int order);
+    // DBSync with the host's connection.
+    void Sync() { DBSync(nullptr, host, nullptr); }
+
+    bde_conn* host = nullptr;
+    std::string rolePassword;
+    Trace trace;
+};
+
+}  // namespace fwtest
+
+#endif

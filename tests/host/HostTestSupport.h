@@ -1,0 +1,40 @@
+/*
+** Test support of the host tests: the built programs and libraries, a command's output, a
+** temporary folder.
+*/
+#ifndef TAVRO_TESTS_HOST_SUPPORT_H
+#define TAVRO_TESTS_HOST_SUPPORT_H
+
+#include <string>
+
+namespace hosttest {
+
+struct Output {
+    int status = -1;   // exit status
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+// Runs a command line through the shell.
+Output Run(const std::string& command);
+// Single quotes for the shell.
+std::string Quote(const std::string& text);
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return FPath; }
+    // Writes a file in the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string FPath;
+};
+
+// The number of times text occurs in s.
+int Count(const std::string& s, const std::string& text);
+
+}  // namespace hosttest
+
+#endif
