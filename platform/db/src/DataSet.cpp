@@ -40,7 +40,7 @@ const std::vector<Variant>& TDataSet::Record::NoValues() {
     return none;
 }
 
-TDataSet::TDataSet() : FFields(std::make_unique<TFields>(this)) {}
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), FFields(std::make_unique<TFields>(this)) {}
 
 TDataSet::~TDataSet() {
     // Derived data sets close themselves; here only the links are let go.
@@ -49,7 +49,7 @@ TDataSet::~TDataSet() {
 }
 
 std::string TDataSet::ErrorText_(const std::string& message) const {
-    return FName.empty() ? message : FName + ": " + message;
+    return Name().empty() ? message : Name() + ": " + message;
 }
 
 void TDataSet::Error_(const std::string& message) const { throw EDatabaseError(ErrorText_(message)); }

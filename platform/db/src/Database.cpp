@@ -71,7 +71,7 @@ bool IsDefaultSessionName(const std::string& name) { return name.empty() || Same
 
 }  // namespace
 
-TDatabase::TDatabase() : FParams(std::make_unique<TStringList>()) {
+TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner), FParams(std::make_unique<TStringList>()) {
     // The list refuses a change while connected before it changes anything.
     FParams->OnChanging = [this](TObject*) {
         if (Connected()) throw EDatabaseError(ErrorText("Cannot perform this operation on an open database"));
@@ -88,7 +88,7 @@ TDatabase::~TDatabase() {
 }
 
 std::string TDatabase::ErrorText(const std::string& message) const {
-    return FName.empty() ? message : FName + ": " + message;
+    return Name().empty() ? message : Name() + ": " + message;
 }
 
 void TDatabase::CheckInactive() const {

@@ -60,11 +60,9 @@ struct StmtCloser {
 
 // ---- TBDEDataSet ------------------------------------------------------------------------------
 
-TBDEDataSet::TBDEDataSet() = default;
+TBDEDataSet::TBDEDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
-TBDEDataSet::~TBDEDataSet() {
-    if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->DataSetGone_();
-}
+TBDEDataSet::~TBDEDataSet() { SetUpdateObject(nullptr); }
 
 bool TBDEDataSet::CanModify() const { return FCachedUpdates || FUpdateObject != nullptr; }
 
@@ -74,11 +72,25 @@ void TBDEDataSet::SetCachedUpdates(bool value) {
     FCachedUpdates = value;
 }
 
+// A data set and an update object that name each other (either way) hold a free notification,
+// so neither keeps a pointer to the other once it is freed, whichever goes first and however
+// the two were joined.
 void TBDEDataSet::SetUpdateObject(TUpdateSQL* value) {
     if (value == FUpdateObject) return;
-    if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->DataSetGone_();
+    if (TUpdateSQL* old = std::exchange(FUpdateObject, nullptr)) {
+        if (old->DataSet() == this) old->SetDataSet(nullptr);  // drops the notification too
+        else RemoveFreeNotification(old);
+    }
+    if (!value) return;
+    TBDEDataSet* previous = value->DataSet();
+    if (previous && previous->UpdateObject() == value) previous->SetUpdateObject(nullptr);
     FUpdateObject = value;
-    if (FUpdateObject) FUpdateObject->SetDataSet(this);
+    value->SetDataSet(this);
+}
+
+void TBDEDataSet::Notification(TComponent* component, TOperation operation) {
+    TDataSet::Notification(component, operation);
+    if (operation == opRemove && component == FUpdateObject) FUpdateObject = nullptr;
 }
 
 void TBDEDataSet::CheckCachedUpdateMode() const {
@@ -205,7 +217,8 @@ void TDBDataSet::DatabaseGone_() {
 
 // ---- TQuery -----------------------------------------------------------------------------------
 
-TQuery::TQuery() : FSQL(std::make_unique<TStringList>()), FParams(std::make_unique<TParams>()) {
+TQuery::TQuery(TComponent* AOwner)
+    : TDBDataSet(AOwner), FSQL(std::make_unique<TStringList>()), FParams(std::make_unique<TParams>()) {
     FSQL->OnChanging = [this](TObject*) { SQLChanging(); };
     FSQL->OnChange = [this](TObject*) { SQLChanged(); };
 }
@@ -399,22 +412,34 @@ void TQuery::ExecSQL() {
 
 // ---- TUpdateSQL -------------------------------------------------------------------------------
 
-TUpdateSQL::TUpdateSQL() {
+TUpdateSQL::TUpdateSQL(TComponent* AOwner) : TComponent(AOwner) {
     for (auto& sql : FSQL) sql = std::make_unique<TStringList>();
 }
 
 TUpdateSQL::~TUpdateSQL() {
-    if (FDataSet && FDataSet->UpdateObject() == this) {
-        TBDEDataSet* ds = FDataSet;
-        FDataSet = nullptr;
-        ds->SetUpdateObject(nullptr);
-    }
+    if (FDataSet && FDataSet->UpdateObject() == this) FDataSet->SetUpdateObject(nullptr);
+    SetDataSet(nullptr);
 }
 
-void TUpdateSQL::SetDataSet(TBDEDataSet* value) { FDataSet = value; }
+void TUpdateSQL::SetDataSet(TBDEDataSet* value) {
+    if (value == FDataSet) return;
+    TBDEDataSet* old = std::exchange(FDataSet, value);
+    // The notification stays while the old data set still names this as its update object.
+    if (old && old->UpdateObject() != this) RemoveFreeNotification(old);
+    if (value) FreeNotification(value);
+}
+
+void TUpdateSQL::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FDataSet) FDataSet = nullptr;
+}
+
+std::string TUpdateSQL::ErrorText(const std::string& message) const {
+    return Name().empty() ? message : Name() + ": " + message;
+}
 
 void TUpdateSQL::Apply(TUpdateKind kind) {
-    if (!FDataSet) throw EDatabaseError(FName.empty() ? "No data set" : FName + ": No data set");
+    if (!FDataSet) throw EDatabaseError(ErrorText("No data set"));
     const TDataSet::Record* record = FDataSet->CurrentRecord_();
     if (!record) FDataSet->Error_("Cannot perform this operation on an empty dataset");
     ApplyRecord_(*record, kind);
@@ -424,7 +449,7 @@ void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) 
     const TStringList& sql = *FSQL[kind];
     if (Trim(sql.Text()).empty()) return;  // no statement for this change: nothing is written
     auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
-    if (!ds) throw EDatabaseError(FName.empty() ? "No data set" : FName + ": No data set");
+    if (!ds) throw EDatabaseError(ErrorText("No data set"));
 
     TQuery q;
     q.SetDatabaseName(ds->DatabaseName());
@@ -444,5 +469,5 @@ void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) 
     }
     q.ExecSQL();
     if (q.RowsAffected() != 1)
-        throw EDatabaseError(FName.empty() ? "Update failed" : FName + ": Update failed");
+        throw EDatabaseError(ErrorText("Update failed"));
 }

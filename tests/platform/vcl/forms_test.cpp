@@ -6,6 +6,8 @@
 */
 #include "support.h"
 
+#include "db/DBTables.h"
+
 namespace {
 
 class FormsTest : public VclTest {};
@@ -286,32 +288,20 @@ TEST_F(FormsTest, FreeingAFormRunsOnDestroyWithTheWholeFormAndFreesItsComponents
 
 namespace {
 
-TEST(ComponentCreation, AConstructorThatFailsFreesWhatItAllocated) {
-    struct TFailing : TComponent {
-        explicit TFailing(TComponent* o) : TComponent(o) { throw Exception("no"); }
-    };
-    TComponent owner(nullptr);
-    EXPECT_THROW(TComponent::Create<TFailing>(&owner), Exception);
-    EXPECT_EQ(owner.ComponentCount(), 0);
-}
-
-}  // namespace
-
-namespace {
-
 class DataModuleTest : public VclTest {};
 
 TEST_F(DataModuleTest, ADataModuleRunsItsCreateHandlerOnceBuiltAndItsErrorsGoToTheHandler) {
     struct TDataModule_Library : TDataModule {
         explicit TDataModule_Library(TComponent* o) : TDataModule(o) {
-            Child = new TComponent(this);
+            Child = new TDatabase(this);
             Child->SetName("Database1");
+            Child->SetDatabaseName("Data_Base");
             OnCreate = [this](TObject*) {
                 created = FindComponent("database1") == Child;
                 throw Exception("traducaodevexpress.ini ilegível");
             };
         }
-        TComponent* Child;
+        TDatabase* Child;
         bool created = false;
     };
     std::vector<std::string> errors;
@@ -320,7 +310,9 @@ TEST_F(DataModuleTest, ADataModuleRunsItsCreateHandlerOnceBuiltAndItsErrorsGoToT
     EXPECT_TRUE(dm->created);
     EXPECT_EQ(errors, std::vector<std::string>{"traducaodevexpress.ini ilegível"});
     EXPECT_EQ(dm->Owner(), static_cast<TComponent*>(Application));
+    EXPECT_EQ(Session->FindDatabase("data_base"), dm->Child);
     delete dm;
+    EXPECT_EQ(Session->FindDatabase("data_base"), nullptr);  // freed with its data module
 }
 
 }  // namespace

@@ -30,6 +30,9 @@
 ** row moves and data changes (DataSetScrolled, DataSetChanged, RecordChanged, LayoutChanged) and
 ** asked to write pending values before a post (UpdateData). DisableControls stops every
 ** notification until the matching EnableControls, which then sends one.
+**
+** Data sets and data sources are components: a window or data module owns them, finds them by
+** Name and frees them. Freed in either order, a data set and its data sources let each other go.
 */
 #ifndef TAVRO_DB_DB_H
 #define TAVRO_DB_DB_H
@@ -396,14 +399,11 @@ private:
 
 // ---- the data set ---------------------------------------------------------------------------
 
-class TDataSet : public TObject {
+class TDataSet : public TComponent {
 public:
-    TDataSet();
+    explicit TDataSet(TComponent* AOwner = nullptr);
     ~TDataSet() override;
-    std::string ClassName() const override { return "TDataSet"; }
-
-    const std::string& Name() const { return FName; }
-    void SetName(const std::string& value) { FName = value; }
+    VCL_CLASS(TDataSet, TComponent)
 
     bool Active() const { return FState != dsInactive; }
     void SetActive(bool value);
@@ -567,7 +567,6 @@ private:
     void RestoreEditedRecord();
     void ScrollTo(int index, bool first, bool last);
 
-    std::string FName;
     TDataSetState FState = dsInactive;
     bool FDestroying = false;  // set by derived destructors: closing runs no events
     std::unique_ptr<TFields> FFields;
@@ -586,14 +585,12 @@ private:
 
 // ---- data source and data links -------------------------------------------------------------
 
-class TDataSource : public TObject {
+class TDataSource : public TComponent {
 public:
-    TDataSource() = default;
+    explicit TDataSource(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
     ~TDataSource() override;
-    std::string ClassName() const override { return "TDataSource"; }
+    VCL_CLASS(TDataSource, TComponent)
 
-    const std::string& Name() const { return FName; }
-    void SetName(const std::string& value) { FName = value; }
     TDataSet* DataSet() const { return FDataSet; }
     void SetDataSet(TDataSet* value);
     bool Enabled() const { return FEnabled; }
@@ -620,7 +617,6 @@ private:
     void SetState(TDataSetState value);
     void NotifyDataLinks(TDataEvent event, TField* field, int info);
 
-    std::string FName;
     TDataSet* FDataSet = nullptr;
     bool FEnabled = true;
     bool FAutoEdit = true;

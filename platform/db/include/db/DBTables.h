@@ -30,6 +30,10 @@
 ** ones), CancelUpdates undoes it (deleted rows come back, inserted rows go, edited rows return to
 ** their old values). Closing the query drops the cache. Without CachedUpdates a query can be
 ** edited only with an update object, whose statement runs at each Post and Delete.
+**
+** The session, databases, data sets and update objects are components (made with an owner, they
+** are freed by it). Whichever of two linked ones is freed first, the other lets it go: a data set
+** its database or its update object, a database its data sets, an update object its data set.
 */
 #ifndef TAVRO_DB_DBTABLES_H
 #define TAVRO_DB_DBTABLES_H
@@ -69,10 +73,10 @@ private:
 
 // ---- session --------------------------------------------------------------------------------
 
-class TSession : public TObject {
+class TSession : public TComponent {
 public:
-    TSession() = default;
-    std::string ClassName() const override { return "TSession"; }
+    explicit TSession(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    VCL_CLASS(TSession, TComponent)
     const std::string& SessionName() const { return FSessionName; }
 
     int DatabaseCount() const { return static_cast<int>(FDatabases.size()); }
@@ -103,14 +107,12 @@ using TDatabaseLoginEvent = std::function<void(TDatabase* Database, TStrings* Lo
 extern std::function<bool(const std::string& DatabaseName, std::string& UserName,
                           std::string& Password)> LoginDialogExProc;
 
-class TDatabase : public TObject {
+class TDatabase : public TComponent {
 public:
-    TDatabase();
+    explicit TDatabase(TComponent* AOwner = nullptr);
     ~TDatabase() override;  // closes its data sets and its own connection
-    std::string ClassName() const override { return "TDatabase"; }
+    VCL_CLASS(TDatabase, TComponent)
 
-    const std::string& Name() const { return FName; }
-    void SetName(const std::string& value) { FName = value; }
     const std::string& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const std::string& value);  // only while not connected
     const std::string& DriverName() const { return FDriverName; }
@@ -160,7 +162,6 @@ private:
     void DoConnect();
     void DoDisconnect();
 
-    std::string FName;
     std::string FDatabaseName;
     std::string FDriverName;
     bool FLoginPrompt = true;
@@ -176,14 +177,15 @@ private:
 // A data set with cached updates and an update object.
 class TBDEDataSet : public TDataSet {
 public:
-    TBDEDataSet();
+    explicit TBDEDataSet(TComponent* AOwner = nullptr);
     ~TBDEDataSet() override;
-    std::string ClassName() const override { return "TBDEDataSet"; }
+    VCL_CLASS(TBDEDataSet, TDataSet)
 
     bool CachedUpdates() const { return FCachedUpdates; }
     // Switching them off drops what the cache holds (as CancelUpdates).
     void SetCachedUpdates(bool value);
     TUpdateSQL* UpdateObject() const { return FUpdateObject; }
+    // An update object serves one data set: the data set it served before lets it go.
     void SetUpdateObject(TUpdateSQL* value);
 
     bool UpdatesPending() const;
@@ -195,6 +197,8 @@ public:
     bool CanModify() const override;
 
 protected:
+    // An update object freed while still named here is let go.
+    void Notification(TComponent* component, TOperation operation) override;
     bool CachedMode() const override { return FCachedUpdates; }
     void InternalPost(Record& record, bool inserted) override;
     void InternalDelete(Record& record) override;
@@ -210,9 +214,9 @@ private:
 // A data set that runs on a database found by name in the session.
 class TDBDataSet : public TBDEDataSet {
 public:
-    TDBDataSet() = default;
+    explicit TDBDataSet(TComponent* AOwner = nullptr) : TBDEDataSet(AOwner) {}
     ~TDBDataSet() override;
-    std::string ClassName() const override { return "TDBDataSet"; }
+    VCL_CLASS(TDBDataSet, TBDEDataSet)
 
     const std::string& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const std::string& value);  // only while closed
@@ -234,9 +238,9 @@ private:
 
 class TQuery : public TDBDataSet {
 public:
-    TQuery();
+    explicit TQuery(TComponent* AOwner = nullptr);
     ~TQuery() override;
-    std::string ClassName() const override { return "TQuery"; }
+    VCL_CLASS(TQuery, TDBDataSet)
 
     TStringList* SQL() const { return FSQL.get(); }
     // The statement as the engine receives it: the lines of SQL joined by "\n".
@@ -274,14 +278,12 @@ private:
 };
 
 // The statements that apply a data set's cached changes.
-class TUpdateSQL : public TObject {
+class TUpdateSQL : public TComponent {
 public:
-    TUpdateSQL();
+    explicit TUpdateSQL(TComponent* AOwner = nullptr);
     ~TUpdateSQL() override;
-    std::string ClassName() const override { return "TUpdateSQL"; }
+    VCL_CLASS(TUpdateSQL, TComponent)
 
-    const std::string& Name() const { return FName; }
-    void SetName(const std::string& value) { FName = value; }
     TStringList* ModifySQL() const { return FSQL[ukModify].get(); }
     TStringList* InsertSQL() const { return FSQL[ukInsert].get(); }
     TStringList* DeleteSQL() const { return FSQL[ukDelete].get(); }
@@ -295,10 +297,15 @@ public:
 
     // ---- for the data set ----
     void ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind);
-    void DataSetGone_() { FDataSet = nullptr; }
+    void DataSetGone_() { SetDataSet(nullptr); }
+
+protected:
+    // The data set freed while still named here is let go.
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    std::string FName;
+    std::string ErrorText(const std::string& message) const;  // "Name: message"
+
     std::unique_ptr<TStringList> FSQL[3];
     TBDEDataSet* FDataSet = nullptr;
 };

@@ -1,7 +1,7 @@
 /*
-** Classes.cpp: TComponent ownership, names and free notifications.
+** Component.cpp: TComponent ownership, names and free notifications.
 */
-#include "vcl/Classes.h"
+#include "rtl/Classes.h"
 
 #include <algorithm>
 
