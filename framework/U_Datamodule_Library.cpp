@@ -23,7 +23,7 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwne
     siLangDispatcher_Main->LangNames()->SetText("Portuguese\nSpanish\nEnglish");
     siLangDispatcher_Main->SetActiveLanguage(1);
 
-    Database1 = std::make_unique<TDatabase>();
+    Database1 = new TDatabase(this);
     Database1->SetName("Database1");
     Database1->SetDatabaseName("Data_Base");
     Database1->SetDriverName("ORACLE");

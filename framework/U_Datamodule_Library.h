@@ -15,7 +15,6 @@
 #ifndef TAVRO_FRAMEWORK_U_DATAMODULE_LIBRARY_H
 #define TAVRO_FRAMEWORK_U_DATAMODULE_LIBRARY_H
 
-#include <memory>
 #include <string>
 
 #include "cx/cxLocalizer.h"
@@ -29,7 +28,7 @@ public:
     explicit TDataModule_Library(TComponent* AOwner);
     ~TDataModule_Library() override;
 
-    std::unique_ptr<TDatabase> Database1;  // "Data_Base"; a database is no component here
+    TDatabase* Database1;  // "Data_Base"
     TsiLangDispatcher* siLangDispatcher_Main;
     TcxLocalizer* cxLocalizer;
 

@@ -47,7 +47,7 @@ extern "C" void DBSync(void* /*Reserved1*/, bde_conn* Handle, void* /*Reserved2*
     Application->CreateHandle();
     // The error window installs its Translate as Application->OnException here once it exists;
     // until then the application's own handling shows the plain message.
-    TDatabase* database = DataModule_Library->Database1.get();
+    TDatabase* database = DataModule_Library->Database1;
     database->CloseDataSets();
     database->Close();
     database->SetHandle(Handle);

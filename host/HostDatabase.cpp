@@ -71,8 +71,8 @@ HostDatabase::HostDatabase(const std::string& path, const std::string& user,
     } catch (const std::exception& e) {
         throw DatabaseError("cannot open the database " + path + ": " + e.what());
     }
-    // The second session is opened now, while no transaction is pending: the engine cannot open
-    // a session while another one holds uncommitted changes.
+    // A second session of the same user stands for another user of the database: what it sees
+    // is what the host's session has committed.
     if (bde_open(FPath.c_str(), FUser.c_str(), nullptr, &FOther) != BDE_OK) {
         const std::string text = FOther && bde_errmsg(FOther) ? bde_errmsg(FOther) : "unknown error";
         if (FOther) bde_close(FOther);

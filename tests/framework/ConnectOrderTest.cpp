@@ -40,11 +40,8 @@ protected:
         bde_register_routine("TAVRO.PKG_TAVRO.SET_EMPRESA", BDE_PROCEDURE, 1, 1, SetEmpresa, nullptr);
         gPassword = fwtest::RandomRolePassword();
         gCalls.clear();
-        // The window system's state must outlive the application object, which destroys its
-        // window at exit: make it first (see the report on ws and vcl).
-        ws_reset_logs();
         LibInit();
-        db = DataModule_Library->Database1.get();
+        db = DataModule_Library->Database1;
         db->Params()->SetValues("SERVER NAME", dir.Path() + "/servidor.db");
         db->Params()->SetValues("USER NAME", "DEMO");
     }

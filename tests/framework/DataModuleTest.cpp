@@ -21,7 +21,7 @@ protected:
         options.settings_path = dir.Path() + "/settings";
         bde_close(tavrodb::open_demo_database(path, tavrodb::kDemoUser, options));
         LibInit();
-        db = DataModule_Library->Database1.get();
+        db = DataModule_Library->Database1;
     }
     void TearDown() override {
         ::unsetenv(kRolePasswordSetting);

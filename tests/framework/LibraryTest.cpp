@@ -20,7 +20,7 @@ TEST_F(LibraryTest, LibInitMakesTheDataModuleOwnedByTheApplicationAndSetsTheDate
     EXPECT_TRUE(dxInitialized());
     EXPECT_EQ(FormatSettings.ShortDateFormat, "dd/mm/yyyy");
 
-    TDatabase* db = DataModule_Library->Database1.get();
+    TDatabase* db = DataModule_Library->Database1;
     EXPECT_EQ(db->DatabaseName(), "Data_Base");
     EXPECT_EQ(db->DriverName(), "ORACLE");
     EXPECT_FALSE(db->LoginPrompt());
@@ -42,7 +42,7 @@ TEST_F(LibraryTest, DBSyncBindsTheHostConnectionAndTakesTheHandOverRowsInOrder) 
     WriteRow("OUTRA", "fica", 4);  // not a hand-over row
     Sync();
 
-    TDatabase* db = DataModule_Library->Database1.get();
+    TDatabase* db = DataModule_Library->Database1;
     EXPECT_EQ(db->Handle(), host);
     EXPECT_EQ(db->Params()->Text(), "SERVER NAME=tavro\r\nUSER NAME=DEMO\r\nLANGUAGE=3\r\n");
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
@@ -104,7 +104,7 @@ TEST_F(LibraryTest, ASecondDBSyncReadsTheRowsWrittenInBetween) {
 
     WriteRow("*BDE*B", "2", 1);
     Sync();
-    TDatabase* db = DataModule_Library->Database1.get();
+    TDatabase* db = DataModule_Library->Database1;
     EXPECT_EQ(db->Handle(), host);
     EXPECT_EQ(db->Params()->Text(), "B=2\r\n");  // the earlier parameters are gone
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
