@@ -42,7 +42,7 @@ protected:
         gCalls.clear();
         LibInit();
         db = DataModule_Library->Database1;
-        db->Params()->SetValues("SERVER NAME", dir.Path() + "/servidor.db");
+        db->Params()->SetValues("SERVER NAME", dir.path() + "/servidor.db");
         db->Params()->SetValues("USER NAME", "DEMO");
     }
     void TearDown() override {

@@ -14,11 +14,11 @@ namespace {
 class OwnConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = dir.Path() + "/tavro.db";
+        path = dir.path() + "/tavro.db";
         password = fwtest::RandomRolePassword();
         tavrodb::SeedOptions options;
         options.role_password = password;
-        options.settings_path = dir.Path() + "/settings";
+        options.settings_path = dir.path() + "/settings";
         bde_close(tavrodb::open_demo_database(path, tavrodb::kDemoUser, options));
         LibInit();
         db = DataModule_Library->Database1;

@@ -3,10 +3,6 @@
 */
 #include "FrameworkFixture.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <random>
 
 #include "tavrodb/tavrodb.h"
@@ -20,17 +16,6 @@ std::string RandomRolePassword() {
     password += kAlphabet[device() % 26];  // a letter first
     while (password.size() < 29) password += kAlphabet[device() % 36];
     return password;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-fw-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
 }
 
 void Trace::Attach(bde_conn* conn) {
@@ -47,20 +32,6 @@ std::vector<std::string> Trace::Containing(const std::string& text) const {
         if (s.find(text) != std::string::npos) found.push_back(s);
     }
     return found;
-}
-
-std::string Scalar(bde_conn* conn, const std::string& sql) {
-    bde_stmt* st = nullptr;
-    if (bde_prepare(conn, sql.c_str(), &st) != BDE_OK) {
-        ADD_FAILURE() << sql << ": " << bde_errmsg(conn);
-        return {};
-    }
-    std::string value;
-    const int rc = bde_execute(st);
-    if (rc == BDE_ROW) value = bde_column_is_null(st, 0) ? "<null>" : bde_column_text(st, 0);
-    else ADD_FAILURE() << sql << ": " << (rc == BDE_ERROR ? bde_errmsg(conn) : "no row");
-    bde_finalize(st);
-    return value;
 }
 
 void Exec(bde_conn* conn, const std::string& sql) {
@@ -89,13 +60,9 @@ void LibraryTest::TearDown() {
 }
 
 void LibraryTest::WriteRow(const std::string& name, const std::string& value, int order) {
-    bde_stmt* st = nullptr;
-    ASSERT_EQ(bde_prepare(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)", &st), BDE_OK);
-    bde_bind_text(st, 0, name.c_str());
-    bde_bind_text(st, 1, value.c_str());
-    bde_bind_int64(st, 2, order);
-    EXPECT_EQ(bde_execute(st), BDE_DONE) << bde_errmsg(host);
-    bde_finalize(st);
+    const bdetest::Result r = bdetest::run(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
+                                           {{"1", name}, {"2", value}, {"3", int64_t(order)}});
+    EXPECT_TRUE(r.ok()) << r.error;
 }
 
 }  // namespace fwtest

@@ -15,22 +15,14 @@
 #include "U_Datamodule_Library.h"
 #include "U_Library.h"
 #include "bde.h"
+#include "bdetest.h"
 
 namespace fwtest {
 
 // 29 upper-case letters and digits, drawn at run time: no password sits in the source.
 std::string RandomRolePassword();
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
+using bdetest::TempDir;
 
 // Statements received on a connection, as the engine's trace gives them.
 struct Trace {
@@ -41,8 +33,6 @@ struct Trace {
     std::vector<std::string> Containing(const std::string& text) const;
 };
 
-// One value of a query on a connection, as text ("<null>" for NULL); fails the test on error.
-std::string Scalar(bde_conn* conn, const std::string& sql);
 // Runs a statement; fails the test on error.
 void Exec(bde_conn* conn, const std::string& sql);
 

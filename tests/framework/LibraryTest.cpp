@@ -46,8 +46,8 @@ TEST_F(LibraryTest, DBSyncBindsTheHostConnectionAndTakesTheHandOverRowsInOrder) 
     EXPECT_EQ(db->Handle(), host);
     EXPECT_EQ(db->Params()->Text(), "SERVER NAME=tavro\r\nUSER NAME=DEMO\r\nLANGUAGE=3\r\n");
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
-    EXPECT_EQ(fwtest::Scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"), "0");
-    EXPECT_EQ(fwtest::Scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"), "0");
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
     // Nothing commits: the deletion waits in the host's transaction.
     EXPECT_TRUE(bde_has_pending_changes(host));
     EXPECT_TRUE(trace.Containing("commit").empty());
@@ -108,7 +108,7 @@ TEST_F(LibraryTest, ASecondDBSyncReadsTheRowsWrittenInBetween) {
     EXPECT_EQ(db->Handle(), host);
     EXPECT_EQ(db->Params()->Text(), "B=2\r\n");  // the earlier parameters are gone
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
-    EXPECT_EQ(fwtest::Scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"), "0");
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"), "0");
     EXPECT_EQ(GetEmpresaAtual().AsInteger(), 1);  // still working on the host's connection
 }
 
@@ -152,7 +152,7 @@ TEST_F(LibraryTest, LibExitEmptiesTheUnitVariableAndFinalizesThePackLast) {
     EXPECT_FALSE(dxInitialized());
     EXPECT_EQ(Session->FindDatabase("Data_Base"), nullptr);
     // The exits of the library leave the host's connection open and its own.
-    EXPECT_EQ(fwtest::Scalar(host, "SELECT COUNT(*) FROM DUAL"), "1");
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM DUAL"), "1");
     EXPECT_THROW(Sync(), Exception);  // nothing to bind any more
 }
 

@@ -95,11 +95,9 @@ TEST_F(TAVROTest, GetLogotipoEmpresa) {
     DataModule_Library->SetEmpresa(2);
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
     // Not an image, or no database: nothing, without a failure.
-    bde_stmt* st = nullptr;
-    ASSERT_EQ(bde_prepare(host, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 2", &st), BDE_OK);
-    bde_bind_blob(st, 0, "texto", 5);
-    EXPECT_EQ(bde_execute(st), BDE_DONE);
-    bde_finalize(st);
+    const bdetest::Result update = bdetest::run(
+        host, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 2", {{"1", bdetest::Blob{"texto"}}});
+    ASSERT_TRUE(update.ok()) << update.error;
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
     DataModule_Library->Database1->SetHandle(nullptr);
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
@@ -111,7 +109,7 @@ TEST_F(TAVROTest, LeParametrosSessaoWithNoRowsGivesNothingAndDeletesNothing) {
     std::string parametros = "antes";
     LeParametrosSessao(parametros);
     EXPECT_EQ(parametros, "");
-    EXPECT_EQ(fwtest::Scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
     ASSERT_EQ(trace.Statements.size(), 3u);
     EXPECT_EQ(trace.Statements[0], "select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
     EXPECT_EQ(trace.Statements[1], "delete tavro.tavro_session where name like '*BDE*%'");

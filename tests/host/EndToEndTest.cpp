@@ -12,7 +12,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     hosttest::Output Host(const std::string& options, const std::string& script) {
         const std::string path = dir.Write("scenario.script", script);
-        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.Path() + "/tavro.db") +
+        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
                              " " + options + " " + hosttest::Quote(path));
     }
     hosttest::TempDir dir;
@@ -62,7 +62,7 @@ TEST_F(EndToEnd, TheHandOverRowsCarryTheHostsSettings) {
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(Answer(o.out, "sql2 select name, c_value from tavro.tavro_session order by n_value"),
               "  NAME | C_VALUE\n"
-              "  *BDE*SERVER NAME | " + dir.Path() + "/tavro.db\n"
+              "  *BDE*SERVER NAME | " + dir.path() + "/tavro.db\n"
               "  *BDE*USER NAME | DEMO\n"
               "  *BDE*LANGUAGE | 3\n"
               "  *BDE*DEFAULT COMPANY | 5\n"

@@ -3,11 +3,9 @@
 */
 #include "HostTestSupport.h"
 
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -22,7 +20,7 @@ std::string Quote(const std::string& text) {
 
 Output Run(const std::string& command) {
     TempDir dir;
-    const std::string err = dir.Path() + "/stderr";
+    const std::string err = dir.path() + "/stderr";
     Output result;
     FILE* pipe = ::popen((command + " 2>" + Quote(err)).c_str(), "r");
     if (!pipe) throw std::runtime_error("popen failed");
@@ -38,19 +36,8 @@ Output Run(const std::string& command) {
     return result;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-host-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-}
-
 std::string TempDir::Write(const std::string& name, const std::string& text) const {
-    const std::string path = FPath + "/" + name;
+    const std::string path = this->path() + "/" + name;
     std::ofstream(path) << text;
     return path;
 }

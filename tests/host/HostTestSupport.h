@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "bdetest.h"
+
 namespace hosttest {
 
 struct Output {
@@ -20,16 +22,11 @@ Output Run(const std::string& command);
 // Single quotes for the shell.
 std::string Quote(const std::string& text);
 
-class TempDir {
+// The shared temporary folder, with a way to write a file in it.
+class TempDir : public bdetest::TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    const std::string& Path() const { return FPath; }
     // Writes a file in the folder and returns its path.
     std::string Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string FPath;
 };
 
 // The number of times text occurs in s.

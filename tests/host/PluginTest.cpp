@@ -10,6 +10,7 @@
 
 #include "TavroPlugin.h"
 #include "bde.h"
+#include "bdetest.h"
 #include "tavrodb/tavrodb.h"
 #include "ws/Automation.h"
 
@@ -46,14 +47,7 @@ protected:
         ASSERT_EQ(bde_exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)"), BDE_OK);
     }
     void TearDown() override { bde_close(host); }
-    std::string Count() {
-        bde_stmt* st = nullptr;
-        bde_prepare(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION", &st);
-        bde_execute(st);
-        std::string n = bde_column_text(st, 0);
-        bde_finalize(st);
-        return n;
-    }
+    std::string Count() { return bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"); }
     bde_conn* host = nullptr;
 };
 

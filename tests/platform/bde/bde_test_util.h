@@ -1,7 +1,6 @@
 /*
-** bde_test_util: a small C++ view of the engine's C interface for the tests: run a statement
-** with typed parameters and collect its columns (name, type, size) and rows as text, or the
-** error it fails with; and a fixture that builds a tiny TAVRO-like schema with the engine's
+** bde_test_util: the engine's tests on the shared test support (bdetest.h): result columns
+** as they are compared, and a fixture that builds a tiny TAVRO-like schema with the engine's
 ** own DDL, plus server routines that stand in for the real server side.
 */
 #pragma once
@@ -9,21 +8,15 @@
 #include <bde.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "bdetest.h"
 
 namespace bdetest {
 
-struct DateTime {
-  double days;
-};
-using ParamValue = std::variant<std::monostate, int64_t, double, std::string, DateTime>;
-struct Param {
-  std::string name;
-  ParamValue value;
-};
-
+// One result column as the tests compare it.
 struct Column {
   std::string name;
   bde_coltype type;
@@ -31,84 +24,15 @@ struct Column {
   bool operator==(const Column& o) const { return name == o.name && type == o.type && size == o.size; }
 };
 
-struct Result {
-  int rc = BDE_OK;            // BDE_OK, or BDE_ERROR with error set
-  std::string error;          // the Oracle text of the failure
-  int code = 0;
-  std::vector<Column> columns;
-  std::vector<std::vector<std::string>> rows;  // NULL as "<null>"
-  int64_t affected = 0;
-};
-
 inline std::ostream& operator<<(std::ostream& os, const Column& c) {
   return os << c.name << ":" << int(c.type) << ":" << c.size;
 }
 
-inline bool bindParam(bde_stmt* st, const Param& p) {
-  int i = bde_param_index(st, p.name.c_str());
-  if (i < 0) return false;
-  struct V {
-    bde_stmt* st;
-    int i;
-    int operator()(std::monostate) const { return bde_bind_null(st, i); }
-    int operator()(int64_t v) const { return bde_bind_int64(st, i, v); }
-    int operator()(double v) const { return bde_bind_double(st, i, v); }
-    int operator()(const std::string& v) const { return bde_bind_text(st, i, v.c_str()); }
-    int operator()(DateTime v) const { return bde_bind_datetime(st, i, v.days); }
-  };
-  return std::visit(V{st, i}, p.value) == BDE_OK;
-}
-
-inline Result run(bde_conn* c, const std::string& sql, const std::vector<Param>& params = {}) {
-  Result r;
-  bde_stmt* st = nullptr;
-  if (bde_prepare(c, sql.c_str(), &st) != BDE_OK) {
-    r.rc = BDE_ERROR;
-    r.error = bde_errmsg(c);
-    r.code = bde_errcode(c);
-    return r;
-  }
-  for (const Param& p : params) EXPECT_TRUE(bindParam(st, p)) << "parameter " << p.name << " of " << sql;
-  for (int i = 0; i < bde_column_count(st); ++i)
-    r.columns.push_back({bde_column_name(st, i), bde_column_type(st, i), bde_column_size(st, i)});
-  int rc = bde_execute(st);
-  while (rc == BDE_ROW) {
-    std::vector<std::string> row;
-    for (int i = 0; i < bde_column_count(st); ++i) {
-      if (bde_column_is_null(st, i)) {
-        row.push_back("<null>");
-      } else if (bde_column_type(st, i) == BDE_COL_BLOB) {
-        int n = 0;
-        const void* p = bde_column_blob(st, i, &n);
-        row.push_back(std::string(static_cast<const char*>(p), size_t(n)));
-      } else {
-        row.push_back(bde_column_text(st, i));
-      }
-    }
-    r.rows.push_back(std::move(row));
-    rc = bde_step(st);
-  }
-  if (rc == BDE_ERROR) {
-    r.rc = BDE_ERROR;
-    r.error = bde_errmsg(c);
-    r.code = bde_errcode(c);
-  }
-  r.affected = bde_rows_affected(st);
-  bde_finalize(st);
-  return r;
-}
-
-// Runs statements that must succeed (set-up).
-inline void must(bde_conn* c, const std::string& sql, const std::vector<Param>& params = {}) {
-  Result r = run(c, sql, params);
-  ASSERT_EQ(r.rc, BDE_OK) << sql << "\n" << r.error;
-}
-
-inline std::string scalar(bde_conn* c, const std::string& sql, const std::vector<Param>& params = {}) {
-  Result r = run(c, sql, params);
-  if (r.rc != BDE_OK) return "ERROR " + r.error;
-  if (r.rows.empty()) return "<no row>";
-  return r.rows[0][0];
+// The columns of a result, name, type and size together.
+inline std::vector<Column> columnsOf(const Result& r) {
+  std::vector<Column> cols;
+  for (size_t i = 0; i < r.columns.size(); ++i) cols.push_back({r.columns[i], r.types[i], r.sizes[i]});
+  return cols;
 }
 
 // Days since 1899-12-30 of a calendar day.

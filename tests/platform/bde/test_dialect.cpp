@@ -112,7 +112,7 @@ TEST_F(Dialect, NamesAndTypesOfResultColumns) {
       {"NVL(CODIGO_EMPRESA,0)", BDE_COL_NUMBER, 0}, {"MAX(CODIGO_EMPRESA)", BDE_COL_NUMBER, 0},
       {"TO_CHAR(CODIGO_EMPRESA,'00')", BDE_COL_TEXT, 3}, {"LOGOTIPO", BDE_COL_BLOB, 0},
       {"COUNT(*)", BDE_COL_NUMBER, 0}};
-  EXPECT_EQ(r.columns, want);
+  EXPECT_EQ(columnsOf(r), want);
   must(c, "CREATE TABLE TAVRO.TIPOS (A NUMBER(9), B NUMBER(10), C NUMBER(18), D NUMBER(19), E NUMBER(5,2), F NUMBER,"
           " G CLOB, H CHAR(3), I DATE)");
   r = q("SELECT * FROM TAVRO.TIPOS");
@@ -121,7 +121,7 @@ TEST_F(Dialect, NamesAndTypesOfResultColumns) {
                                      {"E", BDE_COL_NUMBER, 0},  {"F", BDE_COL_NUMBER, 0},
                                      {"G", BDE_COL_MEMO, 0},    {"H", BDE_COL_TEXT, 3},
                                      {"I", BDE_COL_DATETIME, 0}};
-  EXPECT_EQ(r.columns, types);
+  EXPECT_EQ(columnsOf(r), types);
 }
 
 TEST_F(Dialect, ValuesReadBackWithTheirTypes) {

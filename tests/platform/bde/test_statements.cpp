@@ -307,7 +307,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
     Result r = q(k.sql, k.params);
     ASSERT_EQ(r.rc, BDE_OK) << r.error;
     if (!k.columns.empty()) {
-      EXPECT_EQ(r.columns, k.columns);
+      EXPECT_EQ(columnsOf(r), k.columns);
     }
     if (k.rows.empty() && std::string(k.what).find("no rows") != std::string::npos) {
       EXPECT_TRUE(r.rows.empty());

@@ -3,11 +3,6 @@
 ** pending work, statement-level rollback, blocks, sequences outside transactions, package state,
 ** and two sessions on one file database.
 */
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "bde_test_util.h"
 
 using namespace bdetest;
@@ -146,10 +141,7 @@ class TwoSessions : public ::testing::Test {
  protected:
   void SetUp() override {
     registerTestRoutines();
-    char tmpl[] = "/tmp/bde_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    path = dir + "/tavro.db";
+    path = dir.path() + "/tavro.db";
     ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &a), BDE_OK) << bde_errmsg(a);
     must(a, "CREATE TABLE TAVRO.T (X NUMBER(4) PRIMARY KEY)");
     must(a, "CREATE SEQUENCE TAVRO.SQ_T");
@@ -158,9 +150,9 @@ class TwoSessions : public ::testing::Test {
   void TearDown() override {
     bde_close(a);
     bde_close(b);
-    std::filesystem::remove_all(dir);
   }
-  std::string dir, path;
+  TempDir dir;
+  std::string path;
   bde_conn* a = nullptr;
   bde_conn* b = nullptr;
 };

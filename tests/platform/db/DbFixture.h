@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bdetest.h"
 #include "db/DBTables.h"
 
 class DbFixture : public ::testing::Test {
@@ -51,15 +52,8 @@ protected:
         ASSERT_EQ(bde_exec(Conn, sql.c_str()), BDE_OK) << sql << ": " << bde_errmsg(Conn);
     }
 
-    // The first column of the first row, as text ("" when null or no row).
-    std::string Scalar(const std::string& sql) {
-        bde_stmt* stmt = nullptr;
-        EXPECT_EQ(bde_prepare(Conn, sql.c_str(), &stmt), BDE_OK) << sql << ": " << bde_errmsg(Conn);
-        std::string out;
-        if (stmt && bde_execute(stmt) == BDE_ROW && !bde_column_is_null(stmt, 0)) out = bde_column_text(stmt, 0);
-        if (stmt) bde_finalize(stmt);
-        return out;
-    }
+    // The first column of the first row, as text ("<null>" for NULL); fails the test on error or no row.
+    std::string Scalar(const std::string& sql) { return bdetest::scalar(Conn, sql); }
 
     // A query on "Data_Base" (spelled as given) with these lines.
     std::unique_ptr<TQuery> Query(std::initializer_list<std::string> lines, const std::string& dbName = "Data_Base") {
