@@ -616,6 +616,27 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
 
 /* ---- TGraphicControl, TCustomControl ---- */
 
+namespace {
+
+// Paints a control on its canvas, bound to dc for the call with the control's font and a solid
+// brush of its colour; the canvas lets dc go however the painting ends.
+template <class PaintFn>
+void PaintOnCanvas(TCanvas& canvas, int dc, const TControl& control, PaintFn paint) {
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(*control.Font());
+    canvas.Brush()->Color = control.Color();
+    canvas.Brush()->Style = bsSolid;
+    try {
+        paint();
+    } catch (...) {
+        canvas.SetHandle(0);
+        throw;
+    }
+    canvas.SetHandle(0);
+}
+
+}  // namespace
+
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
     static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
 }
@@ -626,18 +647,12 @@ void TGraphicControl::WMPaint(TWMPaint& message) {
     int dc = message.DC;
     bool own = dc == 0;
     if (own) dc = ws_begin_paint(Handle());
-    FCanvas->SetHandle(dc);
-    FCanvas->Font()->Assign(*Font());
-    FCanvas->Brush()->Color = Color();
-    FCanvas->Brush()->Style = bsSolid;
     try {
-        Paint();
+        PaintOnCanvas(*FCanvas, dc, *this, [this] { Paint(); });
     } catch (...) {
-        FCanvas->SetHandle(0);
         if (own) ws_end_paint(dc);
         throw;
     }
-    FCanvas->SetHandle(0);
     if (own) ws_end_paint(dc);
 }
 
@@ -648,17 +663,7 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanva
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(TCanvas& canvas) {
-    FCanvas->SetHandle(canvas.Handle());
-    FCanvas->Font()->Assign(*Font());
-    FCanvas->Brush()->Color = Color();
-    FCanvas->Brush()->Style = bsSolid;
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetHandle(0);
-        throw;
-    }
-    FCanvas->SetHandle(0);
+    PaintOnCanvas(*FCanvas, canvas.Handle(), *this, [this] { Paint(); });
 }
 
 /* ---- helpers ---- */

@@ -339,6 +339,16 @@ void add_op(Dc& dc, Op op) {
   }
 }
 
+// A rectangle or a line of one colour, with no background.
+void add_shape(Dc& dc, int kind, int left, int top, int right, int bottom, int color) {
+  Op op;
+  op.raw.op = kind;
+  op.raw.left = left; op.raw.top = top; op.raw.right = right; op.raw.bottom = bottom;
+  op.raw.color = color;
+  op.raw.back_color = -1;
+  add_op(dc, std::move(op));
+}
+
 Dc* get_dc(ws_dc dc) {
   auto it = st().dcs.find(dc);
   return it == st().dcs.end() ? nullptr : &it->second;
@@ -986,36 +996,21 @@ WS_API int ws_dc_set_clip(ws_dc dc, int left, int top, int right, int bottom) {
 WS_API int ws_dc_fill_rect(ws_dc dc, int left, int top, int right, int bottom) {
   Dc* d = get_dc(dc);
   if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
-  Op op;
-  op.raw.op = WS_PAINT_FILL;
-  op.raw.left = left; op.raw.top = top; op.raw.right = right; op.raw.bottom = bottom;
-  op.raw.color = d->brush;
-  op.raw.back_color = -1;
-  add_op(*d, std::move(op));
+  add_shape(*d, WS_PAINT_FILL, left, top, right, bottom, d->brush);
   return ok();
 }
 
 WS_API int ws_dc_frame_rect(ws_dc dc, int left, int top, int right, int bottom, int color) {
   Dc* d = get_dc(dc);
   if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
-  Op op;
-  op.raw.op = WS_PAINT_FRAME;
-  op.raw.left = left; op.raw.top = top; op.raw.right = right; op.raw.bottom = bottom;
-  op.raw.color = color;
-  op.raw.back_color = -1;
-  add_op(*d, std::move(op));
+  add_shape(*d, WS_PAINT_FRAME, left, top, right, bottom, color);
   return ok();
 }
 
 WS_API int ws_dc_line(ws_dc dc, int x1, int y1, int x2, int y2, int color) {
   Dc* d = get_dc(dc);
   if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
-  Op op;
-  op.raw.op = WS_PAINT_LINE;
-  op.raw.left = x1; op.raw.top = y1; op.raw.right = x2; op.raw.bottom = y2;
-  op.raw.color = color;
-  op.raw.back_color = -1;
-  add_op(*d, std::move(op));
+  add_shape(*d, WS_PAINT_LINE, x1, y1, x2, y2, color);
   return ok();
 }
 
