@@ -110,9 +110,7 @@ void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
     double empresa = 1;
     if (auto* database = dynamic_cast<TDatabase*>(Sender))
         empresa = StrToFloatDef(database->Params()->Values("DEFAULT COMPANY"), 1);
-    query->SQL()->SetText("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;");
-    query->ParamByName("empresa")->SetAsFloat(empresa);
-    query->ExecSQL();
+    SetEmpresa(empresa);
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

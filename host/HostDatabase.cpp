@@ -5,10 +5,11 @@
 #include "HostDatabase.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "rtl/DateTime.h"
+#include "rtl/FormatSettings.h"
 #include "tavrodb/tavrodb.h"
 
 namespace host {
@@ -20,27 +21,10 @@ struct StmtCloser {
 };
 using Stmt = std::unique_ptr<bde_stmt, StmtCloser>;
 
-// dd/mm/yyyy hh:nn:ss of a date-time (days since 30 December 1899).
+// dd/mm/yyyy hh:nn:ss of a date-time, to the nearest second, whatever the library's settings.
 std::string DateTimeText(double value) {
-    const double days = std::floor(value);
-    long long seconds = std::llround((value - days) * 86400.0);
-    long long day = static_cast<long long>(days);
-    if (seconds >= 86400) { seconds -= 86400; ++day; }
-    // Civil date from the day count (algorithm of the proleptic Gregorian calendar).
-    long long z = day - 25569 + 719468;  // 25569: 1 January 1970
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    char text[96];
-    std::snprintf(text, sizeof text, "%02lld/%02lld/%04lld %02lld:%02lld:%02lld", d, m, y,
-                  seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return text;
+    return FormatDateTime("dd/mm/yyyy hh:nn:ss", std::round(value * 86400.0) / 86400.0,
+                          TFormatSettings{});
 }
 
 std::string Cell(bde_stmt* st, int col) {

@@ -10,27 +10,11 @@
 #include <stdexcept>
 
 #include "bde.h"
+#include "rtl/SysUtils.h"
 
 namespace host {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The first word and the rest of the text.
 std::pair<std::string, std::string> Split(const std::string& text) {
@@ -72,14 +56,14 @@ void ParseKey(const std::string& spec, int& vk, int& shift) {
     for (;;) {
         const auto plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 == rest.size()) break;
-        const std::string modifier = Lower(rest.substr(0, plus));
+        const std::string modifier = LowerCase(rest.substr(0, plus));
         if (modifier == "shift") shift |= WS_SHIFT;
         else if (modifier == "ctrl") shift |= WS_CTRL;
         else if (modifier == "alt") shift |= WS_ALT;
         else throw std::runtime_error("unknown key modifier '" + rest.substr(0, plus) + "'");
         rest = rest.substr(plus + 1);
     }
-    const std::string key = Lower(rest);
+    const std::string key = LowerCase(rest);
     for (const auto& [name, code] : kNames) {
         if (key == name) { vk = code; return; }
     }
@@ -233,7 +217,7 @@ int Scenario::Run(const std::vector<ScriptLine>& lines) {
 void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
     FOut << "> " << line.Text << '\n';
     auto [word, rest] = Split(line.Text);
-    const std::string command = Lower(word);
+    const std::string command = LowerCase(word);
     try {
         switch (KindOf(command)) {
             case Kind::Passive: RunPassive(command, rest, wait); break;
@@ -275,7 +259,7 @@ int Scenario::Drive(const ws_wait& wait) {
     }
     while (FNext < FLines->size()) {
         const ScriptLine& line = (*FLines)[FNext++];
-        const std::string command = Lower(Split(line.Text).first);
+        const std::string command = LowerCase(Split(line.Text).first);
         const Kind kind = KindOf(command);
         Execute(line, &wait);
         if (FStopped) return 0;
@@ -335,11 +319,11 @@ void Scenario::RunHost(const std::string& command, const std::string& rest) {
     } else if (command == "dbsync") {
         SyncPlugin(plugin);
     } else if (command == "open") {
-        const std::string mode = Lower(arguments);
+        const std::string mode = LowerCase(arguments);
         if (mode != "modal" && mode != "modeless") throw std::runtime_error("open needs 'modal' or 'modeless'");
         if (!plugin.Loaded()) throw std::runtime_error(plugin.Name() + " is not loaded");
         if (plugin.EntryName().empty()) throw std::runtime_error(plugin.Name() + " exports no entry function yet");
-        const std::string screen = Upper(plugin.EntryName());
+        const std::string screen = UpperCase(plugin.EntryName());
         FDatabase.SetScreen(screen);
         FOut << "  screen " << screen << '\n';
         try {
@@ -407,7 +391,7 @@ void Scenario::RunAnswer(const std::string& command, const std::string& rest, co
         if (ws_menu_choose(static_cast<int>(index)) != WS_OK) throw std::runtime_error(ws_errmsg());
         return;
     }
-    const std::string answer = Lower(rest);
+    const std::string answer = LowerCase(rest);
     if (wait.kind == WS_WAIT_PREVIEW) {
         if (answer != "close") throw std::runtime_error("a print preview is answered with 'answer Close'");
         ws_preview_close();
@@ -425,7 +409,7 @@ void Scenario::RunAnswer(const std::string& command, const std::string& rest, co
         return;
     }
     for (const Button& button : kButtons) {
-        if (answer == Lower(button.Name)) {
+        if (answer == LowerCase(button.Name)) {
             if (!(wait.buttons & button.Bit)) throw std::runtime_error("the message box has no " + std::string(button.Name) + " button");
             ws_box_answer(button.Id);
             return;
@@ -458,13 +442,13 @@ void Scenario::RunPassive(const std::string& command, const std::string& rest, c
         FOut << "  the server clock runs " << rest << " days from the local clock\n";
     } else if (command == "expect") {
         auto [what, argument] = Split(rest);
-        what = Lower(what);
+        what = LowerCase(what);
         if (what == "window" || what == "no") {
             std::string name = argument;
             const bool absent = what == "no";
             if (absent) {
                 auto [w, n] = Split(argument);
-                if (Lower(w) != "window") throw std::runtime_error("expect no window NAME");
+                if (LowerCase(w) != "window") throw std::runtime_error("expect no window NAME");
                 name = n;
             }
             const ws_hwnd hwnd = name.empty() ? 0 : ws_find(0, name.c_str());

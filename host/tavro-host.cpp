@@ -72,38 +72,34 @@ int main(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const char* option) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)option;
-            return argv[++i];
-        };
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "-h" || arg == "--help") {
             Usage(std::cout);
             return 0;
         } else if (arg == "--db") {
-            const char* v = value("--db");
+            const char* v = value();
             if (!v) return fail("--db needs a file");
             database = v;
             defaultDatabase = false;
         } else if (arg == "--plugin") {
-            const char* v = value("--plugin");
+            const char* v = value();
             if (!v) return fail("--plugin needs a path");
             pluginPaths.emplace_back(v);
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--clock-offset") {
-            const char* v = value("--clock-offset");
+            const char* v = value();
             char* end = nullptr;
             const double days = v ? std::strtod(v, &end) : 0;
             if (!v || !*v || *end) return fail("--clock-offset needs a number of days");
             clockOffset = days;
         } else if (arg == "--language" || arg == "--company") {
-            const char* v = value(arg.c_str());
+            const char* v = value();
             long long n = 0;
             if (!v || !ParseWhole(v, n)) return fail(arg + " needs a whole number");
             (arg == "--language" ? handOver.Language : handOver.DefaultCompany) = n;
         } else if (arg == "--user") {
-            const char* v = value("--user");
+            const char* v = value();
             if (!v || !*v) return fail("--user needs a name");
             user = v;
         } else if (!arg.empty() && arg[0] == '-') {
