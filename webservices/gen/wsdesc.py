@@ -642,16 +642,22 @@ def check_types(desc, faults):
     check_suffixes(desc, faults)
 
 
+def check_member(m, what, owner, seen, faults):
+    """A field or parameter: a sound name, once in its owner, no '?' where it changes nothing."""
+    check_identifier(m.name, what, m.loc, faults)
+    if m.name in seen:
+        faults.append("%s: %s %s repeats in %s" % (m.loc, what, m.name, owner))
+    seen[m.name] = True
+    t = m.type
+    if t.nillable and not t.is_value() and (t.prim or t.decl):
+        faults.append("%s: '?' on %s, which is always nillable" % (m.loc, t.text))
+
+
 def check_contract(d, faults):
     names = {}
     for f in d.fields:
-        check_identifier(f.name, "field", f.loc, faults)
-        if f.name in names:
-            faults.append("%s: field %s repeats in %s" % (f.loc, f.name, d.xml))
-        names[f.name] = True
+        check_member(f, "field", d.xml, names, faults)
         t = f.type
-        if t.nillable and not t.is_value() and (t.prim or t.decl):
-            faults.append("%s: '?' on %s, which is always nillable" % (f.loc, t.text))
         if t.decl is not None and t.decl.kind == "bytes":
             faults.append("%s: a byte stream is no field type" % f.loc)
     if not d.fields and d.form == "contract":
@@ -719,13 +725,7 @@ def check_services(desc, faults):
             seen[op.name] = True
             pnames = {}
             for p in op.params:
-                check_identifier(p.name, "parameter", p.loc, faults)
-                if p.name in pnames:
-                    faults.append("%s: parameter %s repeats in %s" % (p.loc, p.name, op.name))
-                pnames[p.name] = True
-                t = p.type
-                if t.nillable and not t.is_value() and (t.prim or t.decl):
-                    faults.append("%s: '?' on %s, which is always nillable" % (p.loc, t.text))
+                check_member(p, "parameter", op.name, pnames, faults)
             r = op.result
             if r.prim or (r.decl is not None and r.decl.form != "envelope"):
                 faults.append("%s: %s returns %s, which is no envelope" % (op.loc, op.name, r.text))
