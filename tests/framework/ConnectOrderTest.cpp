@@ -82,7 +82,7 @@ TEST_F(ConnectOrderTest, BindingAHandleRunsNoneOfThem) {
     ::setenv(kRolePasswordSetting, gPassword.c_str(), 1);
     bde_conn* host = nullptr;
     ASSERT_EQ(bde_open(":memory:", "DEMO", nullptr, &host), BDE_OK);
-    fwtest::Exec(host, "CREATE TABLE TAVRO.TAVRO_SESSION (NAME VARCHAR2(100), C_VALUE VARCHAR2(100), N_VALUE NUMBER)");
+    bdetest::must(host, "CREATE TABLE TAVRO.TAVRO_SESSION (NAME VARCHAR2(100), C_VALUE VARCHAR2(100), N_VALUE NUMBER)");
     DBSync(nullptr, host, nullptr);
     DBSync(nullptr, host, nullptr);
     EXPECT_TRUE(gCalls.empty());

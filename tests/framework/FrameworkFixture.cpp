@@ -34,10 +34,6 @@ std::vector<std::string> Trace::Containing(const std::string& text) const {
     return found;
 }
 
-void Exec(bde_conn* conn, const std::string& sql) {
-    if (bde_exec(conn, sql.c_str()) != BDE_OK) ADD_FAILURE() << sql << ": " << bde_errmsg(conn);
-}
-
 void LibraryTest::SetUp() {
     tavrodb::install();
     ASSERT_EQ(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &host), BDE_OK);

@@ -33,9 +33,6 @@ struct Trace {
     std::vector<std::string> Containing(const std::string& text) const;
 };
 
-// Runs a statement; fails the test on error.
-void Exec(bde_conn* conn, const std::string& sql);
-
 // A started library (LibInit) with the host's connection on a private demo database.
 class LibraryTest : public ::testing::Test {
 protected:

@@ -125,7 +125,7 @@ TEST_F(LibraryTest, DBSyncClosesTheDataSetsOfTheDatabaseFirst) {
 TEST_F(LibraryTest, AFailingHandOverQueryEndsDBSyncBeforeTheLanguageIsSet) {
     WriteRow("*BDE*LANGUAGE", "2", 1);
     Sync();
-    fwtest::Exec(host, "DROP TABLE TAVRO.TAVRO_SESSION");
+    bdetest::must(host, "DROP TABLE TAVRO.TAVRO_SESSION");
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(3);
     EXPECT_THROW(Sync(), EDatabaseError);
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);

@@ -31,7 +31,7 @@ TEST_F(TAVROTest, GetNomeEmpresa) {
 }
 
 TEST_F(TAVROTest, GetValorCampoGivesTheColumnOrNull) {
-    fwtest::Exec(host, "INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (50, 'Sem CGC')");
+    bdetest::must(host, "INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (50, 'Sem CGC')");
     Variant name = GetValorCampo("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 2);
     EXPECT_EQ(name.Type(), varString);
     EXPECT_EQ(name.AsString(), "Ação Ltda");
@@ -104,7 +104,7 @@ TEST_F(TAVROTest, GetLogotipoEmpresa) {
 }
 
 TEST_F(TAVROTest, LeParametrosSessaoWithNoRowsGivesNothingAndDeletesNothing) {
-    fwtest::Exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('X*BDE*', 'fica', 1)");
+    bdetest::must(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('X*BDE*', 'fica', 1)");
     trace.Statements.clear();
     std::string parametros = "antes";
     LeParametrosSessao(parametros);
