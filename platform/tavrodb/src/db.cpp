@@ -3,7 +3,6 @@
 */
 #include "db.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -138,12 +137,6 @@ int raise(bde_call* call, const Error& e) { return raise(call, e.code(), e.what(
 
 int raise(bde_call* call, int code, const std::string& text) {
   return bde_call_raise(call, code, strip_ora_prefix(text).c_str());
-}
-
-std::string ascii_upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 }  // namespace tavrodb::detail

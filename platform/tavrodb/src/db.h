@@ -75,7 +75,4 @@ std::optional<double> arg_date(bde_call* call, int i);
 int raise(bde_call* call, const Error& e);
 int raise(bde_call* call, int code, const std::string& text);
 
-// Upper case of ASCII letters, for names compared as Oracle compares unquoted identifiers.
-std::string ascii_upper(std::string s);
-
 }  // namespace tavrodb::detail

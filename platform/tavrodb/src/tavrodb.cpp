@@ -21,6 +21,7 @@
 #include "json.h"
 #include "routines.h"
 #include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
 #include "script.h"
 #include "sql_texts.h"
 
@@ -327,7 +328,7 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
 void set_role_password(bde_conn* conn, const std::string& role, const std::string& password) {
   std::vector<uint8_t> salt = random_bytes(16);
   Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
-  const std::string name = ascii_upper(role);
+  const std::string name = UpperCase(role);
   exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
   exec(conn,
        "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
