@@ -380,16 +380,19 @@ bool hasDictionary(bde_conn* c) {
   return n == 5;
 }
 
+// The SQLite statements a statement's block steps and routine arguments prepared on demand.
+void finalizeSteps(bde_stmt* s) {
+  for (sqlite3_stmt* x : s->stepStmts) sqlite3_finalize(x);
+  for (sqlite3_stmt* x : s->argStmts) sqlite3_finalize(x);
+  s->stepStmts.clear();
+  s->argStmts.clear();
+}
+
 void closeDatabases(bde_conn* c) {
   for (bde_stmt* s : c->stmts) {
-    if (s->st) sqlite3_finalize(s->st);
-    for (sqlite3_stmt* x : s->stepStmts)
-      if (x) sqlite3_finalize(x);
-    for (sqlite3_stmt* x : s->argStmts)
-      if (x) sqlite3_finalize(x);
+    sqlite3_finalize(s->st);
     s->st = nullptr;
-    s->stepStmts.clear();
-    s->argStmts.clear();
+    finalizeSteps(s);
     if (s->plan && s->plan->idle) {
       sqlite3_finalize(s->plan->idle);
       s->plan->idle = nullptr;
@@ -1234,10 +1237,7 @@ BDE_API void bde_finalize(bde_stmt* stmt) {
         sqlite3_finalize(stmt->st);
       }
     }
-    for (sqlite3_stmt* x : stmt->stepStmts)
-      if (x) sqlite3_finalize(x);
-    for (sqlite3_stmt* x : stmt->argStmts)
-      if (x) sqlite3_finalize(x);
+    finalizeSteps(stmt);
   }
   delete stmt;
 }
@@ -1338,14 +1338,9 @@ BDE_API int bde_execute(bde_stmt* stmt) {
       plan->text = text;
       plan->tr = translate(text, c->cat, SessionInfo{c->schema});
       plan->version = c->cat.version;
-      if (stmt->st) sqlite3_finalize(stmt->st);
+      sqlite3_finalize(stmt->st);
       stmt->st = nullptr;
-      for (sqlite3_stmt* x : stmt->stepStmts)
-        if (x) sqlite3_finalize(x);
-      for (sqlite3_stmt* x : stmt->argStmts)
-        if (x) sqlite3_finalize(x);
-      stmt->stepStmts.clear();
-      stmt->argStmts.clear();
+      finalizeSteps(stmt);
       if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) stmt->st = prepareSql(c, plan->tr.sql);
       stmt->plan = plan;
       stmt->textBuf.assign(plan->tr.columns.size(), std::string());
