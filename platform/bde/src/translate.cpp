@@ -299,14 +299,10 @@ class Gen {
     } else {
       sql = "DELETE FROM " + o->sqlName + " AS t0";
     }
-    if (st.where) sql += " WHERE " + condition(*st.where, sc).sql;
+    if (st.where) sql += " WHERE " + expr(*st.where, sc).sql;
   }
 
   Val expr(const Expr& e, Scope& sc);
-  Val condition(const Expr& e, Scope& sc) {
-    Val v = expr(e, sc);
-    return v;
-  }
 
   Val param(const std::string& name) {
     std::string key = upperIdent(name);
