@@ -97,10 +97,7 @@ int set_empresa(bde_call* call, void*) {
 int set_tela(bde_call* call, void*) {
   return guarded(call, [&] {
     auto t = arg_text(call, 0);
-    std::string name = t ? *t : "";
-    size_t b = name.find_first_not_of(' '), e = name.find_last_not_of(' ');
-    name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
-    pkg_tavro_state(bde_call_conn(call)).tela = UpperCase(name);
+    pkg_tavro_state(bde_call_conn(call)).tela = UpperCase(trim_spaces(t ? *t : ""));
   });
 }
 
