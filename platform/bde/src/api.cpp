@@ -76,12 +76,6 @@ const char* kSchemaSql =
     "INSERT OR IGNORE INTO \"bde$object\"(schema, name, kind, sqlname) VALUES('SYS', 'DUAL', 'TABLE', '\"SYS$DUAL\"');"
     "INSERT OR IGNORE INTO \"bde$column\" VALUES('SYS', 'DUAL', 0, 'DUMMY', 'DUMMY', 'VARCHAR2', 1, 0, 0, 0, 0, NULL);";
 
-std::string joinList(const std::vector<std::string>& v, const char* sep = ",") {
-  std::string out;
-  for (size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
-  return out;
-}
-
 std::vector<std::string> splitList(const std::string& s) {
   std::vector<std::string> out;
   if (s.empty()) return out;
@@ -380,16 +374,19 @@ bool hasDictionary(bde_conn* c) {
   return n == 5;
 }
 
+// The SQLite statements a statement's block steps and routine arguments prepared on demand.
+void finalizeSteps(bde_stmt* s) {
+  for (sqlite3_stmt* x : s->stepStmts) sqlite3_finalize(x);
+  for (sqlite3_stmt* x : s->argStmts) sqlite3_finalize(x);
+  s->stepStmts.clear();
+  s->argStmts.clear();
+}
+
 void closeDatabases(bde_conn* c) {
   for (bde_stmt* s : c->stmts) {
-    if (s->st) sqlite3_finalize(s->st);
-    for (sqlite3_stmt* x : s->stepStmts)
-      if (x) sqlite3_finalize(x);
-    for (sqlite3_stmt* x : s->argStmts)
-      if (x) sqlite3_finalize(x);
+    sqlite3_finalize(s->st);
     s->st = nullptr;
-    s->stepStmts.clear();
-    s->argStmts.clear();
+    finalizeSteps(s);
     if (s->plan && s->plan->idle) {
       sqlite3_finalize(s->plan->idle);
       s->plan->idle = nullptr;
@@ -776,7 +773,7 @@ void insertObject(bde_conn* c, const CatObject& o) {
   text(5, o.source);
   text(6, o.onSchema);
   text(7, o.onTable);
-  text(8, joinList(o.indexCols));
+  text(8, joinList(o.indexCols, ","));
   sqlite3_bind_int(st, 9, o.unique);
   sqlite3_bind_double(st, 10, o.seqStart);
   sqlite3_bind_double(st, 11, o.seqIncrement);
@@ -849,9 +846,9 @@ void createTable(bde_conn* c, const Stmt& st) {
       hasPk = true;
       for (CatColumn& col : o.cols)
         if (std::find(k.cols.begin(), k.cols.end(), col.name) != k.cols.end()) col.notNull = true;
-      part += "PRIMARY KEY (" + joinList(qcols, ", ") + ")";
+      part += "PRIMARY KEY (" + joinList(qcols) + ")";
     } else if (k.kind == 'U') {
-      part += "UNIQUE (" + joinList(qcols, ", ") + ")";
+      part += "UNIQUE (" + joinList(qcols) + ")";
     } else if (k.kind == 'C') {
       cc.checkText = k.checkText;
       part += "CHECK (" + translateCheck(k.checkText, o, c->cat, si) + ")";
@@ -890,7 +887,7 @@ void createTable(bde_conn* c, const Stmt& st) {
       cc.onDelete = k.onDelete;
       std::vector<std::string> qr;
       for (const std::string& col : rcols) qr.push_back(quoteIdent(col));
-      part += "FOREIGN KEY (" + joinList(qcols, ", ") + ") REFERENCES " + ref->sqlName + " (" + joinList(qr, ", ") + ")";
+      part += "FOREIGN KEY (" + joinList(qcols) + ") REFERENCES " + ref->sqlName + " (" + joinList(qr) + ")";
       if (!k.onDelete.empty()) part += " ON DELETE " + k.onDelete;
     }
     parts.push_back(part);
@@ -906,7 +903,7 @@ void createTable(bde_conn* c, const Stmt& st) {
   for (const CatColumn& col : o.cols)
     defs.push_back(quoteIdent(col.sqlName) + " " + sqliteType(col.type) + (col.notNull ? " NOT NULL" : ""));
   for (const std::string& p : parts) defs.push_back(p);
-  exec(c, "CREATE TABLE " + o.sqlName + " (" + joinList(defs, ", ") + ")");
+  exec(c, "CREATE TABLE " + o.sqlName + " (" + joinList(defs) + ")");
   insertObject(c, o);
   int pos = 0;
   for (size_t i = 0; i < o.cols.size(); ++i) {
@@ -922,10 +919,10 @@ void createTable(bde_conn* c, const Stmt& st) {
     text(3, name);
     sqlite3_bind_int(s, 4, pos++);
     text(5, std::string(1, k.kind));
-    text(6, joinList(k.cols));
+    text(6, joinList(k.cols, ","));
     text(7, k.refSchema);
     text(8, k.refName);
-    text(9, joinList(k.refCols));
+    text(9, joinList(k.refCols, ","));
     text(10, k.onDelete);
     text(11, k.checkText);
     int rc = sqlite3_step(s);
@@ -1025,7 +1022,7 @@ void createIndex(bde_conn* c, const Stmt& st) {
   o.unique = st.unique;
   char* err = nullptr;
   std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + o.sqlName + " ON " + t->sqlName +
-                    " (" + joinList(q, ", ") + ")";
+                    " (" + joinList(q) + ")";
   if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     sqlite3_free(err);
     int ext = sqlite3_extended_errcode(c->db);
@@ -1234,10 +1231,7 @@ BDE_API void bde_finalize(bde_stmt* stmt) {
         sqlite3_finalize(stmt->st);
       }
     }
-    for (sqlite3_stmt* x : stmt->stepStmts)
-      if (x) sqlite3_finalize(x);
-    for (sqlite3_stmt* x : stmt->argStmts)
-      if (x) sqlite3_finalize(x);
+    finalizeSteps(stmt);
   }
   delete stmt;
 }
@@ -1338,14 +1332,9 @@ BDE_API int bde_execute(bde_stmt* stmt) {
       plan->text = text;
       plan->tr = translate(text, c->cat, SessionInfo{c->schema});
       plan->version = c->cat.version;
-      if (stmt->st) sqlite3_finalize(stmt->st);
+      sqlite3_finalize(stmt->st);
       stmt->st = nullptr;
-      for (sqlite3_stmt* x : stmt->stepStmts)
-        if (x) sqlite3_finalize(x);
-      for (sqlite3_stmt* x : stmt->argStmts)
-        if (x) sqlite3_finalize(x);
-      stmt->stepStmts.clear();
-      stmt->argStmts.clear();
+      finalizeSteps(stmt);
       if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) stmt->st = prepareSql(c, plan->tr.sql);
       stmt->plan = plan;
       stmt->textBuf.assign(plan->tr.columns.size(), std::string());

@@ -557,19 +557,22 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
   })
 }
 
+// A value past the sequence's limit in the direction it moves is refused.
+void checkSequenceLimits(const std::string& key, const Sequence& seq, double value) {
+  if (seq.hasMax && seq.increment > 0 && value > seq.maxValue)
+    raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+  if (seq.hasMin && seq.increment < 0 && value < seq.minValue)
+    raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
+}
+
 double nextSequenceValue(bde_conn* c, const std::string& key) {
-  Sequence seq;
   double value;
   if (c->memory) {
     auto it = c->memSequences.find(key);
     if (it == c->memSequences.end()) raise(2289, "sequence does not exist");
-    seq = it->second;
-    value = seq.next;
-    if (seq.hasMax && seq.increment > 0 && value > seq.maxValue)
-      raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
-    if (seq.hasMin && seq.increment < 0 && value < seq.minValue)
-      raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
-    it->second.next = value + seq.increment;
+    value = it->second.next;
+    checkSequenceLimits(key, it->second, value);
+    it->second.next = value + it->second.increment;
   } else {
     // One autocommitted statement on the sequence file: never part of the session's transaction.
     sqlite3_stmt* st = nullptr;
@@ -581,19 +584,21 @@ double nextSequenceValue(bde_conn* c, const std::string& key) {
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
-      std::string m = sqlite3_errmsg(c->seqdb);
       sqlite3_finalize(st);
       if (rc == SQLITE_BUSY) raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
       raise(2289, "sequence does not exist");
     }
     value = sqlite3_column_double(st, 0);
-    bool hasMax = sqlite3_column_int(st, 1), hasMin = sqlite3_column_int(st, 3);
-    double maxV = sqlite3_column_double(st, 2), minV = sqlite3_column_double(st, 4), inc = sqlite3_column_double(st, 5);
+    Sequence seq;
+    seq.hasMax = sqlite3_column_int(st, 1) != 0;
+    seq.maxValue = sqlite3_column_double(st, 2);
+    seq.hasMin = sqlite3_column_int(st, 3) != 0;
+    seq.minValue = sqlite3_column_double(st, 4);
+    seq.increment = sqlite3_column_double(st, 5);
     while (sqlite3_step(st) == SQLITE_ROW) {
     }
     sqlite3_finalize(st);
-    if ((hasMax && inc > 0 && value > maxV) || (hasMin && inc < 0 && value < minV))
-      raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+    checkSequenceLimits(key, seq, value);
   }
   c->currval[key] = value;
   return value;

@@ -12,6 +12,15 @@
 
 namespace bde {
 
+std::string joinList(const std::vector<std::string>& items, const char* sep) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    out += items[i];
+  }
+  return out;
+}
+
 std::string oraText(int code, const std::string& message) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "oraerror.h"
 
 namespace bde {
+
+// The items one after another with `sep` between them.
+std::string joinList(const std::vector<std::string>& items, const char* sep = ", ");
 
 struct DateParts {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;

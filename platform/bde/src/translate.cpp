@@ -270,7 +270,7 @@ class Gen {
           values.push_back(convertForColumn("q0.c" + std::to_string(i), sub.cols[i].type, cols[i]->type, qual(*cols[i])));
         }
         addDefaults(*o, cols, names, values, qual);
-        sql = "INSERT INTO " + o->sqlName + " (" + join(names) + ") SELECT " + join(values) + " FROM (" + sub.sql +
+        sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") SELECT " + joinList(values) + " FROM (" + sub.sql +
               ") AS q0";
       } else {
         if (st.values.size() < cols.size()) raise(947, "not enough values");
@@ -281,7 +281,7 @@ class Gen {
           values.push_back(convertForColumn(v.sql, v.t, cols[i]->type, qual(*cols[i])));
         }
         addDefaults(*o, cols, names, values, qual);
-        sql = "INSERT INTO " + o->sqlName + " (" + join(names) + ") VALUES (" + join(values) + ")";
+        sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") VALUES (" + joinList(values) + ")";
       }
       return;
     }
@@ -295,18 +295,14 @@ class Gen {
         Val v = expr(*e, sc);
         sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
       }
-      sql = "UPDATE " + o->sqlName + " AS t0 SET " + join(sets);
+      sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
     } else {
       sql = "DELETE FROM " + o->sqlName + " AS t0";
     }
-    if (st.where) sql += " WHERE " + condition(*st.where, sc).sql;
+    if (st.where) sql += " WHERE " + expr(*st.where, sc).sql;
   }
 
   Val expr(const Expr& e, Scope& sc);
-  Val condition(const Expr& e, Scope& sc) {
-    Val v = expr(e, sc);
-    return v;
-  }
 
   Val param(const std::string& name) {
     std::string key = upperIdent(name);
@@ -390,15 +386,6 @@ class Gen {
   std::set<const ScopeItem*>* usedItems_ = nullptr;  // items a condition refers to
   const ScopeItem* outerItem_ = nullptr;             // the item marked (+) in a condition
   Scope* outerScope_ = nullptr;
-
-  static std::string join(const std::vector<std::string>& v, const char* sep = ", ") {
-    std::string out;
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (i) out += sep;
-      out += v[i];
-    }
-    return out;
-  }
 
   template <class Q>
   void addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
@@ -954,7 +941,7 @@ Val Gen::expr(const Expr& e, Scope& sc) {
           compareOperands(a, b);
           parts.push_back(b.sql);
         }
-        v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + join(parts) + "))";
+        v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
       }
       v.t = numberType();
       return v;
@@ -1061,7 +1048,7 @@ Val Gen::builtin(const Expr& e, Scope& sc, bool& handled) {
     SqlType rt = unify(ts, false);
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
-    v.sql = argc == 1 ? parts[0] : "coalesce(" + join(parts) + ")";
+    v.sql = argc == 1 ? parts[0] : "coalesce(" + joinList(parts) + ")";
     v.t = rt;
     return v;
   }
@@ -1248,7 +1235,7 @@ Val Gen::builtin(const Expr& e, Scope& sc, bool& handled) {
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
     if (argc == 1) return vals[0];
-    v.sql = std::string(n == "GREATEST" ? "max(" : "min(") + join(parts) + ")";
+    v.sql = std::string(n == "GREATEST" ? "max(" : "min(") + joinList(parts) + ")";
     if (rt.k == TypeK::Number) rt = numberType();
     v.t = rt;
     return v;
@@ -1356,7 +1343,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
       pendingOuter.push_back(i);
     }
   }
-  std::string from = join(inner);
+  std::string from = joinList(inner);
   while (!pendingOuter.empty()) {
     bool progress = false;
     for (auto it = pendingOuter.begin(); it != pendingOuter.end();) {
@@ -1365,7 +1352,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
         if (!placed[d]) ready = false;
       if (ready) {
         if (from.empty()) from = sc.items[*it].fromSql;
-        else from += " LEFT JOIN " + sc.items[*it].fromSql + " ON (" + join(onSql[*it], " AND ") + ")";
+        else from += " LEFT JOIN " + sc.items[*it].fromSql + " ON (" + joinList(onSql[*it], " AND ") + ")";
         placed[*it] = true;
         it = pendingOuter.erase(it);
         progress = true;
@@ -1412,11 +1399,11 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
     sql += itemSql[i] + " AS c" + std::to_string(i);
   }
   std::string tail = " FROM " + from;
-  if (!whereSql.empty()) tail += " WHERE " + join(whereSql, " AND ");
+  if (!whereSql.empty()) tail += " WHERE " + joinList(whereSql, " AND ");
   if (!q.groupBy.empty()) {
     std::vector<std::string> g;
     for (const ExprP& e : q.groupBy) g.push_back(expr(*e, sc).sql);
-    tail += " GROUP BY " + join(g);
+    tail += " GROUP BY " + joinList(g);
   }
   if (q.having) {
     aggregate = true;
@@ -1451,7 +1438,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
   bool inherits = terms.empty() && !aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
   if (inlineView && !terms.empty()) {
     if (!q.distinct) {
-      sql += ", row_number() OVER (ORDER BY " + join(terms) + ") AS bde_rn" + tail;
+      sql += ", row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn" + tail;
     } else {
       std::vector<std::string> wterms;
       for (size_t k = 0; k < q.orderBy.size(); ++k) {
@@ -1460,7 +1447,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
         if (pos == itemSql.end()) raise(1791, "not a SELECTed expression");
         wterms.push_back(orderTerm(q.orderBy[k], "c" + std::to_string(pos - itemSql.begin())));
       }
-      sql = "SELECT *, row_number() OVER (ORDER BY " + join(wterms) + ") AS bde_rn FROM (" + sql + tail + ")";
+      sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(wterms) + ") AS bde_rn FROM (" + sql + tail + ")";
     }
     out.ordered = true;
   } else if (inherits) {
@@ -1473,7 +1460,7 @@ QOut Gen::block(const Query& q, Scope* parent, bool inlineView) {
     }
   } else {
     sql += tail;
-    if (!terms.empty()) sql += " ORDER BY " + join(terms);
+    if (!terms.empty()) sql += " ORDER BY " + joinList(terms);
   }
   out.sql = sql;
   return out;
@@ -1522,10 +1509,10 @@ QOut Gen::compound(const Query& q, Scope* parent, bool inlineView) {
   }
   if (!terms.empty()) {
     if (inlineView) {
-      sql = "SELECT *, row_number() OVER (ORDER BY " + join(terms) + ") AS bde_rn FROM (" + sql + ")";
+      sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn FROM (" + sql + ")";
       out.ordered = true;
     } else {
-      sql += " ORDER BY " + join(terms);
+      sql += " ORDER BY " + joinList(terms);
     }
   }
   out.sql = sql;

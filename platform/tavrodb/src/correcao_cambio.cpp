@@ -21,9 +21,9 @@
 #include <map>
 #include <memory>
 
-#include "dates.h"
 #include "db.h"
 #include "routines.h"
+#include "rtl/DateTime.h"
 
 namespace tavrodb::detail {
 
@@ -67,9 +67,10 @@ class Run {
  public:
   Run(bde_conn* conn, int64_t empresa, int64_t chave, double inicio)
       : conn_(conn), empresa_(empresa), chave_(chave) {
-    Civil c = to_civil(inicio);
-    first_ = make_date(c.year, c.month, 1);
-    last_ = make_date(c.year, c.month, days_in_month(c.year, c.month));
+    Word y, m, d;
+    DecodeDate(inicio, y, m, d);
+    first_ = EncodeDate(y, m, 1);
+    last_ = EncodeDate(y, m, DaysInAMonth(y, m));
   }
 
   void check_arguments() {
@@ -243,7 +244,7 @@ class Run {
     double from = std::max(base, first_ - 1);
     auto r0 = quotation(it.indice, from), r1 = quotation(it.indice, last_);
     if (!r0 || !r1) {
-      inconsistent(it, "Cotação da moeda " + it.moeda + " de " + format_dmy(!r0 ? from : last_) +
+      inconsistent(it, "Cotação da moeda " + it.moeda + " de " + FormatDateTime("dd'/'mm'/'yyyy", !r0 ? from : last_) +
                            " não cadastrada.");
       return;
     }

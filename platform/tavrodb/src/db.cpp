@@ -3,7 +3,6 @@
 */
 #include "db.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -101,10 +100,8 @@ std::optional<double> arg_number(bde_call* call, int i) {
     case BDE_DATETIME: return bde_call_arg_double(call, i);
     case BDE_TEXT: {
       // Oracle converts a text argument to a number, refusing anything else.
-      std::string t = bde_call_arg_text(call, i);
-      size_t b = t.find_first_not_of(' '), e = t.find_last_not_of(' ');
-      if (b == std::string::npos) return std::nullopt;
-      t = t.substr(b, e - b + 1);
+      const std::string t = trim_spaces(bde_call_arg_text(call, i));
+      if (t.empty()) return std::nullopt;
       char* end = nullptr;
       double v = std::strtod(t.c_str(), &end);
       if (end == t.c_str() || *end != '\0') throw Error(1722, "ORA-01722: invalid number");
@@ -134,16 +131,15 @@ std::optional<double> arg_date(bde_call* call, int i) {
   throw Error(1858, "ORA-01858: a non-numeric character was found where a numeric was expected");
 }
 
+std::string trim_spaces(const std::string& s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
 int raise(bde_call* call, const Error& e) { return raise(call, e.code(), e.what()); }
 
 int raise(bde_call* call, int code, const std::string& text) {
   return bde_call_raise(call, code, strip_ora_prefix(text).c_str());
-}
-
-std::string ascii_upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 }  // namespace tavrodb::detail

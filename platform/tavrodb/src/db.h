@@ -70,12 +70,12 @@ std::optional<double> arg_number(bde_call* call, int i);   // error text when no
 std::optional<std::string> arg_text(bde_call* call, int i);
 std::optional<double> arg_date(bde_call* call, int i);
 
+// The text without the spaces around it (Oracle's TRIM).
+std::string trim_spaces(const std::string& s);
+
 // Turns an error into a raise of the routine: errors of nested statements keep their own
 // code and text; anything else becomes ORA-20000.
 int raise(bde_call* call, const Error& e);
 int raise(bde_call* call, int code, const std::string& text);
-
-// Upper case of ASCII letters, for names compared as Oracle compares unquoted identifiers.
-std::string ascii_upper(std::string s);
 
 }  // namespace tavrodb::detail

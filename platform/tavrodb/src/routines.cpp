@@ -16,6 +16,7 @@
 #include "crypto.h"
 #include "db.h"
 #include "routines.h"
+#include "rtl/SysUtils.h"
 
 namespace tavrodb::detail {
 
@@ -96,10 +97,7 @@ int set_empresa(bde_call* call, void*) {
 int set_tela(bde_call* call, void*) {
   return guarded(call, [&] {
     auto t = arg_text(call, 0);
-    std::string name = t ? *t : "";
-    size_t b = name.find_first_not_of(' '), e = name.find_last_not_of(' ');
-    name = b == std::string::npos ? "" : name.substr(b, e - b + 1);
-    pkg_tavro_state(bde_call_conn(call)).tela = ascii_upper(name);
+    pkg_tavro_state(bde_call_conn(call)).tela = UpperCase(trim_spaces(t ? *t : ""));
   });
 }
 
@@ -193,7 +191,7 @@ int role_check(bde_conn* conn, const char* role, const char* password, void*) {
   try {
     if (!role || !password) return 0;
     Stmt q(conn, "SELECT P.SALT, P.ITERACOES, P.HASH_SENHA FROM TAVRO.PAPEL P WHERE P.NOME = :NOME");
-    q.bind("NOME", ascii_upper(role));
+    q.bind("NOME", UpperCase(role));
     if (!q.execute()) return 0;
     std::vector<uint8_t> salt = from_hex(q.text(0));
     int64_t iterations = q.i64(1);
@@ -221,7 +219,7 @@ int login_check(const char* path, const char* user, const char*, void*) {
   if (bde_open(path, user, nullptr, &conn) == BDE_OK) {
     try {
       Stmt q(conn, "SELECT COUNT(*) FROM TAVRO.USUARIO U WHERE U.USUARIO = :USUARIO");
-      q.bind("USUARIO", ascii_upper(user));
+      q.bind("USUARIO", UpperCase(user));
       ok = q.execute() && q.i64(0) > 0;
     } catch (const Error& e) {
       ok = e.code() == 942;  // no TAVRO schema yet: a database being created
@@ -236,7 +234,7 @@ int login_check(const char* path, const char* user, const char*, void*) {
 
 std::string session_user(bde_conn* conn) {
   const char* u = bde_user(conn);
-  return ascii_upper(u ? u : "");
+  return UpperCase(u ? u : "");
 }
 
 struct PendingState {

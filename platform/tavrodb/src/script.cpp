@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "rtl/SysUtils.h"
+
 namespace tavrodb::detail {
 
 namespace {
@@ -19,11 +21,6 @@ std::string trim(const std::string& s) {
 bool word_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
          (static_cast<unsigned char>(c) & 0x80);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -108,7 +105,7 @@ void ScriptSplitter::feed_line(const std::string& line, std::vector<ScriptStatem
     if (word_char(c)) {
       size_t b = i;
       while (i < line.size() && word_char(line[i])) ++i;
-      std::string w = upper(line.substr(b, i - b));
+      std::string w = UpperCase(line.substr(b, i - b));
       if (!started_) {
         started_ = true;
         start_line_ = line_;

@@ -17,10 +17,11 @@
 #include <sstream>
 
 #include "crypto.h"
-#include "dates.h"
 #include "db.h"
 #include "json.h"
 #include "routines.h"
+#include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
 #include "script.h"
 #include "sql_texts.h"
 
@@ -138,7 +139,7 @@ void load_quotations(bde_conn* conn) {
   };
   const Level levels[] = {{2, 4.95, 4}, {3, 5.35, 4}, {4, 6.25, 4}, {6, 0.0335, 6}};
   Stmt ins(conn, "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
-  const double first = make_date(2023, 12, 1), last = make_date(2024, 4, 30);
+  const double first = EncodeDate(2023, 12, 1), last = EncodeDate(2024, 4, 30);
   for (const Level& l : levels) {
     int k = 0;
     for (double d = first; d <= last; d += 1) {
@@ -327,7 +328,7 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
 void set_role_password(bde_conn* conn, const std::string& role, const std::string& password) {
   std::vector<uint8_t> salt = random_bytes(16);
   Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
-  const std::string name = ascii_upper(role);
+  const std::string name = UpperCase(role);
   exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
   exec(conn,
        "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",

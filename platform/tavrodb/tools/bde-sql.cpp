@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
+#include "rtl/DateTime.h"
 #include "script.h"
 #include "tavrodb/tavrodb.h"
 
@@ -41,7 +41,7 @@ void usage(FILE* to) {
 std::string cell(bde_stmt* st, int col) {
   if (bde_column_is_null(st, col)) return "";
   switch (bde_column_type(st, col)) {
-    case BDE_COL_DATETIME: return tavrodb::detail::format_iso(bde_column_datetime(st, col));
+    case BDE_COL_DATETIME: return FormatDateTime("yyyy-mm-dd hh':'nn':'ss", bde_column_datetime(st, col));
     case BDE_COL_BLOB: {
       int size = 0;
       bde_column_blob(st, col, &size);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bdetest.h"
+#include "rtl/DateTime.h"
 
 namespace bdetest {
 
@@ -36,15 +37,7 @@ inline std::vector<Column> columnsOf(const Result& r) {
 }
 
 // Days since 1899-12-30 of a calendar day.
-inline double day(int y, int m, int d) {
-  // days from civil (Howard Hinnant), shifted to the 1899-12-30 epoch
-  y -= m <= 2;
-  int era = (y >= 0 ? y : y - 399) / 400;
-  int yoe = y - era * 400;
-  int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return double(era * 146097 + doe - 719468 + 25569);
-}
+inline double day(int y, int m, int d) { return EncodeDate(Word(y), Word(m), Word(d)); }
 
 // The tiny schema of the tests, written in the Oracle forms the server side uses.
 inline const std::vector<std::string>& schemaDdl() {

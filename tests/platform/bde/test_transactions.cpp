@@ -176,6 +176,24 @@ TEST_F(TwoSessions, SequencesAreSharedAndOutsideTransactions) {
   EXPECT_EQ(scalar(a, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "3");
 }
 
+TEST_F(TwoSessions, SequencesStopAtTheirLimitsInFilesAsInMemory) {
+  bde_conn* m = nullptr;
+  ASSERT_EQ(bde_open(":memory:", "tavro", "", &m), BDE_OK);
+  Conn memory(m);
+  for (bde_conn* c : {a, memory.get()}) {
+    must(c, "CREATE SEQUENCE TAVRO.SQ_SOBE START WITH 1 INCREMENT BY 1 MAXVALUE 1");
+    must(c, "CREATE SEQUENCE TAVRO.SQ_DESCE START WITH 1 INCREMENT BY -1 MINVALUE 1");
+    EXPECT_EQ(scalar(c, "SELECT TAVRO.SQ_SOBE.NEXTVAL FROM DUAL"), "1");
+    EXPECT_EQ(scalar(c, "SELECT TAVRO.SQ_DESCE.NEXTVAL FROM DUAL"), "1");
+    Result up = run(c, "SELECT TAVRO.SQ_SOBE.NEXTVAL FROM DUAL");
+    EXPECT_EQ(up.code, 8004);
+    EXPECT_NE(up.error.find("exceeds MAXVALUE"), std::string::npos) << up.error;
+    Result down = run(c, "SELECT TAVRO.SQ_DESCE.NEXTVAL FROM DUAL");
+    EXPECT_EQ(down.code, 8004);
+    EXPECT_NE(down.error.find("goes below MINVALUE"), std::string::npos) << down.error;
+  }
+}
+
 TEST_F(TwoSessions, DdlOfOneSessionIsSeenByTheOther) {
   must(a, "CREATE TABLE TAVRO.U (Y VARCHAR2(3))");
   must(b, "INSERT INTO TAVRO.U VALUES ('abc')");

@@ -75,6 +75,12 @@ TEST_F(BdeSql, PrintsRowsTabSeparatedAsOracleShowsThem) {
   EXPECT_THAT(r.out, HasSubstr(" bytes)\t110.042.490.114\n2\tAção Ltda\t\t254.110.337\nX\tD\tZ\n2.5\t2024-03-05 14:30:00\t\n"));
 }
 
+TEST_F(BdeSql, PrintsDatesBeforeTheEpochWithTheirTimeOfDay) {
+  CliRun r = cli({"-c", "SELECT TO_DATE('29/12/1899 12:00:00', 'DD/MM/YYYY HH24:MI:SS') D FROM DUAL", db_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "D\n1899-12-29 12:00:00\n");
+}
+
 TEST_F(BdeSql, RunsAScriptFromStandardInputAndCommitsAtTheEnd) {
   CliRun r = cli({db_},
               "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO)\n"
