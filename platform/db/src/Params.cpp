@@ -6,6 +6,8 @@
 */
 #include "db/DB.h"
 
+#include <utility>
+
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -84,47 +86,19 @@ int TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
 std::int64_t TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }
 TDateTime TParam::AsDateTime() const { return IsNull() ? TDateTime(0.0) : FValue.AsDateTime(); }
 
-void TParam::SetAsFloat(double value) {
-    FDataType = ftFloat;
-    FValue = Variant(value);
+void TParam::SetTyped(TFieldType type, Variant value) {
+    FDataType = type;
+    FValue = std::move(value);
     FBound = true;
 }
 
-void TParam::SetAsInteger(int value) {
-    FDataType = ftInteger;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsLargeInt(std::int64_t value) {
-    FDataType = ftLargeint;
-    FValue = Variant(static_cast<long long>(value));
-    FBound = true;
-}
-
-void TParam::SetAsString(const std::string& value) {
-    FDataType = ftString;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsDate(TDateTime value) {
-    FDataType = ftDate;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsDateTime(TDateTime value) {
-    FDataType = ftDateTime;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsBlob(const TBytes& value) {
-    FDataType = ftBlob;
-    FValue = Variant(value);
-    FBound = true;
-}
+void TParam::SetAsFloat(double value) { SetTyped(ftFloat, Variant(value)); }
+void TParam::SetAsInteger(int value) { SetTyped(ftInteger, Variant(value)); }
+void TParam::SetAsLargeInt(std::int64_t value) { SetTyped(ftLargeint, Variant(static_cast<long long>(value))); }
+void TParam::SetAsString(const std::string& value) { SetTyped(ftString, Variant(value)); }
+void TParam::SetAsDate(TDateTime value) { SetTyped(ftDate, Variant(value)); }
+void TParam::SetAsDateTime(TDateTime value) { SetTyped(ftDateTime, Variant(value)); }
+void TParam::SetAsBlob(const TBytes& value) { SetTyped(ftBlob, Variant(value)); }
 
 void TParam::Clear() {
     FValue = Variant::Null();

@@ -517,8 +517,6 @@ int TStringList::IndexOf(const std::string& s) const
     return Find(s, index) ? index : -1;
 }
 
-void TStringList::SetText(const std::string& text) { TStrings::SetText(text); }
-
 bool TStringList::Find(const std::string& s, int& index) const
 {
     int lo = 0, hi = GetCount() - 1;

@@ -507,23 +507,17 @@ bool ScanTime(Scanner& sc, TDateTime& time, const TFormatSettings& fs)
         if (sc.Char('.') && (!sc.Number(ms, len) || len > 3))
             return false;
     }
+    // An am/pm marker after the time, as a word of its own.
     sc.Blanks();
     const std::string rest = sc.S.substr(sc.Pos);
     bool pm = false, marker = false;
-    for (const char* am : {"am", "a"}) {
-        if (!marker && SameText(rest.substr(0, std::char_traits<char>::length(am)), am) &&
-            (rest.size() == std::char_traits<char>::length(am) ||
-             static_cast<unsigned char>(rest[std::char_traits<char>::length(am)]) <= ' ')) {
+    for (const std::string word : {"am", "a", "pm", "p"}) {
+        if (SameText(rest.substr(0, word.size()), word) &&
+            (rest.size() == word.size() || static_cast<unsigned char>(rest[word.size()]) <= ' ')) {
             marker = true;
-            sc.Pos += std::char_traits<char>::length(am);
-        }
-    }
-    for (const char* p : {"pm", "p"}) {
-        if (!marker && SameText(rest.substr(0, std::char_traits<char>::length(p)), p) &&
-            (rest.size() == std::char_traits<char>::length(p) ||
-             static_cast<unsigned char>(rest[std::char_traits<char>::length(p)]) <= ' ')) {
-            marker = pm = true;
-            sc.Pos += std::char_traits<char>::length(p);
+            pm = word[0] == 'p';
+            sc.Pos += word.size();
+            break;
         }
     }
     if (marker) {
