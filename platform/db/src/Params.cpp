@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "rtl/SysUtils.h"
+#include "ValueConvert.h"
 
 namespace {
 
@@ -31,29 +32,6 @@ TFieldType TypeOfValue(const Variant& value) {
     }
 }
 
-// The value converted to what a parameter of type holds; Null stays Null.
-Variant ConvertTo(const Variant& value, TFieldType type) {
-    if (value.IsNull() || value.IsEmpty()) return value;
-    switch (type) {
-        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
-            return Variant(value.AsString());
-        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-            if (VarIsStr(value)) return Variant(StrToInt(Trim(value.AsString())));
-            return Variant(value.AsInteger());
-        case ftLargeint:
-            if (VarIsStr(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
-            return Variant(static_cast<long long>(value.AsInt64()));
-        case ftBoolean: return Variant(value.AsBoolean());
-        case ftFloat: case ftCurrency: case ftBCD:
-            if (VarIsStr(value)) return Variant(StrToFloat(value.AsString()));
-            return Variant(value.AsFloat());
-        case ftDate: case ftTime: case ftDateTime:
-            if (VarIsStr(value)) return Variant(StrToDateTime(Trim(value.AsString())));
-            return Variant(value.AsDateTime());
-        default: return value;
-    }
-}
-
 }  // namespace
 
 // ---- TParam -----------------------------------------------------------------------------------
@@ -71,13 +49,13 @@ void TParam::Assign(const TPersistent& source) {
 }
 
 void TParam::SetDataType(TFieldType value) {
-    FValue = ConvertTo(FValue, value);
+    FValue = ConvertToFieldType(FValue, value);
     FDataType = value;
 }
 
 void TParam::SetValue(const Variant& value) {
     if (FDataType == ftUnknown) FDataType = TypeOfValue(value);
-    FValue = ConvertTo(value, FDataType);
+    FValue = ConvertToFieldType(value, FDataType);
     FBound = true;
 }
 
