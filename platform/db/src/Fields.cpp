@@ -245,7 +245,7 @@ std::string TMemoField::GetText(const Variant& value, bool display) const {
 
 TField* TFields::Fields(int index) const {
     if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FList[static_cast<std::size_t>(index)].get();
 }
 

@@ -115,7 +115,7 @@ void TParams::AssignValues(const TParams& source) {
 
 TParam* TParams::Items(int index) const {
     if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FItems[static_cast<std::size_t>(index)].get();
 }
 

@@ -28,10 +28,12 @@ void TStrings::Error(const std::string& message, int data) const
     throw EStringListError(message);
 }
 
-void TStrings::IndexError(int index) const
+void ListIndexError(int index)
 {
     throw EListError("List index out of bounds (" + IntToStr(index) + ")");
 }
+
+void TStrings::IndexError(int index) const { ListIndexError(index); }
 
 int TStrings::Add(const std::string& s)
 {

@@ -55,6 +55,9 @@ public:
     virtual void Assign(const TPersistent& source);
 };
 
+// Raises EListError "List index out of bounds (<index>)", as every indexed list of the VCL does.
+[[noreturn]] void ListIndexError(int index);
+
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStrings : public TPersistent {
