@@ -467,10 +467,14 @@ bool ScanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs)
         count = 3;
     }
     int y = 0, m = 0, d = 0, yLen = 4;
-    Word thisYear, thisMonth, thisDay;
-    DecodeDate(Date(), thisYear, thisMonth, thisDay);
+    // The clock is read only for a date without its full year.
+    auto thisYear = [] {
+        Word year, month, day;
+        DecodeDate(Date(), year, month, day);
+        return static_cast<int>(year);
+    };
     if (count == 2) {  // day and month alone: this year
-        y = thisYear;
+        y = thisYear();
         if (order == "MDY") { m = n[0]; d = n[1]; }
         else if (order == "DMY") { d = n[0]; m = n[1]; }
         else { m = n[0]; d = n[1]; }
@@ -485,7 +489,7 @@ bool ScanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs)
             return false;
         if (yLen <= 2) {
             // Two-digit years fall within the century window around this year.
-            const int base = thisYear - fs.TwoDigitYearCenturyWindow;
+            const int base = thisYear() - fs.TwoDigitYearCenturyWindow;
             y += base / 100 * 100;
             if (fs.TwoDigitYearCenturyWindow > 0 && y < base)
                 y += 100;
