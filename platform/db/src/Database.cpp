@@ -14,15 +14,23 @@ EDBEngineError::EDBEngineError(TDBError error) : EDatabaseError(error.Message) {
     FErrors.push_back(std::move(error));
 }
 
-void RaiseEngineError(bde_conn* conn) {
+namespace {
+
+// The connection's last error; fallback when it gives no message.
+TDBError LastError(bde_conn* conn, const std::string& fallback) {
     TDBError error;
     if (conn) {
         error.NativeError = bde_errcode(conn);
-        const char* text = bde_errmsg(conn);
-        if (text) error.Message = text;
+        if (const char* text = bde_errmsg(conn)) error.Message = text;
     }
-    if (error.Message.empty()) error.Message = "The database engine reported an error without a message";
-    throw EDBEngineError(std::move(error));
+    if (error.Message.empty()) error.Message = fallback;
+    return error;
+}
+
+}  // namespace
+
+void RaiseEngineError(bde_conn* conn) {
+    throw EDBEngineError(LastError(conn, "The database engine reported an error without a message"));
 }
 
 // ---- session ----------------------------------------------------------------------------------
@@ -166,13 +174,8 @@ void TDatabase::DoConnect() {
                                        "': the parameter SERVER NAME is missing"));
     bde_conn* conn = nullptr;
     if (bde_open(path.c_str(), user.c_str(), password.c_str(), &conn) != BDE_OK) {
-        TDBError error;
-        if (conn) {
-            error.NativeError = bde_errcode(conn);
-            if (const char* text = bde_errmsg(conn)) error.Message = text;
-            bde_close(conn);
-        }
-        if (error.Message.empty()) error.Message = "Cannot connect to database '" + FDatabaseName + "'";
+        TDBError error = LastError(conn, "Cannot connect to database '" + FDatabaseName + "'");
+        if (conn) bde_close(conn);
         throw EDBEngineError(std::move(error));
     }
     FHandle = conn;

@@ -9,12 +9,37 @@
 
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
+#include "ValueConvert.h"
 
 namespace {
 
 bool IsText(const Variant& v) { return VarIsStr(v); }
 
 }  // namespace
+
+// ---- conversion -------------------------------------------------------------------------------
+
+Variant ConvertToFieldType(const Variant& value, TFieldType type) {
+    if (value.IsNull() || value.IsEmpty()) return value;
+    switch (type) {
+        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
+            return Variant(value.AsString());
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+            if (VarIsStr(value)) return Variant(StrToInt(Trim(value.AsString())));
+            return Variant(value.AsInteger());
+        case ftLargeint:
+            if (VarIsStr(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
+            return Variant(static_cast<long long>(value.AsInt64()));
+        case ftBoolean: return Variant(value.AsBoolean());
+        case ftFloat: case ftCurrency: case ftBCD:
+            if (VarIsStr(value)) return Variant(StrToFloat(value.AsString()));
+            return Variant(value.AsFloat());
+        case ftDate: case ftTime: case ftDateTime:
+            if (VarIsStr(value)) return Variant(StrToDateTime(Trim(value.AsString())));
+            return Variant(value.AsDateTime());
+        default: return value;
+    }
+}
 
 // ---- TField -----------------------------------------------------------------------------------
 
@@ -143,27 +168,15 @@ std::string TNumericField::GetText(const Variant& value, bool display) const {
     return value.AsString();
 }
 
-Variant TIntegerField::Convert(const Variant& value) const {
-    if (IsText(value)) return Variant(StrToInt(Trim(value.AsString())));
-    return Variant(value.AsInteger());
-}
+Variant TIntegerField::Convert(const Variant& value) const { return ConvertToFieldType(value, ftInteger); }
 
-Variant TLargeintField::Convert(const Variant& value) const {
-    if (IsText(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
-    return Variant(static_cast<long long>(value.AsInt64()));
-}
+Variant TLargeintField::Convert(const Variant& value) const { return ConvertToFieldType(value, ftLargeint); }
 
-Variant TFloatField::Convert(const Variant& value) const {
-    if (IsText(value)) return Variant(StrToFloat(value.AsString()));
-    return Variant(value.AsFloat());
-}
+Variant TFloatField::Convert(const Variant& value) const { return ConvertToFieldType(value, ftFloat); }
 
 // ---- TDateTimeField ---------------------------------------------------------------------------
 
-Variant TDateTimeField::Convert(const Variant& value) const {
-    if (IsText(value)) return Variant(StrToDateTime(Trim(value.AsString())));
-    return Variant(value.AsDateTime());
-}
+Variant TDateTimeField::Convert(const Variant& value) const { return ConvertToFieldType(value, ftDateTime); }
 
 void TDateTimeField::SetDisplayFormat(const std::string& value) {
     FDisplayFormat = value;
@@ -232,7 +245,7 @@ std::string TMemoField::GetText(const Variant& value, bool display) const {
 
 TField* TFields::Fields(int index) const {
     if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FList[static_cast<std::size_t>(index)].get();
 }
 

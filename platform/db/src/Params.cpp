@@ -6,7 +6,10 @@
 */
 #include "db/DB.h"
 
+#include <utility>
+
 #include "rtl/SysUtils.h"
+#include "ValueConvert.h"
 
 namespace {
 
@@ -29,29 +32,6 @@ TFieldType TypeOfValue(const Variant& value) {
     }
 }
 
-// The value converted to what a parameter of type holds; Null stays Null.
-Variant ConvertTo(const Variant& value, TFieldType type) {
-    if (value.IsNull() || value.IsEmpty()) return value;
-    switch (type) {
-        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
-            return Variant(value.AsString());
-        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-            if (VarIsStr(value)) return Variant(StrToInt(Trim(value.AsString())));
-            return Variant(value.AsInteger());
-        case ftLargeint:
-            if (VarIsStr(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
-            return Variant(static_cast<long long>(value.AsInt64()));
-        case ftBoolean: return Variant(value.AsBoolean());
-        case ftFloat: case ftCurrency: case ftBCD:
-            if (VarIsStr(value)) return Variant(StrToFloat(value.AsString()));
-            return Variant(value.AsFloat());
-        case ftDate: case ftTime: case ftDateTime:
-            if (VarIsStr(value)) return Variant(StrToDateTime(Trim(value.AsString())));
-            return Variant(value.AsDateTime());
-        default: return value;
-    }
-}
-
 }  // namespace
 
 // ---- TParam -----------------------------------------------------------------------------------
@@ -69,13 +49,13 @@ void TParam::Assign(const TPersistent& source) {
 }
 
 void TParam::SetDataType(TFieldType value) {
-    FValue = ConvertTo(FValue, value);
+    FValue = ConvertToFieldType(FValue, value);
     FDataType = value;
 }
 
 void TParam::SetValue(const Variant& value) {
     if (FDataType == ftUnknown) FDataType = TypeOfValue(value);
-    FValue = ConvertTo(value, FDataType);
+    FValue = ConvertToFieldType(value, FDataType);
     FBound = true;
 }
 
@@ -84,47 +64,19 @@ int TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
 std::int64_t TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }
 TDateTime TParam::AsDateTime() const { return IsNull() ? TDateTime(0.0) : FValue.AsDateTime(); }
 
-void TParam::SetAsFloat(double value) {
-    FDataType = ftFloat;
-    FValue = Variant(value);
+void TParam::SetTyped(TFieldType type, Variant value) {
+    FDataType = type;
+    FValue = std::move(value);
     FBound = true;
 }
 
-void TParam::SetAsInteger(int value) {
-    FDataType = ftInteger;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsLargeInt(std::int64_t value) {
-    FDataType = ftLargeint;
-    FValue = Variant(static_cast<long long>(value));
-    FBound = true;
-}
-
-void TParam::SetAsString(const std::string& value) {
-    FDataType = ftString;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsDate(TDateTime value) {
-    FDataType = ftDate;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsDateTime(TDateTime value) {
-    FDataType = ftDateTime;
-    FValue = Variant(value);
-    FBound = true;
-}
-
-void TParam::SetAsBlob(const TBytes& value) {
-    FDataType = ftBlob;
-    FValue = Variant(value);
-    FBound = true;
-}
+void TParam::SetAsFloat(double value) { SetTyped(ftFloat, Variant(value)); }
+void TParam::SetAsInteger(int value) { SetTyped(ftInteger, Variant(value)); }
+void TParam::SetAsLargeInt(std::int64_t value) { SetTyped(ftLargeint, Variant(static_cast<long long>(value))); }
+void TParam::SetAsString(const std::string& value) { SetTyped(ftString, Variant(value)); }
+void TParam::SetAsDate(TDateTime value) { SetTyped(ftDate, Variant(value)); }
+void TParam::SetAsDateTime(TDateTime value) { SetTyped(ftDateTime, Variant(value)); }
+void TParam::SetAsBlob(const TBytes& value) { SetTyped(ftBlob, Variant(value)); }
 
 void TParam::Clear() {
     FValue = Variant::Null();
@@ -163,7 +115,7 @@ void TParams::AssignValues(const TParams& source) {
 
 TParam* TParams::Items(int index) const {
     if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FItems[static_cast<std::size_t>(index)].get();
 }
 

@@ -28,10 +28,12 @@ void TStrings::Error(const std::string& message, int data) const
     throw EStringListError(message);
 }
 
-void TStrings::IndexError(int index) const
+void ListIndexError(int index)
 {
     throw EListError("List index out of bounds (" + IntToStr(index) + ")");
 }
+
+void TStrings::IndexError(int index) const { ListIndexError(index); }
 
 int TStrings::Add(const std::string& s)
 {
@@ -516,8 +518,6 @@ int TStringList::IndexOf(const std::string& s) const
     int index = 0;
     return Find(s, index) ? index : -1;
 }
-
-void TStringList::SetText(const std::string& text) { TStrings::SetText(text); }
 
 bool TStringList::Find(const std::string& s, int& index) const
 {

@@ -55,7 +55,7 @@ void TComponent::operator delete(void* p) { ::operator delete(p); }
 
 TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= (int)FComponents.size())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FComponents[index];
 }
 

@@ -467,10 +467,14 @@ bool ScanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs)
         count = 3;
     }
     int y = 0, m = 0, d = 0, yLen = 4;
-    Word thisYear, thisMonth, thisDay;
-    DecodeDate(Date(), thisYear, thisMonth, thisDay);
+    // The clock is read only for a date without its full year.
+    auto thisYear = [] {
+        Word year, month, day;
+        DecodeDate(Date(), year, month, day);
+        return static_cast<int>(year);
+    };
     if (count == 2) {  // day and month alone: this year
-        y = thisYear;
+        y = thisYear();
         if (order == "MDY") { m = n[0]; d = n[1]; }
         else if (order == "DMY") { d = n[0]; m = n[1]; }
         else { m = n[0]; d = n[1]; }
@@ -485,7 +489,7 @@ bool ScanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs)
             return false;
         if (yLen <= 2) {
             // Two-digit years fall within the century window around this year.
-            const int base = thisYear - fs.TwoDigitYearCenturyWindow;
+            const int base = thisYear() - fs.TwoDigitYearCenturyWindow;
             y += base / 100 * 100;
             if (fs.TwoDigitYearCenturyWindow > 0 && y < base)
                 y += 100;
@@ -507,23 +511,17 @@ bool ScanTime(Scanner& sc, TDateTime& time, const TFormatSettings& fs)
         if (sc.Char('.') && (!sc.Number(ms, len) || len > 3))
             return false;
     }
+    // An am/pm marker after the time, as a word of its own.
     sc.Blanks();
     const std::string rest = sc.S.substr(sc.Pos);
     bool pm = false, marker = false;
-    for (const char* am : {"am", "a"}) {
-        if (!marker && SameText(rest.substr(0, std::char_traits<char>::length(am)), am) &&
-            (rest.size() == std::char_traits<char>::length(am) ||
-             static_cast<unsigned char>(rest[std::char_traits<char>::length(am)]) <= ' ')) {
+    for (const std::string word : {"am", "a", "pm", "p"}) {
+        if (SameText(rest.substr(0, word.size()), word) &&
+            (rest.size() == word.size() || static_cast<unsigned char>(rest[word.size()]) <= ' ')) {
             marker = true;
-            sc.Pos += std::char_traits<char>::length(am);
-        }
-    }
-    for (const char* p : {"pm", "p"}) {
-        if (!marker && SameText(rest.substr(0, std::char_traits<char>::length(p)), p) &&
-            (rest.size() == std::char_traits<char>::length(p) ||
-             static_cast<unsigned char>(rest[std::char_traits<char>::length(p)]) <= ' ')) {
-            marker = pm = true;
-            sc.Pos += std::char_traits<char>::length(p);
+            pm = word[0] == 'p';
+            sc.Pos += word.size();
+            break;
         }
     }
     if (marker) {

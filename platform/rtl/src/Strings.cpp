@@ -65,11 +65,7 @@ bool TryStrToInt64(const std::string& text, std::int64_t& value)
             return false;
         acc = acc * base + d;
     }
-    if (base == 16) {
-        const auto v = static_cast<std::int64_t>(acc);  // two's complement, as the VCL reads $FFFF...
-        value = negative ? static_cast<std::int64_t>(0 - acc) : v;
-        return true;
-    }
+    // Hexadecimal above the signed range wraps to two's complement, as the VCL reads $FFFF...
     value = negative ? static_cast<std::int64_t>(0 - acc) : static_cast<std::int64_t>(acc);
     return true;
 }

@@ -64,6 +64,19 @@ Variant EmptyElement(TVarType type)
     }
 }
 
+constexpr std::size_t MaxArrayItems = std::size_t(1) << 28;
+
+// Number of elements from low to high (high may be low - 1: none), computed without overflow.
+std::size_t BoundsLength(int low, int high)
+{
+    const long long len = static_cast<long long>(high) - low + 1;
+    if (len < 0)
+        throw EVariantInvalidArgError("Invalid argument: bad array bounds");
+    if (static_cast<unsigned long long>(len) > MaxArrayItems)
+        throw EVariantInvalidArgError("Invalid argument: array too large");
+    return static_cast<std::size_t>(len);
+}
+
 // Rounds half to even, as the VCL's float-to-integer conversion of a Variant.
 double RoundEven(double v) { return v - std::remainder(v, 1.0); }
 
@@ -371,9 +384,7 @@ void Variant::PutElement(const Variant& value, int i, int j)
 void Variant::ArrayRedim(int highBound)
 {
     if (FBytes) {
-        if (highBound < -1)
-            throw EVariantInvalidArgError("Invalid argument: bad array bounds");
-        FBytes->resize(static_cast<std::size_t>(highBound + 1));
+        FBytes->resize(BoundsLength(0, highBound));
         return;
     }
     if (!FArray)
@@ -381,12 +392,14 @@ void Variant::ArrayRedim(int highBound)
     ArrayData& a = *FArray;
     const int last = a.Dims() - 1;
     const int lo = a.Bounds[2 * last];
-    if (highBound < lo - 1)
-        throw EVariantInvalidArgError("Invalid argument: bad array bounds");
     // Rows of the leading dimensions keep their elements; the last dimension grows or shrinks.
-    const std::size_t oldLen = static_cast<std::size_t>(a.Bounds[2 * last + 1] - lo + 1);
-    const std::size_t newLen = static_cast<std::size_t>(highBound - lo + 1);
-    const std::size_t rows = oldLen == 0 ? 0 : a.Items.size() / oldLen;
+    const std::size_t oldLen = BoundsLength(lo, a.Bounds[2 * last + 1]);
+    const std::size_t newLen = BoundsLength(lo, highBound);
+    std::size_t rows = 1;
+    for (int d = 0; d < last; ++d)
+        rows *= BoundsLength(a.Bounds[2 * d], a.Bounds[2 * d + 1]);
+    if (newLen != 0 && rows > MaxArrayItems / newLen)
+        throw EVariantInvalidArgError("Invalid argument: array too large");
     std::vector<Variant> items(rows * newLen, EmptyElement(a.ElementType));
     for (std::size_t r = 0; r < rows; ++r)
         for (std::size_t k = 0; k < std::min(oldLen, newLen); ++k)
@@ -401,10 +414,8 @@ Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elementType)
         throw EVariantInvalidArgError("Invalid argument: array bounds come in low and high pairs");
     std::size_t total = 1;
     for (std::size_t d = 0; d < bounds.size(); d += 2) {
-        if (bounds[d + 1] < bounds[d] - 1)
-            throw EVariantInvalidArgError("Invalid argument: bad array bounds");
-        const auto len = static_cast<std::size_t>(static_cast<long long>(bounds[d + 1]) - bounds[d] + 1);
-        if (len != 0 && total > (std::size_t(1) << 28) / len)
+        const std::size_t len = BoundsLength(bounds[d], bounds[d + 1]);
+        if (len != 0 && total > MaxArrayItems / len)
             throw EVariantInvalidArgError("Invalid argument: array too large");
         total *= len;
     }

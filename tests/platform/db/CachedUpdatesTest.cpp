@@ -50,14 +50,10 @@ protected:
     }
 
     std::string Rows() {
+        const bdetest::Result r = bdetest::run(Conn, "SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY 1");
+        EXPECT_TRUE(r.ok()) << r.error;
         std::string out;
-        bde_stmt* stmt = nullptr;
-        EXPECT_EQ(bde_prepare(Conn, "SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY 1", &stmt), BDE_OK);
-        for (int rc = bde_execute(stmt); rc == BDE_ROW; rc = bde_step(stmt)) {
-            out += std::string(bde_column_text(stmt, 0)) + "=" +
-                   (bde_column_is_null(stmt, 1) ? "" : bde_column_text(stmt, 1)) + " ";
-        }
-        bde_finalize(stmt);
+        for (const auto& row : r.rows) out += row[0] + "=" + (row[1] == "<null>" ? "" : row[1]) + " ";
         return out;
     }
 

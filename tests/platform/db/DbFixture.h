@@ -48,9 +48,7 @@ protected:
         Conn = nullptr;
     }
 
-    void Exec(const std::string& sql) {
-        ASSERT_EQ(bde_exec(Conn, sql.c_str()), BDE_OK) << sql << ": " << bde_errmsg(Conn);
-    }
+    void Exec(const std::string& sql) { bdetest::must(Conn, sql); }
 
     // The first column of the first row, as text ("<null>" for NULL); fails the test on error or no row.
     std::string Scalar(const std::string& sql) { return bdetest::scalar(Conn, sql); }

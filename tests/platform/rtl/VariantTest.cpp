@@ -3,6 +3,7 @@
 */
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -190,4 +191,30 @@ TEST(Variant, OneDimensionalArraysAndBytes)
     EXPECT_EQ(created.AsBytes().size(), 4u);
     Variant moved = std::move(blob);
     EXPECT_EQ(moved.AsBytes().size(), 3u);
+}
+
+TEST(Variant, ArrayBoundsAtTheEdgeOfTheIntegerRange)
+{
+    // Bounds near the ends of int neither overflow nor ask for more memory than there is.
+    Variant list = VarArrayCreate({0, 1}, varVariant);
+    EXPECT_THROW(VarArrayRedim(list, INT_MAX), EVariantInvalidArgError);
+    EXPECT_EQ(VarArrayHighBound(list, 1), 1);
+    Variant bytes(TBytes{1, 2});
+    EXPECT_THROW(VarArrayRedim(bytes, INT_MAX), EVariantInvalidArgError);
+    EXPECT_EQ(bytes.AsBytes().size(), 2u);
+    const Variant single = VarArrayCreate({INT_MIN, INT_MIN}, varInteger);
+    EXPECT_EQ(single.GetElement(INT_MIN), Variant(0));
+    EXPECT_THROW(VarArrayCreate({INT_MIN, INT_MAX}, varVariant), EVariantInvalidArgError);
+}
+
+TEST(Variant, AnEmptyArrayGrows)
+{
+    Variant list = VarArrayOf(std::vector<Variant>{});
+    VarArrayRedim(list, 1);
+    list.PutElement("um", 1);
+    EXPECT_TRUE(VarIsEmpty(list.GetElement(0)));
+    EXPECT_EQ(list.GetElement(1).AsString(), "um");
+    Variant table = VarArrayCreate({0, 2, 0, -1}, varInteger);
+    VarArrayRedim(table, 1);
+    EXPECT_EQ(table.GetElement(2, 1), Variant(0));
 }

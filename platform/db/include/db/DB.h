@@ -360,6 +360,8 @@ public:
     void Clear();
 
 private:
+    // Sets type and value together, as the typed setters do.
+    void SetTyped(TFieldType type, Variant value);
     std::string FName;
     TFieldType FDataType = ftUnknown;
     Variant FValue;

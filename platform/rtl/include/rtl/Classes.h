@@ -55,6 +55,9 @@ public:
     virtual void Assign(const TPersistent& source);
 };
 
+// Raises EListError "List index out of bounds (<index>)", as every indexed list of the VCL does.
+[[noreturn]] void ListIndexError(int index);
+
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStrings : public TPersistent {
@@ -160,7 +163,6 @@ public:
     void Clear() override;
     void Exchange(int index1, int index2) override;
     int IndexOf(const std::string& s) const override;
-    void SetText(const std::string& text) override;
 
     // Binary search of a sorted list: true when found; index is where s is or belongs.
     bool Find(const std::string& s, int& index) const;
