@@ -8,6 +8,24 @@
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
 
+namespace {
+
+// Field reads come from another row of the data set while this lives; the current row again
+// afterwards, also when a read throws.
+class DisplayRecord {
+public:
+    DisplayRecord(const TDataSet& ds, int row) : FDs(ds) { FDs.SetDisplayRecord_(row); }
+    ~DisplayRecord() { FDs.SetDisplayRecord_(-1); }
+    DisplayRecord(const DisplayRecord&) = delete;
+    DisplayRecord& operator=(const DisplayRecord&) = delete;
+    void Show(int row) const { FDs.SetDisplayRecord_(row); }
+
+private:
+    const TDataSet& FDs;
+};
+
+}  // namespace
+
 class TCustomDBGrid::TGridDataLink : public TDataLink {
 public:
     explicit TGridDataLink(TCustomDBGrid* grid) : FGrid(grid) {}
@@ -299,14 +317,8 @@ bool TCustomDBGrid::Query(ws_query& q) {
             TField* f = c->Field();
             std::string text;
             if (f) {
-                ds->SetDisplayRecord_(q.index);
-                try {
-                    text = f->DisplayText();
-                } catch (...) {
-                    ds->SetDisplayRecord_(-1);
-                    throw;
-                }
-                ds->SetDisplayRecord_(-1);
+                DisplayRecord shown(*ds, q.index);
+                text = f->DisplayText();
             }
             ws_query_set_text(&q, text.c_str());
             return true;
@@ -335,9 +347,10 @@ void TCustomDBGrid::Paint() {
     }
     if (!ds) return;
     int rows = ds->RowCount_();
+    DisplayRecord shown(*ds, -1);
     for (int r = 0; r < rows && y < Height(); ++r, y += rowHeight) {
         int x = x0;
-        ds->SetDisplayRecord_(r);
+        shown.Show(r);
         bool current = r == ds->RecNo() - 1;
         for (int i : visible) {
             TColumn* col = FColumns->Items(i);
@@ -354,5 +367,4 @@ void TCustomDBGrid::Paint() {
             x += col->Width + 1;
         }
     }
-    ds->SetDisplayRecord_(-1);
 }

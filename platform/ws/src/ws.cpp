@@ -586,7 +586,6 @@ WS_API int ws_children(ws_hwnd hwnd, ws_hwnd* out, int max) {
 }
 
 WS_API int ws_show(ws_hwnd hwnd, int visible) {
-  State& s = st();
   Window* w = find(hwnd);
   if (!w) return fail(WS_ERR_NO_WINDOW, "no such window");
   bool v = visible != 0;
@@ -601,7 +600,6 @@ WS_API int ws_show(ws_hwnd hwnd, int visible) {
   } else {
     after_hidden(hwnd);
   }
-  (void)s;
   return ok();
 }
 
@@ -1351,19 +1349,20 @@ WS_API int ws_type(const char* utf8) {
   size_t i = 0;
   while (i < s.size()) {
     uint32_t c = next_code_point(s, i);
+    const bool cr = c == '\r';
     int vk = WS_VK_PACKET, shift = 0;
     if (c >= 'a' && c <= 'z') vk = (int)(c - 'a' + 'A');
     else if (c >= 'A' && c <= 'Z') { vk = (int)c; shift = WS_SHIFT; }
     else if (c >= '0' && c <= '9') vk = (int)c;
     else if (c == ' ') vk = WS_VK_SPACE;
-    else if (c == '\r' || c == '\n') { vk = WS_VK_RETURN; c = 13; }
+    else if (cr || c == '\n') { vk = WS_VK_RETURN; c = 13; }
     else if (c == '\t') vk = WS_VK_TAB;
     else if (c == ',') vk = WS_VK_OEM_COMMA;
     else if (c == '.') vk = WS_VK_OEM_PERIOD;
     else if (c == '-') vk = WS_VK_OEM_MINUS;
     int r = press(vk, shift, c);
     if (r != WS_OK) return r;
-    if (c == '\r' && i < s.size() && s[i] == '\n') ++i;
+    if (cr && i < s.size() && s[i] == '\n') ++i;  // CR LF is one Return
   }
   return ok();
 }

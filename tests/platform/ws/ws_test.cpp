@@ -73,6 +73,19 @@ TEST_F(WsTest, InputNeedsAShowingEnabledWindowNotBehindAModalOne) {
     EXPECT_EQ(ws_active_window(), main);
 }
 
+TEST_F(WsTest, TypedLineBreaksAreOneReturnEachAndCrLfIsOne) {
+    ws_hwnd w = Make("W", 0, &log);
+    ws_show(w, 1);
+    ws_set_focus(w);
+    for (const char* text : {"a\n\nb", "a\r\rb", "a\r\n\r\nb"}) {
+        log.messages.clear();
+        ASSERT_EQ(ws_type(text), WS_OK);
+        int returns = 0;
+        for (int m : log.messages) returns += m == WS_MSG_KEYDOWN;
+        EXPECT_EQ(returns, 4) << "two Returns between two letters in " << ::testing::PrintToString(text);
+    }
+}
+
 TEST_F(WsTest, AModalWaitWithoutUserInputFailsInsteadOfBlocking) {
     ws_hwnd dialog = Make("F_Dialog", 0, &log);
     ws_modal_begin(dialog);
