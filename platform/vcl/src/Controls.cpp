@@ -97,11 +97,13 @@ void TControl::SetTextValue(const std::string& text) {
 
 void TControl::SetParentFont(bool value) {
     FParentFont = value;
-    if (value && FParent) {
-        FCopyingFont = true;
-        FFont->Assign(*FParent->Font());
-        FCopyingFont = false;
-    }
+    if (value && FParent) CopyParentFont(*FParent->Font());
+}
+
+void TControl::CopyParentFont(const TFont& font) {
+    FCopyingFont = true;
+    FFont->Assign(font);
+    FCopyingFont = false;
 }
 
 void TControl::FontChanged() { Repaint(); }
@@ -298,11 +300,7 @@ void TWinControl::InsertControl(TControl* control) {
     FControls.push_back(control);
     control->FParent = this;
     if (auto* w = dynamic_cast<TWinControl*>(control)) FTabList.push_back(w);
-    if (control->FParentFont) {
-        control->FCopyingFont = true;
-        control->FFont->Assign(*Font());
-        control->FCopyingFont = false;
-    }
+    if (control->FParentFont) control->CopyParentFont(*Font());
     if (HandleAllocated()) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
         else control->CreateHandle();
@@ -317,7 +315,8 @@ void TWinControl::RemoveControl(TControl* control) {
         if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     }
-    FControls.erase(std::find(FControls.begin(), FControls.end(), control));
+    // DefocusControl may run exit handlers: look again rather than trust the iterator.
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
     AlignControls();
@@ -429,11 +428,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::FontChanged() {
     for (TControl* c : FControls)
-        if (c->FParentFont) {
-            c->FCopyingFont = true;
-            c->FFont->Assign(*Font());
-            c->FCopyingFont = false;
-        }
+        if (c->FParentFont) c->CopyParentFont(*Font());
     TControl::FontChanged();
 }
 
