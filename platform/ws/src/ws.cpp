@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Utf8.h"
+
 namespace {
 
 struct Op {
@@ -365,17 +367,6 @@ int read_op(const std::vector<Op>& ops, int index, ws_paint_op* out) {
 Document* get_doc(int doc) {
   auto it = st().docs.find(doc);
   return it == st().docs.end() ? nullptr : &it->second;
-}
-
-// Next code point of UTF-8 text; advances i. Malformed bytes come out one by one.
-uint32_t next_code_point(const std::string& s, size_t& i) {
-  unsigned char c = (unsigned char)s[i];
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  if (i + len > s.size()) len = 1;
-  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
-  i += len;
-  return cp;
 }
 
 // The character a key gives, 0 for none.
@@ -1348,7 +1339,7 @@ WS_API int ws_type(const char* utf8) {
   std::string s = str(utf8);
   size_t i = 0;
   while (i < s.size()) {
-    uint32_t c = next_code_point(s, i);
+    uint32_t c = Utf8Next(s, i);
     const bool cr = c == '\r';
     int vk = WS_VK_PACKET, shift = 0;
     if (c >= 'a' && c <= 'z') vk = (int)(c - 'a' + 'A');

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "ws.h"
@@ -84,6 +85,20 @@ TEST_F(WsTest, TypedLineBreaksAreOneReturnEachAndCrLfIsOne) {
         for (int m : log.messages) returns += m == WS_MSG_KEYDOWN;
         EXPECT_EQ(returns, 4) << "two Returns between two letters in " << ::testing::PrintToString(text);
     }
+}
+
+TEST_F(WsTest, ABrokenUtf8SequenceInTypedTextLosesNoCharacterAfterIt) {
+    std::u32string typed;
+    ws_wndproc proc = [](ws_hwnd, int msg, ws_param wparam, ws_param, void* user) -> ws_param {
+        if (msg == WS_MSG_CHAR) static_cast<std::u32string*>(user)->push_back((char32_t)wparam);
+        return 0;
+    };
+    ws_hwnd w = ws_create_window("TTest", "W", 0, 0, proc, &typed);
+    made.push_back(w);
+    ws_show(w, 1);
+    ws_set_focus(w);
+    ASSERT_EQ(ws_type("\xC3" "A\xC3\xA3"), WS_OK);
+    EXPECT_EQ(typed, std::u32string(U"\uFFFDA\u00E3"));
 }
 
 TEST_F(WsTest, AModalWaitWithoutUserInputFailsInsteadOfBlocking) {
