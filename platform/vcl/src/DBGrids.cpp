@@ -5,26 +5,9 @@
 
 #include <algorithm>
 
+#include "DisplayRecord.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
-
-namespace {
-
-// Field reads come from another row of the data set while this lives; the current row again
-// afterwards, also when a read throws.
-class DisplayRecord {
-public:
-    DisplayRecord(const TDataSet& ds, int row) : FDs(ds) { FDs.SetDisplayRecord_(row); }
-    ~DisplayRecord() { FDs.SetDisplayRecord_(-1); }
-    DisplayRecord(const DisplayRecord&) = delete;
-    DisplayRecord& operator=(const DisplayRecord&) = delete;
-    void Show(int row) const { FDs.SetDisplayRecord_(row); }
-
-private:
-    const TDataSet& FDs;
-};
-
-}  // namespace
 
 class TCustomDBGrid::TGridDataLink : public TDataLink {
 public:
