@@ -352,7 +352,7 @@ TApplication::~TApplication() {
 }
 
 ws_param TApplication::AppWndProc(ws_hwnd, int msg, ws_param, ws_param lparam, void*) {
-    if (msg == WS_MSG_QUERY) {
+    if (msg == WS_MSG_QUERY && lparam) {
         auto* q = reinterpret_cast<ws_query*>(lparam);
         if (q->what == WS_Q_KIND) ws_query_set_text(q, "application");
         else if (q->what == WS_Q_CLASS) ws_query_set_text(q, "TApplication");
