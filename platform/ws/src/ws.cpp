@@ -1194,7 +1194,10 @@ WS_API int ws_spool_doc(int index) {
 
 WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   State& s = st();
-  if (!get_doc(doc)) return fail(WS_ERR_NOT_FOUND, "no such document");
+  Document* d = get_doc(doc);
+  if (!d) return fail(WS_ERR_NOT_FOUND, "no such document");
+  // A copy: the driver may reset the logs, documents included, while the preview is open.
+  const std::string title = d->title;
   s.previews.push_back(doc);
   Pending p(WS_WAIT_PREVIEW);
   s.pending.push_back(&p);
@@ -1203,7 +1206,7 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   w.kind = WS_WAIT_PREVIEW;
   w.window = owner;
   w.document = doc;
-  w.caption = s.docs[doc].title.c_str();
+  w.caption = title.c_str();
   bool failed = false;
   while (!p.answered) {
     if (!ask_driver(w)) {
@@ -1214,7 +1217,7 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   s.box_depth--;
   s.pending.pop_back();
   if (failed) {
-    record_failure("the print preview of \"" + s.docs[doc].title + "\" was left open");
+    record_failure("the print preview of \"" + title + "\" was left open");
     return fail(WS_ERR_NO_DRIVER, "the print preview was left open");
   }
   return ok();

@@ -101,6 +101,21 @@ TEST_F(WsTest, ABrokenUtf8SequenceInTypedTextLosesNoCharacterAfterIt) {
     EXPECT_EQ(typed, std::u32string(U"\uFFFDA\u00E3"));
 }
 
+TEST_F(WsTest, APreviewWhoseDriverResetsTheLogsLeavesNoDocumentBehind) {
+    int doc = ws_doc_create("Extrato");
+    ws_doc_add_page(doc);
+    ws_driver reset = [](void*, const ws_wait*) {
+        ws_reset_logs();  // the documents go too
+        return 0;
+    };
+    ws_set_driver(reset, nullptr);
+    EXPECT_EQ(ws_doc_preview(0, doc), WS_ERR_NO_DRIVER);
+    ws_set_driver(nullptr, nullptr);
+    ASSERT_EQ(ws_failure_count(), 1);
+    EXPECT_EQ(std::string(ws_failure(0)), "the print preview of \"Extrato\" was left open");
+    EXPECT_EQ(ws_doc_print(doc), WS_ERR_NOT_FOUND) << "the reset document is not made again";
+}
+
 TEST_F(WsTest, AModalWaitWithoutUserInputFailsInsteadOfBlocking) {
     ws_hwnd dialog = Make("F_Dialog", 0, &log);
     ws_modal_begin(dialog);
