@@ -351,6 +351,14 @@ void add_shape(Dc& dc, int kind, int left, int top, int right, int bottom, int c
   add_op(dc, std::move(op));
 }
 
+ws_dc open_dc(const Dc& dc) {
+  State& s = st();
+  ws_dc id = s.next_dc++;
+  s.dcs[id] = dc;
+  ok();
+  return id;
+}
+
 Dc* get_dc(ws_dc dc) {
   auto it = st().dcs.find(dc);
   return it == st().dcs.end() ? nullptr : &it->second;
@@ -937,13 +945,9 @@ WS_API ws_dc ws_begin_paint(ws_hwnd hwnd) {
     return 0;
   }
   w->painted.clear();
-  State& s = st();
-  int id = s.next_dc++;
   Dc dc;
   dc.hwnd = hwnd;
-  s.dcs[id] = dc;
-  ok();
-  return id;
+  return open_dc(dc);
 }
 
 WS_API int ws_end_paint(ws_dc dc) {
@@ -1069,14 +1073,10 @@ WS_API ws_dc ws_doc_add_page(int doc) {
     return 0;
   }
   d->pages.emplace_back();
-  State& s = st();
-  int id = s.next_dc++;
   Dc dc;
   dc.doc = doc;
   dc.page = (int)d->pages.size() - 1;
-  s.dcs[id] = dc;
-  ok();
-  return id;
+  return open_dc(dc);
 }
 
 WS_API const char* ws_doc_title(int doc) {
