@@ -97,11 +97,13 @@ void TControl::SetTextValue(const std::string& text) {
 
 void TControl::SetParentFont(bool value) {
     FParentFont = value;
-    if (value && FParent) {
-        FCopyingFont = true;
-        FFont->Assign(*FParent->Font());
-        FCopyingFont = false;
-    }
+    if (value && FParent) CopyParentFont(*FParent->Font());
+}
+
+void TControl::CopyParentFont(const TFont& font) {
+    FCopyingFont = true;
+    FFont->Assign(font);
+    FCopyingFont = false;
 }
 
 void TControl::FontChanged() { Repaint(); }
@@ -298,11 +300,7 @@ void TWinControl::InsertControl(TControl* control) {
     FControls.push_back(control);
     control->FParent = this;
     if (auto* w = dynamic_cast<TWinControl*>(control)) FTabList.push_back(w);
-    if (control->FParentFont) {
-        control->FCopyingFont = true;
-        control->FFont->Assign(*Font());
-        control->FCopyingFont = false;
-    }
+    if (control->FParentFont) control->CopyParentFont(*Font());
     if (HandleAllocated()) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
         else control->CreateHandle();
@@ -317,7 +315,8 @@ void TWinControl::RemoveControl(TControl* control) {
         if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     }
-    FControls.erase(std::find(FControls.begin(), FControls.end(), control));
+    // DefocusControl may run exit handlers: look again rather than trust the iterator.
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
     AlignControls();
@@ -429,11 +428,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::FontChanged() {
     for (TControl* c : FControls)
-        if (c->FParentFont) {
-            c->FCopyingFont = true;
-            c->FFont->Assign(*Font());
-            c->FCopyingFont = false;
-        }
+        if (c->FParentFont) c->CopyParentFont(*Font());
     TControl::FontChanged();
 }
 
@@ -558,21 +553,50 @@ void TWinControl::WMLButtonDown(TWMMouse& message) {
 
 void TWinControl::PaintWindow(TCanvas& canvas) { canvas.FillRect(ClientRect()); }
 
-void TWinControl::WMPaint(TWMPaint& message) {
-    int dc = message.DC;
+namespace {
+
+// A paint cycle on the surface given with the message, or on the control's own window
+// (begun here and ended however the painting ends).
+template <class PaintFn>
+void PaintCycle(TControl& control, int dc, PaintFn paint) {
     bool own = dc == 0;
-    if (own) dc = ws_begin_paint(Handle());
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    canvas.Brush()->Color = Color();
-    canvas.Font()->Assign(*Font());
+    if (own) dc = ws_begin_paint(control.Handle());
     try {
-        PaintWindow(canvas);
+        paint(dc);
     } catch (...) {
         if (own) ws_end_paint(dc);
         throw;
     }
     if (own) ws_end_paint(dc);
+}
+
+// Paints a control on its canvas, bound to dc for the call with the control's font and a solid
+// brush of its colour; the canvas lets dc go however the painting ends.
+template <class PaintFn>
+void PaintOnCanvas(TCanvas& canvas, int dc, const TControl& control, PaintFn paint) {
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(*control.Font());
+    canvas.Brush()->Color = control.Color();
+    canvas.Brush()->Style = bsSolid;
+    try {
+        paint();
+    } catch (...) {
+        canvas.SetHandle(0);
+        throw;
+    }
+    canvas.SetHandle(0);
+}
+
+}  // namespace
+
+void TWinControl::WMPaint(TWMPaint& message) {
+    PaintCycle(*this, message.DC, [this](int dc) {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Brush()->Color = Color();
+        canvas.Font()->Assign(*Font());
+        PaintWindow(canvas);
+    });
 }
 
 ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
@@ -616,27 +640,6 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
 
 /* ---- TGraphicControl, TCustomControl ---- */
 
-namespace {
-
-// Paints a control on its canvas, bound to dc for the call with the control's font and a solid
-// brush of its colour; the canvas lets dc go however the painting ends.
-template <class PaintFn>
-void PaintOnCanvas(TCanvas& canvas, int dc, const TControl& control, PaintFn paint) {
-    canvas.SetHandle(dc);
-    canvas.Font()->Assign(*control.Font());
-    canvas.Brush()->Color = control.Color();
-    canvas.Brush()->Style = bsSolid;
-    try {
-        paint();
-    } catch (...) {
-        canvas.SetHandle(0);
-        throw;
-    }
-    canvas.SetHandle(0);
-}
-
-}  // namespace
-
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
     static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
 }
@@ -644,16 +647,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::WMPaint(TWMPaint& message) {
-    int dc = message.DC;
-    bool own = dc == 0;
-    if (own) dc = ws_begin_paint(Handle());
-    try {
-        PaintOnCanvas(*FCanvas, dc, *this, [this] { Paint(); });
-    } catch (...) {
-        if (own) ws_end_paint(dc);
-        throw;
-    }
-    if (own) ws_end_paint(dc);
+    PaintCycle(*this, message.DC, [this](int dc) { PaintOnCanvas(*FCanvas, dc, *this, [this] { Paint(); }); });
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "DisplayRecord.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
@@ -269,16 +270,8 @@ Variant TDBLookupComboBox::ListValue(int row, const std::string& fieldName) cons
     TField* f = ds->FindField(fieldName);
     if (!f) return Variant::Null();
     // Reads that row without moving the data set.
-    ds->SetDisplayRecord_(row);
-    Variant v;
-    try {
-        v = fieldName == ListField ? Variant(f->DisplayText()) : f->Value();
-    } catch (...) {
-        ds->SetDisplayRecord_(-1);
-        throw;
-    }
-    ds->SetDisplayRecord_(-1);
-    return v;
+    DisplayRecord shown(*ds, row);
+    return fieldName == ListField ? Variant(f->DisplayText()) : f->Value();
 }
 
 int TDBLookupComboBox::RowOfKey(const Variant& key) const {

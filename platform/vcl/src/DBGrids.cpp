@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "DisplayRecord.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
 
@@ -299,14 +300,8 @@ bool TCustomDBGrid::Query(ws_query& q) {
             TField* f = c->Field();
             std::string text;
             if (f) {
-                ds->SetDisplayRecord_(q.index);
-                try {
-                    text = f->DisplayText();
-                } catch (...) {
-                    ds->SetDisplayRecord_(-1);
-                    throw;
-                }
-                ds->SetDisplayRecord_(-1);
+                DisplayRecord shown(*ds, q.index);
+                text = f->DisplayText();
             }
             ws_query_set_text(&q, text.c_str());
             return true;
@@ -335,9 +330,10 @@ void TCustomDBGrid::Paint() {
     }
     if (!ds) return;
     int rows = ds->RowCount_();
+    DisplayRecord shown(*ds, -1);
     for (int r = 0; r < rows && y < Height(); ++r, y += rowHeight) {
         int x = x0;
-        ds->SetDisplayRecord_(r);
+        shown.Show(r);
         bool current = r == ds->RecNo() - 1;
         for (int i : visible) {
             TColumn* col = FColumns->Items(i);
@@ -354,5 +350,4 @@ void TCustomDBGrid::Paint() {
             x += col->Width + 1;
         }
     }
-    ds->SetDisplayRecord_(-1);
 }

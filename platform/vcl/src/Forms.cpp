@@ -19,6 +19,16 @@ std::vector<TCustomForm*>& AllForms() {
     return forms;
 }
 
+// OnCreate and OnDestroy: an exception goes to the application, not to the caller.
+void RunGuarded(const TNotifyEvent& event, TObject* sender) {
+    if (!event) return;
+    try {
+        event(sender);
+    } catch (...) {
+        Application->HandleException(sender);
+    }
+}
+
 }  // namespace
 
 /* ---- TCustomForm ---- */
@@ -52,23 +62,9 @@ void TCustomForm::DestroyContents() {
     TWinControl::DestroyContents();
 }
 
-void TCustomForm::DoCreate() {
-    if (!OnCreate) return;
-    try {
-        OnCreate(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
-}
+void TCustomForm::DoCreate() { RunGuarded(OnCreate, this); }
 
-void TCustomForm::DoDestroy() {
-    if (!OnDestroy) return;
-    try {
-        OnDestroy(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
-}
+void TCustomForm::DoDestroy() { RunGuarded(OnDestroy, this); }
 
 void TCustomForm::DoShow() {
     if (OnShow) OnShow(this);
@@ -304,10 +300,6 @@ void TCustomForm::Close() {
 
 void TCustomForm::Release() { ws_post(Handle(), CM_RELEASE, 0, 0); }
 
-bool TCustomForm::Query(ws_query& q) {
-    return TWinControl::Query(q);
-}
-
 bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
     if (!(shift & ssAlt)) {
         if (key == VK_TAB && !(shift & ssCtrl)) {
@@ -342,22 +334,12 @@ ws_param TCustomForm::WndProc(int msg, ws_param wparam, ws_param lparam) {
 
 void TDataModule::AfterConstruction() {
     TComponent::AfterConstruction();
-    if (!OnCreate) return;
-    try {
-        OnCreate(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    RunGuarded(OnCreate, this);
 }
 
 void TDataModule::BeforeDestruction() {
     TComponent::BeforeDestruction();
-    if (!OnDestroy) return;
-    try {
-        OnDestroy(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    RunGuarded(OnDestroy, this);
 }
 
 /* ---- TApplication ---- */
@@ -370,7 +352,7 @@ TApplication::~TApplication() {
 }
 
 ws_param TApplication::AppWndProc(ws_hwnd, int msg, ws_param, ws_param lparam, void*) {
-    if (msg == WS_MSG_QUERY) {
+    if (msg == WS_MSG_QUERY && lparam) {
         auto* q = reinterpret_cast<ws_query*>(lparam);
         if (q->what == WS_Q_KIND) ws_query_set_text(q, "application");
         else if (q->what == WS_Q_CLASS) ws_query_set_text(q, "TApplication");

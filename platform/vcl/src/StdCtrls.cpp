@@ -126,10 +126,14 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
     if (FReadOnly) params.Style |= ES_READONLY;
 }
 
+std::string TCustomEdit::WithCharCase(const std::string& text) const {
+    if (CharCase == ecUpperCase) return AnsiUpperCase(text);
+    if (CharCase == ecLowerCase) return AnsiLowerCase(text);
+    return text;
+}
+
 void TCustomEdit::SetTextValue(const std::string& text) {
-    std::string value = text;
-    if (CharCase == ecUpperCase) value = AnsiUpperCase(value);
-    else if (CharCase == ecLowerCase) value = AnsiLowerCase(value);
+    std::string value = WithCharCase(text);
     if (value == TControl::GetText()) return;
     TControl::SetTextValue(value);
     FSelStart = FSelLength = FAnchor = 0;
@@ -198,17 +202,13 @@ void TCustomEdit::ReplaceSelection(const std::u32string& with) {
 }
 
 int TCustomEdit::TextAreaWidth() const {
-    int border = BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0;
-    return Width() - 2 * border - (Margins() & 0xFFFF) - (Margins() >> 16);
+    return Width() - 2 * BorderWidth() - (Margins() & 0xFFFF) - (Margins() >> 16);
 }
 
 bool TCustomEdit::TypeText(const std::string& typed) {
     if (FReadOnly) return false;
-    std::string value = typed;
-    if (CharCase == ecUpperCase) value = AnsiUpperCase(value);
-    else if (CharCase == ecLowerCase) value = AnsiLowerCase(value);
     std::u32string text = Utf8Decode(Text());
-    std::u32string add = Utf8Decode(value);
+    std::u32string add = Utf8Decode(WithCharCase(typed));
     int start = std::clamp(FSelStart, 0, (int)text.size());
     int len = std::clamp(FSelLength, 0, (int)text.size() - start);
     std::u32string result = text;
@@ -240,7 +240,7 @@ int TCustomEdit::CaretFromX(int x) const {
     int cw = c.Font()->CharWidth();
     int len = (int)Utf8Length(Text());
     int textWidth = len * cw;
-    int border = BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0;
+    int border = BorderWidth();
     int left = border + (Margins() & 0xFFFF);
     unsigned align = Params().Style & 3;
     int x0 = align == ES_RIGHT ? Width() - border - (Margins() >> 16) - textWidth
@@ -313,18 +313,11 @@ void TCustomEdit::DefaultChar(char32_t key) {
     TypeText(s);
 }
 
-void TCustomEdit::WMPaint(TWMPaint& message) {
-    int dc = message.DC;
-    bool own = dc == 0;
-    if (own) dc = ws_begin_paint(Handle());
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    canvas.Font()->Assign(*Font());
+void TCustomEdit::PaintWindow(TCanvas& canvas) {
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
-    canvas.Brush()->Color = Color();
     TRect r = ClientRect();
     canvas.FillRect(r);
-    int border = BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0;
+    int border = BorderWidth();
     if (border) {
         canvas.Brush()->Color = clWindowFrame;
         canvas.FrameRect(r);
@@ -342,7 +335,6 @@ void TCustomEdit::WMPaint(TWMPaint& message) {
                               : align == ES_CENTER ? (Width() - w) / 2 : border + (Margins() & 0xFFFF);
     canvas.Brush()->Style = bsClear;
     canvas.TextRect(Rect(border, border, Width() - border, Height() - border), x, border, text);
-    if (own) ws_end_paint(dc);
 }
 
 bool TCustomEdit::Query(ws_query& q) {

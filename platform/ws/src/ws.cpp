@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Utf8.h"
+
 namespace {
 
 struct Op {
@@ -349,6 +351,14 @@ void add_shape(Dc& dc, int kind, int left, int top, int right, int bottom, int c
   add_op(dc, std::move(op));
 }
 
+ws_dc open_dc(const Dc& dc) {
+  State& s = st();
+  ws_dc id = s.next_dc++;
+  s.dcs[id] = dc;
+  ok();
+  return id;
+}
+
 Dc* get_dc(ws_dc dc) {
   auto it = st().dcs.find(dc);
   return it == st().dcs.end() ? nullptr : &it->second;
@@ -365,17 +375,6 @@ int read_op(const std::vector<Op>& ops, int index, ws_paint_op* out) {
 Document* get_doc(int doc) {
   auto it = st().docs.find(doc);
   return it == st().docs.end() ? nullptr : &it->second;
-}
-
-// Next code point of UTF-8 text; advances i. Malformed bytes come out one by one.
-uint32_t next_code_point(const std::string& s, size_t& i) {
-  unsigned char c = (unsigned char)s[i];
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  if (i + len > s.size()) len = 1;
-  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
-  i += len;
-  return cp;
 }
 
 // The character a key gives, 0 for none.
@@ -586,7 +585,6 @@ WS_API int ws_children(ws_hwnd hwnd, ws_hwnd* out, int max) {
 }
 
 WS_API int ws_show(ws_hwnd hwnd, int visible) {
-  State& s = st();
   Window* w = find(hwnd);
   if (!w) return fail(WS_ERR_NO_WINDOW, "no such window");
   bool v = visible != 0;
@@ -601,7 +599,6 @@ WS_API int ws_show(ws_hwnd hwnd, int visible) {
   } else {
     after_hidden(hwnd);
   }
-  (void)s;
   return ok();
 }
 
@@ -948,13 +945,9 @@ WS_API ws_dc ws_begin_paint(ws_hwnd hwnd) {
     return 0;
   }
   w->painted.clear();
-  State& s = st();
-  int id = s.next_dc++;
   Dc dc;
   dc.hwnd = hwnd;
-  s.dcs[id] = dc;
-  ok();
-  return id;
+  return open_dc(dc);
 }
 
 WS_API int ws_end_paint(ws_dc dc) {
@@ -1080,14 +1073,10 @@ WS_API ws_dc ws_doc_add_page(int doc) {
     return 0;
   }
   d->pages.emplace_back();
-  State& s = st();
-  int id = s.next_dc++;
   Dc dc;
   dc.doc = doc;
   dc.page = (int)d->pages.size() - 1;
-  s.dcs[id] = dc;
-  ok();
-  return id;
+  return open_dc(dc);
 }
 
 WS_API const char* ws_doc_title(int doc) {
@@ -1205,7 +1194,10 @@ WS_API int ws_spool_doc(int index) {
 
 WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   State& s = st();
-  if (!get_doc(doc)) return fail(WS_ERR_NOT_FOUND, "no such document");
+  Document* d = get_doc(doc);
+  if (!d) return fail(WS_ERR_NOT_FOUND, "no such document");
+  // A copy: the driver may reset the logs, documents included, while the preview is open.
+  const std::string title = d->title;
   s.previews.push_back(doc);
   Pending p(WS_WAIT_PREVIEW);
   s.pending.push_back(&p);
@@ -1214,7 +1206,7 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   w.kind = WS_WAIT_PREVIEW;
   w.window = owner;
   w.document = doc;
-  w.caption = s.docs[doc].title.c_str();
+  w.caption = title.c_str();
   bool failed = false;
   while (!p.answered) {
     if (!ask_driver(w)) {
@@ -1225,7 +1217,7 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   s.box_depth--;
   s.pending.pop_back();
   if (failed) {
-    record_failure("the print preview of \"" + s.docs[doc].title + "\" was left open");
+    record_failure("the print preview of \"" + title + "\" was left open");
     return fail(WS_ERR_NO_DRIVER, "the print preview was left open");
   }
   return ok();
@@ -1350,20 +1342,21 @@ WS_API int ws_type(const char* utf8) {
   std::string s = str(utf8);
   size_t i = 0;
   while (i < s.size()) {
-    uint32_t c = next_code_point(s, i);
+    uint32_t c = Utf8Next(s, i);
+    const bool cr = c == '\r';
     int vk = WS_VK_PACKET, shift = 0;
     if (c >= 'a' && c <= 'z') vk = (int)(c - 'a' + 'A');
     else if (c >= 'A' && c <= 'Z') { vk = (int)c; shift = WS_SHIFT; }
     else if (c >= '0' && c <= '9') vk = (int)c;
     else if (c == ' ') vk = WS_VK_SPACE;
-    else if (c == '\r' || c == '\n') { vk = WS_VK_RETURN; c = 13; }
+    else if (cr || c == '\n') { vk = WS_VK_RETURN; c = 13; }
     else if (c == '\t') vk = WS_VK_TAB;
     else if (c == ',') vk = WS_VK_OEM_COMMA;
     else if (c == '.') vk = WS_VK_OEM_PERIOD;
     else if (c == '-') vk = WS_VK_OEM_MINUS;
     int r = press(vk, shift, c);
     if (r != WS_OK) return r;
-    if (c == '\r' && i < s.size() && s[i] == '\n') ++i;
+    if (cr && i < s.size() && s[i] == '\n') ++i;  // CR LF is one Return
   }
   return ok();
 }

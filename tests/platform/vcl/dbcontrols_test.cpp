@@ -10,6 +10,18 @@
 
 namespace {
 
+// A text field whose display text fails for one value.
+class TFailingField : public TStringField {
+public:
+    TFailingField(TDataSet* ds, std::string name) : TStringField(ds, std::move(name), 40) {}
+
+protected:
+    std::string GetText(const Variant& value, bool display) const override {
+        if (display && value.AsString() == "Dólar") throw Exception("no text for this value");
+        return TStringField::GetText(value, display);
+    }
+};
+
 // A data set of fixed rows that can be edited in memory.
 class TMemTable : public TDataSet {
 public:
@@ -19,6 +31,7 @@ public:
     };
     std::vector<Col> cols;
     std::vector<std::vector<Variant>> rows;
+    std::string failingField;  // made a TFailingField
     ~TMemTable() override { CloseForDestroy(); }
     bool CanModify() const override { return true; }
 
@@ -28,7 +41,8 @@ protected:
     void InternalOpen() override {
         for (const Col& c : cols) {
             std::unique_ptr<TField> f;
-            if (c.type == ftInteger) f = std::make_unique<TIntegerField>(this, c.name);
+            if (c.name == failingField) f = std::make_unique<TFailingField>(this, c.name);
+            else if (c.type == ftInteger) f = std::make_unique<TIntegerField>(this, c.name);
             else if (c.type == ftFloat) f = std::make_unique<TFloatField>(this, c.name);
             else f = std::make_unique<TStringField>(this, c.name, 40);
             AddField_(std::move(f));
@@ -177,6 +191,18 @@ TEST_F(DBControlsTest, AGridShowsItsRowsFollowsTheDataSetAndEditsCells) {
     g->SetReadOnly(true);
     ui::Type("x");
     EXPECT_EQ(indice.State(), dsBrowse) << "a read-only grid does not edit";
+}
+
+TEST_F(DBControlsTest, AGridWhosePaintingFailsLeavesTheDataSetOnItsCurrentRow) {
+    indice.Close();
+    indice.failingField = "DESCRICAO";
+    indice.Open();
+    auto* g = Add<TDBGrid>(form, "DBGrid1");
+    g->SetDataSource(&dsIndice);
+    form->Show();
+    ui::Painted("F_D.DBGrid1");  // the second row's text fails; the error is reported
+    EXPECT_EQ(indice.RecNo(), 1);
+    EXPECT_EQ(indice.FieldByName("CODIGO_MOEDA")->AsString(), "BRL") << "fields read the current row";
 }
 
 TEST_F(DBControlsTest, ReadOnlyColumnsOfAnEditableGridKeepTheirValues) {

@@ -105,6 +105,14 @@ protected:
     }
 };
 
+TEST_F(FormsTest, WindowsIgnoreAQueryMessageWithoutAQuery) {
+    TForm* f = MakeForm("F_Q");
+    f->Show();
+    Application->CreateHandle();
+    for (ws_hwnd h : {Application->Handle(), f->Handle()}) EXPECT_EQ(ws_send(h, WS_MSG_QUERY, 0, 0), 0);
+    EXPECT_EQ(ui::Kind("F_Q"), "form");
+}
+
 TEST_F(FormsTest, ReleaseFreesTheFormOnlyAfterTheQueuedMessages) {
     TForm* owner = MakeForm("F_Dona");
     auto* f = new TNotingForm(owner);

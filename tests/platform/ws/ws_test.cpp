@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "ws.h"
@@ -71,6 +72,48 @@ TEST_F(WsTest, InputNeedsAShowingEnabledWindowNotBehindAModalOne) {
     ws_modal_end(dialog);
     EXPECT_EQ(ws_click(button), WS_OK);
     EXPECT_EQ(ws_active_window(), main);
+}
+
+TEST_F(WsTest, TypedLineBreaksAreOneReturnEachAndCrLfIsOne) {
+    ws_hwnd w = Make("W", 0, &log);
+    ws_show(w, 1);
+    ws_set_focus(w);
+    for (const char* text : {"a\n\nb", "a\r\rb", "a\r\n\r\nb"}) {
+        log.messages.clear();
+        ASSERT_EQ(ws_type(text), WS_OK);
+        int returns = 0;
+        for (int m : log.messages) returns += m == WS_MSG_KEYDOWN;
+        EXPECT_EQ(returns, 4) << "two Returns between two letters in " << ::testing::PrintToString(text);
+    }
+}
+
+TEST_F(WsTest, ABrokenUtf8SequenceInTypedTextLosesNoCharacterAfterIt) {
+    std::u32string typed;
+    ws_wndproc proc = [](ws_hwnd, int msg, ws_param wparam, ws_param, void* user) -> ws_param {
+        if (msg == WS_MSG_CHAR) static_cast<std::u32string*>(user)->push_back((char32_t)wparam);
+        return 0;
+    };
+    ws_hwnd w = ws_create_window("TTest", "W", 0, 0, proc, &typed);
+    made.push_back(w);
+    ws_show(w, 1);
+    ws_set_focus(w);
+    ASSERT_EQ(ws_type("\xC3" "A\xC3\xA3"), WS_OK);
+    EXPECT_EQ(typed, std::u32string(U"\uFFFDA\u00E3"));
+}
+
+TEST_F(WsTest, APreviewWhoseDriverResetsTheLogsLeavesNoDocumentBehind) {
+    int doc = ws_doc_create("Extrato");
+    ws_doc_add_page(doc);
+    ws_driver reset = [](void*, const ws_wait*) {
+        ws_reset_logs();  // the documents go too
+        return 0;
+    };
+    ws_set_driver(reset, nullptr);
+    EXPECT_EQ(ws_doc_preview(0, doc), WS_ERR_NO_DRIVER);
+    ws_set_driver(nullptr, nullptr);
+    ASSERT_EQ(ws_failure_count(), 1);
+    EXPECT_EQ(std::string(ws_failure(0)), "the print preview of \"Extrato\" was left open");
+    EXPECT_EQ(ws_doc_print(doc), WS_ERR_NOT_FOUND) << "the reset document is not made again";
 }
 
 TEST_F(WsTest, AModalWaitWithoutUserInputFailsInsteadOfBlocking) {

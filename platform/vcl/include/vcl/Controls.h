@@ -209,6 +209,9 @@ protected:
     friend class TCustomForm;
 
 private:
+    // Takes the parent's font without turning ParentFont off.
+    void CopyParentFont(const TFont& font);
+
     ws_hwnd FHandle = 0;
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

@@ -104,7 +104,7 @@ protected:
     int GetDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
     void CMEnter() override;
     void WMLButtonDown(TWMMouse& message) override;
-    void WMPaint(TWMPaint& message) override;
+    void PaintWindow(TCanvas& canvas) override;
     void DefaultKeyDown(WORD& key, TShiftState shift) override;
     void DefaultChar(char32_t key) override;
     void SetTextValue(const std::string& text) override;
@@ -118,6 +118,8 @@ protected:
 
 private:
     void ReplaceSelection(const std::u32string& with);
+    std::string WithCharCase(const std::string& text) const;
+    int BorderWidth() const { return BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0; }
     int FMaxLength = 0;
     bool FReadOnly = false;
     int FSelStart = 0;
