@@ -101,8 +101,12 @@ BDE_API int bde_has_pending_changes(bde_conn* conn);
 
 /* ---- statements ------------------------------------------------------------------------- */
 
-/* Prepares a statement or an anonymous block from its Oracle text. */
+/* Prepares a statement or an anonymous block from its Oracle text, NUL-terminated. */
 BDE_API int bde_prepare(bde_conn* conn, const char* sql, bde_stmt** out);
+/* The same from a text of `nbytes` bytes, for callers that hold a text with its length: a NUL
+** byte inside it is refused with ORA-00911 (nothing is prepared, nothing runs), where a
+** NUL-terminated text would silently end there. */
+BDE_API int bde_prepare_text(bde_conn* conn, const char* sql, int64_t nbytes, bde_stmt** out);
 BDE_API void bde_finalize(bde_stmt* stmt);
 BDE_API bde_conn* bde_stmt_conn(bde_stmt* stmt);
 
