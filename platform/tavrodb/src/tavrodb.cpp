@@ -319,6 +319,10 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
     try {
       bool generated = false;
       std::string password = resolve_role_password(options, generated);
+      const std::string settings = options.settings_path.empty() ? settings_path_for(target.string())
+                                                                 : options.settings_path;
+      if (struct stat st; generated && ::lstat(settings.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw Error(20901, "ORA-20901: cannot write the settings file " + settings + ": it is a symbolic link");
       const std::string tmp = (work / base).string();
       CreatingDatabase creating(tmp);
       bde_conn* conn = open_as(tmp, kDemoUser);
