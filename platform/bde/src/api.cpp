@@ -349,6 +349,9 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
     }
     default: break;
   }
+  // SQLite's own limit on the depth of an expression, should a translation reach it
+  if (msg.find("Expression tree is too large") != std::string::npos)
+    raise(3095, "expression level is too deep, maximum 400");
   int primary = rc & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     // A file database has one writer at a time: a session that keeps uncommitted changes

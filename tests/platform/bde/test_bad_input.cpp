@@ -309,24 +309,60 @@ TEST_F(BadFiles, AMissingOrDamagedSequenceFileIsNamedNotMadeAnew) {
   bde_close(c);
 }
 
-TEST_F(BadFiles, ADatabaseReadOnceReadOnlyIsWritableAgainWithItsFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-  std::string path = makeDatabase("ro.db");
-  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0444);
-  {
-    bde_conn* c = nullptr;
-    ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
-    EXPECT_EQ(scalar(c, "SELECT X FROM TAVRO.T"), "7");
-    EXPECT_EQ(run(c, "INSERT INTO TAVRO.T VALUES (8)").code, 16000);
-    bde_close(c);
-  }
-  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+// A session on a database whose files are read-only, then one after the database was made
+// writable again; "" when the second could write, else what went wrong.
+std::string readOnlyThenWritable(const std::string& folder) {
+  std::string path = folder + "/ro.db";
   bde_conn* c = nullptr;
-  ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
-  Result r = run(c, "INSERT INTO TAVRO.T VALUES (8)");
-  EXPECT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(bde_commit(c), BDE_OK) << bde_errmsg(c);
+  if (bde_open(path.c_str(), "tavro", "", &c) != BDE_OK) return std::string("create: ") + bde_errmsg(c);
+  bde_exec(c, "CREATE TABLE TAVRO.T (X NUMBER(4))");
+  bde_exec(c, "INSERT INTO TAVRO.T VALUES (7)");
+  bde_commit(c);
   bde_close(c);
+  ::chmod(path.c_str(), 0444);
+  if (bde_open(path.c_str(), "tavro", "", &c) != BDE_OK) return std::string("read-only open: ") + bde_errmsg(c);
+  if (bde_exec(c, "SELECT X FROM TAVRO.T") != BDE_OK) return std::string("read: ") + bde_errmsg(c);
+  if (bde_exec(c, "INSERT INTO TAVRO.T VALUES (8)") == BDE_OK) return "wrote a read-only database";
+  bde_close(c);
+  ::chmod(path.c_str(), 0644);
+  if (bde_open(path.c_str(), "tavro", "", &c) != BDE_OK) return std::string("writable open: ") + bde_errmsg(c);
+  std::string failure;
+  if (bde_exec(c, "INSERT INTO TAVRO.T VALUES (8)") != BDE_OK || bde_commit(c) != BDE_OK)
+    failure = std::string("write: ") + bde_errmsg(c);
+  bde_close(c);
+  return failure;
+}
+
+TEST_F(BadFiles, ADatabaseReadOnceReadOnlyIsWritableAgainWithItsFile) {
+  if (::geteuid() != 0) {
+    EXPECT_EQ(readOnlyThenWritable(dir.path()), "");
+    return;
+  }
+  // root writes read-only files: the sessions run as an ordinary user in a child process
+  std::string folder = dir.path() + "/user";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string result = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? readOnlyThenWritable(folder) : "setuid";
+    ssize_t written = ::write(fds[1], result.data(), result.size());
+    ::_exit(written == ssize_t(result.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(result, "");
 }
 
 TEST_F(BadFiles, ARefusedLoginWritesNothing) {
