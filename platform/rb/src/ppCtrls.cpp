@@ -41,11 +41,7 @@ std::string TppDBText::FieldText() const {
     const TppDBPipeline* pipeline = DataPipeline;
     if (!pipeline && Band() && Band()->Report()) pipeline = Band()->Report()->DataPipeline();
     TField* f = pipeline ? pipeline->FindField_(DataField) : nullptr;
-    if (!f) return "";
-    if (DisplayFormat.empty() || f->IsNull()) return f->DisplayText();
-    if (dynamic_cast<TNumericField*>(f)) return FormatFloat(DisplayFormat, f->AsFloat());
-    if (dynamic_cast<TDateTimeField*>(f)) return f->AsDateTime().FormatString(DisplayFormat);
-    return f->DisplayText();
+    return f ? f->DisplayText() : "";
 }
 
 void TppDBText::Print_(const TppPrintContext& context, int bandTop) const { PrintLine(context, bandTop, 0, FieldText()); }
@@ -116,7 +112,6 @@ std::string TppSystemVariable::Text(const TppPrintContext& context) const {
     switch (VarType) {
         case vtPrintDateTime: return DisplayFormat.empty() ? DateTimeToStr(at) : at.FormatString(DisplayFormat);
         case vtDate: return DisplayFormat.empty() ? DateToStr(at) : at.FormatString(DisplayFormat);
-        case vtTime: return DisplayFormat.empty() ? TimeToStr(at) : at.FormatString(DisplayFormat);
         case vtPageNo: return DisplayFormat.empty() ? std::to_string(context.PageNo) : FormatFloat(DisplayFormat, context.PageNo);
     }
     return "";
