@@ -75,18 +75,23 @@ std::vector<std::string> TppDBMemo::Lines() const {
     return lines;
 }
 
+// A memo grows only when it stretches inside a band that grows; otherwise it shows the lines
+// that fit its own height.
+bool TppDBMemo::Grows() const { return Stretch && Band() && Band()->PrintHeight == phDynamic; }
+
 int TppDBMemo::PrintHeight_() const {
     const int design = ppToDevice(Height);
-    if (!Stretch) return design;
+    if (!Grows()) return design;
     return std::max(design, (int)Lines().size() * ppLineHeight(*Font()));
 }
 
 void TppDBMemo::Print_(const TppPrintContext& context, int bandTop) const {
     const int lh = ppLineHeight(*Font());
     const int room = ppToDevice(Height);
+    const bool grows = Grows();
     std::vector<std::string> lines = Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!Stretch && (int)(i + 1) * lh > room) break;
+        if (!grows && (int)(i + 1) * lh > room) break;
         PrintLine(context, bandTop, (int)i * lh, lines[i]);
     }
 }

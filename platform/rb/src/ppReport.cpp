@@ -219,7 +219,10 @@ int TppReport::Generate() {
             const int h = FDetail->PrintHeight_();
             // A band taller than a whole page prints on a page of its own, cut at the footer.
             if (y + h > detailBottom && y > top + headerHeight) newPage();
+            // Cut at the footer, which only a band taller than a page reaches.
+            ws_dc_set_clip(page.dc, 0, 0, width, detailBottom);
             FDetail->Print_(context, y);
+            ws_dc_set_clip(page.dc, 0, 0, 0, 0);
             y += h;
         }
     }

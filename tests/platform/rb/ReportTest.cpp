@@ -275,6 +275,30 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
     EXPECT_EQ(eighth->y - seventh->y, 15 * lh8);
 }
 
+TEST_F(ReportTest, AMemoInABandThatDoesNotGrowShowsTheLinesThatFit) {
+    detail.PrintHeight = phStatic;
+    report.ShowPrintDialog = false;
+    report.Print();
+    EXPECT_EQ(std::string(ws_doc_page_text(report.LastDocument(), 0)),
+              "Relação\n-\n1 Conta\n2 Sem cotação\n3 Período\nTavro 14/12/2026 1\n");
+}
+
+TEST_F(ReportTest, ARowTallerThanAPageGetsAPageOfItsOwnCutAboveTheFooter) {
+    table.Close();
+    table.rows = {{1, "curto"}, {2, std::string(3000, 'y')}, {3, "curto"}};
+    table.Open();
+    report.ShowPrintDialog = false;
+    report.Print();
+    const int doc = report.LastDocument();
+    ASSERT_EQ(ws_doc_page_count(doc), 3);
+    const int footerTop = 2970 - 191 - 60;
+    std::vector<Text> second = PageTexts(doc, 1);
+    EXPECT_NE(FindText(second, "2"), nullptr);
+    for (const Text& t : second)
+        if (t.y >= footerTop) EXPECT_TRUE(t.text == "Tavro" || t.text == "14/12/2026" || t.text == "2") << t.text;
+    EXPECT_NE(FindText(PageTexts(doc, 2), "3"), nullptr);
+}
+
 TEST_F(ReportTest, ThePageIsSetUpInMillimetres) {
     report.PrinterSetup.Orientation = poLandscape;
     report.PrinterSetup.MarginLeft = 12.7;

@@ -67,6 +67,9 @@ public:
     std::vector<std::string> Lines() const;
     int PrintHeight_() const override;
     void Print_(const TppPrintContext& context, int bandTop) const override;
+
+private:
+    bool Grows() const;
 };
 
 enum TppLinePositionType { lpTop, lpBottom, lpLeft, lpRight };
