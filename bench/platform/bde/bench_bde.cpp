@@ -2,13 +2,17 @@
 ** bench_bde: statement preparation (with the translation cached and not) and fetching 100 000
 ** rows through the engine's C interface, each beside the same work on the raw SQLite API, with
 ** the ratios printed at the end. The raw side runs the SQL that a hand would write for SQLite.
+** The fetch ratio is also measured from alternating pairs of scans, its median printed last.
 */
 #include <bde.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -102,42 +106,75 @@ void BM_Prepare_Raw(benchmark::State& state) {
 const char* kOracleScan = "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM TAVRO_FIN.COTACAO";
 const char* kRawScan = "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM COTACAO";
 
-void BM_Fetch100k_Engine(benchmark::State& state) {
-  bde_conn* c = engine();
-  for (auto _ : state) {
-    bde_stmt* st = nullptr;
-    bde_prepare(c, kOracleScan, &st);
-    int64_t sum = 0;
-    size_t bytes = 0;
-    double d = 0;
-    for (int rc = bde_execute(st); rc == BDE_ROW; rc = bde_step(st)) {
-      sum += bde_column_int64(st, 0);
-      bytes += std::char_traits<char>::length(bde_column_text(st, 1));
-      d += bde_column_double(st, 2) + bde_column_datetime(st, 3);
-    }
-    bde_finalize(st);
-    benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
+// One scan of the 100 000 rows reading every column, through the engine and raw.
+void fetchEngine() {
+  bde_stmt* st = nullptr;
+  bde_prepare(engine(), kOracleScan, &st);
+  int64_t sum = 0;
+  size_t bytes = 0;
+  double d = 0;
+  for (int rc = bde_execute(st); rc == BDE_ROW; rc = bde_step(st)) {
+    sum += bde_column_int64(st, 0);
+    bytes += std::char_traits<char>::length(bde_column_text(st, 1));
+    d += bde_column_double(st, 2) + bde_column_datetime(st, 3);
   }
+  bde_finalize(st);
+  benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
+}
+
+void fetchRaw() {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw(), kRawScan, -1, &st, nullptr);
+  int64_t sum = 0;
+  size_t bytes = 0;
+  double d = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    sum += sqlite3_column_int64(st, 0);
+    bytes += std::char_traits<char>::length(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    d += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+  }
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
+}
+
+void BM_Fetch100k_Engine(benchmark::State& state) {
+  for (auto _ : state) fetchEngine();
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_Fetch100k_Raw(benchmark::State& state) {
-  sqlite3* db = raw();
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kRawScan, -1, &st, nullptr);
-    int64_t sum = 0;
-    size_t bytes = 0;
-    double d = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      sum += sqlite3_column_int64(st, 0);
-      bytes += std::char_traits<char>::length(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-      d += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
-  }
+  for (auto _ : state) fetchRaw();
   state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The fetch ratio from pairs of scans, raw and engine one right after the other (the order
+// changing from pair to pair), so that the machine's drift lands on both sides alike; the
+// median of the pairs' ratios. Timed by the thread's processor time: on a shared machine the
+// wall clock also counts the time spent waiting for a processor.
+double alternatingFetchRatio(int pairs) {
+  auto seconds = [](void (*f)()) {
+    timespec t0, t1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+  };
+  fetchRaw();
+  fetchEngine();
+  std::vector<double> ratios;
+  for (int k = 0; k < pairs; ++k) {
+    double r, e;
+    if (k % 2 == 0) {
+      r = seconds(fetchRaw);
+      e = seconds(fetchEngine);
+    } else {
+      e = seconds(fetchEngine);
+      r = seconds(fetchRaw);
+    }
+    ratios.push_back(e / r);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
 }
 
 BENCHMARK(BM_Prepare_Raw);
@@ -178,5 +215,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const int pairs = 41;
+  std::printf("BM_Fetch100k_Engine / BM_Fetch100k_Raw, %d alternating pairs: median %.2fx\n", pairs,
+              alternatingFetchRatio(pairs));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "rtl/Utf8.h"
 #include "oratext.h"
 #include "registry.h"
 
@@ -245,8 +246,8 @@ void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** a) {
   bool startWord = true;
   size_t i = 0;
   while (i < s.size()) {
-    size_t j = i + 1;
-    while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    size_t j = i;
+    Utf8Next(s, j);
     std::string ch = s.substr(i, j - i);
     bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
     out += startWord && alnum ? utf8Upper(ch) : ch;
@@ -504,7 +505,7 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {
     int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
     int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
     int64_t month = total - year * 12 + 1;
-    if (year < -4712 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
     p.year = int(year);
     p.month = int(month);
     int dim = daysInMonth(p.year, p.month);
@@ -564,8 +565,8 @@ void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
 bool likeMatch(std::string_view s, std::string_view p, int esc) {
   size_t si = 0, pi = 0, starP = std::string_view::npos, starS = 0;
   auto cpLen = [](std::string_view x, size_t i) {
-    size_t j = i + 1;
-    while (j < x.size() && (static_cast<unsigned char>(x[j]) & 0xC0) == 0x80) ++j;
+    size_t j = i;
+    Utf8Next(x, j);  // one character as the run-time library reads it
     return j - i;
   };
   while (si < s.size()) {

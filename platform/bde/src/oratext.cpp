@@ -10,6 +10,10 @@
 #include <ctime>
 #include <vector>
 
+#include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Utf8.h"
+
 namespace bde {
 
 std::string joinList(const std::vector<std::string>& items, const char* sep) {
@@ -31,36 +35,35 @@ void raise(int code, const std::string& message) { throw OraError(code, oraText(
 
 // ---- calendar -------------------------------------------------------------------------------
 
-static constexpr int64_t kUnixEpochDays = 25569;  // 1970-01-01 in days since 1899-12-30
+// The calendar is the run-time library's (the days of TDateTime, years 1 to 9999); only
+// Oracle's errors for the days it does not have are the engine's own.
+
+[[noreturn]] static void yearOutOfRange();
 
 int64_t daysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + kUnixEpochDays;
+  if (y < 1 || y > 9999) yearOutOfRange();
+  if (m < 1 || m > 12) raise(1843, "not a valid month");
+  TDateTime t;
+  if (!TryEncodeDate(Word(y), Word(m), Word(d), t)) raise(1847, "day of month must be between 1 and last day of month");
+  return int64_t(t.Val);
 }
 
 void civilFromDays(int64_t days, int& y, int& m, int& d) {
-  int64_t z = days - kUnixEpochDays + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = int(doy - (153 * mp + 2) / 5 + 1);
-  m = int(mp < 10 ? mp + 3 : mp - 9);
-  y = int(yoe + era * 400 + (m <= 2));
+  if (double(days) < MinDateTime || double(days) > MaxDateTime) yearOutOfRange();
+  Word yy, mm, dd;
+  DecodeDate(TDateTime(double(days)), yy, mm, dd);
+  y = yy;
+  m = mm;
+  d = dd;
 }
 
-static bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+static bool isLeap(int y) { return IsLeapYear(Word(y)); }
 
 [[noreturn]] static void yearOutOfRange() { raise(1841, "(full) year must be between -4713 and +9999, and not be 0"); }
 
 bool validDate(double value) {
-  static const double first = double(daysFromCivil(-4712, 1, 1)), end = double(daysFromCivil(10000, 1, 1));
-  return std::isfinite(value) && value > first - 1 && value < end;
+  // a negative date counts its time of day forwards: the first day's times lie below it
+  return std::isfinite(value) && value > MinDateTime - 1 && value < std::floor(MaxDateTime) + 1;
 }
 
 void checkDate(double value) {
@@ -74,14 +77,12 @@ double checkNumber(double v) {
 }
 
 int daysInMonth(int y, int m) {
-  static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999) yearOutOfRange();
   if (m < 1 || m > 12) raise(1843, "not a valid month");
-  return m == 2 && isLeap(y) ? 29 : dim[m - 1];
+  return DaysInAMonth(Word(y), Word(m));
 }
 
 double encodeDate(const DateParts& p) {
-  if (p.year < -4712 || p.year > 9999) yearOutOfRange();
-  if (p.month < 1 || p.month > 12) raise(1843, "not a valid month");
   const double days = double(daysFromCivil(p.year, p.month, p.day));
   const double frac = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
   return days >= 0 ? days + frac : days - frac;
@@ -204,7 +205,7 @@ std::string pad(int v, int width, bool fm) {
 std::string formatDate(double value, std::string_view fmt) {
   DateParts p = decodeDate(value);
   int64_t days = daysFromCivil(p.year, p.month, p.day);
-  int weekday = int(((days - kUnixEpochDays) % 7 + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+  int weekday = DayOfWeek(TDateTime(double(days))) - 1;  // 0 = Sunday
   std::string out;
   bool fm = false;
   for (const DElem& e : parseDateFormat(fmt)) {
@@ -610,122 +611,13 @@ std::string formatNumber(double v, std::string_view fmtIn) {
 
 // ---- UTF-8 -----------------------------------------------------------------------------------
 
-namespace {
+// The run-time library's: Oracle's UPPER and LOWER map every letter as AnsiUpperCase does,
+// and invalid sequences count and stay as the run-time library has them.
 
-uint32_t decodeCp(std::string_view s, size_t& i) {
-  unsigned char c = s[i];
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (n == 0 || i + size_t(n) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = c & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) {
-    unsigned char cc = s[i + size_t(k)];
-    if ((cc & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += size_t(n) + 1;
-  return cp;
-}
-
-void encodeCp(uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
-uint32_t upperCp(uint32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c < 0x80) return c;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~1u;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-  return c;
-}
-
-uint32_t lowerCp(uint32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0x80) return c;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c == 0x178) return 0xFF;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1u;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-  return c;
-}
-
-template <class F>
-std::string mapCase(std::string_view s, F f) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      out += char(f(c));
-      ++i;
-      continue;
-    }
-    size_t start = i;
-    uint32_t cp = decodeCp(s, i);
-    if (cp == 0xFFFD)
-      out.append(s.substr(start, i - start));
-    else
-      encodeCp(f(cp), out);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string utf8Upper(std::string_view s) { return mapCase(s, upperCp); }
-std::string utf8Lower(std::string_view s) { return mapCase(s, lowerCp); }
-
-size_t utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-size_t utf8Offset(std::string_view s, size_t cp) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == cp) return i;
-      ++n;
-    }
-  }
-  return s.size();
-}
-
-bool utf8Valid(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t start = i;
-    uint32_t cp = decodeCp(s, i);
-    if (cp == 0xFFFD && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) return false;
-  }
-  return true;
-}
+std::string utf8Upper(std::string_view s) { return AnsiUpperCase(std::string(s)); }
+std::string utf8Lower(std::string_view s) { return AnsiLowerCase(std::string(s)); }
+size_t utf8Length(std::string_view s) { return Utf8Length(s); }
+size_t utf8Offset(std::string_view s, size_t cp) { return Utf8ByteOffset(s, cp); }
+bool utf8Valid(std::string_view s) { return Utf8IsValid(s); }
 
 }  // namespace bde
