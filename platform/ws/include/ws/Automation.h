@@ -112,6 +112,12 @@ struct Column {
 };
 std::vector<Column> Columns(const std::string& path);  // hidden ones included
 
+// Answers to what waits for the user (from the automation driver, while it waits).
+void AnswerBox(int answer);                          // a WS_ID_... of one of the box's buttons
+void AnswerInput(const std::string& text, bool ok);  // the input box: OK with text, or cancel
+void ChooseMenuItem(int index);                      // the pop-up menu; -1 dismisses it
+void ClosePreview();                                 // the print preview
+
 }  // namespace ui
 
 class ScriptedUser {
