@@ -4,7 +4,7 @@
 ** same statement. The window should cost little more than its query: its grid paints only the
 ** rows it shows.
 **
-** Prints the ratio of the two after the benchmarks.
+** Prints the ratios after the benchmarks.
 */
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,7 @@ const char* const kStatement[] = {"select i.*,", "       substr(i.descricao_erro
                                   "  from tavro_fis.inconsistencia_contabilizacao i", "order by i.data,",
                                   "         i.especie", " "};
 
-double gQuery = 0, gWindow = 0;
+double gQuery = 0, gOpen = 0, gWindow = 0;
 
 void QueryOpenAndFetch(benchmark::State& state) {
     for (auto _ : state) {
@@ -60,6 +60,17 @@ void QueryOpenAndFetch(benchmark::State& state) {
         int n = 0;
         for (; !q->Eof(); q->Next()) ++n;
         if (n != kRows) state.SkipWithError("wrong row count");
+    }
+}
+
+// Open alone: the data set reads its rows when it opens; walking them is the fetch above.
+void QueryOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<TQuery> q(new TQuery(nullptr));
+        q->SetDatabaseName("Data_Base");
+        for (const char* line : kStatement) q->SQL()->Add(line);
+        q->Open();
+        if (q->RecordCount() != kRows) state.SkipWithError("wrong row count");
     }
 }
 
@@ -76,6 +87,7 @@ void OpenInconsistencyWindow(benchmark::State& state) {
 }
 
 BENCHMARK(QueryOpenAndFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(QueryOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(OpenInconsistencyWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class Ratio : public benchmark::ConsoleReporter {
@@ -85,6 +97,7 @@ public:
         for (const Run& run : runs) {
             const double ms = run.GetAdjustedRealTime();
             if (run.benchmark_name() == "QueryOpenAndFetch/min_time:2.000") gQuery = ms;
+            if (run.benchmark_name() == "QueryOpen/min_time:2.000") gOpen = ms;
             if (run.benchmark_name() == "OpenInconsistencyWindow/min_time:2.000") gWindow = ms;
         }
     }
@@ -104,8 +117,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Ratio reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gQuery > 0 && gWindow > 0)
-        std::printf("window / query: %.2f (%d rows)\n", gWindow / gQuery, kRows);
+    if (gQuery > 0 && gOpen > 0 && gWindow > 0)
+        std::printf("window / query opened and fetched: %.2f; window / query opened: %.2f (%d rows)\n",
+                    gWindow / gQuery, gWindow / gOpen, kRows);
     LibExit();
     bde_close(gHost);
     return 0;
