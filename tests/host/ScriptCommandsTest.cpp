@@ -170,7 +170,7 @@ TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
     EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"), std::string::npos) << out;
     EXPECT_EQ(clicked, std::vector<std::string>{"Fechar"});
     EXPECT_EQ(Run("menu 1\n"), 1);
-    EXPECT_NE(out.find("! line 1: no message box, input box, menu or preview waits for an answer"), std::string::npos) << out;
+    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"), std::string::npos) << out;
 }
 
 TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {
