@@ -113,6 +113,31 @@ const char* WaitName(int kind) {
     }
 }
 
+// Expected texts write a line break as \n and a backslash as \\.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            out += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A text as a script would write it: line breaks as \n.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
 // A grid cell as show prints it: a check box as [x], [ ] or [-] before the text, and colours
 // other than black on white after it.
 std::string CellShown(ws_hwnd grid, int row, int column) {
@@ -639,7 +664,7 @@ void Scenario::DoExpectBox(const CommandCall& call) {
     const ws_wait* wait = call.Wait;
     if (!wait || wait->kind != WS_WAIT_MESSAGE_BOX) throw std::runtime_error("expected a message box, none waits");
     const std::string text = wait->text ? wait->text : "";
-    if (text != call.Text(0)) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
+    if (text != Unescape(call.Text(0))) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
     FOut << "  ok\n";
 }
 
@@ -684,31 +709,6 @@ void PrintLines(std::ostream& out, const std::string& text, const std::string& i
         if (end == std::string::npos) break;
         start = end + 1;
     }
-}
-
-// Expected texts write a line break as \n and a backslash as \\.
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
-            out += text[i + 1] == 'n' ? '\n' : '\\';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// A text as a script would write it: line breaks as \n.
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
-    }
-    return out;
 }
 
 std::string Hex(int color) {
