@@ -352,3 +352,25 @@ TEST_F(GridTest, TheGroupByBoxShowsOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, FreeingAColumnOrTheViewLeavesTheGridWhole) {
+    TcxGridDBColumn* codigo = Column("CODIGO", "Código");
+    Column("NOME", "Nome");
+    TcxGridDBTableSummaryItem* count = view->DataController()->Summary()->FooterSummaryItems()->Add();
+    count->Kind = skCount;
+    count->SetColumn(codigo);
+    view->OptionsView.Footer = true;
+    form->Show();
+    delete codigo;
+    EXPECT_EQ(count->Column(), nullptr);
+    EXPECT_EQ(ui::ColCount("F_Grid.cxGrid1"), 1);
+    EXPECT_EQ(ui::Cell("F_Grid.cxGrid1", 0, 0), "Real");
+    delete view;
+    EXPECT_EQ(grid->ActiveView(), nullptr);
+    EXPECT_EQ(ui::PaintedTexts("F_Grid.cxGrid1").size(), 0u);
+    EXPECT_EQ(form->FindComponent("cxGrid1DBTableView1"), nullptr);
+}
+
+}  // namespace
