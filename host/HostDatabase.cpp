@@ -117,7 +117,7 @@ void HostDatabase::SetScreen(const std::string& screen) {
 void HostDatabase::RunOn(bde_conn* conn, const std::string& sql, std::ostream& out,
                          const std::string& indent) {
     bde_stmt* raw = nullptr;
-    if (bde_prepare(conn, sql.c_str(), &raw) != BDE_OK) Fail(conn, "SQL");
+    if (bde_prepare_text(conn, sql.data(), static_cast<int64_t>(sql.size()), &raw) != BDE_OK) Fail(conn, "SQL");
     Stmt st(raw);
     int rc = bde_execute(st.get());
     if (rc == BDE_ERROR) Fail(conn, "SQL");

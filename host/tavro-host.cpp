@@ -7,10 +7,13 @@
 ** another; a missing file is created and seeded), loads the routine libraries, hands each its
 ** connection (hand-over rows, DBSync), runs the scenario script acting as the user, and at the
 ** end exits and unloads the libraries. Prints a transcript on standard output; the exit status
-** is 0 when everything went through, 1 when something failed, 2 for a wrong command line.
+** is 0 when everything went through, 1 when something failed (also the transcript when it
+** could not be written), 2 for a wrong command line.
 */
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -50,6 +53,14 @@ std::string ProgramFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+// The exit status, once what was written to standard output is known to have been written.
+int Finish(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "tavro-host: cannot write the transcript: " << std::strerror(errno) << '\n';
+    return 1;
+}
+
 bool ParseWhole(const char* text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
@@ -79,7 +90,7 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "-h" || arg == "--help") {
             Usage(std::cout);
-            return 0;
+            return Finish(0);
         } else if (arg == "--db") {
             const char* v = value();
             if (!v) return fail("--db needs a file");
@@ -133,6 +144,11 @@ int main(int argc, char** argv) {
         plugins.push_back(std::make_unique<host::Plugin>(name, path));
     }
 
+    if (struct stat st; !script.empty() && ::stat(script.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::cerr << "tavro-host: cannot read the script " << script
+                  << (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a file") << '\n';
+        return 1;
+    }
     try {
         std::vector<host::ScriptLine> lines;
         if (!script.empty()) lines = host::ReadScript(script);
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
             status = scenario.Run(lines);
         }
         plugins.clear();
-        return status;
+        return Finish(status);
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "tavro-host: " << e.what() << '\n';

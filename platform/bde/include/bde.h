@@ -69,14 +69,21 @@ typedef enum {
 
 /* ---- connections ------------------------------------------------------------------------ */
 
-/* Opens a session on the database `path` (a file, created when missing; ":memory:" for a
-** private in-memory database of this connection only) as `user`. `password` is checked when
-** the database's server side installed a login check (bde_set_login_check). Unqualified
+/* Opens a session on the database `path` (a file, created when missing or empty; ":memory:"
+** for a private in-memory database of this connection only) as `user`. `password` is checked
+** when the database's server side installed a login check (bde_set_login_check); the check is
+** asked before anything is written, so a refused login creates or changes no file. Unqualified
 ** object names resolve in the schema named like the user (upper case), then to DUAL.
 ** A file database keeps its sequences in a second file beside it, `path` + "-seq", so that
-** taking a value never belongs to (or waits for) a session's transaction.
-** On failure *out still receives a handle whose bde_errmsg tells why (ORA-01017 for a refused
-** login); close it with bde_close. */
+** taking a value never belongs to (or waits for) a session's transaction; a session takes the
+** values of a sequence in blocks of its CACHE size (20 unless CREATE SEQUENCE says otherwise,
+** NOCACHE: one), so values are never handed out twice and may leave gaps. Sequence values are
+** exact 64-bit integers: past the last one NEXTVAL fails with ORA-08004.
+** On failure *out still receives a handle whose bde_errmsg tells why; close it with bde_close.
+** ORA-01017 for a refused login; ORA-01157 naming the file for a path that is a folder, a
+** device, a file that cannot be read or created, or a missing sequence file; ORA-01122 naming
+** the file for a damaged database or sequence file, or a SQLite file that is not a database of
+** this engine (left untouched). */
 BDE_API int bde_open(const char* path, const char* user, const char* password, bde_conn** out);
 /* Closes the session; its open transaction is rolled back, as Oracle does on a lost session. */
 BDE_API int bde_close(bde_conn* conn);
@@ -101,8 +108,12 @@ BDE_API int bde_has_pending_changes(bde_conn* conn);
 
 /* ---- statements ------------------------------------------------------------------------- */
 
-/* Prepares a statement or an anonymous block from its Oracle text. */
+/* Prepares a statement or an anonymous block from its Oracle text, NUL-terminated. */
 BDE_API int bde_prepare(bde_conn* conn, const char* sql, bde_stmt** out);
+/* The same from a text of `nbytes` bytes, for callers that hold a text with its length: a NUL
+** byte inside it is refused with ORA-00911 (nothing is prepared, nothing runs), where a
+** NUL-terminated text would silently end there. */
+BDE_API int bde_prepare_text(bde_conn* conn, const char* sql, int64_t nbytes, bde_stmt** out);
 BDE_API void bde_finalize(bde_stmt* stmt);
 BDE_API bde_conn* bde_stmt_conn(bde_stmt* stmt);
 

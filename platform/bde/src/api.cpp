@@ -5,7 +5,11 @@
 ** undoes only its own work), statements and their parameters, the dictionary's DDL, the
 ** server routines, the server clock and the statement log.
 */
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -63,8 +67,8 @@ const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS \"bde$meta\"(key TEXT PRIMARY KEY, value INTEGER);"
     "INSERT OR IGNORE INTO \"bde$meta\" VALUES('version', 1), ('sysc', 1000);"
     "CREATE TABLE IF NOT EXISTS \"bde$object\"(schema TEXT, name TEXT, kind TEXT, sqlname TEXT, source TEXT,"
-    " on_schema TEXT, on_table TEXT, index_cols TEXT, uniq INTEGER, seq_start REAL, seq_increment REAL,"
-    " seq_min REAL, seq_max REAL, has_min INTEGER, has_max INTEGER, PRIMARY KEY(schema, name));"
+    " on_schema TEXT, on_table TEXT, index_cols TEXT, uniq INTEGER, seq_start INTEGER, seq_increment INTEGER,"
+    " seq_min INTEGER, seq_max INTEGER, has_min INTEGER, has_max INTEGER, PRIMARY KEY(schema, name));"
     "CREATE TABLE IF NOT EXISTS \"bde$column\"(schema TEXT, tname TEXT, pos INTEGER, name TEXT, sqlname TEXT,"
     " type TEXT, size INTEGER, prec INTEGER, scale INTEGER, has_prec INTEGER, not_null INTEGER, dflt TEXT,"
     " PRIMARY KEY(schema, tname, pos));"
@@ -195,10 +199,10 @@ void loadCatalog(bde_conn* c) {
     o.onTable = colText(st, 6);
     o.indexCols = splitList(colText(st, 7));
     o.unique = sqlite3_column_int(st, 8) != 0;
-    o.seqStart = sqlite3_column_double(st, 9);
-    o.seqIncrement = sqlite3_column_double(st, 10);
-    o.seqMin = sqlite3_column_double(st, 11);
-    o.seqMax = sqlite3_column_double(st, 12);
+    o.seqStart = sqlite3_column_int64(st, 9);
+    o.seqIncrement = sqlite3_column_int64(st, 10);
+    o.seqMin = sqlite3_column_int64(st, 11);
+    o.seqMax = sqlite3_column_int64(st, 12);
     o.seqHasMin = sqlite3_column_int(st, 13) != 0;
     o.seqHasMax = sqlite3_column_int(st, 14) != 0;
     cat.objects[o.schema + "." + o.name] = std::move(o);
@@ -345,12 +349,32 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
     }
     default: break;
   }
+  // SQLite's own limit on the depth of an expression, should a translation reach it
+  if (msg.find("Expression tree is too large") != std::string::npos)
+    raise(3095, "expression level is too deep, maximum 400");
   int primary = rc & 0xFF;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    // A file database has one writer at a time: a session that keeps uncommitted changes
+    // holds every other session's writes back until it commits or rolls back.
+    if (!c->memory)
+      raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session holds"
+                " uncommitted changes to " + c->path + ": it must commit or roll back first)");
     raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+  }
   if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
   if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
   raise(600, "internal error code, arguments: [sqlite], [" + std::to_string(rc) + "], [" + msg + "]");
+}
+
+[[noreturn]] void raiseSequenceFile(bde_conn* c, int rc) {
+  int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session is taking"
+              " values from " + c->path + "-seq)");
+  if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
+  if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
+  raise(1122, "database file " + c->path + "-seq failed verification check - " +
+                  std::string(c->seqdb ? sqlite3_errmsg(c->seqdb) : sqlite3_errstr(rc)));
 }
 
 }  // namespace bde
@@ -358,21 +382,6 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
 // ---- connections ----------------------------------------------------------------------------
 
 namespace {
-
-// The dictionary's tables are made in one transaction, so finding them all means it is whole.
-bool hasDictionary(bde_conn* c) {
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(c->db,
-                              "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
-                              " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
-                              -1, &st, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(st);
-  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-  int ext = sqlite3_extended_errcode(c->db);
-  sqlite3_finalize(st);
-  if (n < 0) raiseSqlite(c, ext, "", "", false);
-  return n == 5;
-}
 
 // The SQLite statements a statement's block steps and routine arguments prepared on demand.
 void finalizeSteps(bde_stmt* s) {
@@ -410,6 +419,145 @@ void closeDatabases(bde_conn* c) {
   c->db = c->seqdb = nullptr;
 }
 
+[[noreturn]] void fileError(const std::string& path, const std::string& what) {
+  raise(1157, "cannot identify/lock data file " + path + " - " + what);
+}
+
+[[noreturn]] void damaged(const std::string& path, const std::string& what) {
+  raise(1122, "database file " + path + " failed verification check - " + what);
+}
+
+void configure(bde_conn* c) {
+  sqlite3_extended_result_codes(c->db, 1);
+  sqlite3_busy_timeout(c->db, 3000);
+  registerFunctions(c->db, c);
+  exec(c, "PRAGMA foreign_keys = ON");
+}
+
+void openMemory(bde_conn* c) {
+  int rc = sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) raise(600, std::string("internal error code, arguments: [open], [") + sqlite3_errstr(rc) + "]");
+  configure(c);
+  exec(c, "BEGIN IMMEDIATE");
+  char* err = nullptr;
+  if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "";
+    sqlite3_free(err);
+    raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+  }
+  exec(c, "COMMIT");
+}
+
+// A session that found the database read-only leaves the files SQLite keeps beside it with
+// the database's mode of then: once the database may be written again, so may they.
+void matchCompanionModes(const std::string& path) {
+  struct stat db;
+  if (::stat(path.c_str(), &db) != 0 || ::access(path.c_str(), W_OK) != 0) return;
+  for (const char* suffix : {"-shm", "-wal"}) {
+    std::string p = path + suffix;
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(p.c_str(), W_OK) == 0) continue;
+    if (::chmod(p.c_str(), (st.st_mode | (db.st_mode & 0666)) & 07777) != 0)
+      fileError(p, std::string("it is read-only while the database is not (") + std::strerror(errno) + ")");
+  }
+}
+
+std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
+
+// What lies at the database's path: true when there is nothing yet (or an empty file), so
+// that the database is new.
+bool probeFile(bde_conn* c) {
+  struct stat st;
+  bool exists = ::stat(c->path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) fileError(c->path, std::strerror(errno));
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) fileError(c->path, "it is a folder, not a database file");
+    if (!S_ISREG(st.st_mode)) fileError(c->path, "it is not a regular file");
+    if (::access(c->path.c_str(), R_OK) != 0) fileError(c->path, std::strerror(errno));
+  }
+  return !exists || st.st_size == 0;
+}
+
+void openSqlite(bde_conn* c, bool create) {
+  int rc = sqlite3_open_v2(c->path.c_str(), &c->db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+  if (rc != SQLITE_OK) {
+    int err = c->db ? sqlite3_system_errno(c->db) : 0;
+    std::string why = err ? std::strerror(err) : (c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc));
+    fileError(c->path, create ? "cannot create it (" + why + ")" : why);
+  }
+}
+
+// Opens a database that is there; only reads, so that a file of another program stays untouched.
+void openExisting(bde_conn* c) {
+  matchCompanionModes(c->path);
+  openSqlite(c, false);
+  sqlite3_extended_result_codes(c->db, 1);
+  sqlite3_busy_timeout(c->db, 3000);
+  struct stat st;
+  sqlite3_stmt* q = nullptr;
+  int rc = sqlite3_prepare_v2(c->db,
+                          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
+                          " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
+                          -1, &q, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(q);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+  std::string msg = sqlite3_errmsg(c->db);
+  int ext = sqlite3_extended_errcode(c->db);
+  sqlite3_finalize(q);
+  if (n < 0) {
+    if ((ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, ext, "", "", false);
+    damaged(c->path, msg);
+  }
+  if (n != 5) damaged(c->path, "it is a SQLite file without this database's dictionary, not a TAVRO database");
+  configure(c);
+  exec(c, "PRAGMA synchronous = NORMAL");
+  // The sequences' file is part of the database: missing or damaged, it is not made anew.
+  std::string seqPath = sequencePath(c);
+  if (::stat(seqPath.c_str(), &st) != 0) fileError(seqPath, "the database's sequence file is missing");
+  if (!S_ISREG(st.st_mode)) fileError(seqPath, "it is not a regular file");
+  matchCompanionModes(seqPath);
+  if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot open it");
+  sqlite3_busy_timeout(c->seqdb, 3000);
+  q = nullptr;
+  rc = sqlite3_prepare_v2(c->seqdb, "SELECT name, next_value, increment, has_min, min_value, has_max, max_value"
+                                    " FROM bde_sequence LIMIT 0", -1, &q, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(q);
+  msg = sqlite3_errmsg(c->seqdb);
+  sqlite3_finalize(q);
+  if (rc != SQLITE_DONE) damaged(seqPath, msg);
+}
+
+// The dictionary and the sequence file of a new database.
+void createFile(bde_conn* c) {
+  openSqlite(c, true);
+  configure(c);
+  exec(c, "PRAGMA synchronous = NORMAL");
+  exec(c, "PRAGMA journal_mode = WAL");
+  exec(c, "BEGIN IMMEDIATE");
+  char* err = nullptr;
+  if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+  }
+  exec(c, "COMMIT");
+  std::string seqPath = sequencePath(c);
+  if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot create it");
+  sqlite3_busy_timeout(c->seqdb, 3000);
+  const char* seqSql =
+      "PRAGMA journal_mode = WAL;"
+      "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value INTEGER, increment INTEGER,"
+      " has_min INTEGER, min_value INTEGER, has_max INTEGER, max_value INTEGER, cache_size INTEGER)";
+  if (sqlite3_exec(c->seqdb, seqSql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "";
+    sqlite3_free(err);
+    fileError(seqPath, "cannot create it (" + m + ")");
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -423,53 +571,20 @@ BDE_API int bde_open(const char* path, const char* user, const char* password, b
   c->schema = utf8Upper(c->user);
   c->memory = c->path == ":memory:" || c->path.empty();
   auto& g = globals();
-  if (g.login && !g.login(c->path.c_str(), c->user.c_str(), password ? password : "", g.loginCtx)) {
-    c->setError(1017, "ORA-01017: invalid username/password; logon denied");
-    return BDE_ERROR;
-  }
-  int rc = sqlite3_open_v2(c->memory ? ":memory:" : c->path.c_str(), &c->db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    c->setError(12154, std::string("ORA-12154: TNS:could not resolve the connect identifier specified (") +
-                           (c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc)) + ")");
-    if (c->db) sqlite3_close_v2(c->db);
-    c->db = nullptr;
-    return BDE_ERROR;
-  }
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, 3000);
-  registerFunctions(c->db, c);
   try {
-    exec(c, "PRAGMA foreign_keys = ON");
-    if (!c->memory) {
-      exec(c, "PRAGMA journal_mode = WAL");
-      exec(c, "PRAGMA synchronous = NORMAL");
-    }
-    // Opening a session only reads, so that it never waits for another session's changes;
-    // only a database without the dictionary yet (a new file) has it written.
-    if (!hasDictionary(c)) {
-      exec(c, "BEGIN IMMEDIATE");
-      char* err = nullptr;
-      if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "";
-        sqlite3_free(err);
-        sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
-      }
-      exec(c, "COMMIT");
-    }
-    if (!c->memory) {
-      // Sequences live in a file of their own, so that taking a value never waits for (or
-      // belongs to) a session's transaction on the database.
-      std::string seqPath = c->path + "-seq";
-      if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        raise(12154, "TNS:could not resolve the connect identifier specified (" + seqPath + ")");
-      sqlite3_busy_timeout(c->seqdb, 3000);
-      // once the table exists this only reads
-      sqlite3_exec(c->seqdb,
-                   "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value REAL, increment REAL,"
-                   " has_min INTEGER, min_value REAL, has_max INTEGER, max_value REAL)",
-                   nullptr, nullptr, nullptr);
+    bool created = false;
+    if (c->memory) {
+      if (g.login && !g.login(c->path.c_str(), c->user.c_str(), password ? password : "", g.loginCtx))
+        raise(1017, "invalid username/password; logon denied");
+      openMemory(c);
+    } else {
+      // The files are checked, and the login asked, before anything is written: a refused
+      // login or a file that is not a database of this engine leaves every file as it was.
+      created = probeFile(c);
+      if (!created) openExisting(c);
+      if (g.login && !g.login(c->path.c_str(), c->user.c_str(), password ? password : "", g.loginCtx))
+        raise(1017, "invalid username/password; logon denied");
+      if (created) createFile(c);
     }
     sqlite3_prepare_v2(c->db, "PRAGMA data_version", -1, &c->dataVersionStmt, nullptr);
     loadCatalog(c);
@@ -571,7 +686,10 @@ std::string maskPassword(const std::string& sql) {
     for (size_t i = 0; i + 1 < t.size(); ++i)
       if (t[i].kind == TK::Ident && t[i].text == "IDENTIFIED" && t[i + 1].kind == TK::Ident && t[i + 1].text == "BY" &&
           i + 2 < t.size() && t[i + 2].kind != TK::End) {
-        out.replace(t[i + 2].pos, t[i + 2].len, "********");
+        // an unquoted password may begin with a digit and then spans several tokens
+        size_t pos = t[i + 2].pos;
+        size_t end = t[i + 2].kind == TK::QIdent ? pos + t[i + 2].len : std::max(pos + t[i + 2].len, passwordEnd(sql, pos));
+        out.replace(pos, end - pos, "********");
         return out;
       }
     return out;
@@ -775,10 +893,10 @@ void insertObject(bde_conn* c, const CatObject& o) {
   text(7, o.onTable);
   text(8, joinList(o.indexCols, ","));
   sqlite3_bind_int(st, 9, o.unique);
-  sqlite3_bind_double(st, 10, o.seqStart);
-  sqlite3_bind_double(st, 11, o.seqIncrement);
-  sqlite3_bind_double(st, 12, o.seqMin);
-  sqlite3_bind_double(st, 13, o.seqMax);
+  sqlite3_bind_int64(st, 10, o.seqStart);
+  sqlite3_bind_int64(st, 11, o.seqIncrement);
+  sqlite3_bind_int64(st, 12, o.seqMin);
+  sqlite3_bind_int64(st, 13, o.seqMax);
   sqlite3_bind_int(st, 14, o.seqHasMin);
   sqlite3_bind_int(st, 15, o.seqHasMax);
   int rc = sqlite3_step(st);
@@ -979,24 +1097,38 @@ void createSequence(bde_conn* c, const Stmt& st) {
   o.seqMin = st.minValue;
   o.seqMax = st.maxValue;
   o.seqStart = st.hasStart ? st.start : (st.increment > 0 ? (st.hasMin ? st.minValue : 1) : (st.hasMax ? st.maxValue : -1));
+  o.seqCache = st.cache;
+  if (st.hasMin && st.hasMax && st.minValue >= st.maxValue) raise(4004, "MINVALUE must be less than MAXVALUE");
+  if (st.hasMin && o.seqStart < st.minValue) raise(4006, "START WITH cannot be less than MINVALUE");
+  if (st.hasMax && o.seqStart > st.maxValue) raise(4008, "START WITH cannot be more than MAXVALUE");
   insertObject(c, o);
   std::string key = schema + "." + name;
+  c->seqBlocks.erase(key);
   if (c->memory) {
-    Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax};
+    Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false};
     c->memSequences[key] = s;
   } else {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
+                                &s, nullptr);
+    if (rc != SQLITE_OK) {
+      // a sequence file of an older layout, without the cache size: the default cache then
+      sqlite3_finalize(s);
+      s = nullptr;
+      rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &s,
+                              nullptr);
+    }
     sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(s, 2, o.seqStart);
-    sqlite3_bind_double(s, 3, o.seqIncrement);
+    sqlite3_bind_int64(s, 2, o.seqStart);
+    sqlite3_bind_int64(s, 3, o.seqIncrement);
     sqlite3_bind_int(s, 4, o.seqHasMin);
-    sqlite3_bind_double(s, 5, o.seqMin);
+    sqlite3_bind_int64(s, 5, o.seqMin);
     sqlite3_bind_int(s, 6, o.seqHasMax);
-    sqlite3_bind_double(s, 7, o.seqMax);
-    int rc = sqlite3_step(s);
+    sqlite3_bind_int64(s, 7, o.seqMax);
+    sqlite3_bind_int64(s, 8, o.seqCache);
+    rc = sqlite3_step(s);
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (rc != SQLITE_DONE) raiseSequenceFile(c, rc);
   }
 }
 
@@ -1061,6 +1193,7 @@ void dropObject(bde_conn* c, const Stmt& st) {
     exec(c, "DROP INDEX " + o->sqlName);
   } else if (o->kind == "SEQUENCE") {
     std::string key = schema + "." + name;
+    c->seqBlocks.erase(key);
     if (c->memory) {
       c->memSequences.erase(key);
     } else {
@@ -1172,10 +1305,21 @@ void execute(bde_stmt* s) {
 extern "C" {
 
 BDE_API int bde_prepare(bde_conn* conn, const char* sql, bde_stmt** out) {
+  return bde_prepare_text(conn, sql, sql ? int64_t(std::strlen(sql)) : 0, out);
+}
+
+BDE_API int bde_prepare_text(bde_conn* conn, const char* sql, int64_t nbytes, bde_stmt** out) {
   if (!out) return BDE_ERROR;
   *out = nullptr;
   if (!usable(conn)) return BDE_ERROR;
-  std::string text = sql ? sql : "";
+  std::string text = sql && nbytes > 0 ? std::string(sql, size_t(nbytes)) : std::string();
+  if (text.find('\0') != std::string::npos) {
+    // Cut at the byte, the statement would mean something else (a DELETE without its WHERE).
+    if (conn->trace) conn->trace(conn->traceUser, maskPassword(text.substr(0, text.find('\0'))).c_str());
+    conn->setError(911, "ORA-00911: invalid character (a NUL byte at offset " + std::to_string(text.find('\0')) +
+                            " of the statement)");
+    return BDE_ERROR;
+  }
   if (conn->trace) conn->trace(conn->traceUser, maskPassword(text).c_str());
   try {
     refreshCatalog(conn);
@@ -1278,6 +1422,10 @@ BDE_API int bde_bind_int64(bde_stmt* stmt, int index, int64_t value) {
 }
 
 BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
+  if (stmt && stmt->conn && (!std::isfinite(value) || std::fabs(value) >= 1e126)) {
+    stmt->conn->setError(1426, "ORA-01426: numeric overflow");
+    return BDE_ERROR;
+  }
   Value v;
   v.type = BDE_FLOAT;
   v.d = value;
@@ -1285,6 +1433,10 @@ BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
 }
 
 BDE_API int bde_bind_datetime(bde_stmt* stmt, int index, double value) {
+  if (stmt && stmt->conn && !validDate(value)) {
+    stmt->conn->setError(1841, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    return BDE_ERROR;
+  }
   Value v;
   v.type = BDE_DATETIME;
   v.d = value;

@@ -6,6 +6,7 @@
 */
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +121,7 @@ struct Stmt {
   std::vector<std::string> onTable;  // CreateIndex
   bool unique = false, orReplace = false;
   std::string objectKind;          // Drop: TABLE, VIEW, SEQUENCE, INDEX
-  double start = 1, increment = 1, minValue = 0, maxValue = 0;
+  int64_t start = 1, increment = 1, minValue = 0, maxValue = 0, cache = 20;
   bool hasMin = false, hasMax = false, hasStart = false;
   std::string viewText;            // CreateView: the query's source text
   // SetRole / AlterSession
@@ -138,6 +139,8 @@ ExprP parseCondition(const std::string& text);
 ExprP parseExpression(const std::string& text);
 // Tokens of a text, for the statement log's masking and for tests.
 std::vector<Token> tokenize(const std::string& sql);
+// End of an unquoted password written from `pos` on: one word of letters, digits, _ $ #.
+size_t passwordEnd(const std::string& sql, size_t pos);
 // Line and column (1-based) of a byte offset, as PL/SQL messages give them.
 void lineCol(const std::string& sql, size_t pos, int& line, int& col);
 // Canonical case of an unquoted identifier.

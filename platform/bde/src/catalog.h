@@ -63,7 +63,8 @@ struct CatObject {
   std::string onSchema, onTable;     // INDEX
   std::vector<std::string> indexCols;
   bool unique = false;
-  double seqStart = 1, seqIncrement = 1, seqMin = 0, seqMax = 0;  // SEQUENCE
+  int64_t seqStart = 1, seqIncrement = 1, seqMin = 0, seqMax = 0;  // SEQUENCE
+  int64_t seqCache = 20;
   bool seqHasMin = false, seqHasMax = false;
 
   const CatColumn* column(const std::string& n) const {

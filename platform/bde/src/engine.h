@@ -41,14 +41,25 @@ struct Plan {
   }
 };
 
+// Sequence values are exact 64-bit integers; `exhausted` once the last value of the range
+// has been handed out (the next one would not fit).
 struct Sequence {
-  double next = 1, increment = 1, minValue = 0, maxValue = 0;
-  bool hasMin = false, hasMax = false;
+  int64_t next = 1, increment = 1, minValue = 0, maxValue = 0;
+  bool hasMin = false, hasMax = false, exhausted = false;
+};
+
+// The values of a file database's sequence that this session took from the sequence file in
+// one write and hands out one by one (Oracle's sequence cache: never reused, gaps allowed).
+struct SequenceBlock {
+  int64_t next = 0, increment = 1;
+  int64_t left = 0;
 };
 
 void registerFunctions(sqlite3* db, bde_conn* conn);
 [[noreturn]] void raiseSqlite(bde_conn* c, int rc, const std::string& targetSchema, const std::string& targetName,
                               bool update);
+// A failure on the sequence file of a file database (rc: SQLite's extended code).
+[[noreturn]] void raiseSequenceFile(bde_conn* c, int rc);
 
 }  // namespace bde
 
@@ -71,7 +82,8 @@ struct bde_conn {
   std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
   // session
   std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
-  std::map<std::string, double> currval;
+  std::map<std::string, int64_t> currval;
+  std::map<std::string, bde::SequenceBlock> seqBlocks;
   std::string nlsDateFormat = "DD/MM/YYYY";
   char decimalChar = '.', groupChar = ',';
   bde_trace_fn trace = nullptr;

@@ -5,6 +5,8 @@
 ** TO_CHAR and TO_DATE, SYSDATE, sequences and the calls of server routines. Each function
 ** reports a failure with its Oracle text, which the engine passes on as the error.
 */
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -42,7 +44,22 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
+// Oracle's limit for a text value in SQL, in bytes.
+constexpr size_t kMaxText = 4000;
+
+void checkTextLength(size_t bytes) {
+  if (bytes > kMaxText) raise(1489, "result of string concatenation is too long");
+}
+
+// A whole number of a double argument, held within a range that no computation overflows.
+int64_t wholeArg(double d) {
+  if (std::isnan(d)) return 0;
+  return int64_t(std::trunc(std::clamp(d, -1e15, 1e15)));
+}
+
+// Throws ORA-01426 for a number outside Oracle's range (see checkNumber).
 void resultNumber(sqlite3_context* ctx, double d) {
+  d = checkNumber(d);
   if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
     sqlite3_result_int64(ctx, int64_t(d));
   else
@@ -182,9 +199,12 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  std::string out;
-  for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
-  resultText(ctx, out);
+  GUARD({
+    std::string out;
+    for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
+    checkTextLength(out.size());
+    resultText(ctx, out);
+  })
 }
 
 void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
@@ -196,11 +216,11 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     if (!asDouble(c, a[1], p)) return sqlite3_result_null(ctx);
     if (argc > 2 && !asDouble(c, a[2], n)) return sqlite3_result_null(ctx);
     int64_t len = int64_t(utf8Length(s));
-    int64_t start = int64_t(std::trunc(p));
+    int64_t start = wholeArg(p);
     if (start == 0) start = 1;
     if (start < 0) start = len + start + 1;
     if (start < 1 || start > len) return sqlite3_result_null(ctx);
-    int64_t count = argc > 2 ? int64_t(std::trunc(n)) : len;
+    int64_t count = argc > 2 ? wholeArg(n) : len;
     if (count < 1) return sqlite3_result_null(ctx);
     size_t b = utf8Offset(s, size_t(start - 1));
     size_t e = utf8Offset(s, size_t(std::min(len, start - 1 + count)));
@@ -264,25 +284,28 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     double pos = 1, occ = 1;
     if (argc > 2 && !asDouble(c, a[2], pos)) return sqlite3_result_null(ctx);
     if (argc > 3 && !asDouble(c, a[3], occ)) return sqlite3_result_null(ctx);
+    pos = double(wholeArg(pos));
     if (pos < 1 || occ < 1) {
       if (pos == 0) return sqlite3_result_int(ctx, 0);
       if (occ < 1) raise(1428, "argument '" + numberText(occ) + "' is out of range");
+      occ = double(wholeArg(occ));
       // a negative position searches backwards from the end
       int64_t len = int64_t(utf8Length(s));
       int64_t startCp = len + int64_t(pos);
-      int found = 0;
+      int64_t found = 0;
       for (int64_t k = startCp; k >= 0; --k) {
         size_t off = utf8Offset(s, size_t(k));
-        if (s.compare(off, sub.size(), sub) == 0 && ++found == int(occ)) return sqlite3_result_int64(ctx, k + 1);
+        if (s.compare(off, sub.size(), sub) == 0 && ++found == int64_t(occ)) return sqlite3_result_int64(ctx, k + 1);
       }
       return sqlite3_result_int(ctx, 0);
     }
+    occ = double(wholeArg(occ));
     size_t off = utf8Offset(s, size_t(pos - 1));
-    int found = 0;
+    int64_t found = 0;
     while (off <= s.size()) {
       size_t hit = s.find(sub, off);
       if (hit == std::string::npos) break;
-      if (++found == int(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
+      if (++found == int64_t(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
       off = hit + 1;
     }
     sqlite3_result_int(ctx, 0);
@@ -290,19 +313,23 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
 }
 
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
-  if (from.empty()) return resultText(ctx, s);
-  std::string out;
-  size_t i = 0;
-  while (true) {
-    size_t h = s.find(from, i);
-    if (h == std::string::npos) break;
-    out += s.substr(i, h - i) + to;
-    i = h + from.size();
-  }
-  out += s.substr(i);
-  resultText(ctx, out);
+  GUARD({
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
+    if (from.empty()) return resultText(ctx, s);
+    std::string out;
+    size_t i = 0;
+    while (true) {
+      size_t h = s.find(from, i);
+      if (h == std::string::npos) break;
+      out += s.substr(i, h - i) + to;
+      if (out.size() > std::max(kMaxText, s.size())) checkTextLength(out.size());
+      i = h + from.size();
+    }
+    out += s.substr(i);
+    if (out.size() > s.size()) checkTextLength(out.size());
+    resultText(ctx, out);
+  })
 }
 
 void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -312,24 +339,35 @@ void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
     std::string s = asText(a[0]), padStr = asText(a[2]);
     bool left = sqlite3_value_int(a[3]) != 0;
-    int64_t target = int64_t(std::trunc(n));
+    // The result is at most as long as a text value may be, as Oracle has it.
+    int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
     if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
     int64_t len = int64_t(utf8Length(s));
     if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
     std::string fill;
     int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
-    while (need > 0) {
+    while (need > 0 && fill.size() + s.size() < kMaxText) {
       int64_t take = std::min(need, padLen);
       fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
       need -= take;
     }
-    resultText(ctx, left ? fill + s : s + fill);
+    std::string out = left ? fill + s : s + fill;
+    if (out.size() > kMaxText) {
+      size_t cut = kMaxText;
+      while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+      out.resize(cut);
+    }
+    resultText(ctx, out);
   })
 }
 
 double roundTo(double v, int digits, bool truncate) {
+  // past the precision of a double the number is as it is; far before it, zero
+  if (digits > 300) return v;
+  if (digits < -300) return 0;
   double f = std::pow(10.0, digits);
   double x = v * f;
+  if (!std::isfinite(x)) return v;
   // guard against binary representation error (2.675 * 100 = 267.49999...)
   double r = truncate ? std::trunc(x + (x >= 0 ? 1e-9 : -1e-9)) : std::round(x + (x >= 0 ? 1e-9 : -1e-9));
   return r / f;
@@ -340,7 +378,7 @@ void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
     double v, d;
     if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, roundTo(v, int(d), false));
+    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
   })
 }
 
@@ -349,8 +387,7 @@ void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
     double v, d;
     if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    double f = std::pow(10.0, int(d));
-    resultNumber(ctx, std::trunc(v * f) / f);
+    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
   })
 }
 
@@ -424,6 +461,28 @@ void fnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
   })
 }
 
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** a) {
+  GUARD({
+    bde_conn* c = connOf(ctx);
+    double x, y;
+    bool xi, yi;
+    int64_t i, j, r;
+    if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
+    if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
+    resultNumber(ctx, x * y);
+  })
+}
+
+// A date moved by a number of days, within the years a date may have.
+void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
+  GUARD({
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    double d = sqlite3_value_double(a[0]);
+    checkDate(d);
+    sqlite3_result_double(ctx, d);
+  })
+}
+
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
   GUARD({
     bde_conn* c = connOf(ctx);
@@ -441,9 +500,13 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (!asDate(c, a[0], d) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
     DateParts p = decodeDate(d);
     bool lastDay = p.day == daysInMonth(p.year, p.month);
-    int total = p.year * 12 + (p.month - 1) + int(std::trunc(n));
-    p.year = total / 12;
-    p.month = total % 12 + 1;
+    // months counted from year 0 on, divided with the floor so that earlier years come right
+    int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
+    int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    int64_t month = total - year * 12 + 1;
+    if (year < -4712 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    p.year = int(year);
+    p.month = int(month);
     int dim = daysInMonth(p.year, p.month);
     if (lastDay || p.day > dim) p.day = dim;
     sqlite3_result_double(ctx, encodeDate(p));
@@ -471,6 +534,7 @@ void fnNumIn(sqlite3_context* ctx, int, sqlite3_value** a) {
     int64_t i;
     if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
     int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
+    if (!isInt) d = checkNumber(d);
     if (!isInt || s < 0) d = roundTo(d, s, false);
     if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
       raise(1438, "value larger than specified precision allowed for this column");
@@ -557,55 +621,116 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
   })
 }
 
-// A value past the sequence's limit in the direction it moves is refused.
-void checkSequenceLimits(const std::string& key, const Sequence& seq, double value) {
-  if (seq.hasMax && seq.increment > 0 && value > seq.maxValue)
-    raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
-  if (seq.hasMin && seq.increment < 0 && value < seq.minValue)
-    raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
+[[noreturn]] void exhausted(const std::string& key, int64_t increment) {
+  if (increment > 0) raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+  raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
 }
 
-double nextSequenceValue(bde_conn* c, const std::string& key) {
-  double value;
+// How many values from `next` on (stepping by `increment`) lie within the limits, at most
+// `want`; and the value after them, if it still fits 64 bits.
+int64_t valuesWithin(const Sequence& s, int64_t want, bool& fitsAfter, int64_t& after) {
+  __int128 lo = s.hasMin ? s.minValue : INT64_MIN, hi = s.hasMax ? s.maxValue : INT64_MAX;
+  __int128 inc = s.increment, next = s.next;
+  if (next < lo || next > hi) return 0;
+  __int128 room = inc > 0 ? (hi - next) / inc + 1 : (next - lo) / -inc + 1;
+  __int128 n = room < want ? room : want;
+  __int128 a = next + n * inc;
+  fitsAfter = a >= INT64_MIN && a <= INT64_MAX;
+  after = fitsAfter ? int64_t(a) : 0;
+  return int64_t(n);
+}
+
+// Takes the next block of a file database's sequence from its file, in one short write
+// transaction of its own: never part of (or waiting for) the session's transaction.
+void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
+  sqlite3* db = c->seqdb;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) raiseSequenceFile(c, sqlite3_extended_errcode(db));
+  sqlite3_stmt* st = nullptr;
+  auto fail = [&](int code) {
+    if (st) sqlite3_finalize(st);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    raiseSequenceFile(c, code);
+  };
+  bool hasCache = true;
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT next_value, increment, has_min, min_value, has_max, max_value, cache_size"
+                          " FROM bde_sequence WHERE name = ?1",
+                          -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    // an older sequence file, without the cache size
+    hasCache = false;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT next_value, increment, has_min, min_value, has_max, max_value"
+                            " FROM bde_sequence WHERE name = ?1",
+                            -1, &st, nullptr);
+    if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+  }
+  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    raise(2289, "sequence does not exist");
+  }
+  Sequence seq;
+  seq.exhausted = sqlite3_column_type(st, 0) == SQLITE_NULL;
+  seq.next = sqlite3_column_int64(st, 0);
+  seq.increment = sqlite3_column_int64(st, 1);
+  seq.hasMin = sqlite3_column_int(st, 2) != 0;
+  seq.minValue = sqlite3_column_int64(st, 3);
+  seq.hasMax = sqlite3_column_int(st, 4) != 0;
+  seq.maxValue = sqlite3_column_int64(st, 5);
+  int64_t cache = hasCache && sqlite3_column_type(st, 6) != SQLITE_NULL ? sqlite3_column_int64(st, 6) : 20;
+  sqlite3_finalize(st);
+  st = nullptr;
+  bool fits = false;
+  int64_t after = 0;
+  int64_t n = seq.exhausted || seq.increment == 0 ? 0 : valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
+  if (n == 0) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    exhausted(key, seq.increment);
+  }
+  rc = sqlite3_prepare_v2(db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1", -1, &st, nullptr);
+  if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  if (fits) sqlite3_bind_int64(st, 2, after);
+  else sqlite3_bind_null(st, 2);  // the range of 64 bits is used up
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+  block.next = seq.next;
+  block.increment = seq.increment;
+  block.left = n;
+}
+
+int64_t nextSequenceValue(bde_conn* c, const std::string& key) {
+  int64_t value;
   if (c->memory) {
     auto it = c->memSequences.find(key);
     if (it == c->memSequences.end()) raise(2289, "sequence does not exist");
-    value = it->second.next;
-    checkSequenceLimits(key, it->second, value);
-    it->second.next = value + it->second.increment;
+    Sequence& seq = it->second;
+    bool fits = false;
+    int64_t after = 0;
+    if (seq.exhausted || valuesWithin(seq, 1, fits, after) == 0) exhausted(key, seq.increment);
+    value = seq.next;
+    seq.next = after;
+    seq.exhausted = !fits;
   } else {
-    // One autocommitted statement on the sequence file: never part of the session's transaction.
-    sqlite3_stmt* st = nullptr;
-    const char* sql =
-        "UPDATE bde_sequence SET next_value = next_value + increment WHERE name = ?1 "
-        "RETURNING next_value - increment, has_max, max_value, has_min, min_value, increment";
-    if (sqlite3_prepare_v2(c->seqdb, sql, -1, &st, nullptr) != SQLITE_OK)
-      raise(2289, "sequence does not exist");
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-      sqlite3_finalize(st);
-      if (rc == SQLITE_BUSY) raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-      raise(2289, "sequence does not exist");
-    }
-    value = sqlite3_column_double(st, 0);
-    Sequence seq;
-    seq.hasMax = sqlite3_column_int(st, 1) != 0;
-    seq.maxValue = sqlite3_column_double(st, 2);
-    seq.hasMin = sqlite3_column_int(st, 3) != 0;
-    seq.minValue = sqlite3_column_double(st, 4);
-    seq.increment = sqlite3_column_double(st, 5);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(st);
-    checkSequenceLimits(key, seq, value);
+    SequenceBlock& block = c->seqBlocks[key];
+    if (block.left == 0) takeBlock(c, key, block);
+    value = block.next;
+    if (--block.left > 0) block.next += block.increment;
   }
   c->currval[key] = value;
   return value;
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({ resultNumber(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0])))); })
+  GUARD({ sqlite3_result_int64(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0])))); })
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -614,7 +739,7 @@ void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** a) {
     std::string key(textOf(a[0]));
     auto it = c->currval.find(key);
     if (it == c->currval.end()) raise(8002, "sequence " + key + ".CURRVAL is not yet defined in this session");
-    resultNumber(ctx, it->second);
+    sqlite3_result_int64(ctx, it->second);
   })
 }
 
@@ -671,8 +796,20 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** a) {
   switch (res.type) {
     case BDE_NULL: sqlite3_result_null(ctx); break;
     case BDE_INTEGER: sqlite3_result_int64(ctx, res.i); break;
-    case BDE_FLOAT: resultNumber(ctx, res.d); break;
-    case BDE_DATETIME: sqlite3_result_double(ctx, res.d); break;
+    case BDE_FLOAT:
+      if (!std::isfinite(res.d) || std::fabs(res.d) >= 1e126) {
+        sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+        break;
+      }
+      resultNumber(ctx, res.d);
+      break;
+    case BDE_DATETIME:
+      if (!validDate(res.d)) {
+        sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
+        break;
+      }
+      sqlite3_result_double(ctx, res.d);
+      break;
     case BDE_TEXT: resultText(ctx, res.s); break;
     case BDE_BLOB: sqlite3_result_blob(ctx, res.s.data(), int(res.s.size()), SQLITE_TRANSIENT); break;
   }
@@ -702,6 +839,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
       {"bde_trunc", 2, fnTrunc, true},      {"bde_trunc_date", 2, fnTruncDate, true},
       {"bde_round_date", 2, fnRoundDate, true}, {"bde_math1", 2, fnMath1, true},
       {"bde_mod", 2, fnMod, true},          {"bde_div", 2, fnDiv, true},
+      {"bde_mul", 2, fnMul, true},          {"bde_date_chk", 1, fnDateChk, true},
       {"bde_add_months", 2, fnAddMonths, true}, {"bde_last_day", 1, fnLastDay, true},
       {"bde_sysdate", 0, fnSysdate, true},  {"bde_user", 0, fnUser, true},
       {"bde_num_in", 3, fnNumIn, true},     {"bde_text_in", 4, fnTextIn, true},

@@ -56,18 +56,39 @@ void civilFromDays(int64_t days, int& y, int& m, int& d) {
 
 static bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
+[[noreturn]] static void yearOutOfRange() { raise(1841, "(full) year must be between -4713 and +9999, and not be 0"); }
+
+bool validDate(double value) {
+  static const double first = double(daysFromCivil(-4712, 1, 1)), end = double(daysFromCivil(10000, 1, 1));
+  return std::isfinite(value) && value > first - 1 && value < end;
+}
+
+void checkDate(double value) {
+  if (!validDate(value)) yearOutOfRange();
+}
+
+double checkNumber(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e126) raise(1426, "numeric overflow");
+  if (std::fabs(v) < 1e-130) return 0;
+  return v;
+}
+
 int daysInMonth(int y, int m) {
   static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12) raise(1843, "not a valid month");
   return m == 2 && isLeap(y) ? 29 : dim[m - 1];
 }
 
 double encodeDate(const DateParts& p) {
+  if (p.year < -4712 || p.year > 9999) yearOutOfRange();
+  if (p.month < 1 || p.month > 12) raise(1843, "not a valid month");
   const double days = double(daysFromCivil(p.year, p.month, p.day));
   const double frac = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
   return days >= 0 ? days + frac : days - frac;
 }
 
 DateParts decodeDate(double value) {
+  checkDate(value);
   double whole = std::trunc(value);
   double frac = std::fabs(value - whole);
   int64_t secs = std::llround(frac * 86400.0);
@@ -467,7 +488,7 @@ double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char deci
     if (!ed) raise(1722, "invalid number");
   }
   if (i != n) raise(1722, "invalid number");
-  double v = std::strtod(norm.c_str(), nullptr);
+  double v = checkNumber(std::strtod(norm.c_str(), nullptr));
   isInt = false;
   if (!point && !exp && norm.size() <= 18) {
     isInt = true;

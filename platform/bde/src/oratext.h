@@ -29,6 +29,13 @@ int daysInMonth(int y, int m);
 double encodeDate(const DateParts& p);
 DateParts decodeDate(double value);  // rounded to the nearest second
 double localNow();                    // the local wall clock, whole seconds
+// Oracle's dates run from 1 January 4712 BC to 31 December 9999: other values fail with
+// ORA-01841 (encodeDate and decodeDate check too).
+bool validDate(double value);
+void checkDate(double value);
+// Oracle's numbers are below 1E126 in magnitude: others (and infinities, NaN) fail with
+// ORA-01426; a number too small for Oracle is zero.
+double checkNumber(double v);
 
 // TO_CHAR(date, fmt) and TO_DATE(text, fmt). The format models are Oracle's (DD, MM, YYYY,
 // YY, RR, HH24, HH, MI, SS, AM, MON, MONTH, DY, DAY, D, DDD, Q, FM, "text", punctuation).

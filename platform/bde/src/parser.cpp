@@ -34,6 +34,12 @@ void lineCol(const std::string& sql, size_t pos, int& line, int& col) {
 static bool identStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
 static bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
 
+size_t passwordEnd(const std::string& s, size_t pos) {
+  size_t e = pos;
+  while (e < s.size() && identChar(static_cast<unsigned char>(s[e]))) ++e;
+  return e;
+}
+
 std::vector<Token> tokenize(const std::string& s) {
   std::vector<Token> out;
   size_t i = 0, n = s.size();
@@ -129,7 +135,7 @@ std::vector<Token> tokenize(const std::string& s) {
         }
       }
       if (!matched) {
-        if (std::strchr("(),.;+-*/=<>@%", c) == nullptr) raise(911, "invalid character");
+        if (c == 0 || std::strchr("(),.;+-*/=<>@%", c) == nullptr) raise(911, "invalid character");
         t.text = std::string(1, char(c));
         ++i;
       }
@@ -250,24 +256,51 @@ class Parser {
     e->args.push_back(std::move(b));
     return e;
   }
+  // Nesting (brackets, arguments, subqueries, signs) and chains of operators, which make trees
+  // as deep as they are long, are limited so that no text can exhaust the stack here, in the
+  // translator or in SQLite, whose own limit is 1000.
+  static constexpr int kMaxDepth = 400;
+  int depth_ = 0;
+  [[noreturn]] static void tooDeep() {
+    raise(3095, "expression level is too deep, maximum " + std::to_string(kMaxDepth));
+  }
+  struct Nest {
+    int& d;
+    explicit Nest(int& depth) : d(depth) {
+      if (++d > kMaxDepth) {
+        --d;
+        tooDeep();
+      }
+    }
+    ~Nest() { --d; }
+  };
+  void chain(int& length) {
+    if (depth_ + ++length > kMaxDepth) tooDeep();
+  }
   ExprP expr() {
+    Nest nest(depth_);
     ExprP a = andExpr();
+    int length = 0;
     while (isKw("OR")) {
       next();
+      chain(length);
       a = binary("OR", std::move(a), andExpr());
     }
     return a;
   }
   ExprP andExpr() {
     ExprP a = notExpr();
+    int length = 0;
     while (isKw("AND")) {
       next();
+      chain(length);
       a = binary("AND", std::move(a), notExpr());
     }
     return a;
   }
   ExprP notExpr() {
     if (isKw("NOT")) {
+      Nest nest(depth_);
       size_t pos = next().pos;
       auto e = make(EK::Unary, pos);
       e->s = "NOT";
@@ -348,22 +381,27 @@ class Parser {
   }
   ExprP additive() {
     ExprP a = multiplicative();
+    int length = 0;
     while (isOp("+") || isOp("-") || isOp("||")) {
       std::string op = next().text;
+      chain(length);
       a = binary(op.c_str(), std::move(a), multiplicative());
     }
     return a;
   }
   ExprP multiplicative() {
     ExprP a = unary();
+    int length = 0;
     while (isOp("*") || isOp("/")) {
       std::string op = next().text;
+      chain(length);
       a = binary(op.c_str(), std::move(a), unary());
     }
     return a;
   }
   ExprP unary() {
     if (isOp("-") || isOp("+")) {
+      Nest nest(depth_);
       const Token& t = next();
       auto e = make(EK::Unary, t.pos);
       e->s = t.text;
@@ -491,6 +529,7 @@ class Parser {
   // ---- queries ----
  public:
   QueryP query() {
+    Nest nest(depth_);
     QueryP first = queryTerm();
     if (!(isKw("UNION") || isKw("MINUS") || isKw("INTERSECT"))) {
       if (isKw("ORDER")) {
@@ -668,11 +707,19 @@ class Parser {
     int v = int(d);
     return neg ? -v : v;
   }
-  double numLiteral() {
+  // A sequence's numbers are exact integers of 64 bits.
+  int64_t seqLiteral() {
     bool neg = acceptOp("-");
     if (peek().kind != TK::Number) raise(2017, "integer value required");
-    double v = std::strtod(next().text.c_str(), nullptr);
-    return neg ? -v : v;
+    const std::string& t = next().text;
+    if (t.find_first_not_of("0123456789") != std::string::npos) raise(2017, "integer value required");
+    uint64_t v = 0;
+    for (char ch : t) {
+      if (v > (uint64_t(INT64_MAX) + 1 - uint64_t(ch - '0')) / 10) raise(1426, "numeric overflow");
+      v = v * 10 + uint64_t(ch - '0');
+    }
+    if (!neg && v > uint64_t(INT64_MAX)) raise(1426, "numeric overflow");
+    return neg ? int64_t(0 - v) : int64_t(v);
   }
   std::vector<std::string> columnList() {
     std::vector<std::string> cols;
@@ -832,21 +879,25 @@ class Parser {
       while (peek().kind == TK::Ident) {
         if (acceptKw("START")) {
           expectKw("WITH");
-          s->start = numLiteral();
+          s->start = seqLiteral();
           s->hasStart = true;
         } else if (acceptKw("INCREMENT")) {
           expectKw("BY");
-          s->increment = numLiteral();
+          s->increment = seqLiteral();
           if (s->increment == 0) raise(4002, "INCREMENT must be a non-zero integer");
         } else if (acceptKw("MINVALUE")) {
-          s->minValue = numLiteral();
+          s->minValue = seqLiteral();
           s->hasMin = true;
         } else if (acceptKw("MAXVALUE")) {
-          s->maxValue = numLiteral();
+          s->maxValue = seqLiteral();
           s->hasMax = true;
         } else if (acceptKw("CACHE")) {
-          intLiteral();
-        } else if (acceptKw("NOCACHE") || acceptKw("NOCYCLE") || acceptKw("ORDER") || acceptKw("NOORDER") ||
+          int n = intLiteral();
+          if (n < 2) raise(4010, "the number of values to CACHE must be greater than 1");
+          s->cache = n;
+        } else if (acceptKw("NOCACHE")) {
+          s->cache = 1;
+        } else if (acceptKw("NOCYCLE") || acceptKw("ORDER") || acceptKw("NOORDER") ||
                    acceptKw("NOMINVALUE") || acceptKw("NOMAXVALUE")) {
         } else {
           raise(933, "SQL command not properly ended");
@@ -1038,9 +1089,16 @@ class Parser {
         expectKw("BY");
         const Token& pw = peek();
         if (pw.kind != TK::Ident && pw.kind != TK::QIdent && pw.kind != TK::Number) raise(988, "missing or invalid password(s)");
-        // The password is written as an identifier; its letters count as typed.
-        s->password = pw.kind == TK::Ident ? sql_.substr(pw.pos, pw.len) : pw.text;
-        next();
+        if (pw.kind == TK::QIdent) {
+          s->password = pw.text;
+          next();
+        } else {
+          // Written unquoted, as one word that may begin with a digit ("1ABC" tokenizes as a
+          // number and a name): the word as typed, letters as they stand.
+          size_t end = passwordEnd(sql_, pw.pos);
+          s->password = sql_.substr(pw.pos, end - pw.pos);
+          while (peek().kind != TK::End && peek().pos < end) next();
+        }
       }
       expectEnd();
       return s;

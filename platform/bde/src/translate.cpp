@@ -122,7 +122,7 @@ std::string convertForColumn(const std::string& v, const SqlType& from, const Sq
       if (from.k == TypeK::Date) raise(932, "inconsistent datatypes: expected NUMBER got DATE");
       if (to.hasPrecision)
         return "bde_num_in(" + v + "," + std::to_string(to.precision) + "," + std::to_string(to.scale) + ")";
-      return from.k == TypeK::Number ? v : "bde_num(" + v + ")";
+      return "bde_num(" + v + ")";  // also checks the range of a computed number
     case TypeK::Text: {
       std::string tv = from.k == TypeK::Date ? "bde_dtext(" + v + ")" : v;
       return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," + (to.isChar ? "1" : "0") + "," +
@@ -747,6 +747,9 @@ Val Gen::expr(const Expr& e, Scope& sc) {
   Val v;
   switch (e.k) {
     case EK::Num: {
+      // a literal past a double's range; one past Oracle's range fails where it is stored or
+      // computed with (a date moved by it, ORA-01841)
+      if (!std::isfinite(std::strtod(e.s.c_str(), nullptr))) raise(1426, "numeric overflow");
       v.sql = e.s;
       if (v.sql[0] == '.') v.sql = "0" + v.sql;
       if (v.sql.back() == '.') v.sql += "0";
@@ -841,7 +844,7 @@ Val Gen::expr(const Expr& e, Scope& sc) {
         if (da || db) {
           Val n = toNumber(da ? b : a);
           if (db && op == "-") inconsistent(numberType(), dateType());
-          v.sql = "(" + (da ? a.sql : n.sql) + " " + op + " " + (da ? n.sql : b.sql) + ")";
+          v.sql = "bde_date_chk(" + (da ? a.sql : n.sql) + " " + op + " " + (da ? n.sql : b.sql) + ")";
           v.t = dateType();
           return v;
         }
@@ -854,7 +857,7 @@ Val Gen::expr(const Expr& e, Scope& sc) {
       if (op == "*" || op == "/") {
         a = toNumber(a);
         b = toNumber(b);
-        v.sql = op == "*" ? "(" + a.sql + " * " + b.sql + ")" : "bde_div(" + a.sql + "," + b.sql + ")";
+        v.sql = (op == "*" ? "bde_mul(" : "bde_div(") + a.sql + "," + b.sql + ")";
         v.t = numberType();
         return v;
       }

@@ -7,6 +7,8 @@
 ** Each routine is a C callback of the engine: it catches every C++ failure and turns it into
 ** an Oracle error of the call, so no exception crosses the engine's boundary.
 */
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -204,8 +206,9 @@ int role_check(bde_conn* conn, const char* role, const char* password, void*) {
   }
 }
 
-// Users are identified by the operating system (whoever may open the file); a database that
-// has its user table accepts only the users registered there.
+// Users are identified by the operating system (whoever may open the file); a database
+// accepts only the users registered in its user table. A file database without one is not a
+// TAVRO database and lets nobody in, unless it is the one this thread is creating.
 thread_local bool in_login_check = false;
 
 int login_check(const char* path, const char* user, const char*, void*) {
@@ -213,6 +216,9 @@ int login_check(const char* path, const char* user, const char*, void*) {
   std::string p = path ? path : "";
   if (p.empty() || p == ":memory:") return 1;  // a new private database has no users yet
   if (!user || !*user) return 0;
+  if (const std::string* creating = database_being_created(); creating && *creating == p) return 1;
+  struct stat st;
+  if (::stat(path, &st) != 0 || st.st_size == 0) return 0;  // nothing there: no users either
   in_login_check = true;
   bde_conn* conn = nullptr;
   int ok = 0;
@@ -221,8 +227,8 @@ int login_check(const char* path, const char* user, const char*, void*) {
       Stmt q(conn, "SELECT COUNT(*) FROM TAVRO.USUARIO U WHERE U.USUARIO = :USUARIO");
       q.bind("USUARIO", UpperCase(user));
       ok = q.execute() && q.i64(0) > 0;
-    } catch (const Error& e) {
-      ok = e.code() == 942;  // no TAVRO schema yet: a database being created
+    } catch (const Error&) {
+      ok = 0;  // no user table: not a TAVRO database
     }
   }
   if (conn) bde_close(conn);
@@ -354,6 +360,8 @@ void register_pkg_tavro() {
 
 void register_pkg_erro() {
   bde_register_routine("TAVRO.PKG_ERRO.MENSAGEM_ERRO", BDE_FUNCTION, 1, 1, mensagem_erro_fn, nullptr);
+  // A VARCHAR2 function: its column is text.
+  bde_set_routine_result("TAVRO.PKG_ERRO.MENSAGEM_ERRO", BDE_COL_TEXT, 4000);
 }
 
 void register_pkg_inconsistencia() {
@@ -371,6 +379,15 @@ void register_pkg_conta_contabil() {
 void register_set_nls_parameters() {
   bde_register_routine("TAVRO.SET_NLS_PARAMETERS", BDE_PROCEDURE, 0, 0, set_nls_parameters, nullptr);
 }
+
+namespace {
+thread_local const std::string* being_created = nullptr;
+}
+
+const std::string* database_being_created() { return being_created; }
+
+CreatingDatabase::CreatingDatabase(const std::string& path) : previous_(being_created) { being_created = &path; }
+CreatingDatabase::~CreatingDatabase() { being_created = previous_; }
 
 void install_checks() {
   bde_set_role_check(role_check, nullptr);

@@ -46,6 +46,20 @@ void register_set_nls_parameters();
 void register_pkg_integracao_contabil();
 void install_checks();
 
+// While one lives, the login check lets the creator in to the database at `path` that has no
+// user table yet (this thread's own creation of it).
+class CreatingDatabase {
+ public:
+  explicit CreatingDatabase(const std::string& path);
+  ~CreatingDatabase();
+  CreatingDatabase(const CreatingDatabase&) = delete;
+  CreatingDatabase& operator=(const CreatingDatabase&) = delete;
+
+ private:
+  const std::string* previous_;
+};
+const std::string* database_being_created();
+
 // Role password hashing, shared by the role check and set_role_password.
 constexpr uint32_t kRoleHashIterations = 20000;
 

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -44,9 +47,10 @@ void run_script(bde_conn* conn, const char* script, const char* name) {
   }
 }
 
+// The same rule as the libraries' own check of the setting: 29 upper-case letters and digits,
+// in any order (the engine reads an unquoted password that begins with a digit as one word).
 bool valid_role_password(const std::string& p) {
   if (p.size() != kRolePasswordLength) return false;
-  if (p[0] < 'A' || p[0] > 'Z') return false;  // carried unquoted: it must read as a word
   for (char c : p)
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
@@ -80,21 +84,33 @@ std::string resolve_role_password(const SeedOptions& options, bool& generated) {
     return generate_role_password();
   }
   if (!valid_role_password(p))
-    throw Error(20900, "ORA-20900: the role password setting must be 29 upper-case letters and "
-                       "digits, beginning with a letter");
+    throw Error(20900, "ORA-20900: the role password setting must be 29 upper-case letters and digits");
   return p;
 }
 
+// Written to a new file of mode 0600 beside it and moved into place: a symbolic link (or a
+// second hard link) at the path never makes another file receive the password.
 void write_settings(const std::string& path, const std::string& database, const std::string& password) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) throw Error(20901, "ORA-20901: cannot write the settings file " + path);
-  ::fchmod(fd, 0600);  // also when the file was there before
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": it is a symbolic link");
+  const std::string tmp = path + ".new-" + std::to_string(::getpid());
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (fd < 0) throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(errno));
+  ::fchmod(fd, 0600);  // whatever the umask
   std::string text = "# Settings of the TAVRO database " + database +
                      "\n# The password of the role TAVRO_USER (SET ROLE TAVRO_USER IDENTIFIED BY ...).\n"
                      "TAVRO_ROLE_PASSWORD=" + password + "\n";
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
-  if (!ok) throw Error(20901, "ORA-20901: cannot write the settings file " + path);
+  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(err));
+  }
 }
 
 std::string read_file(const std::string& path) {
@@ -268,7 +284,13 @@ std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
   return settings;
 }
 
-bde_conn* open_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
+namespace {
+
+// Opens the demo database, creating it first when missing; with `must_create` a file that is
+// there (also one another process made a moment ago) is an error. The check and the creation
+// happen under the folder's lock.
+bde_conn* open_or_create(const std::string& path, const std::string& user, const SeedOptions& options,
+                         bool must_create) {
   install();
   namespace fs = std::filesystem;
   const fs::path target = fs::absolute(path);
@@ -285,6 +307,8 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
       ::close(fd);
     }
   } unlock{dirfd};
+  if (must_create && file_exists(target))
+    throw Error(20905, "ORA-20905: " + path + " already exists");
   if (!file_exists(target)) {
     // Built in a folder of its own and moved into place whole: a database is its file and the
     // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
@@ -295,7 +319,12 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
     try {
       bool generated = false;
       std::string password = resolve_role_password(options, generated);
+      const std::string settings = options.settings_path.empty() ? settings_path_for(target.string())
+                                                                 : options.settings_path;
+      if (struct stat st; generated && ::lstat(settings.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw Error(20901, "ORA-20901: cannot write the settings file " + settings + ": it is a symbolic link");
       const std::string tmp = (work / base).string();
+      CreatingDatabase creating(tmp);
       bde_conn* conn = open_as(tmp, kDemoUser);
       try {
         create_schema(conn);
@@ -325,6 +354,16 @@ bde_conn* open_demo_database(const std::string& path, const std::string& user, c
   return open_as(path, user);
 }
 
+}  // namespace
+
+bde_conn* open_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
+  return open_or_create(path, user, options, false);
+}
+
+bde_conn* create_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
+  return open_or_create(path, user, options, true);
+}
+
 void set_role_password(bde_conn* conn, const std::string& role, const std::string& password) {
   std::vector<uint8_t> salt = random_bytes(16);
   Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
@@ -342,10 +381,32 @@ std::string settings_path_for(const std::string& database_path) { return databas
 
 std::string role_password_setting(const std::string& database_path) {
   if (const char* env = std::getenv("TAVRO_ROLE_PASSWORD"); env && *env) return env;
-  std::ifstream f(settings_path_for(database_path));
+  const std::string path = settings_path_for(database_path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return "";
+    if (errno == ELOOP)
+      throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
+    throw Error(20906, "ORA-20906: cannot read the settings file " + path + ": " + std::strerror(errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
+    ::close(fd);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    throw Error(20906, "ORA-20906: the settings file " + path + " holds a password but others may read or write it"
+                       " (mode " + mode + "): it is not read until only its owner may (chmod 600)");
+  }
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  std::istringstream f(text);
   std::string line;
   const std::string key = "TAVRO_ROLE_PASSWORD=";
   while (std::getline(f, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
   }
   return "";

@@ -11,12 +11,15 @@
 ** NULL as the empty field, numbers as Oracle writes them, dates as YYYY-MM-DD HH24:MI:SS,
 ** blobs as their size; any other statement prints "N rows affected". An error prints its
 ** Oracle text on standard error and stops the run (rolled back) unless --continue; the exit
-** status is then 1. At the end the work is committed, or rolled back with --rollback.
-** --seed creates a new database with the schema and the demo data.
+** status is then 1. Output that cannot be written (a full disk) counts as such an error. At the
+** end the work is committed, or rolled back with --rollback.
+** --seed creates a new database with the schema and the demo data; it fails when the file is
+** there already, also when another bde-sql made it at the same moment.
 */
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -54,10 +57,19 @@ std::string cell(bde_stmt* st, int col) {
   }
 }
 
+// False, with a message, when standard output could not take what was written to it.
+bool output_written() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "bde-sql: cannot write the output: %s\n", std::strerror(errno));
+  std::clearerr(stdout);
+  return false;
+}
+
 // Runs one statement and prints its result; false on error (already reported).
 bool run(bde_conn* conn, const std::string& sql) {
   bde_stmt* st = nullptr;
-  if (bde_prepare(conn, sql.c_str(), &st) != BDE_OK) {
+  // with its length: a NUL byte in the text is refused, never an early end of the statement
+  if (bde_prepare_text(conn, sql.data(), static_cast<int64_t>(sql.size()), &st) != BDE_OK) {
     std::fprintf(stderr, "%s\n", bde_errmsg(conn));
     return false;
   }
@@ -85,8 +97,7 @@ bool run(bde_conn* conn, const std::string& sql) {
   bool ok = rc != BDE_ERROR;
   if (!ok) std::fprintf(stderr, "%s\n", bde_errmsg(conn));
   bde_finalize(st);
-  std::fflush(stdout);
-  return ok;
+  return output_written() && ok;
 }
 
 bool exists(const std::string& path) {
@@ -134,13 +145,13 @@ int main(int argc, char** argv) {
       usage(stderr);
       return 2;
     }
-    if (exists(seed_path)) {
-      std::fprintf(stderr, "bde-sql: %s already exists\n", seed_path.c_str());
-      return 1;
-    }
     try {
-      bde_conn* conn = tavrodb::open_demo_database(seed_path);
+      bde_conn* conn = tavrodb::create_demo_database(seed_path);
       bde_close(conn);
+    } catch (const tavrodb::Error& e) {
+      if (e.code() == 20905) std::fprintf(stderr, "bde-sql: %s already exists\n", seed_path.c_str());
+      else std::fprintf(stderr, "%s\n", e.what());
+      return 1;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 1;
@@ -150,7 +161,7 @@ int main(int argc, char** argv) {
       std::fprintf(stdout, "created %s (role password in %s)\n", seed_path.c_str(), settings.c_str());
     else
       std::fprintf(stdout, "created %s\n", seed_path.c_str());
-    return 0;
+    return output_written() ? 0 : 1;
   }
 
   if (database.empty()) {

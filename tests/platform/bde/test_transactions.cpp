@@ -169,11 +169,13 @@ TEST_F(TwoSessions, UncommittedRowsAreTheirSessionsOnly) {
   EXPECT_EQ(scalar(b, "SELECT COUNT(*) FROM TAVRO.T"), "1");
 }
 
+// Each session takes a block of values (the sequence's cache, 20 by default) and hands them
+// out one by one: values are never given twice, gaps between sessions are allowed.
 TEST_F(TwoSessions, SequencesAreSharedAndOutsideTransactions) {
   must(a, "INSERT INTO TAVRO.T VALUES (TAVRO.SQ_T.NEXTVAL)");  // a holds its transaction open
-  EXPECT_EQ(scalar(b, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "2");
+  EXPECT_EQ(scalar(b, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "21");
   bde_rollback(a);
-  EXPECT_EQ(scalar(a, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "3");
+  EXPECT_EQ(scalar(a, "SELECT TAVRO.SQ_T.NEXTVAL FROM DUAL"), "2");
 }
 
 TEST_F(TwoSessions, SequencesStopAtTheirLimitsInFilesAsInMemory) {
@@ -239,7 +241,7 @@ TEST_F(TwoSessions, TheCatalogIsReadAfterDdlBesidePendingChanges) {
   must(a, "CREATE SEQUENCE TAVRO.SQ_V START WITH 10");
   must(a, "INSERT INTO TAVRO.V VALUES (TAVRO.SQ_V.NEXTVAL)");
   EXPECT_EQ(scalar(b, "SELECT COUNT(*) FROM TAVRO.V"), "0");
-  EXPECT_EQ(scalar(b, "SELECT TAVRO.SQ_V.NEXTVAL FROM DUAL"), "11");
+  EXPECT_EQ(scalar(b, "SELECT TAVRO.SQ_V.NEXTVAL FROM DUAL"), "30");  // after a's block of 20
   ASSERT_EQ(bde_commit(a), BDE_OK);
   EXPECT_EQ(scalar(b, "SELECT Z FROM TAVRO.V"), "10");
 }

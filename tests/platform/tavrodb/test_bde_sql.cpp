@@ -123,3 +123,45 @@ TEST_F(BdeSql, RefusesUnknownUsersMissingDatabasesAndReseeding) {
   EXPECT_EQ(cli({"--seed", db_}).status, 1);
   EXPECT_EQ(cli({"--bogus", db_}).status, 2);
 }
+
+// Cut at the NUL byte, the statement would delete every history.
+TEST_F(BdeSql, ANulByteInAStatementIsRefusedAndNothingRuns) {
+  const std::string before = count_histories();
+  CliRun r = cli({db_}, std::string("DELETE FROM TAVRO_FIS.HISTORICO \0WHERE CODIGO_HISTORICO = 999;\n", 63));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("ORA-00911"));
+  EXPECT_EQ(count_histories(), before);
+}
+
+TEST_F(BdeSql, OutputThatCannotBeWrittenIsAFailure) {
+  std::string cmd = quote(BDE_SQL_PATH) + " -c " + quote("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO") + " " + quote(db_) +
+                    " > /dev/full 2> " + quote(dir_.path() + "/err");
+  int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_THAT(slurp(dir_.path() + "/err"), HasSubstr("cannot write the output"));
+}
+
+// Four consoles seed the same new file at once: one creates it, the others say it exists.
+TEST_F(BdeSql, SeedsStartedTogetherCreateTheDatabaseOnce) {
+  const std::string fresh = dir_.path() + "/together.db";
+  std::string script = "export TAVRO_ROLE_PASSWORD=" + quote(test_role_password()) + "; for i in 1 2 3 4; do (" +
+                       quote(BDE_SQL_PATH) + " --seed " + quote(fresh) + " > " + quote(dir_.path() + "/seed") +
+                       "$i.out 2>&1; echo $? > " + quote(dir_.path() + "/seed") + "$i.status) & done; wait";
+  ASSERT_EQ(std::system(("sh -c " + quote(script)).c_str()), 0);
+  int created = 0, refused = 0;
+  for (int i = 1; i <= 4; ++i) {
+    std::string status = slurp(dir_.path() + "/seed" + std::to_string(i) + ".status");
+    std::string out = slurp(dir_.path() + "/seed" + std::to_string(i) + ".out");
+    if (status == "0\n") {
+      ++created;
+      EXPECT_THAT(out, HasSubstr("created"));
+    } else {
+      ++refused;
+      EXPECT_EQ(status, "1\n");
+      EXPECT_THAT(out, HasSubstr("already exists"));
+    }
+  }
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(refused, 3);
+}

@@ -309,8 +309,9 @@ TEST(DemoDatabase, IsCreatedOnceWithItsSettingsFile) {
   {
     Conn c(tavrodb::open_demo_database(path, tavrodb::kRestrictedUser));  // opened, not seeded again
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"), "7");
-    // The sequences went along with the file: the seed took values 1 to 7.
-    EXPECT_EQ(scalar(c, "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL"), "8");
+    // The sequences went along with the file: the seed's session took the block of values 1 to
+    // 20 (and used 1 to 7), so a new session goes on after it.
+    EXPECT_EQ(scalar(c, "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL"), "21");
     EXPECT_TRUE(query(c, "SET ROLE TAVRO_USER IDENTIFIED BY " + password).ok());
     Result hash = query(c, "SELECT HASH_SENHA FROM TAVRO.PAPEL");
     ASSERT_EQ(hash.rows.size(), 1u);

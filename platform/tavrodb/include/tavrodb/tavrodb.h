@@ -22,7 +22,7 @@
 **
 ** Role password. The password of TAVRO_USER is a setting, never part of the source: the seed
 ** takes it from SeedOptions::role_password, else from the environment variable
-** TAVRO_ROLE_PASSWORD, else generates one (29 upper-case letters and digits) and writes it to
+** TAVRO_ROLE_PASSWORD (29 upper-case letters and digits), else generates one and writes it to
 ** the settings file beside the database (settings_path_for: "<database>.settings", mode 0600,
 ** a line "TAVRO_ROLE_PASSWORD=..."). role_password_setting reads it back the same way.
 */
@@ -77,6 +77,12 @@ std::string load_demo_seed(bde_conn* conn, const SeedOptions& options = {});
 bde_conn* open_demo_database(const std::string& path, const std::string& user = kDemoUser,
                              const SeedOptions& options = {});
 
+// Creates the demo database `path` and opens it as `user`; ORA-20905 when a file is there
+// already, also when another process created it a moment before (checked under the lock that
+// creators take turns on).
+bde_conn* create_demo_database(const std::string& path, const std::string& user = kDemoUser,
+                               const SeedOptions& options = {});
+
 // Stores (or replaces) the salted hash of a role's password; no commit.
 void set_role_password(bde_conn* conn, const std::string& role, const std::string& password);
 
@@ -84,7 +90,8 @@ void set_role_password(bde_conn* conn, const std::string& role, const std::strin
 std::string settings_path_for(const std::string& database_path);
 
 // The role password setting for a database: TAVRO_ROLE_PASSWORD when set, else the settings
-// file beside the database; "" when neither has one.
+// file beside the database; "" when neither has one. A settings file that is a symbolic link
+// or that others than its owner may read or write is not read: Error ORA-20906 says so.
 std::string role_password_setting(const std::string& database_path);
 
 }  // namespace tavrodb
