@@ -406,7 +406,7 @@ std::string Scenario::Syntax(const Command& command) {
 void Scenario::PrintCommands(std::ostream& out) {
     for (const Command& command : Commands()) {
         std::string syntax = Syntax(command);
-        if (syntax.size() < 30) syntax.resize(30, ' ');
+        if (syntax.size() < 32) syntax.resize(32, ' ');
         else syntax += "  ";
         out << "  " << syntax << command.Help << '\n';
     }
