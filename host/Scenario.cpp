@@ -108,8 +108,58 @@ const char* WaitName(int kind) {
         case WS_WAIT_INPUT_BOX: return "an input box";
         case WS_WAIT_MENU: return "a pop-up menu";
         case WS_WAIT_PREVIEW: return "a print preview";
+        case WS_WAIT_PRINT_DIALOG: return "a print dialog";
         default: return "a modal window";
     }
+}
+
+// Expected texts write a line break as \n and a backslash as \\.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            out += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A text as a script would write it: line breaks as \n.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+// A grid cell as show prints it: a check box as [x], [ ] or [-] before the text, and colours
+// other than black on white after it.
+std::string CellShown(ws_hwnd grid, int row, int column) {
+    std::string text = ws_ui_text(grid, WS_Q_CELL, row, column);
+    if (row < 0) return text;
+    ws_query checked{};
+    checked.what = WS_Q_CELL_CHECKED;
+    checked.index = row;
+    checked.index2 = column;
+    if (ws_query_window(grid, &checked) == WS_OK)
+        text = std::string(checked.value == 1 ? "[x]" : checked.value == 2 ? "[-]" : "[ ]") + (text.empty() ? "" : " " + text);
+    ws_query colors{};
+    colors.what = WS_Q_CELL_COLORS;
+    colors.index = row;
+    colors.index2 = column;
+    if (ws_query_window(grid, &colors) == WS_OK && (colors.value != 0xFFFFFF || colors.font_color != 0)) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, " {%06X on %06X}", static_cast<unsigned>(colors.font_color) & 0xFFFFFFu,
+                      static_cast<unsigned>(colors.value) & 0xFFFFFFu);
+        text += buffer;
+    }
+    return text;
 }
 
 }  // namespace
@@ -311,6 +361,7 @@ const std::vector<Command>& Scenario::Commands() {
         {"expect visible", "PATH", K::Passive, "fails unless the control is showing", &Scenario::DoExpectVisible},
         {"expect hidden", "PATH", K::Passive, "fails unless the control exists and is not showing", &Scenario::DoExpectHidden},
         {"expect cell", "PATH ROW COL TEXT", K::Passive, "fails unless the grid's cell shows exactly TEXT (row -1: titles)", &Scenario::DoExpectCell},
+        {"expect footer", "PATH COL TEXT", K::Passive, "fails unless the grid's footer under column COL shows exactly TEXT", &Scenario::DoExpectFooter},
         {"expect clipboard", "TEXT", K::Passive, "fails unless the clipboard holds exactly TEXT", &Scenario::DoExpectClipboard},
         // What the user does.
         {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
@@ -324,8 +375,9 @@ const std::vector<Command>& Scenario::Commands() {
         {"dropdown", "PATH", K::UserAction, "opens the list of a lookup or combo box and closes it without a choice", &Scenario::DoDropDown},
         {"clicktitle", "PATH COL", K::UserAction, "clicks the title of the grid's column COL (from 0)", &Scenario::DoClickTitle},
         {"clickcell", "PATH ROW COL", K::UserAction, "clicks the grid's cell (from 0)", &Scenario::DoClickCell},
+        {"tick", "PATH ROW COL", K::UserAction, "clicks the grid's check cell, ticking or unticking it", &Scenario::DoTick},
         {"dblclickcell", "PATH ROW COL", K::UserAction, "double-clicks the grid's cell", &Scenario::DoDblClickCell},
-        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu or preview that waits", &Scenario::DoAnswer},
+        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu, preview or print dialog that waits", &Scenario::DoAnswer},
         {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
         {"menu", "N", K::Answer, "chooses item N (from 0) of the pop-up menu that waits", &Scenario::DoMenu},
     };
@@ -354,7 +406,7 @@ std::string Scenario::Syntax(const Command& command) {
 void Scenario::PrintCommands(std::ostream& out) {
     for (const Command& command : Commands()) {
         std::string syntax = Syntax(command);
-        if (syntax.size() < 30) syntax.resize(30, ' ');
+        if (syntax.size() < 32) syntax.resize(32, ' ');
         else syntax += "  ";
         out << "  " << syntax << command.Help << '\n';
     }
@@ -396,7 +448,7 @@ void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
                 break;
             case CommandKind::Answer:
                 if (!wait || wait->kind == WS_WAIT_MODAL)
-                    throw std::runtime_error("no message box, input box, menu or preview waits for an answer");
+                    throw std::runtime_error("no message box, input box, menu, preview or print dialog waits for an answer");
                 (this->*command->Handler)(call);
                 break;
         }
@@ -546,6 +598,12 @@ void Scenario::DoAnswer(const CommandCall& call) {
         ui::ChooseMenuItem(-1);
         return;
     }
+    if (wait.kind == WS_WAIT_PRINT_DIALOG) {
+        if (answer != "print" && answer != "cancel")
+            throw std::runtime_error("a print dialog is answered with 'answer Print' or 'answer Cancel'");
+        ui::AnswerPrintDialog(answer == "print");
+        return;
+    }
     if (wait.kind == WS_WAIT_INPUT_BOX) {
         if (answer == "ok") ui::AnswerInput(wait.default_text ? wait.default_text : "", true);
         else if (answer == "cancel") ui::AnswerInput("", false);
@@ -606,7 +664,7 @@ void Scenario::DoExpectBox(const CommandCall& call) {
     const ws_wait* wait = call.Wait;
     if (!wait || wait->kind != WS_WAIT_MESSAGE_BOX) throw std::runtime_error("expected a message box, none waits");
     const std::string text = wait->text ? wait->text : "";
-    if (text != call.Text(0)) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
+    if (text != Unescape(call.Text(0))) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
     FOut << "  ok\n";
 }
 
@@ -619,6 +677,22 @@ void Scenario::DoDropDown(const CommandCall& call) { ui::DropDown(call.Text(0));
 void Scenario::DoClickTitle(const CommandCall& call) { ui::GridTitleClick(call.Text(0), call.Int(1)); }
 
 void Scenario::DoClickCell(const CommandCall& call) { ui::GridCellClick(call.Text(0), call.Int(1), call.Int(2)); }
+
+void Scenario::DoTick(const CommandCall& call) {
+    static const char* const kStates[] = {"unticked", "ticked", "grayed"};
+    const std::string& path = call.Text(0);
+    const int row = call.Int(1), column = call.Int(2);
+    ws_query q{};
+    q.what = WS_Q_CELL_CHECKED;
+    q.index = row;
+    q.index2 = column;
+    if (ws_query_window(ui::Find(path), &q) != WS_OK)
+        throw std::runtime_error("cell " + call.Text(1) + "," + call.Text(2) + " of " + path + " shows no check box");
+    ui::GridCellClick(path, row, column);
+    const int after = ui::CellChecked(path, row, column);
+    FOut << "  " << kStates[q.value >= 0 && q.value <= 2 ? q.value : 0] << " -> " << kStates[after >= 0 && after <= 2 ? after : 0]
+         << '\n';
+}
 
 void Scenario::DoDblClickCell(const CommandCall& call) { ui::GridCellDoubleClick(call.Text(0), call.Int(1), call.Int(2)); }
 
@@ -635,31 +709,6 @@ void PrintLines(std::ostream& out, const std::string& text, const std::string& i
         if (end == std::string::npos) break;
         start = end + 1;
     }
-}
-
-// Expected texts write a line break as \n and a backslash as \\.
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
-            out += text[i + 1] == 'n' ? '\n' : '\\';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// A text as a script would write it: line breaks as \n.
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
-    }
-    return out;
 }
 
 std::string Hex(int color) {
@@ -843,6 +892,14 @@ void Scenario::DoExpectCell(const CommandCall& call) {
     FOut << "  ok\n";
 }
 
+void Scenario::DoExpectFooter(const CommandCall& call) {
+    const std::string actual = ui::FooterText(call.Text(0), call.Int(1));
+    const std::string expected = Unescape(call.Text(2));
+    Expect(actual == expected, "the footer \"" + Escape(expected) + "\" under column " + call.Text(1) + " of " +
+                                   call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
 void Scenario::DoExpectClipboard(const CommandCall& call) {
     const std::string actual = ws_clipboard_text();
     const std::string expected = Unescape(call.Text(0));
@@ -915,6 +972,9 @@ void Scenario::ShowBox(const ws_wait& wait) {
             }
             break;
         }
+        case WS_WAIT_PRINT_DIALOG:
+            FOut << "  print dialog \"" << (wait.caption ? wait.caption : "") << "\" (Print Cancel)\n";
+            break;
         default: break;
     }
     FOut.flush();
@@ -948,9 +1008,27 @@ void Scenario::ShowWindow(ws_hwnd hwnd, int depth) {
         const int current = static_cast<int>(ws_ui_int(hwnd, WS_Q_ROW, 0, 0, -1));
         for (int r = -1; r < rows; ++r) {
             std::string cells;
-            for (int c = 0; c < cols; ++c) cells += (c ? " | " : "") + std::string(ws_ui_text(hwnd, WS_Q_CELL, r, c));
+            for (int c = 0; c < cols; ++c) cells += (c ? " | " : "") + CellShown(hwnd, r, c);
             FOut << indent << (r == current ? "  > " : "  | ") << cells << '\n';
         }
+        // The grid pack's views also tell their footer and their hidden columns.
+        std::string footers;
+        bool anyFooter = false;
+        for (int c = 0; c < cols; ++c) {
+            const std::string footer = ws_ui_text(hwnd, WS_Q_FOOTER, 0, c);
+            anyFooter = anyFooter || !footer.empty();
+            footers += (c ? " | " : "") + footer;
+        }
+        if (anyFooter) FOut << indent << "  = " << footers << '\n';
+        std::string hidden;
+        const int all = static_cast<int>(ws_ui_int(hwnd, WS_Q_COLUMN_COUNT, 0, 0, 0));
+        for (int c = 0; c < all; ++c) {
+            ws_query q{};
+            q.what = WS_Q_COLUMN;
+            q.index2 = c;
+            if (ws_query_window(hwnd, &q) == WS_OK && q.value == 0) hidden += (hidden.empty() ? "" : ", ") + std::string(q.text ? q.text : "");
+        }
+        if (!hidden.empty()) FOut << indent << "  hidden columns: " << hidden << '\n';
     } else {
         const int items = static_cast<int>(ws_ui_int(hwnd, WS_Q_ITEM_COUNT, 0, 0, 0));
         const int selected = static_cast<int>(ws_ui_int(hwnd, WS_Q_ITEM_INDEX, 0, 0, -1));

@@ -131,6 +131,7 @@ private:
     void DoExpectVisible(const CommandCall& call);
     void DoExpectHidden(const CommandCall& call);
     void DoExpectCell(const CommandCall& call);
+    void DoExpectFooter(const CommandCall& call);
     void DoExpectClipboard(const CommandCall& call);
     // User actions.
     void DoClick(const CommandCall& call);
@@ -145,6 +146,7 @@ private:
     void DoClickTitle(const CommandCall& call);
     void DoClickCell(const CommandCall& call);
     void DoDblClickCell(const CommandCall& call);
+    void DoTick(const CommandCall& call);
     // Answers.
     void DoAnswer(const CommandCall& call);
     void DoInput(const CommandCall& call);

@@ -155,6 +155,14 @@ TEST_F(ScriptCommands, TheClipboardTheBeepsAndTheCursorHistoryAreRead) {
     EXPECT_EQ(Answer("cursors"), "  changes: hourglass, default; now default\n");
 }
 
+TEST_F(ScriptCommands, AMessageBoxOfTwoLinesIsExpectedWithALineBreak) {
+    Add<TButton>("B")->OnClick = [](TObject*) { ws_message_box(0, "ORA-20001: falha\nna linha 2", "Erro", WS_MB_ERROR, WS_BTN_OK); };
+    form->Show();
+    ASSERT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha\\nna linha 2\nanswer OK\n"), 0) << out;
+    EXPECT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha na linha 2\nanswer OK\n"), 1);
+    EXPECT_NE(out.find("! line 2: expected the message box"), std::string::npos) << out;
+}
+
 TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
     auto* menu = new TPopupMenu(form);
     edit->SetPopupMenu(menu);
@@ -170,7 +178,7 @@ TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
     EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"), std::string::npos) << out;
     EXPECT_EQ(clicked, std::vector<std::string>{"Fechar"});
     EXPECT_EQ(Run("menu 1\n"), 1);
-    EXPECT_NE(out.find("! line 1: no message box, input box, menu or preview waits for an answer"), std::string::npos) << out;
+    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"), std::string::npos) << out;
 }
 
 TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {

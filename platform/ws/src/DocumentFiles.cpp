@@ -45,51 +45,69 @@ void SetColor(cairo_t* cr, int bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFF) / 255.0, ((bgr >> 8) & 0xFF) / 255.0, ((bgr >> 16) & 0xFF) / 255.0);
 }
 
-void DrawText(cairo_t* cr, const ws_paint_op& op) {
-    cairo_save(cr);
-    if (op.right > op.left && op.bottom > op.top) {
-        cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
-        cairo_clip(cr);
+// One layout for every text of a document: making a pango context a text costs more than the text.
+struct TextDrawer {
+    explicit TextDrawer(cairo_t* cr) : Context(pango_cairo_create_context(cr)), Layout(nullptr) {
+        // Unhinted metrics: the text keeps the widths of the face, wherever the page is scaled.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(Context, options);
+        cairo_font_options_destroy(options);
+        Layout = pango_layout_new(Context);
     }
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    // Unhinted metrics: the text keeps the widths of the face, wherever the page is scaled.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout);
-
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, FaceFor(op.font_name ? op.font_name : "").c_str());
-    const int points = op.font_size == 0 ? 8 : (op.font_size < 0 ? -op.font_size : op.font_size);
-    pango_font_description_set_absolute_size(font, points / kPointsPerUnit * PANGO_SCALE);
-    pango_font_description_set_weight(font, op.font_style & WS_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, op.font_style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    PangoAttrList* attributes = pango_attr_list_new();
-    if (op.font_style & WS_FONT_UNDERLINE) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (op.font_style & WS_FONT_STRIKEOUT) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    pango_layout_set_text(layout, op.text ? op.text : "", -1);
-
-    if (op.back_color != -1) {
-        int width = 0, height = 0;
-        pango_layout_get_size(layout, &width, &height);
-        SetColor(cr, op.back_color);
-        cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE);
-        cairo_fill(cr);
+    ~TextDrawer() {
+        g_object_unref(Layout);
+        g_object_unref(Context);
     }
-    SetColor(cr, op.color);
-    cairo_move_to(cr, op.x, op.y);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
-    cairo_restore(cr);
-}
+    TextDrawer(const TextDrawer&) = delete;
+    TextDrawer& operator=(const TextDrawer&) = delete;
 
-void DrawOp(cairo_t* cr, const ws_paint_op& op) {
+    // After the page's transformation is set.
+    void Update(cairo_t* cr) {
+        pango_cairo_update_context(cr, Context);
+        pango_layout_context_changed(Layout);
+    }
+
+    void Draw(cairo_t* cr, const ws_paint_op& op) {
+        cairo_save(cr);
+        if (op.right > op.left && op.bottom > op.top) {
+            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
+            cairo_clip(cr);
+        }
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family(font, FaceFor(op.font_name ? op.font_name : "").c_str());
+        const int points = op.font_size == 0 ? 8 : (op.font_size < 0 ? -op.font_size : op.font_size);
+        pango_font_description_set_absolute_size(font, points / kPointsPerUnit * PANGO_SCALE);
+        pango_font_description_set_weight(font, op.font_style & WS_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(font, op.font_style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_layout_set_font_description(Layout, font);
+        pango_font_description_free(font);
+        PangoAttrList* attributes = pango_attr_list_new();
+        if (op.font_style & WS_FONT_UNDERLINE) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (op.font_style & WS_FONT_STRIKEOUT) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(Layout, attributes);
+        pango_attr_list_unref(attributes);
+        pango_layout_set_text(Layout, op.text ? op.text : "", -1);
+
+        if (op.back_color != -1) {
+            int width = 0, height = 0;
+            pango_layout_get_size(Layout, &width, &height);
+            SetColor(cr, op.back_color);
+            cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE);
+            cairo_fill(cr);
+        }
+        SetColor(cr, op.color);
+        cairo_move_to(cr, op.x, op.y);
+        pango_cairo_show_layout(cr, Layout);
+        cairo_restore(cr);
+    }
+
+    PangoContext* Context;
+    PangoLayout* Layout;
+};
+
+void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
     switch (op.op) {
         case WS_PAINT_FILL:
             SetColor(cr, op.color);
@@ -118,7 +136,7 @@ void DrawOp(cairo_t* cr, const ws_paint_op& op) {
             cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
             cairo_stroke(cr);
             break;
-        case WS_PAINT_TEXT: DrawText(cr, op); break;
+        case WS_PAINT_TEXT: texts.Draw(cr, op); break;
         default: break;
     }
 }
@@ -141,17 +159,21 @@ bool SavePdf(int doc, const char* path, std::string& error) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_t* cr = cairo_create(surface);
     const int pages = ws_doc_page_count(doc);
-    for (int page = 0; page < pages; ++page) {
-        cairo_pdf_surface_set_size(surface, width * kPointsPerUnit, height * kPointsPerUnit);
-        cairo_save(cr);
-        cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
-        const int count = ws_doc_op_count(doc, page);
-        for (int i = 0; i < count; ++i) {
-            ws_paint_op op{};
-            if (ws_doc_op_get(doc, page, i, &op) == WS_OK) DrawOp(cr, op);
+    {
+        TextDrawer texts(cr);
+        for (int page = 0; page < pages; ++page) {
+            cairo_pdf_surface_set_size(surface, width * kPointsPerUnit, height * kPointsPerUnit);
+            cairo_save(cr);
+            cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
+            texts.Update(cr);
+            const int count = ws_doc_op_count(doc, page);
+            for (int i = 0; i < count; ++i) {
+                ws_paint_op op{};
+                if (ws_doc_op_get(doc, page, i, &op) == WS_OK) DrawOp(cr, texts, op);
+            }
+            cairo_restore(cr);
+            cairo_show_page(cr);
         }
-        cairo_restore(cr);
-        cairo_show_page(cr);
     }
     // A document without pages still makes a readable file: one empty page.
     if (pages == 0) cairo_show_page(cr);
