@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
 #include "U_Datamodule_Library.h"
 #include "U_TAVRO.h"
 #include "cx/dxCore.h"
@@ -32,8 +35,11 @@ void CheckLibStarted() {
 
 void LibInit() {
     dxInitialize();
-    // The search windows and the error window are created here, before the data module, as
-    // soon as their units are part of the framework.
+    Application->CreateForm(F_PesquisaGlobal);
+    Application->CreateForm(F_PesquisaGlobal2);
+    Application->CreateForm(F_PesquisaGlobal5);
+    // The error window is created here, before the data module, as soon as its unit is part of
+    // the framework.
     Application->CreateForm(DataModule_Library);
     // '/' stands for the system's date separator, which stays as it is.
     FormatSettings.ShortDateFormat = "dd/mm/yyyy";
@@ -79,11 +85,23 @@ void ShowRoutineForm(TForm* Form, bool Modal) {
         form->ShowModal();
 }
 
+namespace {
+
+// Takes the object from its unit variable, empties the variable, then frees the object.
+template <class T>
+void Libera(T*& variable) {
+    T* object = variable;
+    variable = nullptr;
+    delete object;
+}
+
+}  // namespace
+
 extern "C" void LibExit() {
     CheckLibStarted();
-    if (TDataModule_Library* dataModule = DataModule_Library) {
-        DataModule_Library = nullptr;
-        delete dataModule;
-    }
+    Libera(F_PesquisaGlobal);
+    Libera(F_PesquisaGlobal2);
+    Libera(F_PesquisaGlobal5);
+    Libera(DataModule_Library);
     dxFinalize();
 }

@@ -13,7 +13,7 @@
 ** The library-wide objects are, in their order: the search windows F_PesquisaGlobal,
 ** F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, the error window F_Erro and
 ** the data module DataModule_Library. Each is created here once its unit is part of the
-** framework; today that is the data module alone.
+** framework; today the error window is still to come.
 */
 #ifndef TAVRO_FRAMEWORK_U_LIBRARY_H
 #define TAVRO_FRAMEWORK_U_LIBRARY_H
