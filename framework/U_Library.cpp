@@ -8,6 +8,7 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_Datamodule_Library.h"
 #include "U_TAVRO.h"
 #include "cx/dxCore.h"
@@ -38,6 +39,7 @@ void LibInit() {
     Application->CreateForm(F_PesquisaGlobal);
     Application->CreateForm(F_PesquisaGlobal2);
     Application->CreateForm(F_PesquisaGlobal5);
+    Application->CreateForm(F_PesquisaGlobal5Report);
     // The error window is created here, before the data module, as soon as its unit is part of
     // the framework.
     Application->CreateForm(DataModule_Library);
@@ -102,6 +104,7 @@ extern "C" void LibExit() {
     Libera(F_PesquisaGlobal);
     Libera(F_PesquisaGlobal2);
     Libera(F_PesquisaGlobal5);
+    Libera(F_PesquisaGlobal5Report);
     Libera(DataModule_Library);
     dxFinalize();
 }

@@ -10,6 +10,7 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "PesquisaFixture.h"
 #include "cx/dxCore.h"
 
@@ -37,25 +38,30 @@ TEST_F(PesquisaTest, LibInitMakesTheSearchWindowsHiddenAndOwnedByTheApplicationA
     ASSERT_NE(F_PesquisaGlobal, nullptr);
     ASSERT_NE(F_PesquisaGlobal2, nullptr);
     ASSERT_NE(F_PesquisaGlobal5, nullptr);
+    ASSERT_NE(F_PesquisaGlobal5Report, nullptr);
     EXPECT_EQ(F_PesquisaGlobal->Owner(), app);
     EXPECT_EQ(F_PesquisaGlobal2->Owner(), app);
     EXPECT_EQ(F_PesquisaGlobal5->Owner(), app);
-    EXPECT_FALSE(F_PesquisaGlobal->Visible() || F_PesquisaGlobal2->Visible() || F_PesquisaGlobal5->Visible());
+    EXPECT_EQ(F_PesquisaGlobal5Report->Owner(), app);
+    EXPECT_FALSE(F_PesquisaGlobal->Visible() || F_PesquisaGlobal2->Visible() || F_PesquisaGlobal5->Visible() ||
+                 F_PesquisaGlobal5Report->Visible());
     // Created in the library's order, before the data module.
     std::vector<std::string> ordem;
     for (int i = 0; i < app->ComponentCount(); ++i) ordem.push_back(app->Components(i)->Name());
-    const Linhas esperada{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "DataModule_Library"};
+    const Linhas esperada{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+                          "DataModule_Library"};
     Linhas vistos;
     for (const std::string& n : ordem)
         if (std::find(esperada.begin(), esperada.end(), n) != esperada.end()) vistos.push_back(n);
     EXPECT_EQ(vistos, esperada);
-    for (const char* caption : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"})
+    for (const char* caption : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report"})
         EXPECT_EQ(static_cast<TForm*>(Application->FindComponent(caption))->Caption(), "Pesquisa ");
 
     LibExit();
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
     EXPECT_EQ(F_PesquisaGlobal2, nullptr);
     EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
     EXPECT_EQ(Application->FindComponent("F_PesquisaGlobal2"), nullptr);
     EXPECT_FALSE(dxInitialized());
