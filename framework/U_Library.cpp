@@ -10,6 +10,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "U_TAVRO.h"
 #include "cx/dxCore.h"
 #include "rtl/DateTime.h"
@@ -40,8 +41,7 @@ void LibInit() {
     Application->CreateForm(F_PesquisaGlobal2);
     Application->CreateForm(F_PesquisaGlobal5);
     Application->CreateForm(F_PesquisaGlobal5Report);
-    // The error window is created here, before the data module, as soon as its unit is part of
-    // the framework.
+    Application->CreateForm(F_Erro);
     Application->CreateForm(DataModule_Library);
     // '/' stands for the system's date separator, which stays as it is.
     FormatSettings.ShortDateFormat = "dd/mm/yyyy";
@@ -53,8 +53,8 @@ extern "C" void DBSync(void* /*Reserved1*/, bde_conn* Handle, void* /*Reserved2*
     if (!Handle) throw Exception("DBSync: no database handle was given");
 
     Application->CreateHandle();
-    // The error window installs its Translate as Application->OnException here once it exists;
-    // until then the application's own handling shows the plain message.
+    TF_Erro* erro = F_Erro;
+    Application->OnException = [erro](TObject* Sender, Exception& E) { erro->Translate(Sender, E); };
     TDatabase* database = DataModule_Library->Database1;
     database->CloseDataSets();
     database->Close();
@@ -105,6 +105,15 @@ extern "C" void LibExit() {
     Libera(F_PesquisaGlobal2);
     Libera(F_PesquisaGlobal5);
     Libera(F_PesquisaGlobal5Report);
-    Libera(DataModule_Library);
+    if (TF_Erro* erro = F_Erro) {
+        F_Erro = nullptr;
+        // The handler dies with the window it is bound to.
+        Application->OnException = nullptr;
+        delete erro;
+    }
+    if (TDataModule_Library* dataModule = DataModule_Library) {
+        DataModule_Library = nullptr;
+        delete dataModule;
+    }
     dxFinalize();
 }

@@ -424,3 +424,22 @@ TEST_F(PesquisaTest, TheLocateButtonIsEnabledOnlyWhileTheSearchBoxHoldsTextAndTh
     EXPECT_EQ(selecao, 2);  // the kept text, all selected
     EXPECT_EQ(focoSimples, "F_PesquisaGlobal5.DBGrid1");
 }
+
+TEST_F(PesquisaTest, AFailedSearchReachesTheErrorWindowWhichShowsTheDatabasesText) {
+    Sync();  // the error window is the handler again
+    std::string mensagem;
+    bool aberta = false;
+    ScriptedUser user;
+    user.Then([] { ui::Key(VK_F3); })
+        .Then([&] {
+            aberta = ui::Visible("F_Erro");
+            mensagem = ui::Text("F_Erro.Memo1");
+            ui::Key(VK_RETURN);
+        })
+        .Then([] { ui::Key(VK_ESCAPE); });
+    EXPECT_TRUE(F_PesquisaGlobal2->Open(kParceiros, 1, 9, 1, pgWordSearch).IsNull());
+    SEM_ERROS_DO_USUARIO(user);
+    EXPECT_TRUE(aberta);
+    EXPECT_FALSE(mensagem.empty());
+    EXPECT_EQ(ws_cursor(), crDefault);
+}

@@ -338,3 +338,17 @@ TEST_F(PesquisaTest, TheMultiSelectSearchFollowsTheOtherWindowsRulesAndKeepsTheS
     EXPECT_EQ(texto, "x' OR 1=1 --");
     EXPECT_EQ(Contagem(""), 6);
 }
+
+TEST_F(PesquisaTest, AFailureInsideOpenReachesTheErrorWindowAndGivesNoList) {
+    Sync();
+    bool aberta = false;
+    ScriptedUser user;
+    user.Then([&] {
+        aberta = ui::Visible("F_Erro");
+        ui::Click("F_Erro.SpeedButton1");
+    });
+    Janela()->parametrosPesquisa.Sql = "SELECT CODIGO FROM TAVRO_FIN.NAO_EXISTE";
+    EXPECT_EQ(Janela()->Open(), nullptr);
+    SEM_ERROS_DO_USUARIO(user);
+    EXPECT_TRUE(aberta);
+}
