@@ -77,7 +77,8 @@ void TQueryOpenSearch(benchmark::State& state) {
         all.Open();
         if (all.RecordCount() != kRows) state.SkipWithError("wrong row count");
         found.Open();
-        benchmark::DoNotOptimize(found.RecordCount());
+        if (found.RecordCount() == 0) state.SkipWithError("nothing found");
+        state.counters["rows_found"] = found.RecordCount();
         found.Close();
         all.Close();
     }
@@ -88,19 +89,22 @@ BENCHMARK(TQueryOpenSearch)->Unit(benchmark::kMillisecond);
 void WindowOpenSearch(benchmark::State& state) {
     SetUpDatabase();
     std::unique_ptr<TF_PesquisaGlobal2> window(TComponent::Create<TF_PesquisaGlobal2>(nullptr));
-    int shown = 0;
+    int shown = 0, found = 0;
     for (auto _ : state) {
         ScriptedUser user;
         user.Then([&] {
             shown = ui::RowCount("F_PesquisaGlobal2.DBGrid1");
             ui::Type(kTyped);
             ui::Key(VK_RETURN);
+            found = ui::RowCount("F_PesquisaGlobal2.DBGrid1");
             ui::Key(VK_ESCAPE);
         });
         window->Word_Search->SetText("");
         window->Open(kSelect, 1, 2, 1, pgWordSearch);
-        if (shown != kRows || !user.Errors().empty()) state.SkipWithError("the window did not show every row");
+        if (shown != kRows || found == 0 || found == kRows || !user.Errors().empty())
+            state.SkipWithError("the window did not show every row, then the rows found");
     }
+    state.counters["rows_found"] = found;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(WindowOpenSearch)->Unit(benchmark::kMillisecond);
