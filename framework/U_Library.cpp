@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_TAVRO.h"
@@ -33,8 +37,10 @@ void CheckLibStarted() {
 
 void LibInit() {
     dxInitialize();
-    // The search windows are created here, before the error window, as soon as their units
-    // are part of the framework.
+    Application->CreateForm(F_PesquisaGlobal);
+    Application->CreateForm(F_PesquisaGlobal2);
+    Application->CreateForm(F_PesquisaGlobal5);
+    Application->CreateForm(F_PesquisaGlobal5Report);
     Application->CreateForm(F_Erro);
     Application->CreateForm(DataModule_Library);
     // '/' stands for the system's date separator, which stays as it is.
@@ -81,8 +87,24 @@ void ShowRoutineForm(TForm* Form, bool Modal) {
         form->ShowModal();
 }
 
+namespace {
+
+// Takes the object from its unit variable, empties the variable, then frees the object.
+template <class T>
+void Libera(T*& variable) {
+    T* object = variable;
+    variable = nullptr;
+    delete object;
+}
+
+}  // namespace
+
 extern "C" void LibExit() {
     CheckLibStarted();
+    Libera(F_PesquisaGlobal);
+    Libera(F_PesquisaGlobal2);
+    Libera(F_PesquisaGlobal5);
+    Libera(F_PesquisaGlobal5Report);
     if (TF_Erro* erro = F_Erro) {
         F_Erro = nullptr;
         // The handler dies with the window it is bound to.

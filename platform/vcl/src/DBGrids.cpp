@@ -259,16 +259,22 @@ bool TCustomDBGrid::Action(ws_action& a) {
     if (!Focused() && CanFocus()) SetFocus();
     if (!Focused()) return true;
     TColumn* column = FColumns->Items(visible[a.index2]);
-    if (a.what == WS_ACT_GRID_TITLE) {
-        if (Options & dgTitleClick) TitleClick(column);
-        return true;
+    // The click happened even when a handler fails: the failure goes where every handler's
+    // goes, and the automation sees a click done.
+    try {
+        if (a.what == WS_ACT_GRID_TITLE) {
+            if (Options & dgTitleClick) TitleClick(column);
+            return true;
+        }
+        WriteCell();
+        EndEdit();
+        if (ds->RecNo() != a.index + 1) ds->SetRecNo(a.index + 1);
+        SetSelectedIndex(visible[a.index2]);
+        CellClick(column);
+        if (a.what == WS_ACT_GRID_CELL_DBL) DblClick();
+    } catch (...) {
+        Application->HandleException(this);
     }
-    WriteCell();
-    EndEdit();
-    if (ds->RecNo() != a.index + 1) ds->SetRecNo(a.index + 1);
-    SetSelectedIndex(visible[a.index2]);
-    CellClick(column);
-    if (a.what == WS_ACT_GRID_CELL_DBL) DblClick();
     return true;
 }
 

@@ -193,6 +193,21 @@ TEST_F(DBControlsTest, AGridShowsItsRowsFollowsTheDataSetAndEditsCells) {
     EXPECT_EQ(indice.State(), dsBrowse) << "a read-only grid does not edit";
 }
 
+TEST_F(DBControlsTest, AGridClickWhoseHandlerFailsIsStillAClickAndTheFailureReachesTheApplication) {
+    auto* g = Add<TDBGrid>(form, "DBGrid1");
+    g->SetDataSource(&dsIndice);
+    g->Options |= dgTitleClick;
+    g->OnTitleClick = [](TColumn*) { throw Exception("no order for this column"); };
+    g->OnDblClick = [](TObject*) { Abort(); };
+    std::vector<std::string> failures;
+    Application->OnException = [&](TObject*, Exception& e) { failures.push_back(e.Message); };
+    form->Show();
+    EXPECT_NO_THROW(ui::GridTitleClick("F_D.DBGrid1", 1));
+    EXPECT_NO_THROW(ui::GridCellDoubleClick("F_D.DBGrid1", 2, 0));  // the silent abort
+    EXPECT_EQ(failures, std::vector<std::string>{"no order for this column"});
+    EXPECT_EQ(indice.RecNo(), 3);
+}
+
 TEST_F(DBControlsTest, AGridWhosePaintingFailsLeavesTheDataSetOnItsCurrentRow) {
     indice.Close();
     indice.failingField = "DESCRICAO";

@@ -1,0 +1,179 @@
+/*
+** C_PesquisaGlobal2.cpp: the layout, Open, the search and the title click of TF_PesquisaGlobal2.
+*/
+#include "C_PesquisaGlobal2.h"
+
+#include <memory>
+
+#include "rtl/Exceptions.h"
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+using namespace pesquisa;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_PesquisaGlobal2");
+    SetCaption("Pesquisa ");
+    Position = poScreenCenter;
+    KeyPreview = true;
+    SetBounds(0, 0, 640, 400);
+
+    Query = new TQuery(this);
+    Query->SetName("Query");
+    Query->SetDatabaseName("Data_Base");
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetName("DataSource1");
+    DataSource1->SetDataSet(Query);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Pesquisar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
+    N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
+    OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
+    Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
+    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2->SetName("PopupMenu2");
+    Localizar1 = ItemMenu(PopupMenu2, "Localizar1", "&Localizar", "Enter", [this](TObject* s) { Localizar1Click(s); });
+    SetPopupMenu(PopupMenu1);
+
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->SetName("ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(alTop);
+    B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
+    B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
+
+    Panel1 = new TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(alTop);
+    Panel1->SetHeight(60);
+    Panel1->SetCaption("");
+    Panel1->SetPopupMenu(PopupMenu2);
+
+    ComboBox1 = new TComboBox(this);
+    ComboBox1->SetName("ComboBox1");
+    ComboBox1->SetParent(Panel1);
+    ComboBox1->Style = csDropDownList;
+    ComboBox1->SetBounds(8, 6, 150, 21);
+
+    ComboBox2 = new TComboBox(this);
+    ComboBox2->SetName("ComboBox2");
+    ComboBox2->SetParent(Panel1);
+    ComboBox2->Style = csDropDownList;
+    ComboBox2->Font()->SetStyle(fsBold);
+    ComboBox2->SetBounds(164, 6, 90, 21);
+    ComboBox2->Items()->SetText("Contendo\nIniciado\nFinalizado\n=\n<\n<=\n>\n>=\n<>");
+
+    Word_Search = new TEdit(this);
+    Word_Search->SetName("Word_Search");
+    Word_Search->SetParent(Panel1);
+    Word_Search->SetBounds(8, 32, 300, 21);
+    Word_Search->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+
+    BotoesCaso(Panel1, RadioMaiuscula, RadioMinuscula, RadioIdentico);
+
+    B_Pesquisa = new TSpeedButton(this);
+    B_Pesquisa->SetName("B_Pesquisa");
+    B_Pesquisa->SetParent(Panel1);
+    B_Pesquisa->SetCaption("&Pesquisar");
+    B_Pesquisa->Flat = true;
+    B_Pesquisa->SetBounds(330, 32, 90, 22);
+    B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
+
+    DBGrid1 = new TDBGrid(this);
+    DBGrid1->SetName("DBGrid1");
+    DBGrid1->SetParent(this);
+    DBGrid1->SetAlign(alClient);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                       dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
+
+    OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style) {
+    // The query is open only while Open runs, whatever way it ends.
+    struct Fecha {
+        TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+
+    Query->Close();
+    TStrings* sql = Query->SQL();
+    sql->BeginUpdate();
+    sql->Clear();
+    sql->Add("SELECT * FROM (");
+    sql->Add(SQL);
+    sql->Add(")");
+    sql->Add(kMarcaWhere);
+    sql->Add(kMarcaOrderBy);
+    sql->EndUpdate();
+    Query->Open();
+
+    const bool barra = Style == pgWordSearch;
+    B_Pesquisa->SetVisible(barra);
+    Panel1->SetVisible(barra);
+    Pesquisar1->Enabled = barra;
+    if (barra) {
+        PreencheCampos(ComboBox1, *Query);
+        ComboBox1->SetItemIndex(DefaultField - 1);
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    }
+
+    if (ShowModal() != mrOk) return Variant::Null();
+    if (!Query->Active() || Query->IsEmpty()) return Variant::Null();
+    return Query->Fields()->Fields(ResultField - 1)->Value();
+}
+
+std::string TF_PesquisaGlobal2::Predicado(const std::string& operador, const std::string& valor) const {
+    return pesquisa::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal2::FormShow(TObject*) {
+    SetActiveControl(Panel1->Visible() ? static_cast<TWinControl*>(Word_Search) : DBGrid1);
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
+    TCursorPesquisa cursor;
+    TrocaCondicao(*Query->SQL(), CondicaoPesquisa(ComboBox1->Text(), CasoEscolhido(RadioMaiuscula, RadioMinuscula),
+                                                  Word_Search->Text(), ComboBox2->Text()));
+    Query->Open();
+}
+
+void TF_PesquisaGlobal2::Word_SearchKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+    if (Key == VK_RETURN) B_PesquisaClick(Sender);
+}
+
+void TF_PesquisaGlobal2::DBGrid1DblClick(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(TObject* Sender, WORD& Key, TShiftState) {
+    if (Key == VK_RETURN) B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
+    TCursorPesquisa cursor;
+    TrocaOrdenacao(*Query->SQL(), "ORDER BY " + NomeCampo(Column->FieldName));
+    Query->Open();
+}
+
+void TF_PesquisaGlobal2::B_OKClick(TObject*) { SetModalResult(mrOk); }
+
+void TF_PesquisaGlobal2::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+
+void TF_PesquisaGlobal2::Pesquisar1Click(TObject* Sender) { B_PesquisaClick(Sender); }
+
+void TF_PesquisaGlobal2::OK1Click(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal2::Cancela1Click(TObject* Sender) { B_CancelaClick(Sender); }
+
+void TF_PesquisaGlobal2::Localizar1Click(TObject* Sender) {
+    B_PesquisaClick(Sender);
+    DBGrid1->SetFocus();
+}

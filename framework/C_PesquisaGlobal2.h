@@ -1,0 +1,74 @@
+/*
+** C_PesquisaGlobal2: TF_PesquisaGlobal2, the pick-a-row window with a search bar that every
+** routine may use (F_PesquisaGlobal2, made once by LibInit).
+**
+** Open wraps the caller's SELECT in an outer statement with the two marker lines, shows every
+** row in a read-only grid, lets the user narrow them (field, operator, value, case option) and
+** re-sort them by a click on a column title, and returns the value of column ResultField of
+** the row the user accepts, or Null (cancelled, closed, or accepted on an empty grid). The
+** query is open only while Open runs; the search box text and the case option stay from one
+** use to the next.
+*/
+#ifndef TAVRO_FRAMEWORK_C_PESQUISAGLOBAL2_H
+#define TAVRO_FRAMEWORK_C_PESQUISAGLOBAL2_H
+
+#include <string>
+
+#include "C_PesquisaGlobalComum.h"
+#include "db/DBTables.h"
+#include "rtl/Variant.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+class TF_PesquisaGlobal2 : public TForm {
+public:
+    VCL_CLASS(TF_PesquisaGlobal2, TForm)
+    explicit TF_PesquisaGlobal2(TComponent* AOwner);
+
+    TToolBar* ToolBar1;
+    TToolButton* B_OK;
+    TToolButton* B_Cancela;
+    TPanel* Panel1;
+    TComboBox* ComboBox1;
+    TComboBox* ComboBox2;
+    TEdit* Word_Search;
+    TRadioButton* RadioMaiuscula;
+    TRadioButton* RadioMinuscula;
+    TRadioButton* RadioIdentico;
+    TSpeedButton* B_Pesquisa;
+    TDBGrid* DBGrid1;
+    TDataSource* DataSource1;
+    TQuery* Query;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* Pesquisar1;
+    TMenuItem* N1;
+    TMenuItem* OK1;
+    TMenuItem* Cancela1;
+    TPopupMenu* PopupMenu2;
+    TMenuItem* Localizar1;
+
+    Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    std::string Predicado(const std::string& operador, const std::string& valor) const;
+
+    virtual void FormShow(TObject* Sender);
+    virtual void B_PesquisaClick(TObject* Sender);
+    virtual void Word_SearchKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    virtual void DBGrid1DblClick(TObject* Sender);
+    virtual void DBGrid1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    virtual void DBGrid1TitleClick(TColumn* Column);
+    virtual void B_OKClick(TObject* Sender);
+    virtual void B_CancelaClick(TObject* Sender);
+    virtual void Pesquisar1Click(TObject* Sender);
+    virtual void OK1Click(TObject* Sender);
+    virtual void Cancela1Click(TObject* Sender);
+    virtual void Localizar1Click(TObject* Sender);
+};
+
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
+
+#endif

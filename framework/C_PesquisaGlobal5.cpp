@@ -1,0 +1,210 @@
+/*
+** C_PesquisaGlobal5.cpp: the layout, Open, the search with its one-row acceptance, the title
+** click and the hidden ROWID column of TF_PesquisaGlobal5.
+*/
+#include "C_PesquisaGlobal5.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+using namespace pesquisa;
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_PesquisaGlobal5");
+    SetCaption("Pesquisa ");
+    Position = poScreenCenter;
+    KeyPreview = true;
+    SetBounds(0, 0, 640, 400);
+
+    Query = new TQuery(this);
+    Query->SetName("Query");
+    Query->SetDatabaseName("Data_Base");
+    Query->AfterOpen = [this](TDataSet* ds) { QueryAfterOpen(ds); };
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetName("DataSource1");
+    DataSource1->SetDataSet(Query);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Localizar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
+    N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
+    OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
+    Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
+    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2->SetName("PopupMenu2");
+    Localizar1 = ItemMenu(PopupMenu2, "Localizar1", "Localizar", "Enter", [this](TObject* s) { Localizar1Click(s); });
+    SetPopupMenu(PopupMenu1);
+
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->SetName("ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(alTop);
+    B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
+    B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
+    B_Localiza = BotaoBarra(ToolBar1, "B_Localiza", "&Localizar", [this](TObject* s) { B_LocalizaClick(s); });
+    B_Localiza->Hint = "Localiza um registro";
+    B_Localiza->ShowHint = true;
+    B_Localiza->SetEnabled(false);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(alTop);
+    Panel1->SetHeight(60);
+    Panel1->SetCaption("");
+
+    ComboBox1 = new TComboBox(this);
+    ComboBox1->SetName("ComboBox1");
+    ComboBox1->SetParent(Panel1);
+    ComboBox1->Style = csDropDownList;
+    ComboBox1->SetBounds(8, 6, 150, 21);
+
+    Word_Search = new TEdit(this);
+    Word_Search->SetName("Word_Search");
+    Word_Search->SetParent(Panel1);
+    Word_Search->SetBounds(8, 32, 300, 21);
+    Word_Search->SetPopupMenu(PopupMenu2);
+    Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
+    Word_Search->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+
+    BotoesCaso(Panel1, RadioMaiuscula, RadioMinuscula, RadioIdentico);
+
+    ComboBox2 = new TComboBox(this);
+    ComboBox2->SetName("ComboBox2");
+    ComboBox2->SetParent(Panel1);
+    ComboBox2->Style = csDropDownList;
+    ComboBox2->Font()->SetStyle(fsBold);
+    ComboBox2->SetBounds(164, 6, 90, 21);
+    ComboBox2->Items()->SetText("Iniciado\nFinalizado\nContendo\n=\n<\n<=\n>\n>=\n<>");
+
+    DBGrid1 = new TDBGrid(this);
+    DBGrid1->SetName("DBGrid1");
+    DBGrid1->SetParent(this);
+    DBGrid1->SetAlign(alClient);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                       dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
+
+    SetActiveControl(Word_Search);
+    OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, const std::string& OrderField) {
+    struct Fecha {
+        TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+
+    Query->Close();
+    TStrings* sql = Query->SQL();
+    sql->BeginUpdate();
+    sql->Clear();
+    sql->Add("SELECT * FROM (");
+    sql->Add(SQL);
+    sql->Add(")");
+    sql->Add(kMarcaWhere);
+    sql->Add(kMarcaOrderBy);
+    if (!Trim(OrderField).empty()) sql->Add("ORDER BY " + NomeCampo(Trim(OrderField)));
+    sql->EndUpdate();
+    Query->Open();
+
+    const bool barra = Style == pgWordSearch;
+    B_Localiza->SetVisible(barra);
+    Panel1->SetVisible(barra);
+    Pesquisar1->Enabled = barra;
+    if (barra) {
+        PreencheCampos(ComboBox1, *Query);
+        TStrings* campos = ComboBox1->Items();
+        int rowid = -1;
+        for (int i = 0; i < campos->Count() && rowid < 0; ++i)
+            if (UpperCase((*campos)[i]) == "ROWID") rowid = i;
+        // DefaultField counts the ROWID column, which the choice then leaves out.
+        int escolhido = DefaultField - 1;
+        if (escolhido < 0 || escolhido >= campos->Count() || escolhido == rowid) escolhido = -1;
+        if (rowid >= 0) {
+            campos->Delete(rowid);
+            if (escolhido > rowid) --escolhido;
+        }
+        ComboBox1->SetItemIndex(escolhido);
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    }
+    FModo = barra ? 1 : 0;
+
+    if (ShowModal() != mrOk) return Variant::Null();
+    if (!Query->Active() || Query->IsEmpty()) return Variant::Null();
+    return Query->Fields()->Fields(ResultField - 1)->Value();
+}
+
+std::string TF_PesquisaGlobal5::Predicado(const std::string& operador, const std::string& valor) const {
+    return pesquisa::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal5::FormShow(TObject*) {
+    if (FModo == 1) {
+        SetActiveControl(Word_Search);
+        Word_Search->SelectAll();
+    } else {
+        SetActiveControl(DBGrid1);
+    }
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(TObject* Sender) {
+    {
+        TCursorPesquisa cursor;
+        TrocaCondicao(*Query->SQL(), CondicaoPesquisa(ComboBox1->Text(), CasoEscolhido(RadioMaiuscula, RadioMinuscula),
+                                                      Word_Search->Text(), ComboBox2->Text()));
+        Query->Open();
+    }
+    if (Query->IsEmpty()) return;
+    Query->First();
+    Query->Next();
+    if (!Query->Eof()) {
+        // Two rows or more: the user chooses, from the first.
+        Query->First();
+        Abort();
+    }
+    B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
+
+void TF_PesquisaGlobal5::Word_SearchKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+    if (Key == VK_RETURN) B_LocalizaClick(Sender);
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
+    TCursorPesquisa cursor;
+    TrocaOrdenacao(*Query->SQL(), "ORDER BY " + NomeCampo(Column->FieldName));
+    Query->Open();
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(TDataSet*) {
+    TDBGridColumns* colunas = DBGrid1->Columns();
+    for (int i = 0; i < colunas->Count(); ++i)
+        if (UpperCase(colunas->Items(i)->FieldName) == "ROWID") colunas->Items(i)->Visible = false;
+    DBGrid1->Repaint();
+}
+
+void TF_PesquisaGlobal5::B_OKClick(TObject*) { SetModalResult(mrOk); }
+
+void TF_PesquisaGlobal5::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+
+void TF_PesquisaGlobal5::Pesquisar1Click(TObject* Sender) { B_LocalizaClick(Sender); }
+
+void TF_PesquisaGlobal5::OK1Click(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal5::Cancela1Click(TObject* Sender) { B_CancelaClick(Sender); }
+
+void TF_PesquisaGlobal5::Localizar1Click(TObject* Sender) {
+    B_LocalizaClick(Sender);
+    DBGrid1->SetFocus();
+}

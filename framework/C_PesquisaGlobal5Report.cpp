@@ -1,0 +1,434 @@
+/*
+** C_PesquisaGlobal5Report.cpp: the layout, Open, the search with its active filter, the marks
+** and the cell drawing of TF_PesquisaGlobal5Report.
+*/
+#include "C_PesquisaGlobal5Report.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Dialogs.h"
+
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+using namespace pesquisa;
+
+namespace {
+
+// Enables the data set's controls again however the walk over its rows ends.
+struct ControlesSuspensos {
+    explicit ControlesSuspensos(TDataSet* ds) : FDataSet(ds) { ds->DisableControls(); }
+    ~ControlesSuspensos() { FDataSet->EnableControls(); }
+    ControlesSuspensos(const ControlesSuspensos&) = delete;
+    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
+    TDataSet* FDataSet;
+};
+
+TSpeedButton* BotaoMarcas(TWinControl* parent, const std::string& name, const std::string& hint, int left,
+                          TNotifyEvent onClick) {
+    auto* b = new TSpeedButton(parent->Owner());
+    b->SetName(name);
+    b->SetParent(parent);
+    b->SetCaption("");
+    b->Hint = hint;
+    b->ShowHint = true;
+    b->SetBounds(left, 4, 26, 26);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+}  // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_PesquisaGlobal5Report");
+    SetCaption("Pesquisa ");
+    Position = poScreenCenter;
+    SetBounds(0, 0, 700, 440);
+
+    Query = new TQuery(this);
+    Query->SetName("Query");
+    Query->SetDatabaseName("Data_Base");
+    UPD_Query = new TUpdateSQL(this);
+    UPD_Query->SetName("UPD_Query");
+    Query->SetCachedUpdates(true);
+    Query->SetUpdateObject(UPD_Query);
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetName("DataSource1");
+    DataSource1->SetDataSet(Query);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Localizar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
+    N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
+    OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
+    Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
+    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2->SetName("PopupMenu2");
+    Localizar1 = ItemMenu(PopupMenu2, "Localizar1", "Localizar", "Enter", [this](TObject* s) { Localizar1Click(s); });
+    SetPopupMenu(PopupMenu1);
+
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->SetName("ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(alTop);
+    B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
+    B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
+    B_Localiza = BotaoBarra(ToolBar1, "B_Localiza", "&Localizar", [this](TObject* s) { B_LocalizaClick(s); });
+    B_Localiza->Hint = "Localiza um registro";
+    B_Localiza->ShowHint = true;
+    B_Localiza->SetEnabled(false);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(alTop);
+    Panel1->SetHeight(60);
+    Panel1->SetCaption("");
+
+    ComboBox1 = new TComboBox(this);
+    ComboBox1->SetName("ComboBox1");
+    ComboBox1->SetParent(Panel1);
+    ComboBox1->Style = csDropDownList;
+    ComboBox1->SetBounds(8, 6, 150, 21);
+
+    ComboBox2 = new TComboBox(this);
+    ComboBox2->SetName("ComboBox2");
+    ComboBox2->SetParent(Panel1);
+    ComboBox2->Style = csDropDownList;
+    ComboBox2->SetBounds(164, 6, 90, 21);
+    ComboBox2->Items()->SetText("Iniciado\nFinalizado\nContendo\n=\n<\n<=\n>\n>=\n<>");
+
+    Word_Search = new TEdit(this);
+    Word_Search->SetName("Word_Search");
+    Word_Search->SetParent(Panel1);
+    Word_Search->SetBounds(8, 32, 300, 21);
+    Word_Search->SetPopupMenu(PopupMenu2);
+    Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
+    Word_Search->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+
+    BotoesCaso(Panel1, RadioMaiuscula, RadioMinuscula, RadioIdentico);
+
+    pnlAtivo = new TPanel(this);
+    pnlAtivo->SetName("pnlAtivo");
+    pnlAtivo->SetParent(this);
+    pnlAtivo->SetAlign(alTop);
+    pnlAtivo->SetHeight(26);
+    pnlAtivo->SetCaption("");
+    chkAtivos = new TCheckBox(this);
+    chkAtivos->SetName("chkAtivos");
+    chkAtivos->SetParent(pnlAtivo);
+    chkAtivos->SetCaption("Ativos");
+    chkAtivos->SetBounds(8, 4, 80, 17);
+    chkAtivos->SetChecked(true);
+    chkAtivos->OnClick = [this](TObject* s) { chkAtivosClick(s); };
+    chkInativos = new TCheckBox(this);
+    chkInativos->SetName("chkInativos");
+    chkInativos->SetParent(pnlAtivo);
+    chkInativos->SetCaption("Inativos");
+    chkInativos->SetBounds(96, 4, 80, 17);
+    chkInativos->OnClick = [this](TObject* s) { chkInativosClick(s); };
+
+    pnlMultiplasSelecao = new TPanel(this);
+    pnlMultiplasSelecao->SetName("pnlMultiplasSelecao");
+    pnlMultiplasSelecao->SetParent(this);
+    pnlMultiplasSelecao->SetAlign(alBottom);
+    pnlMultiplasSelecao->SetHeight(34);
+    pnlMultiplasSelecao->SetCaption("");
+    b_SelecionarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", 8,
+                                    [this](TObject* s) { b_SelecionarTodosClick(s); });
+    b_DesmarcarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", 38,
+                                   [this](TObject* s) { b_DesmarcarTodosClick(s); });
+    b_InverterSelecao = BotaoMarcas(pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", 68,
+                                    [this](TObject* s) { b_InverterSelecaoClick(s); });
+
+    cxGrid1 = new TcxGrid(this);
+    cxGrid1->SetName("cxGrid1");
+    cxGrid1->SetParent(this);
+    cxGrid1->SetAlign(alClient);
+    cxGrid1DBTableView1 = cxGrid1->CreateView<TcxGridDBTableView>();
+    cxGrid1DBTableView1->SetName("cxGrid1DBTableView1");
+    cxGrid1DBTableView1->OptionsView.GroupByBox = false;
+    cxGrid1DBTableView1->DataController()->SetDataSource(DataSource1);
+    cxGrid1DBTableView1->OnDblClick = [this](TObject* s) { cxGrid1DBTableView1DblClick(s); };
+    cxGrid1DBTableView1->OnCustomDrawCell = [this](TcxGridTableView* v, TcxCanvas* c, TcxGridTableDataCellViewInfo* i,
+                                                   bool& done) { cxGrid1DBTableView1CustomDrawCell(v, c, i, done); };
+    cxGrid1Level1 = cxGrid1->Levels()->Add();
+    cxGrid1Level1->SetName("cxGrid1Level1");
+    cxGrid1Level1->SetGridView(cxGrid1DBTableView1);
+
+    grdColunSelecionado = cxGrid1DBTableView1->CreateColumn();
+    grdColunSelecionado->SetName("grdColunSelecionado");
+    grdColunSelecionado->HeaderAlignmentHorz = taCenter;
+    auto* marca = grdColunSelecionado->SetPropertiesClass<TcxCheckBoxProperties>();
+    marca->ValueChecked = "1";
+    marca->ValueUnchecked = "0";
+    marca->DisplayChecked = "1";
+    marca->DisplayUnchecked = "0";
+    for (int i = 0; i < 9; ++i) {
+        DataColumns[i] = cxGrid1DBTableView1->CreateColumn();
+        DataColumns[i]->SetName("cxGrid1DBTableView1Column" + std::to_string(i + 2));
+        DataColumns[i]->HeaderAlignmentHorz = taCenter;
+        DataColumns[i]->Options.Editing = false;
+    }
+    grdAtivo = cxGrid1DBTableView1->CreateColumn();
+    grdAtivo->SetName("grdAtivo");
+    grdAtivo->Visible = false;
+    grdAtivo->Options.Editing = false;
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+}
+
+void TF_PesquisaGlobal5Report::ReiniciaParametros() { parametrosPesquisa = TParametrosPesquisa(); }
+
+void TF_PesquisaGlobal5Report::MontaSQLPesquisa() {
+    Query->Close();
+    TStrings* sql = Query->SQL();
+    sql->BeginUpdate();
+    sql->Clear();
+    sql->Add("SELECT T.*  FROM (");
+    sql->Add(parametrosPesquisa.Sql);
+    sql->Add(") T ");
+    sql->Add(kMarcaWhere);
+    sql->Add(kMarcaOrderBy);
+    sql->EndUpdate();
+    Query->Open();
+}
+
+std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
+    struct Fecha {
+        TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        const bool multipla = p.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->SetVisible(multipla);
+        grdColunSelecionado->Visible = multipla;
+
+        if (p.nomeCampoAtivo.empty() && UpperCase(p.Sql).find("ATIVO") != std::string::npos) p.nomeCampoAtivo = "ATIVO";
+        const bool filtro = !p.nomeCampoAtivo.empty();
+        pnlAtivo->SetVisible(filtro);
+        grdAtivo->DataBinding()->SetFieldName(filtro ? p.nomeCampoAtivo : "");
+
+        MontaSQLPesquisa();
+
+        B_Localiza->SetVisible(true);
+        Panel1->SetVisible(true);
+        Pesquisar1->Enabled = true;
+
+        PreencheCampos(ComboBox1, *Query);
+        const int campos = Query->FieldCount();
+        const int limite = multipla ? 10 : 9;
+        if (campos > limite)
+            throw Exception("A pesquisa mostra no máximo " + std::to_string(limite) + " colunas; a instrução tem " +
+                            std::to_string(campos));
+        if (multipla && (campos == 0 || UpperCase(Query->Fields()->Fields(0)->FieldName()) != "SEL"))
+            throw Exception("Na seleção múltipla a primeira coluna da pesquisa deve ser SEL");
+
+        // Every column of the grid but the active flag's takes the field at its place.
+        TcxGridDBColumn* colunas[10] = {grdColunSelecionado};
+        for (int i = 0; i < 9; ++i) colunas[i + 1] = DataColumns[i];
+        for (TcxGridDBColumn* c : colunas) c->DataBinding()->SetFieldName("");
+        int ativo = -1, marcaIndice = -1;
+        for (int i = 0; i < campos; ++i) {
+            const std::string nome = Query->Fields()->Fields(i)->FieldName();
+            if (UpperCase(nome) == p.nomeCampoAtivo) ativo = i;
+            if (multipla && UpperCase(nome) == "SEL") marcaIndice = i;
+            TcxGridDBColumn* c = colunas[multipla ? i : i + 1];
+            c->DataBinding()->SetFieldName(nome);
+            if (c != grdColunSelecionado) c->Caption = nome;
+        }
+        if (ativo >= 0 && ativo != campos - 1)
+            throw Exception("A coluna " + p.nomeCampoAtivo + " deve ser a última da pesquisa");
+        if (ativo >= 0) ComboBox1->Items()->Delete(ativo);
+
+        const int C = ComboBox1->Items()->Count();
+        const int primeiraOculta = multipla ? C : C + 1;
+        for (int pos = 1; pos < 10; ++pos) colunas[pos]->Visible = pos < primeiraOculta;
+        if (multipla) grdColunSelecionado->Caption = "";
+
+        if (C > 3) {
+            cxGrid1DBTableView1->OptionsView.ColumnAutoWidth = false;
+            cxGrid1DBTableView1->ApplyBestFit();
+        } else {
+            cxGrid1DBTableView1->OptionsView.ColumnAutoWidth = true;
+        }
+        if (marcaIndice >= 0) ComboBox1->Items()->Delete(marcaIndice);
+        ComboBox1->SetItemIndex(p.DefaultField.AsInteger() - 1);
+        ComboBox2->SetItemIndex(p.DefaultOperator.AsInteger() - 1);
+
+        FModo = 1;
+        if (ShowModal() != mrOk) return nullptr;
+        std::unique_ptr<TStringList> lista = Escolhidos();
+        ReiniciaParametros();
+        return lista;
+    } catch (...) {
+        // Whatever failed, the user chose nothing: no list, and the failure is shown.
+        ReiniciaParametros();
+        Query->Close();
+        Application->HandleException(this);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Escolhidos() const {
+    auto lista = std::make_unique<TStringList>();
+    const int resultado = parametrosPesquisa.ResultField.AsInteger();
+    const bool temLinhas = Query->Active() && !Query->IsEmpty();
+    if (!parametrosPesquisa.utilizaMultiplasSelecao) {
+        lista->Add(temLinhas ? Query->Fields()->Fields(resultado - 1)->AsString() : "");
+        return lista;
+    }
+    if (!temLinhas) return lista;
+    TField* campo = Query->Fields()->Fields(resultado);  // counted after SEL
+    Query->First();
+    if (Query->RecordCount() == 1) {
+        lista->Add(campo->AsString());
+        return lista;
+    }
+    TField* sel = Query->FieldByName("SEL");
+    ControlesSuspensos suspensos(Query);
+    for (; !Query->Eof(); Query->Next())
+        if (sel->AsInteger() == 1) lista->Add(campo->AsString());
+    return lista;
+}
+
+std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador, const std::string& valor) const {
+    return pesquisa::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal5Report::FormCreate(TObject*) { ReiniciaParametros(); }
+
+void TF_PesquisaGlobal5Report::FormShow(TObject* Sender) {
+    if (FModo == 1) {
+        SetActiveControl(Word_Search);
+        Word_Search->SelectAll();
+    } else {
+        SetActiveControl(cxGrid1);
+    }
+    FRepondoFiltro = true;
+    chkInativos->SetChecked(false);
+    chkAtivos->SetChecked(true);
+    FRepondoFiltro = false;
+    B_LocalizaClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::FormCloseQuery(TObject*, bool& CanClose) {
+    if (ModalResult() != mrOk) ReiniciaParametros();
+    CanClose = true;
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject* Sender) {
+    const bool filtro = pnlAtivo->Visible();
+    if (filtro && !chkAtivos->Checked() && !chkInativos->Checked()) {
+        MessageDlg(kMsgInformeSituacao, mtInformation, mbOK);
+        return;
+    }
+    {
+        TCursorPesquisa cursor;
+        MontaSQLPesquisa();
+        TStrings* sql = Query->SQL();
+        sql->BeginUpdate();
+        TrocaCondicao(*sql, CondicaoPesquisa(ComboBox1->Text(), CasoEscolhido(RadioMaiuscula, RadioMinuscula),
+                                             Word_Search->Text(), ComboBox2->Text()));
+        if (filtro) {
+            const std::string& campo = parametrosPesquisa.nomeCampoAtivo;
+            if (chkAtivos->Checked() && !chkInativos->Checked()) sql->Add(" AND " + campo + " = 1 ");
+            else if (chkInativos->Checked() && !chkAtivos->Checked()) sql->Add(" AND " + campo + " = 0 ");
+            else sql->Add("");
+        }
+        sql->EndUpdate();
+        Query->Close();
+        Query->Open();
+    }
+    if (Query->IsEmpty()) return;
+    Query->First();
+    Query->Next();
+    if (!Query->Eof()) {
+        // Two rows or more: the user chooses, from the first.
+        Query->First();
+        Abort();
+    }
+    B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
+
+void TF_PesquisaGlobal5Report::Word_SearchKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+    if (Key == VK_RETURN) B_LocalizaClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::Localizar1Click(TObject* Sender) {
+    B_LocalizaClick(Sender);
+    cxGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal5Report::Pesquisar1Click(TObject* Sender) { B_LocalizaClick(Sender); }
+
+void TF_PesquisaGlobal5Report::OK1Click(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal5Report::Cancela1Click(TObject* Sender) { B_CancelaClick(Sender); }
+
+void TF_PesquisaGlobal5Report::B_OKClick(TObject*) { SetModalResult(mrOk); }
+
+void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+
+void TF_PesquisaGlobal5Report::chkAtivosClick(TObject* Sender) {
+    if (!FRepondoFiltro) B_LocalizaClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::chkInativosClick(TObject* Sender) {
+    if (!FRepondoFiltro) B_LocalizaClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::MarcaTodas(int (*regra)(int atual)) {
+    if (!Query->Active()) Query->Open();
+    if (Query->IsEmpty()) return;
+    const TBookmark atual = Query->GetBookmark();
+    TField* sel = Query->FieldByName("SEL");
+    {
+        ControlesSuspensos suspensos(Query);
+        for (Query->First(); !Query->Eof(); Query->Next()) {
+            Query->Edit();
+            sel->SetAsInteger(regra(sel->AsInteger()));
+            Query->Post();
+        }
+        Query->GotoBookmark(atual);
+    }
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) {
+    MarcaTodas([](int) { return 1; });
+}
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(TObject*) {
+    MarcaTodas([](int) { return 0; });
+}
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(TObject*) {
+    MarcaTodas([](int atual) { return atual == 0 ? 1 : 0; });
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(TObject* Sender) {
+    if (!Query->Active() || Query->IsEmpty()) return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao) {
+        Query->Edit();
+        Query->FieldByName("SEL")->SetAsInteger(1);
+        Query->Post();
+    }
+    B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(TcxGridTableView*, TcxCanvas* ACanvas,
+                                                                 TcxGridTableDataCellViewInfo* AViewInfo, bool&) {
+    if (AViewInfo->Selected()) {
+        ACanvas->Font()->SetColor(clWhite);
+        ACanvas->Brush()->Color = kCorLinhaSelecionada;
+    } else {
+        const bool inativo =
+            pnlAtivo->Visible() && AViewInfo->GridRecord()->DisplayTexts(grdAtivo->Index()) != "1";
+        ACanvas->Font()->SetColor(inativo ? clRed : clBlack);
+    }
+    ACanvas->FillRect(AViewInfo->Bounds);
+}

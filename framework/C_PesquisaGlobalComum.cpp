@@ -1,0 +1,143 @@
+/*
+** C_PesquisaGlobalComum.cpp: predicates, quoted names, the condition and ordering splices, the
+** search cursor and the layout helpers of the search windows.
+*/
+#include "C_PesquisaGlobalComum.h"
+
+#include "rtl/SysUtils.h"
+#include "vcl/Forms.h"
+
+namespace pesquisa {
+
+std::string Predicado(const std::string& operador, const std::string& valor) {
+    // One literal whatever the text holds; % and _ stay LIKE's wildcards, as typed.
+    const std::string v = StringReplace(Trim(valor), "'", "''", rfReplaceAll);
+    if (operador == "Contendo") return "LIKE '%" + v + "%' ";
+    if (operador == "Iniciado") return "LIKE '" + v + "%' ";
+    if (operador == "Finalizado") return "LIKE '%" + v + "' ";
+    return operador + " '" + v + "' ";
+}
+
+std::string NomeCampo(const std::string& campo) {
+    return "\"" + StringReplace(campo, "\"", "\"\"", rfReplaceAll) + "\"";
+}
+
+std::string CondicaoPesquisa(const std::string& campo, TCasoPesquisa caso, const std::string& texto,
+                             const std::string& operador) {
+    std::string expressao = NomeCampo(campo);
+    std::string valor = texto;
+    switch (caso) {
+        case cpMaiusculas:
+            expressao = "Upper(" + expressao + ")";
+            valor = UpperCase(texto);
+            break;
+        case cpMinusculas:
+            expressao = "Lower(" + expressao + ")";
+            valor = LowerCase(texto);
+            break;
+        case cpIdentico: break;
+    }
+    return "WHERE " + expressao + " " + Predicado(operador, valor);
+}
+
+int UltimaMarca(const TStrings& sql, const char* marca) {
+    for (int i = sql.Count() - 1; i >= 0; --i)
+        if (sql[i] == marca) return i;
+    return -1;
+}
+
+namespace {
+
+void ExigeMarcas(int w, int o) {
+    if (w < 0 || o < 0 || w > o) throw Exception("A instrução da pesquisa não tem as marcas das cláusulas");
+}
+
+}  // namespace
+
+void TrocaCondicao(TStrings& sql, const std::string& condicao) {
+    const int w = UltimaMarca(sql, kMarcaWhere);
+    const int o = UltimaMarca(sql, kMarcaOrderBy);
+    ExigeMarcas(w, o);
+    sql.BeginUpdate();
+    for (int i = w; i < o; ++i) sql.Delete(w);
+    sql.Insert(w, kMarcaWhere);
+    sql.Insert(w + 1, condicao);
+    sql.EndUpdate();
+}
+
+void TrocaOrdenacao(TStrings& sql, const std::string& ordenacao) {
+    const int o = UltimaMarca(sql, kMarcaOrderBy);
+    ExigeMarcas(UltimaMarca(sql, kMarcaWhere), o);
+    sql.BeginUpdate();
+    while (sql.Count() > o) sql.Delete(o);
+    sql.Add(kMarcaOrderBy);
+    if (!ordenacao.empty()) sql.Add(ordenacao);
+    sql.EndUpdate();
+}
+
+TCursorPesquisa::TCursorPesquisa() { Screen->SetCursor(crHourGlass); }
+
+TCursorPesquisa::~TCursorPesquisa() { Screen->SetCursor(crDefault); }
+
+TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption,
+                    const std::string& shortcut, TNotifyEvent onClick) {
+    auto* item = new TMenuItem(menu->Owner());
+    item->SetName(name);
+    item->Caption = caption;
+    if (!shortcut.empty()) item->ShortCut = TextToShortCut(shortcut);
+    item->OnClick = std::move(onClick);
+    menu->Items()->Add(item);
+    return item;
+}
+
+TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption,
+                        TNotifyEvent onClick) {
+    auto* button = new TToolButton(bar->Owner());
+    button->SetName(name);
+    button->SetParent(bar);
+    button->SetCaption(caption);
+    button->SetBounds(bar->ControlCount() * 70, 2, 68, 24);
+    button->Font()->SetStyle(fsBold);
+    button->Font()->SetColor(clNavy);
+    button->OnClick = std::move(onClick);
+    return button;
+}
+
+void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula,
+                TRadioButton*& identico) {
+    TComponent* owner = parent->Owner();
+    const struct {
+        TRadioButton*& button;
+        const char* name;
+        const char* caption;
+    } botoes[] = {{maiuscula, "RadioMaiuscula", "&Maiúsculas"},
+                  {minuscula, "RadioMinuscula", "Mi&núsculas"},
+                  {identico, "RadioIdentico", "&Idêntico"}};
+    int left = 330;
+    for (const auto& b : botoes) {
+        b.button = new TRadioButton(owner);
+        b.button->SetName(b.name);
+        b.button->SetParent(parent);
+        b.button->SetCaption(b.caption);
+        b.button->SetBounds(left, 8, 80, 17);
+        left += 82;
+    }
+    maiuscula->SetChecked(true);
+}
+
+TCasoPesquisa CasoEscolhido(const TRadioButton* maiuscula, const TRadioButton* minuscula) {
+    if (maiuscula->Checked()) return cpMaiusculas;
+    if (minuscula->Checked()) return cpMinusculas;
+    return cpIdentico;
+}
+
+void PreencheCampos(TComboBox* combo, const TDataSet& dataSet) {
+    TStrings* items = combo->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (int i = 0; i < dataSet.FieldCount(); ++i) items->Add(dataSet.Fields()->Fields(i)->FieldName());
+    items->EndUpdate();
+    combo->SetItemIndex(-1);
+}
+
+}  // namespace pesquisa

@@ -1,0 +1,78 @@
+/*
+** C_PesquisaGlobalComum: what the search windows share: the statements they rewrite and a few
+** pieces of their layout.
+**
+**   pgStyle            with or without the search bar
+**   Predicado          the comparison after a column expression: the typed value becomes one
+**                      text literal (quotes doubled), whatever the user typed
+**   NomeCampo          a result column named in double quotes (inner quotes doubled), the one
+**                      form the windows use for every field they name
+**   CondicaoPesquisa   the WHERE line of a search, by the case option
+**   TrocaCondicao      replaces the condition between the two marker lines
+**   TrocaOrdenacao     replaces the ordering after the ORDER BY marker
+**   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
+**                      comes back when it ends, also on failure
+**   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
+**
+** The marker lines are found by equality, never by a search inside a line, so no typed value
+** and no field name can pass for one.
+*/
+#ifndef TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
+#define TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
+
+#include <string>
+
+#include "db/DB.h"
+#include "rtl/Classes.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
+inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
+
+// The case option of a search bar.
+enum TCasoPesquisa { cpMaiusculas, cpMinusculas, cpIdentico };
+
+namespace pesquisa {
+
+std::string Predicado(const std::string& operador, const std::string& valor);
+std::string NomeCampo(const std::string& campo);
+// "WHERE " + the column expression of the case option + " " + Predicado.
+std::string CondicaoPesquisa(const std::string& campo, TCasoPesquisa caso, const std::string& texto,
+                             const std::string& operador);
+// Index of the last line that is exactly the marker, -1 when none.
+int UltimaMarca(const TStrings& sql, const char* marca);
+// Drops the lines from the WHERE marker up to the ORDER BY marker and puts the marker and
+// the condition line there.
+void TrocaCondicao(TStrings& sql, const std::string& condicao);
+// Drops the ORDER BY marker and every line after it, then adds the marker and the ordering
+// line (none when it is empty).
+void TrocaOrdenacao(TStrings& sql, const std::string& ordenacao);
+
+class TCursorPesquisa {
+public:
+    TCursorPesquisa();
+    ~TCursorPesquisa();
+    TCursorPesquisa(const TCursorPesquisa&) = delete;
+    TCursorPesquisa& operator=(const TCursorPesquisa&) = delete;
+};
+
+// A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
+TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption,
+                    const std::string& shortcut, TNotifyEvent onClick);
+// A tool bar button with its caption in bold navy.
+TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption,
+                        TNotifyEvent onClick);
+// The three case buttons on the parent, "&Maiúsculas" chosen.
+void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula,
+                TRadioButton*& identico);
+TCasoPesquisa CasoEscolhido(const TRadioButton* maiuscula, const TRadioButton* minuscula);
+// The field names of the data set, in order, as the items of the combo box.
+void PreencheCampos(TComboBox* combo, const TDataSet& dataSet);
+
+}  // namespace pesquisa
+
+#endif
