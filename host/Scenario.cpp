@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "bde.h"
 #include "rtl/SysUtils.h"
+#include "ws/Automation.h"
 
 namespace host {
 
@@ -151,18 +153,6 @@ void Scenario::ReportWindowSystemFailures() {
     }
 }
 
-Scenario::Kind Scenario::KindOf(const std::string& command) const {
-    static const char* const kPassive[] = {"show", "expect", "sql", "sql2", "commit", "rollback", "clock", "echo"};
-    static const char* const kHost[] = {"load", "dbsync", "open", "exit", "unload"};
-    static const char* const kUser[] = {"click", "dblclick", "type", "key", "choose", "close"};
-    static const char* const kAnswer[] = {"answer", "input", "menu"};
-    for (const char* c : kPassive) if (command == c) return Kind::Passive;
-    for (const char* c : kHost) if (command == c) return Kind::Host;
-    for (const char* c : kUser) if (command == c) return Kind::UserAction;
-    for (const char* c : kAnswer) if (command == c) return Kind::Answer;
-    return Kind::Unknown;
-}
-
 int Scenario::Run(const std::vector<ScriptLine>& lines) {
     FLines = &lines;
     FNext = 0;
@@ -214,31 +204,176 @@ int Scenario::Run(const std::vector<ScriptLine>& lines) {
     return FFailed ? 1 : 0;
 }
 
+// ---- the script language --------------------------------------------------------------------
+
+namespace {
+
+bool IsWholeNumberPlaceholder(const std::string& p) {
+    return p == "N" || p == "ROW" || p == "COL" || p == "X" || p == "Y";
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string rest = Trim(text);
+    while (!rest.empty()) {
+        auto [word, tail] = Split(rest);
+        words.push_back(word);
+        rest = tail;
+    }
+    return words;
+}
+
+// The arguments of a line after the command's name, split by its shape.
+std::vector<std::string> SplitArguments(const Command& command, std::string rest) {
+    const std::vector<std::string> shape = Words(command.Shape);
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool last = i + 1 == shape.size();
+        std::string placeholder = shape[i];
+        const bool optional = placeholder.front() == '[';
+        if (optional) placeholder = placeholder.substr(1, placeholder.size() - 2);
+        std::string value;
+        if (last) {
+            value = rest;
+            rest.clear();
+        } else {
+            std::tie(value, rest) = Split(rest);
+        }
+        if (value.empty() && placeholder != "TEXT") {
+            if (optional) break;
+            throw std::runtime_error("usage: " + Scenario::Syntax(command));
+        }
+        if (placeholder.find('|') != std::string::npos) {
+            const std::string word = LowerCase(value);
+            bool known = false;
+            for (std::string alternatives = placeholder; !alternatives.empty();) {
+                const auto bar = alternatives.find('|');
+                known = known || alternatives.substr(0, bar) == word;
+                alternatives = bar == std::string::npos ? "" : alternatives.substr(bar + 1);
+            }
+            if (!known) throw std::runtime_error(std::string(command.Name) + " needs " + placeholder + ", not '" + value + "'");
+            value = word;
+        } else if (IsWholeNumberPlaceholder(placeholder)) {
+            ParseInteger(value, placeholder);
+        } else if (placeholder == "DAYS") {
+            ParseNumber(value, placeholder);
+        }
+        args.push_back(value);
+    }
+    return args;
+}
+
+}  // namespace
+
+const std::string& CommandCall::Text(std::size_t i) const {
+    static const std::string empty;
+    return i < Args.size() ? Args[i] : empty;
+}
+
+int CommandCall::Int(std::size_t i) const { return static_cast<int>(ParseInteger(Text(i), "a number")); }
+
+double CommandCall::Number(std::size_t i) const { return ParseNumber(Text(i), "a number"); }
+
+const std::vector<Command>& Scenario::Commands() {
+    using K = CommandKind;
+    static const std::vector<Command> commands = {
+        // The host's own actions.
+        {"load", "LIB", K::Host, "writes the hand-over rows, loads the library and calls DBSync", &Scenario::DoLoad},
+        {"dbsync", "LIB", K::Host, "writes the hand-over rows again and calls DBSync again", &Scenario::DoDbsync},
+        {"open", "LIB modal|modeless", K::Host, "names the routine's screen and calls the library's entry function", &Scenario::DoOpen},
+        {"exit", "LIB", K::Host, "calls LibExit", &Scenario::DoExit},
+        {"unload", "LIB", K::Host, "unloads the library (without calling LibExit)", &Scenario::DoUnload},
+        {"sql", "STATEMENT", K::Passive, "runs the statement on the host's connection and prints its rows", &Scenario::DoSql},
+        {"sql2", "STATEMENT", K::Passive, "the same on a second session of the database", &Scenario::DoSql2},
+        {"commit", "", K::Passive, "commits the host's transaction", &Scenario::DoCommit},
+        {"rollback", "", K::Passive, "rolls the host's transaction back", &Scenario::DoRollback},
+        {"clock", "DAYS", K::Passive, "moves the server's clock by DAYS from the local clock", &Scenario::DoClock},
+        {"show", "[PATH]", K::Passive, "prints every window that is showing, or one window, with its controls", &Scenario::DoShow},
+        {"expect window", "NAME", K::Passive, "fails unless the window is showing", &Scenario::DoExpectWindow},
+        {"expect no window", "NAME", K::Passive, "fails if the window is showing", &Scenario::DoExpectNoWindow},
+        {"expect box", "TEXT", K::Passive, "fails unless the message box that waits shows exactly TEXT", &Scenario::DoExpectBox},
+        {"echo", "TEXT", K::Passive, "prints TEXT", &Scenario::DoEcho},
+        // What the user does.
+        {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
+        {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
+        {"type", "TEXT", K::UserAction, "types TEXT at the focus, one key press per character", &Scenario::DoType},
+        {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
+        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box", &Scenario::DoChoose},
+        {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
+        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu or preview that waits", &Scenario::DoAnswer},
+        {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
+        {"menu", "N", K::Answer, "chooses item N (from 0) of the pop-up menu that waits", &Scenario::DoMenu},
+    };
+    return commands;
+}
+
+const Command* Scenario::CommandOf(const std::string& line) {
+    const std::vector<std::string> words = Words(LowerCase(line));
+    const Command* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const Command& command : Commands()) {
+        const std::vector<std::string> name = Words(command.Name);
+        if (name.size() <= bestLength || name.size() > words.size()) continue;
+        if (std::equal(name.begin(), name.end(), words.begin())) {
+            best = &command;
+            bestLength = name.size();
+        }
+    }
+    return best;
+}
+
+std::string Scenario::Syntax(const Command& command) {
+    return *command.Shape ? std::string(command.Name) + " " + command.Shape : std::string(command.Name);
+}
+
+void Scenario::PrintCommands(std::ostream& out) {
+    for (const Command& command : Commands()) {
+        std::string syntax = Syntax(command);
+        if (syntax.size() < 30) syntax.resize(30, ' ');
+        else syntax += "  ";
+        out << "  " << syntax << command.Help << '\n';
+    }
+}
+
 void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
     FOut << "> " << line.Text << '\n';
-    auto [word, rest] = Split(line.Text);
-    const std::string command = LowerCase(word);
     try {
-        switch (KindOf(command)) {
-            case Kind::Passive: RunPassive(command, rest, wait); break;
-            case Kind::Host:
+        const Command* command = CommandOf(line.Text);
+        if (!command) {
+            const std::string word = Split(line.Text).first;
+            std::string forms;
+            for (const Command& c : Commands()) {
+                if (Split(c.Name).first == LowerCase(word)) forms += (forms.empty() ? "" : ", ") + Syntax(c);
+            }
+            if (!forms.empty()) throw std::runtime_error("'" + word + "' takes: " + forms);
+            throw std::runtime_error("unknown action '" + word + "'");
+        }
+        CommandCall call;
+        call.Command = command;
+        call.Wait = wait;
+        // The arguments follow the name's words.
+        std::string rest = line.Text;
+        for (std::size_t i = Words(command->Name).size(); i > 0; --i) rest = Split(rest).second;
+        call.Args = SplitArguments(*command, rest);
+        switch (command->Kind) {
+            case CommandKind::Passive: (this->*command->Handler)(call); break;
+            case CommandKind::Host:
                 if (wait)
-                    throw std::runtime_error(std::string("the host cannot '") + command + "' while " +
+                    throw std::runtime_error(std::string("the host cannot '") + command->Name + "' while " +
                                              WaitName(wait->kind) + " waits for the user");
-                RunHost(command, rest);
+                (this->*command->Handler)(call);
                 break;
-            case Kind::UserAction:
+            case CommandKind::UserAction:
                 if (wait && wait->kind != WS_WAIT_MODAL)
                     throw std::runtime_error(std::string(WaitName(wait->kind)) + " waits: answer it first");
-                RunUserAction(command, rest);
+                (this->*command->Handler)(call);
                 if (!wait) ws_process_messages();  // the host's message loop, for modeless windows
                 break;
-            case Kind::Answer:
+            case CommandKind::Answer:
                 if (!wait || wait->kind == WS_WAIT_MODAL)
                     throw std::runtime_error("no message box, input box, menu or preview waits for an answer");
-                RunAnswer(command, rest, *wait);
+                (this->*command->Handler)(call);
                 break;
-            case Kind::Unknown: throw std::runtime_error("unknown action '" + word + "'");
         }
     } catch (const std::exception& e) {
         Fail("line " + std::to_string(line.Number) + ": " + e.what());
@@ -259,11 +394,10 @@ int Scenario::Drive(const ws_wait& wait) {
     }
     while (FNext < FLines->size()) {
         const ScriptLine& line = (*FLines)[FNext++];
-        const std::string command = LowerCase(Split(line.Text).first);
-        const Kind kind = KindOf(command);
+        const Command* command = CommandOf(line.Text);
         Execute(line, &wait);
         if (FStopped) return 0;
-        if (kind == Kind::UserAction || kind == Kind::Answer) return 1;
+        if (command && (command->Kind == CommandKind::UserAction || command->Kind == CommandKind::Answer)) return 1;
     }
     const char* name = ws_name(wait.window);
     Fail(std::string("the script ended while ") + WaitName(wait.kind) + " of '" + (name ? name : "") +
@@ -310,108 +444,93 @@ void Scenario::UnloadPlugin(Plugin& plugin) {
     if (!gone) FFailed = true;
 }
 
-void Scenario::RunHost(const std::string& command, const std::string& rest) {
-    auto [name, arguments] = Split(rest);
-    if (name.empty()) throw std::runtime_error(command + " needs a plug-in name");
-    Plugin& plugin = PluginNamed(name);
-    if (command == "load") {
-        LoadPlugin(plugin);
-    } else if (command == "dbsync") {
-        SyncPlugin(plugin);
-    } else if (command == "open") {
-        const std::string mode = LowerCase(arguments);
-        if (mode != "modal" && mode != "modeless") throw std::runtime_error("open needs 'modal' or 'modeless'");
-        if (!plugin.Loaded()) throw std::runtime_error(plugin.Name() + " is not loaded");
-        if (plugin.EntryName().empty()) throw std::runtime_error(plugin.Name() + " exports no entry function yet");
-        const std::string screen = UpperCase(plugin.EntryName());
-        FDatabase.SetScreen(screen);
-        FOut << "  screen " << screen << '\n';
-        try {
-            plugin.CallEntry(mode == "modal");
-        } catch (const std::exception& e) {
-            throw std::runtime_error(plugin.EntryName() + " of " + plugin.Name() + ": " + e.what());
-        }
-        if (mode == "modeless") ws_process_messages();
-        FOut << "  " << plugin.EntryName() << " returned\n";
-    } else if (command == "exit") {
-        try {
-            plugin.CallLibExit();
-        } catch (const std::exception& e) {
-            throw std::runtime_error("LibExit of " + plugin.Name() + ": " + e.what());
-        }
-        FOut << "  LibExit done\n";
-    } else if (command == "unload") {
-        UnloadPlugin(plugin);
+void Scenario::DoLoad(const CommandCall& call) { LoadPlugin(PluginNamed(call.Text(0))); }
+
+void Scenario::DoDbsync(const CommandCall& call) { SyncPlugin(PluginNamed(call.Text(0))); }
+
+void Scenario::DoOpen(const CommandCall& call) {
+    Plugin& plugin = PluginNamed(call.Text(0));
+    const bool modal = call.Text(1) == "modal";
+    if (!plugin.Loaded()) throw std::runtime_error(plugin.Name() + " is not loaded");
+    if (plugin.EntryName().empty()) throw std::runtime_error(plugin.Name() + " exports no entry function yet");
+    const std::string screen = UpperCase(plugin.EntryName());
+    FDatabase.SetScreen(screen);
+    FOut << "  screen " << screen << '\n';
+    try {
+        plugin.CallEntry(modal);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(plugin.EntryName() + " of " + plugin.Name() + ": " + e.what());
     }
+    if (!modal) ws_process_messages();
+    FOut << "  " << plugin.EntryName() << " returned\n";
 }
+
+void Scenario::DoExit(const CommandCall& call) {
+    Plugin& plugin = PluginNamed(call.Text(0));
+    try {
+        plugin.CallLibExit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("LibExit of " + plugin.Name() + ": " + e.what());
+    }
+    FOut << "  LibExit done\n";
+}
+
+void Scenario::DoUnload(const CommandCall& call) { UnloadPlugin(PluginNamed(call.Text(0))); }
 
 // ---- what the user does ---------------------------------------------------------------------
 
-ws_hwnd Scenario::FindWindow(const std::string& path) {
-    if (path.empty()) throw std::runtime_error("a window or control path is missing");
-    const ws_hwnd hwnd = ws_find(0, path.c_str());
-    if (!hwnd) throw std::runtime_error("no window or control '" + path + "'");
-    return hwnd;
+void Scenario::DoClick(const CommandCall& call) { ui::Click(call.Text(0)); }
+
+void Scenario::DoDblclick(const CommandCall& call) { ui::DoubleClick(call.Text(0)); }
+
+void Scenario::DoType(const CommandCall& call) { ui::Type(call.Text(0)); }
+
+void Scenario::DoKey(const CommandCall& call) {
+    int vk = 0, shift = 0;
+    ParseKey(call.Text(0), vk, shift);
+    ui::Key(vk, shift);
 }
 
-void Scenario::RunUserAction(const std::string& command, const std::string& rest) {
-    auto check = [](int rc, const std::string& what) {
-        if (rc != WS_OK) throw std::runtime_error(what + ": " + ws_errmsg());
-    };
-    if (command == "click") {
-        check(ws_click(FindWindow(rest)), "click " + rest);
-    } else if (command == "dblclick") {
-        check(ws_double_click(FindWindow(rest)), "dblclick " + rest);
-    } else if (command == "type") {
-        check(ws_type(rest.c_str()), "type");
-    } else if (command == "key") {
-        int vk = 0, shift = 0;
-        ParseKey(rest, vk, shift);
-        check(ws_key(vk, shift), "key " + rest);
-    } else if (command == "choose") {
-        const auto space = rest.find_last_of(" \t");
-        if (space == std::string::npos) throw std::runtime_error("choose needs a control and an item number");
-        const ws_hwnd hwnd = FindWindow(Trim(rest.substr(0, space)));
-        const long long index = ParseInteger(rest.substr(space + 1), "the item number");
-        check(ws_act(hwnd, WS_ACT_CHOOSE_ITEM, static_cast<int>(index), 0), "choose " + rest);
-    } else if (command == "close") {
-        check(ws_close(FindWindow(rest)), "close " + rest);
-    }
+void Scenario::DoChoose(const CommandCall& call) { ui::Choose(call.Text(0), call.Int(1)); }
+
+void Scenario::DoClose(const CommandCall& call) { ui::CloseWindow(call.Text(0)); }
+
+void Scenario::DoInput(const CommandCall& call) {
+    const ws_wait& wait = *call.Wait;
+    if (wait.kind != WS_WAIT_INPUT_BOX) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
+    ui::AnswerInput(call.Text(0), true);
 }
 
-void Scenario::RunAnswer(const std::string& command, const std::string& rest, const ws_wait& wait) {
-    if (command == "input") {
-        if (wait.kind != WS_WAIT_INPUT_BOX) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
-        ws_input_answer(rest.c_str(), 1);
-        return;
-    }
-    if (command == "menu") {
-        if (wait.kind != WS_WAIT_MENU) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no pop-up menu");
-        const long long index = ParseInteger(rest, "the menu item");
-        if (ws_menu_choose(static_cast<int>(index)) != WS_OK) throw std::runtime_error(ws_errmsg());
-        return;
-    }
+void Scenario::DoMenu(const CommandCall& call) {
+    const ws_wait& wait = *call.Wait;
+    if (wait.kind != WS_WAIT_MENU) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no pop-up menu");
+    ui::ChooseMenuItem(call.Int(0));
+}
+
+void Scenario::DoAnswer(const CommandCall& call) {
+    const ws_wait& wait = *call.Wait;
+    const std::string& rest = call.Text(0);
     const std::string answer = LowerCase(rest);
     if (wait.kind == WS_WAIT_PREVIEW) {
         if (answer != "close") throw std::runtime_error("a print preview is answered with 'answer Close'");
-        ws_preview_close();
+        ui::ClosePreview();
         return;
     }
     if (wait.kind == WS_WAIT_MENU) {
         if (answer != "cancel") throw std::runtime_error("a pop-up menu is answered with 'menu N' or 'answer Cancel'");
-        ws_menu_choose(-1);
+        ui::ChooseMenuItem(-1);
         return;
     }
     if (wait.kind == WS_WAIT_INPUT_BOX) {
-        if (answer == "ok") ws_input_answer(wait.default_text ? wait.default_text : "", 1);
-        else if (answer == "cancel") ws_input_answer("", 0);
+        if (answer == "ok") ui::AnswerInput(wait.default_text ? wait.default_text : "", true);
+        else if (answer == "cancel") ui::AnswerInput("", false);
         else throw std::runtime_error("an input box is answered with 'input TEXT', 'answer OK' or 'answer Cancel'");
         return;
     }
     for (const Button& button : kButtons) {
         if (answer == LowerCase(button.Name)) {
             if (!(wait.buttons & button.Bit)) throw std::runtime_error("the message box has no " + std::string(button.Name) + " button");
-            ws_box_answer(button.Id);
+            ui::AnswerBox(button.Id);
             return;
         }
     }
@@ -420,51 +539,50 @@ void Scenario::RunAnswer(const std::string& command, const std::string& rest, co
 
 // ---- what the host does besides ---------------------------------------------------------------
 
-void Scenario::RunPassive(const std::string& command, const std::string& rest, const ws_wait* wait) {
-    if (command == "echo") {
-        FOut << "  " << rest << '\n';
-    } else if (command == "show") {
-        if (rest.empty()) ShowAll();
-        else ShowWindow(FindWindow(rest), 1);
-    } else if (command == "sql") {
-        FDatabase.Run(rest, FOut, "  ");
-    } else if (command == "sql2") {
-        FDatabase.RunOther(rest, FOut, "  ");
-    } else if (command == "commit") {
-        FDatabase.Commit();
-        FOut << "  committed\n";
-    } else if (command == "rollback") {
-        FDatabase.Rollback();
-        FOut << "  rolled back\n";
-    } else if (command == "clock") {
-        const double days = ParseNumber(rest, "the clock offset");
-        bde_set_server_clock(days, 0, 0);
-        FOut << "  the server clock runs " << rest << " days from the local clock\n";
-    } else if (command == "expect") {
-        auto [what, argument] = Split(rest);
-        what = LowerCase(what);
-        if (what == "window" || what == "no") {
-            std::string name = argument;
-            const bool absent = what == "no";
-            if (absent) {
-                auto [w, n] = Split(argument);
-                if (LowerCase(w) != "window") throw std::runtime_error("expect no window NAME");
-                name = n;
-            }
-            const ws_hwnd hwnd = name.empty() ? 0 : ws_find(0, name.c_str());
-            const bool showing = hwnd && ws_is_showing(hwnd);
-            if (showing == absent)
-                throw std::runtime_error("expected " + std::string(absent ? "no " : "") + "window '" + name + "'");
-            FOut << "  ok\n";
-        } else if (what == "box") {
-            if (!wait || wait->kind != WS_WAIT_MESSAGE_BOX) throw std::runtime_error("expected a message box, none waits");
-            const std::string text = wait->text ? wait->text : "";
-            if (text != argument) throw std::runtime_error("expected the message box \"" + argument + "\"");
-            FOut << "  ok\n";
-        } else {
-            throw std::runtime_error("expect window NAME, expect no window NAME or expect box TEXT");
-        }
-    }
+void Scenario::DoEcho(const CommandCall& call) { FOut << "  " << call.Text(0) << '\n'; }
+
+void Scenario::DoShow(const CommandCall& call) {
+    if (!call.Has(0)) ShowAll();
+    else ShowWindow(ui::Find(call.Text(0)), 1);
+}
+
+void Scenario::DoSql(const CommandCall& call) { FDatabase.Run(call.Text(0), FOut, "  "); }
+
+void Scenario::DoSql2(const CommandCall& call) { FDatabase.RunOther(call.Text(0), FOut, "  "); }
+
+void Scenario::DoCommit(const CommandCall&) {
+    FDatabase.Commit();
+    FOut << "  committed\n";
+}
+
+void Scenario::DoRollback(const CommandCall&) {
+    FDatabase.Rollback();
+    FOut << "  rolled back\n";
+}
+
+void Scenario::DoClock(const CommandCall& call) {
+    bde_set_server_clock(call.Number(0), 0, 0);
+    FOut << "  the server clock runs " << call.Text(0) << " days from the local clock\n";
+}
+
+void Scenario::DoExpectWindow(const CommandCall& call) {
+    const ws_hwnd hwnd = ws_find(0, call.Text(0).c_str());
+    if (!(hwnd && ws_is_showing(hwnd))) throw std::runtime_error("expected window '" + call.Text(0) + "'");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectNoWindow(const CommandCall& call) {
+    const ws_hwnd hwnd = ws_find(0, call.Text(0).c_str());
+    if (hwnd && ws_is_showing(hwnd)) throw std::runtime_error("expected no window '" + call.Text(0) + "'");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectBox(const CommandCall& call) {
+    const ws_wait* wait = call.Wait;
+    if (!wait || wait->kind != WS_WAIT_MESSAGE_BOX) throw std::runtime_error("expected a message box, none waits");
+    const std::string text = wait->text ? wait->text : "";
+    if (text != call.Text(0)) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
+    FOut << "  ok\n";
 }
 
 void Scenario::ShowBox(const ws_wait& wait) {

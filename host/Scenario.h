@@ -31,6 +31,41 @@ struct ScriptLine {
 // The lines of a script file that carry an action (no blank lines, no comments).
 std::vector<ScriptLine> ReadScript(const std::string& path);
 
+class Scenario;
+
+// How a command takes part in the waits of the window system.
+enum class CommandKind {
+    Passive,     // reads or checks; runs anywhere, also while a wait goes on
+    Host,        // the host's own actions; not while a modal window or a box waits
+    UserAction,  // what the user does to the window that has the input
+    Answer       // answers the message box, input box, menu or preview that waits
+};
+
+// The arguments of one script line, split by the command's shape.
+struct CommandCall {
+    const struct Command* Command = nullptr;
+    std::vector<std::string> Args;  // one per placeholder of the shape (optional ones may be absent)
+    const ws_wait* Wait = nullptr;  // what waits for the user while the line runs, if anything
+
+    bool Has(std::size_t i) const { return i < Args.size(); }
+    const std::string& Text(std::size_t i) const;
+    int Int(std::size_t i) const;
+    double Number(std::size_t i) const;
+};
+
+// One command of the script language. The table of them (Commands()) is the language: the
+// parser, the usage text and the check of host/README-script.md all come from it.
+struct Command {
+    const char* Name;   // one or more lower-case words: "click", "expect no window"
+    // The arguments: placeholders in capitals (the last takes the rest of the line), a
+    // placeholder in [brackets] may be left out, words joined by | are one of those words.
+    // N, ROW, COL, X, Y are whole numbers; DAYS is a number.
+    const char* Shape;
+    CommandKind Kind;
+    const char* Help;
+    void (Scenario::*Handler)(const CommandCall& call);
+};
+
 class Scenario {
 public:
     Scenario(HostDatabase& database, std::vector<std::unique_ptr<Plugin>>& plugins,
@@ -38,25 +73,53 @@ public:
     ~Scenario();
 
     // Loads every plug-in (hand-over rows, load, DBSync), runs the lines, then exits and unloads
-    // what is still loaded and commits (rolls back after a failure). Returns 0 when everything
+    // what is still loaded and commits (rolls it back after a failure). Returns 0 when everything
     // went through, 1 otherwise.
     int Run(const std::vector<ScriptLine>& lines);
 
-private:
-    enum class Kind { Passive, Host, UserAction, Answer, Unknown };
-    struct Failure {
-        std::string Message;
-    };
+    // The script language, in the order the usage text lists it.
+    static const std::vector<Command>& Commands();
+    // The command a line starts with (the longest name that fits), or nullptr.
+    static const Command* CommandOf(const std::string& line);
+    // "click PATH": the name and the shape.
+    static std::string Syntax(const Command& command);
+    // The usage text of the script language, one command a line.
+    static void PrintCommands(std::ostream& out);
 
+private:
     static int DriverEntry(void* user, const ws_wait* wait);
     int Drive(const ws_wait& wait);
 
-    Kind KindOf(const std::string& command) const;
     void Execute(const ScriptLine& line, const ws_wait* wait);
-    void RunPassive(const std::string& command, const std::string& rest, const ws_wait* wait);
-    void RunHost(const std::string& command, const std::string& rest);
-    void RunUserAction(const std::string& command, const std::string& rest);
-    void RunAnswer(const std::string& command, const std::string& rest, const ws_wait& wait);
+
+    // Host actions.
+    void DoLoad(const CommandCall& call);
+    void DoDbsync(const CommandCall& call);
+    void DoOpen(const CommandCall& call);
+    void DoExit(const CommandCall& call);
+    void DoUnload(const CommandCall& call);
+    // Passive.
+    void DoSql(const CommandCall& call);
+    void DoSql2(const CommandCall& call);
+    void DoCommit(const CommandCall& call);
+    void DoRollback(const CommandCall& call);
+    void DoClock(const CommandCall& call);
+    void DoShow(const CommandCall& call);
+    void DoExpectWindow(const CommandCall& call);
+    void DoExpectNoWindow(const CommandCall& call);
+    void DoExpectBox(const CommandCall& call);
+    void DoEcho(const CommandCall& call);
+    // User actions.
+    void DoClick(const CommandCall& call);
+    void DoDblclick(const CommandCall& call);
+    void DoType(const CommandCall& call);
+    void DoKey(const CommandCall& call);
+    void DoChoose(const CommandCall& call);
+    void DoClose(const CommandCall& call);
+    // Answers.
+    void DoAnswer(const CommandCall& call);
+    void DoInput(const CommandCall& call);
+    void DoMenu(const CommandCall& call);
 
     Plugin& PluginNamed(const std::string& name);
     void LoadPlugin(Plugin& plugin);
@@ -68,7 +131,6 @@ private:
     void ShowAll();
     void ShowWindow(ws_hwnd hwnd, int depth);
     void ShowBox(const ws_wait& wait);
-    ws_hwnd FindWindow(const std::string& path);
 
     HostDatabase& FDatabase;
     std::vector<std::unique_ptr<Plugin>>& FPlugins;

@@ -36,7 +36,8 @@ void Usage(std::ostream& out) {
            "  --language N         hand the library the language N (1 Portuguese, 2 Spanish, 3 English)\n"
            "  --company N          hand the library the default company N\n"
            "  --user NAME          the database user (default: DEMO)\n"
-           "The script language is described in host/README-script.md.\n";
+           "The script, one command a line (host/README-script.md describes them):\n";
+    host::Scenario::PrintCommands(out);
 }
 
 std::string ProgramFolder() {

@@ -174,6 +174,16 @@ std::vector<Box> Boxes() {
     return out;
 }
 
+void AnswerBox(int answer) { Check(ws_box_answer(answer), "cannot answer the message box"); }
+
+void AnswerInput(const std::string& text, bool ok) {
+    Check(ws_input_answer(text.c_str(), ok ? 1 : 0), "cannot answer the input box");
+}
+
+void ChooseMenuItem(int index) { Check(ws_menu_choose(index), "cannot choose item " + std::to_string(index) + " of the menu"); }
+
+void ClosePreview() { Check(ws_preview_close(), "cannot close the print preview"); }
+
 }  // namespace ui
 
 /* ---- ScriptedUser ---- */

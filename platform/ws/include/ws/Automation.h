@@ -99,6 +99,12 @@ struct Box {
 };
 std::vector<Box> Boxes();  // message boxes shown since the logs were reset
 
+// Answers to what waits for the user (from the automation driver, while it waits).
+void AnswerBox(int answer);                          // a WS_ID_... of one of the box's buttons
+void AnswerInput(const std::string& text, bool ok);  // the input box: OK with text, or cancel
+void ChooseMenuItem(int index);                      // the pop-up menu; -1 dismisses it
+void ClosePreview();                                 // the print preview
+
 }  // namespace ui
 
 class ScriptedUser {
