@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 #include "bde.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Utf8.h"
 #include "ws/Automation.h"
 
 namespace host {
@@ -293,6 +295,9 @@ const std::vector<Command>& Scenario::Commands() {
         {"expect no window", "NAME", K::Passive, "fails if the window is showing", &Scenario::DoExpectNoWindow},
         {"expect box", "TEXT", K::Passive, "fails unless the message box that waits shows exactly TEXT", &Scenario::DoExpectBox},
         {"echo", "TEXT", K::Passive, "prints TEXT", &Scenario::DoEcho},
+        {"beeps", "", K::Passive, "prints how many beeps were heard since the last beeps line", &Scenario::DoBeeps},
+        {"painted", "PATH", K::Passive, "repaints the control and prints what it painted: texts with their place and colours, fills, frames", &Scenario::DoPainted},
+        {"caret", "PATH", K::Passive, "prints the caret and the selection of an edit box", &Scenario::DoCaret},
         // What the user does.
         {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
@@ -300,6 +305,8 @@ const std::vector<Command>& Scenario::Commands() {
         {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
         {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box", &Scenario::DoChoose},
         {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
+        {"click at", "PATH X Y", K::UserAction, "clicks the control at (X, Y) of its client area", &Scenario::DoClickAt},
+        {"dropdown", "PATH", K::UserAction, "opens the list of a combo box or lookup box and closes it without a choice", &Scenario::DoDropdown},
         {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu or preview that waits", &Scenario::DoAnswer},
         {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
         {"menu", "N", K::Answer, "chooses item N (from 0) of the pop-up menu that waits", &Scenario::DoMenu},
@@ -495,6 +502,10 @@ void Scenario::DoChoose(const CommandCall& call) { ui::Choose(call.Text(0), call
 
 void Scenario::DoClose(const CommandCall& call) { ui::CloseWindow(call.Text(0)); }
 
+void Scenario::DoClickAt(const CommandCall& call) { ui::ClickAt(call.Text(0), call.Int(1), call.Int(2)); }
+
+void Scenario::DoDropdown(const CommandCall& call) { ui::DropDown(call.Text(0)); }
+
 void Scenario::DoInput(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
     if (wait.kind != WS_WAIT_INPUT_BOX) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
@@ -540,6 +551,52 @@ void Scenario::DoAnswer(const CommandCall& call) {
 // ---- what the host does besides ---------------------------------------------------------------
 
 void Scenario::DoEcho(const CommandCall& call) { FOut << "  " << call.Text(0) << '\n'; }
+
+void Scenario::DoBeeps(const CommandCall&) {
+    const int count = ws_beep_count();
+    if (count < FBeepsHeard) FBeepsHeard = 0;  // the window system's logs were reset
+    FOut << "  " << count - FBeepsHeard << " beep(s)\n";
+    FBeepsHeard = count;
+}
+
+namespace {
+
+// A colour as the class library writes it: $00BBGGRR.
+std::string ColorText(int color) {
+    char text[16];
+    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color) & 0xFFFFFFu);
+    return text;
+}
+
+}  // namespace
+
+void Scenario::DoPainted(const CommandCall& call) {
+    for (const ui::PaintOp& op : ui::Painted(call.Text(0))) {
+        const std::string rect = std::to_string(op.left) + "," + std::to_string(op.top) + "-" +
+                                 std::to_string(op.right) + "," + std::to_string(op.bottom);
+        switch (op.op) {
+            case WS_PAINT_FILL: FOut << "  fill " << rect << " " << ColorText(op.color) << '\n'; break;
+            case WS_PAINT_FRAME: FOut << "  frame " << rect << " " << ColorText(op.color) << '\n'; break;
+            case WS_PAINT_LINE: FOut << "  line " << rect << " " << ColorText(op.color) << '\n'; break;
+            case WS_PAINT_IMAGE: FOut << "  image " << rect << " " << op.text << '\n'; break;
+            case WS_PAINT_TEXT:
+                FOut << "  text \"" << op.text << "\" at " << op.x << "," << op.y << " in " << rect << " font "
+                     << op.font_name << " " << op.font_size << " " << ColorText(op.color) << " on "
+                     << (op.back_color < 0 ? std::string("clear") : ColorText(op.back_color)) << '\n';
+                break;
+            default: break;
+        }
+    }
+}
+
+void Scenario::DoCaret(const CommandCall& call) {
+    const std::string path = call.Text(0);
+    const int start = ui::SelStart(path), length = ui::SelLength(path);
+    const std::u32string text = Utf8Decode(ui::Text(path));
+    const std::string selected = Utf8Encode(text.substr(std::min<std::size_t>(start, text.size()), length));
+    FOut << "  caret " << start << ", selection " << length << " \"" << selected << "\"" << (ui::Focused(path) ? "" : " (not focused)")
+         << '\n';
+}
 
 void Scenario::DoShow(const CommandCall& call) {
     if (!call.Has(0)) ShowAll();

@@ -109,6 +109,9 @@ private:
     void DoExpectNoWindow(const CommandCall& call);
     void DoExpectBox(const CommandCall& call);
     void DoEcho(const CommandCall& call);
+    void DoBeeps(const CommandCall& call);
+    void DoPainted(const CommandCall& call);
+    void DoCaret(const CommandCall& call);
     // User actions.
     void DoClick(const CommandCall& call);
     void DoDblclick(const CommandCall& call);
@@ -116,6 +119,8 @@ private:
     void DoKey(const CommandCall& call);
     void DoChoose(const CommandCall& call);
     void DoClose(const CommandCall& call);
+    void DoClickAt(const CommandCall& call);
+    void DoDropdown(const CommandCall& call);
     // Answers.
     void DoAnswer(const CommandCall& call);
     void DoInput(const CommandCall& call);
@@ -142,6 +147,7 @@ private:
     bool FStopped = false;      // a failure stopped the script
     bool FUnloading = false;    // message boxes of an unload are answered by the host
     int FFailuresReported = 0;  // of the window system's list
+    int FBeepsHeard = 0;        // beeps already printed by a beeps line
 };
 
 }  // namespace host
