@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DBTables.h"
 #include "rtl/Classes.h"
 #include "vcl/Clipbrd.h"
@@ -75,6 +76,16 @@ void TF_Erro::SpeedButton1Click(TObject* /*Sender*/) { SetModalResult(mrOk); }
 void TF_Erro::Translate(TObject* /*Sender*/, Exception& E) {
     // A copy: the handler's own statements must not touch the error it reports.
     const std::string message = E.Message;
+    if (message.find(kMarcaContabilOnline) != std::string::npos) {
+        try {
+            ListInconsistencies();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& failure) {
+            ShowRaw(message, failure.what());
+        }
+        return;
+    }
     sMensagemTecnica = message;
     try {
         ShowMessageOf(message);
@@ -94,6 +105,42 @@ void TF_Erro::ShowMessageOf(const std::string& message) {
     query->ParamByName("1")->SetAsString(message);
     query->Open();
     Memo1->SetText(query->FieldByName("mensagem")->AsString());
+}
+
+namespace {
+
+// A block run on its own query on the library's database, freed right after.
+void RunBlock(const std::string& block) {
+    std::unique_ptr<TQuery> query(new TQuery(nullptr));
+    query->SetDatabaseName("Data_Base");
+    query->SQL()->Add(block);
+    query->ExecSQL();
+}
+
+}  // namespace
+
+void TF_Erro::ListInconsistencies() {
+    RunBlock(std::string("BEGIN") + "  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;");
+    // The window is released and the table cleared whatever happens while it lists them; the
+    // first failure is the one reported.
+    std::exception_ptr failure;
+    try {
+        Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
+        TQuery* rows = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+        rows->Close();
+        rows->Open();
+        if (!rows->IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
+    try {
+        RunBlock(std::string("BEGIN") + "  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
+                 "  DELETE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TF_Erro::ShowRaw(const std::string& message, const std::string& failure) {

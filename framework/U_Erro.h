@@ -52,6 +52,8 @@ public:
 private:
     // The first branch: the database's text for the message, in the window, shown modally.
     void ShowMessageOf(const std::string& message);
+    // The online-accounting branch: record, list when there are any, clear.
+    void ListInconsistencies();
     // The handler failed: the raw text in the window, the failure after it in the technical text.
     void ShowRaw(const std::string& message, const std::string& failure);
 };

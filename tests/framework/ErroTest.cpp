@@ -10,6 +10,7 @@
 
 #include "FrameworkFixture.h"
 #include "U_Erro.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DBTables.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Dialogs.h"
@@ -169,6 +170,102 @@ TEST_F(ErroTest, WhenTheMessageFunctionFailsTheUserStillReadsTheRawText) {
     EXPECT_NE(F_Erro->sMensagemTecnica.find("pacote de mensagens indisponível"), std::string::npos);
     // Nothing else pops up.
     EXPECT_TRUE(ui::Boxes().empty());
+}
+
+// The online-accounting branch.
+class ContabilOnlineTest : public ErroTest {
+protected:
+    static constexpr const char* kGrava = "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;";
+    static constexpr const char* kZera =
+        "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+        "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
+    static constexpr const char* kErro =
+        "ORA-20100: CTB_ONLINE: 1 lançamento(s) da correção cambial recusado(s) pela contabilização on-line\n"
+        "ORA-06512: at line 1";
+    void AddRow() {
+        ASSERT_TRUE(bdetest::run(host,
+                                 "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
+                                 "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, SYSDATE, 7, 'NF', '77', 'Sem conta')")
+                        .ok());
+    }
+    std::string Rows() { return bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"); }
+    size_t Count(const std::string& statement) {
+        size_t n = 0;
+        for (const std::string& s : trace.Statements) n += s == statement;
+        return n;
+    }
+};
+
+TEST_F(ContabilOnlineTest, TheMarkerInALongerTextListsTheRecordedRowsThenClearsThem) {
+    AddRow();
+    int rows = -1;
+    std::string caption;
+    ScriptedUser user;
+    user.Then([&] {
+        caption = ui::TopWindows().front().caption;
+        rows = ui::RowCount("F_ProcessarContabilizacaoInconsistencia.cxGrid1");
+        ui::Key(VK_ESCAPE);
+    });
+    Fail([] { throw Exception(kErro); });
+    EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
+    EXPECT_EQ(caption, "Inconsistências Contábeis");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Count(kGrava), 1u);
+    EXPECT_EQ(Count(kZera), 1u);
+    EXPECT_EQ(Rows(), "0");
+    // The error's own message never reaches the user, and nothing commits.
+    EXPECT_TRUE(F_Erro->sMensagemTecnica.empty());
+    EXPECT_TRUE(trace.Containing("mensagem_erro").empty());
+    EXPECT_TRUE(trace.Containing("commit").empty());
+    ws_process_messages();
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+}
+
+TEST_F(ContabilOnlineTest, TheMarkerInLowerCaseIsAnOrdinaryError) {
+    AddRow();
+    std::string shown;
+    ScriptedUser user;
+    user.Then([&] {
+        shown = ui::Text("F_Erro.Memo1");
+        ui::Key(VK_RETURN);
+    });
+    Fail([] { throw Exception("Falha ctb_online na integração"); });
+    EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
+    EXPECT_EQ(shown, "Falha ctb_online na integração");
+    EXPECT_EQ(Count(kGrava), 0u);
+    EXPECT_EQ(Rows(), "1");
+}
+
+TEST_F(ContabilOnlineTest, NothingRecordedShowsNoWindowAndStillClears) {
+    ScriptedUser user;  // no step: any window would fail the wait
+    Fail([] { throw Exception(kErro); });
+    EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
+    EXPECT_EQ(Count(kGrava), 1u);
+    EXPECT_EQ(Count(kZera), 1u);
+    EXPECT_TRUE(ui::Boxes().empty());
+}
+
+int FailingRecording(bde_call* call, void*) {
+    return bde_call_raise(call, 20200, "ORA-20200: gravação das inconsistências indisponível");
+}
+
+TEST_F(ContabilOnlineTest, AFailingRecordingMakesNoListAndNoClearingAndShowsTheRawError) {
+    bde_register_routine("TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", BDE_PROCEDURE, 0, 0,
+                         FailingRecording, nullptr);
+    AddRow();
+    std::string shown;
+    ScriptedUser user;
+    user.Then([&] {
+        shown = ui::Text("F_Erro.Memo1");
+        ui::Key(VK_RETURN);
+    });
+    Fail([] { throw Exception(kErro); });
+    EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
+    EXPECT_TRUE(trace.Containing("inconsistencia_contabilizacao i").empty()) << "the list window was made";
+    EXPECT_EQ(Count(kZera), 0u);
+    EXPECT_EQ(Rows(), "1");
+    EXPECT_EQ(shown, std::string(kErro).replace(std::string(kErro).find('\n'), 1, "\r\n"));
+    EXPECT_NE(F_Erro->sMensagemTecnica.find("gravação das inconsistências indisponível"), std::string::npos);
 }
 
 }  // namespace
