@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "bde.h"
+#include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
-#include "rtl/Utf8.h"
 #include "ws/Automation.h"
 
 namespace host {
@@ -108,8 +108,33 @@ const char* WaitName(int kind) {
         case WS_WAIT_INPUT_BOX: return "an input box";
         case WS_WAIT_MENU: return "a pop-up menu";
         case WS_WAIT_PREVIEW: return "a print preview";
+        case WS_WAIT_PRINT_DIALOG: return "a print dialog";
         default: return "a modal window";
     }
+}
+
+// A grid cell as show prints it: a check box as [x], [ ] or [-] before the text, and colours
+// other than black on white after it.
+std::string CellShown(ws_hwnd grid, int row, int column) {
+    std::string text = ws_ui_text(grid, WS_Q_CELL, row, column);
+    if (row < 0) return text;
+    ws_query checked{};
+    checked.what = WS_Q_CELL_CHECKED;
+    checked.index = row;
+    checked.index2 = column;
+    if (ws_query_window(grid, &checked) == WS_OK)
+        text = std::string(checked.value == 1 ? "[x]" : checked.value == 2 ? "[-]" : "[ ]") + (text.empty() ? "" : " " + text);
+    ws_query colors{};
+    colors.what = WS_Q_CELL_COLORS;
+    colors.index = row;
+    colors.index2 = column;
+    if (ws_query_window(grid, &colors) == WS_OK && (colors.value != 0xFFFFFF || colors.font_color != 0)) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, " {%06X on %06X}", static_cast<unsigned>(colors.font_color) & 0xFFFFFFu,
+                      static_cast<unsigned>(colors.value) & 0xFFFFFFu);
+        text += buffer;
+    }
+    return text;
 }
 
 }  // namespace
@@ -295,9 +320,24 @@ const std::vector<Command>& Scenario::Commands() {
         {"expect no window", "NAME", K::Passive, "fails if the window is showing", &Scenario::DoExpectNoWindow},
         {"expect box", "TEXT", K::Passive, "fails unless the message box that waits shows exactly TEXT", &Scenario::DoExpectBox},
         {"echo", "TEXT", K::Passive, "prints TEXT", &Scenario::DoEcho},
-        {"beeps", "", K::Passive, "prints how many beeps were heard since the last beeps line", &Scenario::DoBeeps},
-        {"painted", "PATH", K::Passive, "repaints the control and prints what it painted: texts with their place and colours, fills, frames", &Scenario::DoPainted},
-        {"caret", "PATH", K::Passive, "prints the caret and the selection of an edit box", &Scenario::DoCaret},
+        {"localtime", "WHEN", K::Passive, "fixes the local date and time of the process (YYYY-MM-DD[ HH:MM[:SS]])", &Scenario::DoLocalTime},
+        {"clipboard", "", K::Passive, "prints the text on the clipboard", &Scenario::DoClipboard},
+        {"beeps", "", K::Passive, "prints the beeps heard since the last look and in all", &Scenario::DoBeeps},
+        {"cursors", "", K::Passive, "prints the mouse cursor's changes so far and the cursor now", &Scenario::DoCursors},
+        {"painted", "PATH", K::Passive, "repaints the control and prints what it drew: texts, fonts, colours", &Scenario::DoPainted},
+        {"caret", "", K::Passive, "prints the focused control, its text, caret and selection", &Scenario::DoCaret},
+        {"spool", "", K::Passive, "lists the documents sent to the printer, numbered from 1", &Scenario::DoSpool},
+        {"save pdf", "N FILE", K::Passive, "saves spooled document N as a PDF file", &Scenario::DoSavePdf},
+        {"save text", "N FILE", K::Passive, "saves spooled document N as plain text, page by page", &Scenario::DoSaveText},
+        {"expect text", "PATH TEXT", K::Passive, "fails unless the control shows exactly TEXT", &Scenario::DoExpectText},
+        {"expect enabled", "PATH", K::Passive, "fails unless the control is enabled", &Scenario::DoExpectEnabled},
+        {"expect disabled", "PATH", K::Passive, "fails unless the control is disabled", &Scenario::DoExpectDisabled},
+        {"expect focused", "PATH", K::Passive, "fails unless the control has the focus", &Scenario::DoExpectFocused},
+        {"expect visible", "PATH", K::Passive, "fails unless the control is showing", &Scenario::DoExpectVisible},
+        {"expect hidden", "PATH", K::Passive, "fails unless the control exists and is not showing", &Scenario::DoExpectHidden},
+        {"expect cell", "PATH ROW COL TEXT", K::Passive, "fails unless the grid's cell shows exactly TEXT (row -1: titles)", &Scenario::DoExpectCell},
+        {"expect footer", "PATH COL TEXT", K::Passive, "fails unless the grid's footer under column COL shows exactly TEXT", &Scenario::DoExpectFooter},
+        {"expect clipboard", "TEXT", K::Passive, "fails unless the clipboard holds exactly TEXT", &Scenario::DoExpectClipboard},
         // What the user does.
         {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
@@ -305,9 +345,14 @@ const std::vector<Command>& Scenario::Commands() {
         {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
         {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box", &Scenario::DoChoose},
         {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
-        {"click at", "PATH X Y", K::UserAction, "clicks the control at (X, Y) of its client area", &Scenario::DoClickAt},
-        {"dropdown", "PATH", K::UserAction, "opens the list of a combo box or lookup box and closes it without a choice", &Scenario::DoDropdown},
-        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu or preview that waits", &Scenario::DoAnswer},
+        {"rightclick", "PATH", K::UserAction, "right-clicks the control: its pop-up menu opens (then menu N)", &Scenario::DoRightClick},
+        {"clickat", "PATH X Y", K::UserAction, "clicks the control at (X, Y) of its client area", &Scenario::DoClickAt},
+        {"dropdown", "PATH", K::UserAction, "opens the list of a lookup or combo box and closes it without a choice", &Scenario::DoDropDown},
+        {"clicktitle", "PATH COL", K::UserAction, "clicks the title of the grid's column COL (from 0)", &Scenario::DoClickTitle},
+        {"clickcell", "PATH ROW COL", K::UserAction, "clicks the grid's cell (from 0)", &Scenario::DoClickCell},
+        {"tick", "PATH ROW COL", K::UserAction, "clicks the grid's check cell, ticking or unticking it", &Scenario::DoTick},
+        {"dblclickcell", "PATH ROW COL", K::UserAction, "double-clicks the grid's cell", &Scenario::DoDblClickCell},
+        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu, preview or print dialog that waits", &Scenario::DoAnswer},
         {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
         {"menu", "N", K::Answer, "chooses item N (from 0) of the pop-up menu that waits", &Scenario::DoMenu},
     };
@@ -378,7 +423,7 @@ void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
                 break;
             case CommandKind::Answer:
                 if (!wait || wait->kind == WS_WAIT_MODAL)
-                    throw std::runtime_error("no message box, input box, menu or preview waits for an answer");
+                    throw std::runtime_error("no message box, input box, menu, preview or print dialog waits for an answer");
                 (this->*command->Handler)(call);
                 break;
         }
@@ -502,10 +547,6 @@ void Scenario::DoChoose(const CommandCall& call) { ui::Choose(call.Text(0), call
 
 void Scenario::DoClose(const CommandCall& call) { ui::CloseWindow(call.Text(0)); }
 
-void Scenario::DoClickAt(const CommandCall& call) { ui::ClickAt(call.Text(0), call.Int(1), call.Int(2)); }
-
-void Scenario::DoDropdown(const CommandCall& call) { ui::DropDown(call.Text(0)); }
-
 void Scenario::DoInput(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
     if (wait.kind != WS_WAIT_INPUT_BOX) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
@@ -532,6 +573,12 @@ void Scenario::DoAnswer(const CommandCall& call) {
         ui::ChooseMenuItem(-1);
         return;
     }
+    if (wait.kind == WS_WAIT_PRINT_DIALOG) {
+        if (answer != "print" && answer != "cancel")
+            throw std::runtime_error("a print dialog is answered with 'answer Print' or 'answer Cancel'");
+        ui::AnswerPrintDialog(answer == "print");
+        return;
+    }
     if (wait.kind == WS_WAIT_INPUT_BOX) {
         if (answer == "ok") ui::AnswerInput(wait.default_text ? wait.default_text : "", true);
         else if (answer == "cancel") ui::AnswerInput("", false);
@@ -551,52 +598,6 @@ void Scenario::DoAnswer(const CommandCall& call) {
 // ---- what the host does besides ---------------------------------------------------------------
 
 void Scenario::DoEcho(const CommandCall& call) { FOut << "  " << call.Text(0) << '\n'; }
-
-void Scenario::DoBeeps(const CommandCall&) {
-    const int count = ws_beep_count();
-    if (count < FBeepsHeard) FBeepsHeard = 0;  // the window system's logs were reset
-    FOut << "  " << count - FBeepsHeard << " beep(s)\n";
-    FBeepsHeard = count;
-}
-
-namespace {
-
-// A colour as the class library writes it: $00BBGGRR.
-std::string ColorText(int color) {
-    char text[16];
-    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color) & 0xFFFFFFu);
-    return text;
-}
-
-}  // namespace
-
-void Scenario::DoPainted(const CommandCall& call) {
-    for (const ui::PaintOp& op : ui::Painted(call.Text(0))) {
-        const std::string rect = std::to_string(op.left) + "," + std::to_string(op.top) + "-" +
-                                 std::to_string(op.right) + "," + std::to_string(op.bottom);
-        switch (op.op) {
-            case WS_PAINT_FILL: FOut << "  fill " << rect << " " << ColorText(op.color) << '\n'; break;
-            case WS_PAINT_FRAME: FOut << "  frame " << rect << " " << ColorText(op.color) << '\n'; break;
-            case WS_PAINT_LINE: FOut << "  line " << rect << " " << ColorText(op.color) << '\n'; break;
-            case WS_PAINT_IMAGE: FOut << "  image " << rect << " " << op.text << '\n'; break;
-            case WS_PAINT_TEXT:
-                FOut << "  text \"" << op.text << "\" at " << op.x << "," << op.y << " in " << rect << " font "
-                     << op.font_name << " " << op.font_size << " " << ColorText(op.color) << " on "
-                     << (op.back_color < 0 ? std::string("clear") : ColorText(op.back_color)) << '\n';
-                break;
-            default: break;
-        }
-    }
-}
-
-void Scenario::DoCaret(const CommandCall& call) {
-    const std::string path = call.Text(0);
-    const int start = ui::SelStart(path), length = ui::SelLength(path);
-    const std::u32string text = Utf8Decode(ui::Text(path));
-    const std::string selected = Utf8Encode(text.substr(std::min<std::size_t>(start, text.size()), length));
-    FOut << "  caret " << start << ", selection " << length << " \"" << selected << "\"" << (ui::Focused(path) ? "" : " (not focused)")
-         << '\n';
-}
 
 void Scenario::DoShow(const CommandCall& call) {
     if (!call.Has(0)) ShowAll();
@@ -618,7 +619,7 @@ void Scenario::DoRollback(const CommandCall&) {
 }
 
 void Scenario::DoClock(const CommandCall& call) {
-    bde_set_server_clock(call.Number(0), 0, 0);
+    SetServerClockOffset(call.Number(0));
     FOut << "  the server clock runs " << call.Text(0) << " days from the local clock\n";
 }
 
@@ -640,6 +641,299 @@ void Scenario::DoExpectBox(const CommandCall& call) {
     const std::string text = wait->text ? wait->text : "";
     if (text != call.Text(0)) throw std::runtime_error("expected the message box \"" + call.Text(0) + "\"");
     FOut << "  ok\n";
+}
+
+void Scenario::DoRightClick(const CommandCall& call) { ui::ContextMenu(call.Text(0)); }
+
+void Scenario::DoClickAt(const CommandCall& call) { ui::ClickAt(call.Text(0), call.Int(1), call.Int(2)); }
+
+void Scenario::DoDropDown(const CommandCall& call) { ui::DropDown(call.Text(0)); }
+
+void Scenario::DoClickTitle(const CommandCall& call) { ui::GridTitleClick(call.Text(0), call.Int(1)); }
+
+void Scenario::DoClickCell(const CommandCall& call) { ui::GridCellClick(call.Text(0), call.Int(1), call.Int(2)); }
+
+void Scenario::DoTick(const CommandCall& call) {
+    static const char* const kStates[] = {"unticked", "ticked", "grayed"};
+    const std::string& path = call.Text(0);
+    const int row = call.Int(1), column = call.Int(2);
+    ws_query q{};
+    q.what = WS_Q_CELL_CHECKED;
+    q.index = row;
+    q.index2 = column;
+    if (ws_query_window(ui::Find(path), &q) != WS_OK)
+        throw std::runtime_error("cell " + call.Text(1) + "," + call.Text(2) + " of " + path + " shows no check box");
+    ui::GridCellClick(path, row, column);
+    const int after = ui::CellChecked(path, row, column);
+    FOut << "  " << kStates[q.value >= 0 && q.value <= 2 ? q.value : 0] << " -> " << kStates[after >= 0 && after <= 2 ? after : 0]
+         << '\n';
+}
+
+void Scenario::DoDblClickCell(const CommandCall& call) { ui::GridCellDoubleClick(call.Text(0), call.Int(1), call.Int(2)); }
+
+// ---- looking at what the user sees ----------------------------------------------------------
+
+namespace {
+
+// A text printed on indented lines, one a line of the text.
+void PrintLines(std::ostream& out, const std::string& text, const std::string& indent) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        out << indent << text.substr(start, end == std::string::npos ? std::string::npos : end - start) << '\n';
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+// Expected texts write a line break as \n and a backslash as \\.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            out += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A text as a script would write it: line breaks as \n.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Hex(int color) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%06X", static_cast<unsigned>(color) & 0xFFFFFFu);
+    return buffer;
+}
+
+std::string StyleNames(int style) {
+    std::string names;
+    if (style & WS_FONT_BOLD) names += " bold";
+    if (style & WS_FONT_ITALIC) names += " italic";
+    if (style & WS_FONT_UNDERLINE) names += " underline";
+    if (style & WS_FONT_STRIKEOUT) names += " strikeout";
+    return names;
+}
+
+std::string CursorName(int cursor) {
+    switch (cursor) {
+        case 0: return "default";
+        case -2: return "arrow";
+        case -4: return "ibeam";
+        case -11: return "hourglass";
+        case -17: return "sqlwait";
+        case -21: return "handpoint";
+        default: return std::to_string(cursor);
+    }
+}
+
+std::string Rect(int left, int top, int right, int bottom) {
+    return "(" + std::to_string(left) + "," + std::to_string(top) + ")-(" + std::to_string(right) + "," +
+           std::to_string(bottom) + ")";
+}
+
+// The document of spool number N (from 1).
+int SpooledDocument(int number) {
+    if (number < 1 || number > ws_spool_count())
+        throw std::runtime_error("no spooled document " + std::to_string(number) + " (" +
+                                 std::to_string(ws_spool_count()) + " spooled)");
+    return ws_spool_doc(number - 1);
+}
+
+void Expect(bool holds, const std::string& what) {
+    if (!holds) throw std::runtime_error("expected " + what);
+}
+
+}  // namespace
+
+void Scenario::DoClipboard(const CommandCall&) {
+    const std::string text = ws_clipboard_text();
+    if (text.empty()) FOut << "  the clipboard is empty\n";
+    else PrintLines(FOut, text, "  | ");
+}
+
+void Scenario::DoBeeps(const CommandCall&) {
+    const int all = ws_beep_count();
+    // The window system's logs may have been reset meanwhile.
+    const int since = all >= FBeepsHeard ? all - FBeepsHeard : all;
+    FOut << "  " << since << " beep(s) since the last look, " << all << " in all\n";
+    FBeepsHeard = all;
+}
+
+void Scenario::DoCursors(const CommandCall&) {
+    std::string history;
+    for (int i = 0; i < ws_cursor_history_count(); ++i) history += (i ? ", " : "") + CursorName(ws_cursor_history(i));
+    FOut << "  changes: " << (history.empty() ? "none" : history) << "; now " << CursorName(ws_cursor()) << '\n';
+}
+
+void Scenario::DoPainted(const CommandCall& call) {
+    const std::vector<ui::PaintOp> ops = ui::Painted(call.Text(0));
+    if (ops.empty()) FOut << "  nothing painted\n";
+    for (const ui::PaintOp& op : ops) {
+        switch (op.op) {
+            case WS_PAINT_TEXT:
+                FOut << "  text (" << op.x << "," << op.y << ") \"" << Escape(op.text) << "\" font \"" << op.font_name
+                     << "\" " << op.font_size << StyleNames(op.font_style) << " color " << Hex(op.color);
+                if (op.back_color != -1) FOut << " on " << Hex(op.back_color);
+                FOut << '\n';
+                break;
+            case WS_PAINT_FILL:
+                FOut << "  fill " << Rect(op.left, op.top, op.right, op.bottom) << " color " << Hex(op.color) << '\n';
+                break;
+            case WS_PAINT_FRAME:
+                FOut << "  frame " << Rect(op.left, op.top, op.right, op.bottom) << " color " << Hex(op.color) << '\n';
+                break;
+            case WS_PAINT_LINE:
+                FOut << "  line " << Rect(op.left, op.top, op.right, op.bottom) << " color " << Hex(op.color) << '\n';
+                break;
+            case WS_PAINT_IMAGE:
+                FOut << "  image " << Rect(op.left, op.top, op.right, op.bottom) << " \"" << op.text << "\"\n";
+                break;
+            default: break;
+        }
+    }
+}
+
+void Scenario::DoCaret(const CommandCall&) {
+    const ws_hwnd focus = ws_get_focus();
+    if (!focus) {
+        FOut << "  nothing has the focus\n";
+        return;
+    }
+    const std::string path = ui::FocusPath();
+    FOut << "  " << path << " \"" << Escape(ws_ui_text(focus, WS_Q_TEXT, 0, 0)) << "\"";
+    const long long start = ws_ui_int(focus, WS_Q_SEL_START, 0, 0, -1);
+    const long long length = ws_ui_int(focus, WS_Q_SEL_LENGTH, 0, 0, 0);
+    if (start < 0) {
+        FOut << " (no caret)\n";
+        return;
+    }
+    FOut << " caret " << start << ", " << length << " selected\n";
+}
+
+void Scenario::DoSpool(const CommandCall&) {
+    const int count = ws_spool_count();
+    if (count == 0) FOut << "  nothing was printed\n";
+    for (int i = 0; i < count; ++i) {
+        const int doc = ws_spool_doc(i);
+        int width = 0, height = 0;
+        ws_doc_page_size(doc, &width, &height);
+        FOut << "  " << (i + 1) << " \"" << ws_doc_title(doc) << "\", " << ws_doc_page_count(doc) << " page(s) of "
+             << width / 10.0 << " x " << height / 10.0 << " mm\n";
+    }
+}
+
+void Scenario::DoSavePdf(const CommandCall& call) {
+    if (ws_doc_save_pdf(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    FOut << "  saved " << call.Text(1) << '\n';
+}
+
+void Scenario::DoSaveText(const CommandCall& call) {
+    if (ws_doc_save_text(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    FOut << "  saved " << call.Text(1) << '\n';
+}
+
+void Scenario::DoLocalTime(const CommandCall& call) {
+    if (!SetLocalTime(call.Text(0)))
+        throw std::runtime_error("the local time is written YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, not '" +
+                                 call.Text(0) + "'");
+    FOut << "  the local clock stands at " << call.Text(0) << '\n';
+}
+
+void Scenario::DoExpectText(const CommandCall& call) {
+    const std::string actual = ui::Text(call.Text(0));
+    const std::string expected = Unescape(call.Text(1));
+    Expect(actual == expected, "the text \"" + Escape(expected) + "\" in " + call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectEnabled(const CommandCall& call) {
+    Expect(ui::Enabled(call.Text(0)), call.Text(0) + " to be enabled");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectDisabled(const CommandCall& call) {
+    Expect(!ui::Enabled(call.Text(0)), call.Text(0) + " to be disabled");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectFocused(const CommandCall& call) {
+    const std::string focus = ui::FocusPath();
+    Expect(ui::Focused(call.Text(0)), call.Text(0) + " to have the focus, " + (focus.empty() ? "nothing" : focus) + " has it");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectVisible(const CommandCall& call) {
+    Expect(ui::Visible(call.Text(0)), call.Text(0) + " to be showing");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectHidden(const CommandCall& call) {
+    Expect(!ui::Visible(call.Text(0)), call.Text(0) + " not to be showing");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectCell(const CommandCall& call) {
+    const std::string actual = ui::Cell(call.Text(0), call.Int(1), call.Int(2));
+    const std::string expected = Unescape(call.Text(3));
+    Expect(actual == expected, "\"" + Escape(expected) + "\" in cell " + call.Text(1) + "," + call.Text(2) + " of " +
+                                   call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectFooter(const CommandCall& call) {
+    const std::string actual = ui::FooterText(call.Text(0), call.Int(1));
+    const std::string expected = Unescape(call.Text(2));
+    Expect(actual == expected, "the footer \"" + Escape(expected) + "\" under column " + call.Text(1) + " of " +
+                                   call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectClipboard(const CommandCall& call) {
+    const std::string actual = ws_clipboard_text();
+    const std::string expected = Unescape(call.Text(0));
+    Expect(actual == expected, "the clipboard to hold \"" + Escape(expected) + "\", it holds \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+// ---- the clocks -----------------------------------------------------------------------------
+
+namespace {
+
+double g_serverOffset = 0;
+
+void ApplyServerClock() {
+    TDateTime local;
+    const char* fixed = std::getenv(LocalTimeVariable);
+    if (fixed && ParseLocalTime(fixed, local)) bde_set_server_clock(g_serverOffset, 1, static_cast<double>(local) + g_serverOffset);
+    else bde_set_server_clock(g_serverOffset, 0, 0);
+}
+
+}  // namespace
+
+void Scenario::SetServerClockOffset(double days) {
+    g_serverOffset = days;
+    ApplyServerClock();
+}
+
+bool Scenario::SetLocalTime(const std::string& when) {
+    TDateTime value;
+    if (!ParseLocalTime(when, value)) return false;
+    ::setenv(LocalTimeVariable, when.c_str(), 1);
+    // The server's clock keeps its distance from the local one, which stands still now.
+    ApplyServerClock();
+    return true;
 }
 
 void Scenario::ShowBox(const ws_wait& wait) {
@@ -678,6 +972,9 @@ void Scenario::ShowBox(const ws_wait& wait) {
             }
             break;
         }
+        case WS_WAIT_PRINT_DIALOG:
+            FOut << "  print dialog \"" << (wait.caption ? wait.caption : "") << "\" (Print Cancel)\n";
+            break;
         default: break;
     }
     FOut.flush();
@@ -711,9 +1008,27 @@ void Scenario::ShowWindow(ws_hwnd hwnd, int depth) {
         const int current = static_cast<int>(ws_ui_int(hwnd, WS_Q_ROW, 0, 0, -1));
         for (int r = -1; r < rows; ++r) {
             std::string cells;
-            for (int c = 0; c < cols; ++c) cells += (c ? " | " : "") + std::string(ws_ui_text(hwnd, WS_Q_CELL, r, c));
+            for (int c = 0; c < cols; ++c) cells += (c ? " | " : "") + CellShown(hwnd, r, c);
             FOut << indent << (r == current ? "  > " : "  | ") << cells << '\n';
         }
+        // The grid pack's views also tell their footer and their hidden columns.
+        std::string footers;
+        bool anyFooter = false;
+        for (int c = 0; c < cols; ++c) {
+            const std::string footer = ws_ui_text(hwnd, WS_Q_FOOTER, 0, c);
+            anyFooter = anyFooter || !footer.empty();
+            footers += (c ? " | " : "") + footer;
+        }
+        if (anyFooter) FOut << indent << "  = " << footers << '\n';
+        std::string hidden;
+        const int all = static_cast<int>(ws_ui_int(hwnd, WS_Q_COLUMN_COUNT, 0, 0, 0));
+        for (int c = 0; c < all; ++c) {
+            ws_query q{};
+            q.what = WS_Q_COLUMN;
+            q.index2 = c;
+            if (ws_query_window(hwnd, &q) == WS_OK && q.value == 0) hidden += (hidden.empty() ? "" : ", ") + std::string(q.text ? q.text : "");
+        }
+        if (!hidden.empty()) FOut << indent << "  hidden columns: " << hidden << '\n';
     } else {
         const int items = static_cast<int>(ws_ui_int(hwnd, WS_Q_ITEM_COUNT, 0, 0, 0));
         const int selected = static_cast<int>(ws_ui_int(hwnd, WS_Q_ITEM_INDEX, 0, 0, -1));

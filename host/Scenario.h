@@ -86,6 +86,12 @@ public:
     // The usage text of the script language, one command a line.
     static void PrintCommands(std::ostream& out);
 
+    // The clocks of the process: the database server's runs DAYS from the local one; the local
+    // one is the real clock, or fixed for the whole process, libraries included, through the
+    // run-time library's environment variable. SetLocalTime refuses a text it cannot read.
+    static void SetServerClockOffset(double days);
+    static bool SetLocalTime(const std::string& when);
+
 private:
     static int DriverEntry(void* user, const ws_wait* wait);
     int Drive(const ws_wait& wait);
@@ -109,9 +115,24 @@ private:
     void DoExpectNoWindow(const CommandCall& call);
     void DoExpectBox(const CommandCall& call);
     void DoEcho(const CommandCall& call);
+    void DoClipboard(const CommandCall& call);
     void DoBeeps(const CommandCall& call);
+    void DoCursors(const CommandCall& call);
     void DoPainted(const CommandCall& call);
     void DoCaret(const CommandCall& call);
+    void DoSpool(const CommandCall& call);
+    void DoSavePdf(const CommandCall& call);
+    void DoSaveText(const CommandCall& call);
+    void DoLocalTime(const CommandCall& call);
+    void DoExpectText(const CommandCall& call);
+    void DoExpectEnabled(const CommandCall& call);
+    void DoExpectDisabled(const CommandCall& call);
+    void DoExpectFocused(const CommandCall& call);
+    void DoExpectVisible(const CommandCall& call);
+    void DoExpectHidden(const CommandCall& call);
+    void DoExpectCell(const CommandCall& call);
+    void DoExpectFooter(const CommandCall& call);
+    void DoExpectClipboard(const CommandCall& call);
     // User actions.
     void DoClick(const CommandCall& call);
     void DoDblclick(const CommandCall& call);
@@ -119,8 +140,13 @@ private:
     void DoKey(const CommandCall& call);
     void DoChoose(const CommandCall& call);
     void DoClose(const CommandCall& call);
+    void DoRightClick(const CommandCall& call);
     void DoClickAt(const CommandCall& call);
-    void DoDropdown(const CommandCall& call);
+    void DoDropDown(const CommandCall& call);
+    void DoClickTitle(const CommandCall& call);
+    void DoClickCell(const CommandCall& call);
+    void DoDblClickCell(const CommandCall& call);
+    void DoTick(const CommandCall& call);
     // Answers.
     void DoAnswer(const CommandCall& call);
     void DoInput(const CommandCall& call);
@@ -147,7 +173,7 @@ private:
     bool FStopped = false;      // a failure stopped the script
     bool FUnloading = false;    // message boxes of an unload are answered by the host
     int FFailuresReported = 0;  // of the window system's list
-    int FBeepsHeard = 0;        // beeps already printed by a beeps line
+    int FBeepsHeard = 0;        // at the last look
 };
 
 }  // namespace host

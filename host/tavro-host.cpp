@@ -33,6 +33,8 @@ void Usage(std::ostream& out) {
            "  --plugin PATH        a routine library to load; repeatable (default: both built ones)\n"
            "  --demo               run the demo scenario\n"
            "  --clock-offset DAYS  move the database server's clock by DAYS from the local clock\n"
+           "  --local-time WHEN    fix the local date and time of the process, libraries included\n"
+           "                       (YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS)\n"
            "  --language N         hand the library the language N (1 Portuguese, 2 Spanish, 3 English)\n"
            "  --company N          hand the library the default company N\n"
            "  --user NAME          the database user (default: DEMO)\n"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     std::string script;
     bool demo = false;
     std::optional<double> clockOffset;
+    std::optional<std::string> localTime;
     host::HandOver handOver;
     std::string user = tavrodb::kDemoUser;
 
@@ -94,6 +97,10 @@ int main(int argc, char** argv) {
             const double days = v ? std::strtod(v, &end) : 0;
             if (!v || !*v || *end) return fail("--clock-offset needs a number of days");
             clockOffset = days;
+        } else if (arg == "--local-time") {
+            const char* v = value();
+            if (!v) return fail("--local-time needs a date and time");
+            localTime = v;
         } else if (arg == "--language" || arg == "--company") {
             const char* v = value();
             long long n = 0;
@@ -129,7 +136,10 @@ int main(int argc, char** argv) {
     try {
         std::vector<host::ScriptLine> lines;
         if (!script.empty()) lines = host::ReadScript(script);
-        if (clockOffset) bde_set_server_clock(*clockOffset, 0, 0);
+        // Before the libraries load: their run-time libraries read the clock from then on.
+        if (localTime && !host::Scenario::SetLocalTime(*localTime))
+            return fail("--local-time needs YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS");
+        if (clockOffset) host::Scenario::SetServerClockOffset(*clockOffset);
         // The library reads the role password of the demo database from the settings file beside
         // this program; other databases keep theirs beside themselves.
         host::HostDatabase db(database, user, defaultDatabase ? folder + "tavro.settings" : "");

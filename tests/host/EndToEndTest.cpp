@@ -97,3 +97,13 @@ TEST_F(EndToEnd, AWrongCommandLineIsRefused) {
         EXPECT_NE(o.err.find("see --help"), std::string::npos) << args;
     }
 }
+
+TEST_F(EndToEnd, TheLocalTimeOptionFixesTheClocksBeforeTheLibrariesLoad) {
+    const char* sysdate = "sql select to_char(sysdate, 'YYYY-MM-DD HH24:MI:SS') D from dual";
+    const hosttest::Output o = Host("--local-time '2024-03-15 10:30:00' --clock-offset 0.5", std::string(sysdate) + "\n");
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(Answer(o.out, sysdate), "  D\n  2024-03-15 22:30:00\n  (1 row)\n");
+    const hosttest::Output wrong = hosttest::Run(std::string(TAVRO_HOST_PATH) + " --local-time 15/03/2024");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--local-time needs YYYY-MM-DD"), std::string::npos) << wrong.err;
+}

@@ -41,11 +41,7 @@ std::string TppDBText::FieldText() const {
     const TppDBPipeline* pipeline = DataPipeline;
     if (!pipeline && Band() && Band()->Report()) pipeline = Band()->Report()->DataPipeline();
     TField* f = pipeline ? pipeline->FindField_(DataField) : nullptr;
-    if (!f) return "";
-    if (DisplayFormat.empty() || f->IsNull()) return f->DisplayText();
-    if (dynamic_cast<TNumericField*>(f)) return FormatFloat(DisplayFormat, f->AsFloat());
-    if (dynamic_cast<TDateTimeField*>(f)) return f->AsDateTime().FormatString(DisplayFormat);
-    return f->DisplayText();
+    return f ? f->DisplayText() : "";
 }
 
 void TppDBText::Print_(const TppPrintContext& context, int bandTop) const { PrintLine(context, bandTop, 0, FieldText()); }
@@ -79,18 +75,23 @@ std::vector<std::string> TppDBMemo::Lines() const {
     return lines;
 }
 
+// A memo grows only when it stretches inside a band that grows; otherwise it shows the lines
+// that fit its own height.
+bool TppDBMemo::Grows() const { return Stretch && Band() && Band()->PrintHeight == phDynamic; }
+
 int TppDBMemo::PrintHeight_() const {
     const int design = ppToDevice(Height);
-    if (!Stretch) return design;
+    if (!Grows()) return design;
     return std::max(design, (int)Lines().size() * ppLineHeight(*Font()));
 }
 
 void TppDBMemo::Print_(const TppPrintContext& context, int bandTop) const {
     const int lh = ppLineHeight(*Font());
     const int room = ppToDevice(Height);
+    const bool grows = Grows();
     std::vector<std::string> lines = Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!Stretch && (int)(i + 1) * lh > room) break;
+        if (!grows && (int)(i + 1) * lh > room) break;
         PrintLine(context, bandTop, (int)i * lh, lines[i]);
     }
 }
@@ -116,7 +117,6 @@ std::string TppSystemVariable::Text(const TppPrintContext& context) const {
     switch (VarType) {
         case vtPrintDateTime: return DisplayFormat.empty() ? DateTimeToStr(at) : at.FormatString(DisplayFormat);
         case vtDate: return DisplayFormat.empty() ? DateToStr(at) : at.FormatString(DisplayFormat);
-        case vtTime: return DisplayFormat.empty() ? TimeToStr(at) : at.FormatString(DisplayFormat);
         case vtPageNo: return DisplayFormat.empty() ? std::to_string(context.PageNo) : FormatFloat(DisplayFormat, context.PageNo);
     }
     return "";

@@ -13,14 +13,19 @@
 #include "rtl/Exceptions.h"
 #include "vcl/Controls.h"
 
-int ppToDevice(double mm) { return (int)std::lround(mm * ppUnitsPerMM); }
+int ppToDevice(double mm) {
+    // Through the hundredth first, where layouts in millimetres are exact, so 6.35 always
+    // rounds the same way whatever the binary fraction of the double.
+    const long hundredths = std::lround(mm * 100);
+    return (int)(hundredths >= 0 ? (hundredths + 5) / 10 : -((-hundredths + 4) / 10));
+}
 
 int ppCharWidth(const TFont& font) {
-    int w = font.Size() * 1764 / 100;
+    int w = font.Size() * 1764 / 1000;
     return (font.Style() & fsBold) ? w + w / 10 : w;
 }
 
-int ppLineHeight(const TFont& font) { return font.Size() * 4233 / 100; }
+int ppLineHeight(const TFont& font) { return font.Size() * 4233 / 1000; }
 
 /* ---- printer setup ---- */
 
@@ -214,7 +219,10 @@ int TppReport::Generate() {
             const int h = FDetail->PrintHeight_();
             // A band taller than a whole page prints on a page of its own, cut at the footer.
             if (y + h > detailBottom && y > top + headerHeight) newPage();
+            // Cut at the footer, which only a band taller than a page reaches.
+            ws_dc_set_clip(page.dc, 0, 0, width, detailBottom);
             FDetail->Print_(context, y);
+            ws_dc_set_clip(page.dc, 0, 0, 0, 0);
             y += h;
         }
     }

@@ -6,6 +6,7 @@
 */
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -63,6 +64,10 @@ TDateTime g_fixedNow;
 
 TDateTime LocalClock()
 {
+    // Read at every call: the host may set it after a plug-in has started.
+    TDateTime fixed;
+    if (const char* text = std::getenv(LocalTimeVariable); text && ParseLocalTime(text, fixed))
+        return fixed;
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
@@ -217,6 +222,39 @@ void SetFixedClock(TDateTime now)
 }
 
 void ClearFixedClock() { g_clockFixed = false; }
+
+bool ParseLocalTime(const std::string& text, TDateTime& value)
+{
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    // Fields and the character that must follow each: date, then an optional time.
+    static const char separators[6] = {'-', '-', ' ', ':', ':', '\0'};
+    std::size_t at = 0;
+    int field = 0;
+    for (; field < 6; ++field) {
+        const std::size_t start = at;
+        while (at < text.size() && at - start < 4 && text[at] >= '0' && text[at] <= '9')
+            parts[field] = parts[field] * 10 + (text[at++] - '0');
+        const std::size_t digits = at - start;
+        if (digits != (field == 0 ? 4u : 2u))
+            return false;
+        if (at == text.size())
+            break;
+        if (text[at] != separators[field] || field == 5)
+            return false;
+        ++at;
+    }
+    // A date alone, or a date with hours and minutes (seconds optional).
+    if (field != 2 && field != 4 && field != 5)
+        return false;
+    if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 ||
+        parts[2] > DaysInAMonth(static_cast<Word>(parts[0]), static_cast<Word>(parts[1])) ||
+        parts[3] > 23 || parts[4] > 59 || parts[5] > 59 || parts[0] < 1)
+        return false;
+    value = EncodeDateTime(static_cast<Word>(parts[0]), static_cast<Word>(parts[1]),
+                           static_cast<Word>(parts[2]), static_cast<Word>(parts[3]),
+                           static_cast<Word>(parts[4]), static_cast<Word>(parts[5]), 0);
+    return true;
+}
 bool IsClockFixed() { return g_clockFixed; }
 
 TFixedClock::TFixedClock(TDateTime now) : FWasFixed(g_clockFixed), FPrevious(g_fixedNow)

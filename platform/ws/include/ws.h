@@ -316,6 +316,13 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc);
 WS_API int ws_preview_close(void);
 WS_API int ws_preview_count(void); /* previews shown so far */
 WS_API int ws_preview_doc(int index);
+/* Writes the document as a PDF file: each page at the document's page size, a page's
+** operations in its units (tenths of a millimetre), texts in their fonts (points), styles,
+** colours and places; the desktop's sans fonts drawn with an installed face. */
+WS_API int ws_doc_save_pdf(int doc, const char* path);
+/* Writes the document as plain text: each page's texts as ws_doc_page_text gives them, the
+** pages separated by a form feed. */
+WS_API int ws_doc_save_text(int doc, const char* path);
 
 /* ---- automation: what the user sees -------------------------------------------------------- */
 

@@ -184,6 +184,8 @@ void ChooseMenuItem(int index) { Check(ws_menu_choose(index), "cannot choose ite
 
 void ClosePreview() { Check(ws_preview_close(), "cannot close the print preview"); }
 
+void AnswerPrintDialog(bool print) { Check(ws_print_dialog_answer(print ? 1 : 0), "cannot answer the print dialog"); }
+
 std::string FooterText(const std::string& path, int column) { return AskText(path, WS_Q_FOOTER, 0, column); }
 
 CellColors CellColorsOf(const std::string& path, int row, int column) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentFiles.h"
 #include "rtl/Utf8.h"
 
 namespace {
@@ -1238,6 +1239,22 @@ WS_API int ws_preview_count(void) { return (int)st().previews.size(); }
 WS_API int ws_preview_doc(int index) {
   auto& p = st().previews;
   return index >= 0 && index < (int)p.size() ? p[index] : 0;
+}
+
+WS_API int ws_doc_save_pdf(int doc, const char* path) {
+  if (!get_doc(doc)) return fail(WS_ERR_NOT_FOUND, "no such document");
+  if (!path || !*path) return fail(WS_ERROR, "no file name");
+  std::string error;
+  if (!wsdoc::SavePdf(doc, path, error)) return fail(WS_ERROR, error);
+  return ok();
+}
+
+WS_API int ws_doc_save_text(int doc, const char* path) {
+  if (!get_doc(doc)) return fail(WS_ERR_NOT_FOUND, "no such document");
+  if (!path || !*path) return fail(WS_ERROR, "no file name");
+  std::string error;
+  if (!wsdoc::SaveText(doc, path, error)) return fail(WS_ERROR, error);
+  return ok();
 }
 
 /* ---- automation: reading ---- */

@@ -157,8 +157,8 @@ TEST_F(ReportTest, ThePrintDialogComesFirstAndThePagesGoToTheSpoolAsTheReportSet
     EXPECT_STREQ(ws_doc_title(doc), "Relatorio");
     int w = 0, h = 0;
     ws_doc_page_size(doc, &w, &h);
-    EXPECT_EQ(w, 21000);
-    EXPECT_EQ(h, 29700);
+    EXPECT_EQ(w, 2100);
+    EXPECT_EQ(h, 2970);
     EXPECT_EQ(ws_doc_page_count(doc), 1);
     EXPECT_EQ(std::string(ws_doc_page_text(doc, 0)),
               "Relação\n<Todas>\n1 Conta\ninexistente\n2 Sem cotação\n3 Período\nfechado\nTavro 14/12/2026 1\n")
@@ -167,28 +167,28 @@ TEST_F(ReportTest, ThePrintDialogComesFirstAndThePagesGoToTheSpoolAsTheReportSet
     std::vector<Text> texts = PageTexts(doc, 0);
     const Text* t = FindText(texts, "Relação");
     ASSERT_NE(t, nullptr);
-    const int cw14b = 14 * 1764 / 100 * 11 / 10;
-    EXPECT_EQ(t->x, 635 + 19700 - 7 * cw14b) << "right-aligned in its box, from the left margin";
-    EXPECT_EQ(t->y, 635);
+    const int cw14b = 24 + 2;  // 14 pt, bold
+    EXPECT_EQ(t->x, 64 + 1970 - 7 * cw14b) << "right-aligned in its box, from the left margin";
+    EXPECT_EQ(t->y, 64) << "6.35 mm to the tenth";
     EXPECT_EQ(t->font, "Arial");
     EXPECT_EQ(t->size, 14);
     EXPECT_EQ(t->style, WS_FONT_BOLD);
     EXPECT_EQ(FindText(texts, "<Todas>")->style, WS_FONT_ITALIC);
-    EXPECT_EQ(FindText(texts, "<Todas>")->y, 635 + 800);
+    EXPECT_EQ(FindText(texts, "<Todas>")->y, 64 + 80);
     // The code is right-aligned in 15 mm; the first detail row starts below the 20 mm header.
-    const int cw8 = 8 * 1764 / 100;
-    EXPECT_EQ(FindText(texts, "1")->x, 635 + 1500 - cw8);
-    EXPECT_EQ(FindText(texts, "1")->y, 635 + 2000);
+    const int cw8 = 14;
+    EXPECT_EQ(FindText(texts, "1")->x, 64 + 150 - cw8);
+    EXPECT_EQ(FindText(texts, "1")->y, 64 + 200);
     // The footer ends at the bottom margin.
-    EXPECT_EQ(FindText(texts, "Tavro")->y, 29700 - 1905 - 600 + 100);
+    EXPECT_EQ(FindText(texts, "Tavro")->y, 2970 - 191 - 60 + 10) << "19.05 mm to the tenth";
     int lines = 0;
     for (int i = 0; i < ws_doc_op_count(doc, 0); ++i) {
         ws_paint_op op{};
         ws_doc_op_get(doc, 0, i, &op);
         if (op.op == WS_PAINT_LINE) {
             ++lines;
-            EXPECT_EQ(op.top, 635 + 1900);
-            EXPECT_EQ(op.right - op.left, 19700);
+            EXPECT_EQ(op.top, 64 + 190);
+            EXPECT_EQ(op.right - op.left, 1970);
         }
     }
     EXPECT_EQ(lines, 1);
@@ -243,22 +243,22 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
     const int pages = ws_doc_page_count(doc);
     ASSERT_GT(pages, 1);
     EXPECT_EQ(report.PageCount(), pages);
-    const int footerTop = 29700 - 1905 - 600;
-    const int lh8 = 8 * 4233 / 100;
+    const int footerTop = 2970 - 191 - 60;
+    const int lh8 = 33;
     std::vector<int> codes;
     for (int p = 0; p < pages; ++p) {
         std::vector<Text> texts = PageTexts(doc, p);
         const Text* n = nullptr;
         for (const Text& t : texts)
-            if (t.y >= footerTop && t.x == 635 + 18000) n = &t;
+            if (t.y >= footerTop && t.x == 64 + 1800) n = &t;
         ASSERT_NE(n, nullptr) << "page " << p + 1;
         EXPECT_EQ(n->text, std::to_string(p + 1));
-        EXPECT_EQ(n->y, footerTop + 100);
+        EXPECT_EQ(n->y, footerTop + 10);
         EXPECT_NE(FindText(texts, "Relação"), nullptr) << "the header on page " << p + 1;
         int lowest = 0;
         for (const Text& t : texts) {
-            if (t.y >= footerTop || t.y < 635 + 2000) continue;
-            if (t.x < 635 + 1500) codes.push_back(std::stoi(t.text));
+            if (t.y >= footerTop || t.y < 64 + 200) continue;
+            if (t.x < 64 + 150) codes.push_back(std::stoi(t.text));
             lowest = std::max(lowest, t.y + lh8);
         }
         EXPECT_LE(lowest, footerTop) << "nothing of the details runs into the footer of page " << p + 1;
@@ -275,6 +275,30 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
     EXPECT_EQ(eighth->y - seventh->y, 15 * lh8);
 }
 
+TEST_F(ReportTest, AMemoInABandThatDoesNotGrowShowsTheLinesThatFit) {
+    detail.PrintHeight = phStatic;
+    report.ShowPrintDialog = false;
+    report.Print();
+    EXPECT_EQ(std::string(ws_doc_page_text(report.LastDocument(), 0)),
+              "Relação\n-\n1 Conta\n2 Sem cotação\n3 Período\nTavro 14/12/2026 1\n");
+}
+
+TEST_F(ReportTest, ARowTallerThanAPageGetsAPageOfItsOwnCutAboveTheFooter) {
+    table.Close();
+    table.rows = {{1, "curto"}, {2, std::string(3000, 'y')}, {3, "curto"}};
+    table.Open();
+    report.ShowPrintDialog = false;
+    report.Print();
+    const int doc = report.LastDocument();
+    ASSERT_EQ(ws_doc_page_count(doc), 3);
+    const int footerTop = 2970 - 191 - 60;
+    std::vector<Text> second = PageTexts(doc, 1);
+    EXPECT_NE(FindText(second, "2"), nullptr);
+    for (const Text& t : second)
+        if (t.y >= footerTop) EXPECT_TRUE(t.text == "Tavro" || t.text == "14/12/2026" || t.text == "2") << t.text;
+    EXPECT_NE(FindText(PageTexts(doc, 2), "3"), nullptr);
+}
+
 TEST_F(ReportTest, ThePageIsSetUpInMillimetres) {
     report.PrinterSetup.Orientation = poLandscape;
     report.PrinterSetup.MarginLeft = 12.7;
@@ -287,14 +311,14 @@ TEST_F(ReportTest, ThePageIsSetUpInMillimetres) {
     const int doc = report.LastDocument();
     int w = 0, h = 0;
     ws_doc_page_size(doc, &w, &h);
-    EXPECT_EQ(w, 29700);
-    EXPECT_EQ(h, 21000);
+    EXPECT_EQ(w, 2970);
+    EXPECT_EQ(h, 2100);
     ASSERT_EQ(ws_doc_page_count(doc), 1) << "an empty list still prints its header and footer";
     std::vector<Text> texts = PageTexts(doc, 0);
-    EXPECT_EQ(FindText(texts, "-")->x, 1270);
-    EXPECT_EQ(FindText(texts, "-")->y, 1000 + 800);
-    EXPECT_EQ(FindText(texts, "Tavro")->y, 21000 - 1905 - 600 + 100);
-    EXPECT_EQ(FindText(texts, "1")->x, 1270 + 18000) << "the page number";
+    EXPECT_EQ(FindText(texts, "-")->x, 127);
+    EXPECT_EQ(FindText(texts, "-")->y, 100 + 80);
+    EXPECT_EQ(FindText(texts, "Tavro")->y, 2100 - 191 - 60 + 10);
+    EXPECT_EQ(FindText(texts, "1")->x, 127 + 1800) << "the page number";
     EXPECT_THROW(report.PrinterSetup.SetPaperName("A0"), EInvalidOperation);
 }
 

@@ -3,6 +3,8 @@
 */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 
@@ -75,6 +77,44 @@ TEST(DateTime, FixedClockIsRestored)
     }
     EXPECT_FALSE(IsClockFixed());
     EXPECT_GT(Now(), EncodeDate(2020, 1, 1));  // the real clock again
+}
+
+TEST(DateTime, TheEnvironmentFixesTheLocalClockOfTheProcess)
+{
+    const TDateTime at = EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 5, 0);
+    ASSERT_EQ(setenv(LocalTimeVariable, "2024-03-15 10:30:05", 1), 0);
+    EXPECT_DOUBLE_EQ(Now(), at);
+    EXPECT_DOUBLE_EQ(Date(), EncodeDate(2024, 3, 15));
+    {
+        const TFixedClock clock(EncodeDate(2000, 1, 1));  // a test's own clock comes first
+        EXPECT_DOUBLE_EQ(Date(), EncodeDate(2000, 1, 1));
+    }
+    ASSERT_EQ(setenv(LocalTimeVariable, "15/03/2024", 1), 0);  // not understood: the real clock
+    EXPECT_GT(Now(), EncodeDate(2025, 1, 1));
+    unsetenv(LocalTimeVariable);
+    EXPECT_GT(Now(), EncodeDate(2025, 1, 1));
+}
+
+TEST(DateTime, ParseLocalTimeTakesADateWithAnOptionalTime)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"2024-03-15", true, EncodeDate(2024, 3, 15)},
+        {"2024-03-15 10:30", true, EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0, 0)},
+        {"2024-02-29 23:59:59", true, EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 0)},
+        {"2023-02-29", false, 0}, {"2024-13-01", false, 0}, {"2024-03-15 24:00", false, 0},
+        {"2024-03-15 10", false, 0}, {"2024-03-15 ", false, 0}, {"2024-3-15", false, 0},
+        {"2024-03-15 10:30:00 x", false, 0}, {"", false, 0}, {"0000-01-01", false, 0},
+    };
+    for (const auto& c : cases) {
+        TDateTime value;
+        EXPECT_EQ(ParseLocalTime(c.text, value), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
 }
 
 TEST(DateTime, StrToDateReadsTheShortDateFormat)

@@ -53,9 +53,6 @@ public:
     // The pipeline read (the report's when unset) and its field.
     TppDBPipeline* DataPipeline = nullptr;
     std::string DataField;
-    // A FormatFloat pattern for numbers or a FormatDateTime pattern for dates; empty: the
-    // field's display text.
-    std::string DisplayFormat;
     void Print_(const TppPrintContext& context, int bandTop) const override;
 
 protected:
@@ -70,6 +67,9 @@ public:
     std::vector<std::string> Lines() const;
     int PrintHeight_() const override;
     void Print_(const TppPrintContext& context, int bandTop) const override;
+
+private:
+    bool Grows() const;
 };
 
 enum TppLinePositionType { lpTop, lpBottom, lpLeft, lpRight };
@@ -83,15 +83,16 @@ public:
     void Print_(const TppPrintContext& context, int bandTop) const override;
 };
 
-enum TppVarType { vtPrintDateTime, vtDate, vtTime, vtPageNo };
+enum TppVarType { vtPrintDateTime, vtDate, vtPageNo };
 
 class TppSystemVariable : public TppCustomText {
 public:
     VCL_CLASS(TppSystemVariable, TppCustomText)
     explicit TppSystemVariable(TComponent* AOwner = nullptr) : TppCustomText(AOwner) { AutoSize = true; }
     TppVarType VarType = vtPrintDateTime;
-    // FormatDateTime pattern for the dates and times, FormatFloat pattern for the page
-    // number; empty: date and time text, short date, long time, plain number.
+    // The moment the report started printing (vtPrintDateTime) or its date (vtDate), through
+    // a FormatDateTime pattern; the page number through a FormatFloat pattern. Empty: the
+    // date and time text, the short date, the plain number.
     std::string DisplayFormat;
     std::string Text(const TppPrintContext& context) const;
     void Print_(const TppPrintContext& context, int bandTop) const override;

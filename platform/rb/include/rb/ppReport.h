@@ -14,11 +14,12 @@
 **     stretching components need (a memo that wraps its text over more lines).
 ** Positions and sizes are in millimetres, as the report's units; fonts in points.
 **
-** The page's device units are hundredths of a millimetre: an A4 portrait page is
-** 21000 x 29700, and a position of 6.35 mm is 635 exactly (millimetres are rounded to the
-** nearest hundredth). Text metrics on the page follow one model font, whatever its name:
-**     character width = Size * 1764 / 100 (+10% when bold), line height = Size * 4233 / 100
-** (half an em wide, 1.2 em high), so wrapping and alignment are exact everywhere.
+** The page's device units are the window system's: tenths of a millimetre, so an A4 portrait
+** page is 2100 x 2970 and the spool, its text and its PDF agree. A length in millimetres is
+** taken to the hundredth, then rounded half up to the tenth (6.35 mm is 64, 19.05 mm is 191),
+** the same way every time. Text metrics on the page follow one model font, whatever its name:
+**     character width = Size * 1764 / 1000 (+10% when bold), line height = Size * 4233 / 1000
+** (half an em wide, 1.2 em high, in whole units), so wrapping and alignment are exact.
 **
 ** Bands and components are components owned by the window; a band joins its report with
 ** SetReport and a component its band with SetBand. Either side may be freed first.
@@ -40,7 +41,7 @@ class TppReport;
 class TppBand;
 
 // Device units per millimetre, and the conversions.
-constexpr int ppUnitsPerMM = 100;
+constexpr int ppUnitsPerMM = 10;
 int ppToDevice(double mm);
 int ppCharWidth(const TFont& font);
 int ppLineHeight(const TFont& font);

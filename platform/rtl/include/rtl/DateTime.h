@@ -6,7 +6,10 @@
 ** comparison works on the number; sums and differences with numbers or date-times give a
 ** TDateTime again. Dates run from year 1 to 9999.
 **
-** Now() and Date() read the local clock, or the fixed clock that a test has set.
+** Now() and Date() read the local clock, or the fixed clock that a test has set. The local
+** clock of the whole process can be fixed through the environment variable TAVRO_LOCAL_TIME
+** ("2024-03-15 10:30:00", "2024-03-15 10:30" or "2024-03-15"): every copy of this library in
+** the process (each plug-in links its own) reads it, so a host fixes the time of its plug-ins.
 */
 #ifndef TAVRO_RTL_DATETIME_H
 #define TAVRO_RTL_DATETIME_H
@@ -88,6 +91,11 @@ TDateTime Time();
 void SetFixedClock(TDateTime now);
 void ClearFixedClock();
 bool IsClockFixed();
+
+// The environment variable that fixes the local clock of the process, and its format.
+inline constexpr const char* LocalTimeVariable = "TAVRO_LOCAL_TIME";
+// "YYYY-MM-DD[ HH:MM[:SS]]" as a date-time; false for anything else (or an impossible date).
+bool ParseLocalTime(const std::string& text, TDateTime& value);
 
 // Fixes the clock for its lifetime and restores the previous state afterwards.
 class TFixedClock {

@@ -104,6 +104,7 @@ void AnswerBox(int answer);                          // a WS_ID_... of one of th
 void AnswerInput(const std::string& text, bool ok);  // the input box: OK with text, or cancel
 void ChooseMenuItem(int index);                      // the pop-up menu; -1 dismisses it
 void ClosePreview();                                 // the print preview
+void AnswerPrintDialog(bool print);                  // the print dialog: print or cancel
 
 // Grids of the grid pack: footer texts, cell colours, check states, every column.
 std::string FooterText(const std::string& path, int column);  // visible column

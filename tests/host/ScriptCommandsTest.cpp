@@ -1,0 +1,290 @@
+/*
+** The host's script commands run in this process, on a window the test builds with the class
+** library and on the host's own database: reading and checking what the user sees, acting on
+** controls, grids and pop-up menus, the spool and the local clock. A check that does not hold
+** fails the script and stops it.
+*/
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "HostTestSupport.h"
+#include "Scenario.h"
+#include "db/DBTables.h"
+#include "rtl/DateTime.h"
+#include "vcl/Vcl.h"
+#include "ws/Automation.h"
+
+namespace {
+
+class ScriptCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new hosttest::TempDir;
+        database = new host::HostDatabase(dir->path() + "/tavro.db", "DEMO", dir->path() + "/tavro.settings");
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        delete dir;
+        database = nullptr;
+        dir = nullptr;
+    }
+    void SetUp() override {
+        ws_reset_logs();
+        ws_clipboard_set_text("");
+        Application->OnException = nullptr;
+        form = TComponent::Create<TForm>(nullptr);
+        form->SetName("F_T");
+        edit = Add<TEdit>("E");
+        edit->SetText("abc");
+        Add<TEdit>("E2")->SetText("abcdef");
+        Add<TButton>("BOff")->SetEnabled(false);
+        Add<TEdit>("EH")->SetVisible(false);
+    }
+    void TearDown() override {
+        delete form;
+        ws_process_messages();
+        ws_reset_logs();
+        Application->OnException = nullptr;
+    }
+    template <class T>
+    T* Add(const std::string& name) {
+        T* c = new T(form);
+        c->SetName(name);
+        c->SetParent(form);
+        return c;
+    }
+    // Runs the script with no library loaded; the transcript goes to out.
+    int Run(const std::string& script) {
+        std::vector<host::ScriptLine> lines;
+        std::istringstream in(script);
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
+        std::vector<std::unique_ptr<host::Plugin>> plugins;
+        std::ostringstream transcript;
+        int status = 0;
+        {
+            host::Scenario scenario(*database, plugins, {}, transcript);
+            status = scenario.Run(lines);
+        }
+        out = transcript.str();
+        return status;
+    }
+    // What the action printed: its indented lines.
+    std::string Answer(const std::string& action) const {
+        const std::size_t at = out.find("> " + action + "\n");
+        if (at == std::string::npos) return "(no such action)";
+        std::size_t end = out.find('\n', at) + 1;
+        while (out.compare(end, 2, "  ") == 0) end = out.find('\n', end) + 1;
+        return out.substr(out.find('\n', at) + 1, end - out.find('\n', at) - 1);
+    }
+
+    static hosttest::TempDir* dir;
+    static host::HostDatabase* database;
+    TForm* form = nullptr;
+    TEdit* edit = nullptr;
+    std::string out;
+};
+
+hosttest::TempDir* ScriptCommands::dir = nullptr;
+host::HostDatabase* ScriptCommands::database = nullptr;
+
+}  // namespace
+
+TEST_F(ScriptCommands, ChecksThatHoldGoOnAndTheCaretShowsTheSelection) {
+    form->Show();  // the first edit takes the focus, its text selected
+    ASSERT_EQ(Run("expect text F_T.E abc\n"
+                  "expect enabled F_T.E\n"
+                  "expect disabled F_T.BOff\n"
+                  "expect focused F_T.E\n"
+                  "expect visible F_T.E\n"
+                  "expect hidden F_T.EH\n"
+                  "caret\n"
+                  "clickat F_T.E2 13 5\n"
+                  "caret\n"),
+              0)
+        << out;
+    EXPECT_EQ(hosttest::Count(out, "\n  ok\n"), 6) << out;
+    EXPECT_EQ(Answer("caret"), "  F_T.E \"abc\" caret 0, 3 selected\n");
+    // 8 pt model font: 5 pixels a character after 3 pixels of border and margin.
+    EXPECT_NE(out.find("> clickat F_T.E2 13 5\n> caret\n  F_T.E2 \"abcdef\" caret 2, 0 selected\n"), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommands, ACheckThatDoesNotHoldFailsTheScriptAndStopsIt) {
+    Add<TButton>("B")->OnClick = [](TObject*) { ws_clipboard_set_text("um\ndois"); };
+    form->Show();
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect text F_T.E abd", "expected the text \"abd\" in F_T.E, it shows \"abc\""},
+        {"expect enabled F_T.BOff", "expected F_T.BOff to be enabled"},
+        {"expect disabled F_T.E", "expected F_T.E to be disabled"},
+        {"expect focused F_T.E2", "expected F_T.E2 to have the focus, F_T.B has it"},
+        {"expect visible F_T.EH", "expected F_T.EH to be showing"},
+        {"expect hidden F_T.E", "expected F_T.E not to be showing"},
+        {"expect clipboard um\\ntres", "expected the clipboard to hold \"um\\ntres\", it holds \"um\\ndois\""},
+        {"expect text F_T.Nothing abc", "no window F_T.Nothing: no window named Nothing in F_T"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string("click F_T.B\n") + c.line + "\necho never\n"), 1) << c.line;
+        EXPECT_NE(out.find(std::string("> ") + c.line + "\n! line 2: " + c.message + "\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("never"), std::string::npos) << c.line;
+        EXPECT_NE(out.find("\nfailed\n"), std::string::npos);
+    }
+}
+
+TEST_F(ScriptCommands, TheClipboardTheBeepsAndTheCursorHistoryAreRead) {
+    Add<TButton>("B")->OnClick = [](TObject*) {
+        ws_clipboard_set_text("Erro ORA-20001\nlinha 2");
+        ws_set_cursor(-11);
+        ws_beep(0);
+        ws_beep(0);
+        ws_set_cursor(0);
+    };
+    form->Show();
+    ASSERT_EQ(Run("clipboard\nclick F_T.B\nclipboard\nexpect clipboard Erro ORA-20001\\nlinha 2\nbeeps\nbeeps\ncursors\n"), 0) << out;
+    EXPECT_NE(out.find("> clipboard\n  the clipboard is empty\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> click F_T.B\n> clipboard\n  | Erro ORA-20001\n  | linha 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> beeps\n  2 beep(s) since the last look, 2 in all\n> beeps\n  0 beep(s) since the last look, 2 in all\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(Answer("cursors"), "  changes: hourglass, default; now default\n");
+}
+
+TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
+    auto* menu = new TPopupMenu(form);
+    edit->SetPopupMenu(menu);
+    std::vector<std::string> clicked;
+    for (const char* caption : {"Copiar informações técnicas", "Fechar"}) {
+        auto* item = new TMenuItem(form);
+        item->Caption = caption;
+        item->OnClick = [&clicked, caption](TObject*) { clicked.push_back(caption); };
+        menu->Items()->Add(item);
+    }
+    form->Show();
+    ASSERT_EQ(Run("rightclick F_T.E\nmenu 1\nrightclick F_T.E\nanswer Cancel\n"), 0) << out;
+    EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"), std::string::npos) << out;
+    EXPECT_EQ(clicked, std::vector<std::string>{"Fechar"});
+    EXPECT_EQ(Run("menu 1\n"), 1);
+    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {
+    auto* label = Add<TLabel>("L");
+    label->SetCaption("2.024");
+    label->Font()->SetColor(0x0000FF);
+    label->Font()->SetStyle({fsBold});
+    form->Show();
+    ASSERT_EQ(Run("painted F_T.L\n"), 0) << out;
+    EXPECT_NE(Answer("painted F_T.L").find("\"2.024\" font \"MS Sans Serif\" 8 bold color 0000FF"), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommands, GridCellsAndTitlesAreCheckedAndClicked) {
+    TDatabase db;
+    db.SetDatabaseName("HostScript");
+    db.SetHandle(database->Handle());
+    TQuery query;
+    query.SetDatabaseName("HostScript");
+    query.SQL()->SetText("select codigo_empresa, razao_social from tavro_fis.empresa where codigo_empresa in (1, 2) order by 1");
+    query.Open();
+    TDataSource source;
+    source.SetDataSet(&query);
+    auto* grid = Add<TDBGrid>("G");
+    grid->SetDataSource(&source);
+    grid->Options = grid->Options | dgTitleClick;
+    std::vector<std::string> events;
+    grid->OnTitleClick = [&](TColumn* column) { events.push_back("title " + column->FieldName); };
+    grid->OnDblClick = [&](TObject*) { events.push_back("double click on row " + std::to_string(query.RecNo())); };
+    form->Show();
+    const std::string second = ui::Cell("F_T.G", 1, 1);
+    ASSERT_EQ(Run("expect cell F_T.G -1 0 CODIGO_EMPRESA\n"
+                  "expect cell F_T.G 1 0 2\n"
+                  "clickcell F_T.G 1 1\n"
+                  "expect focused F_T.G\n"
+                  "clicktitle F_T.G 1\n"
+                  "dblclickcell F_T.G 0 1\n"),
+              0)
+        << out;
+    EXPECT_EQ(events, (std::vector<std::string>{"title RAZAO_SOCIAL", "double click on row 1"}));
+    EXPECT_EQ(Run("expect cell F_T.G 1 1 Outra\n"), 1);
+    EXPECT_NE(out.find("! line 1: expected \"Outra\" in cell 1,1 of F_T.G, it shows \"" + second + "\""), std::string::npos) << out;
+    delete grid;
+}
+
+TEST_F(ScriptCommands, DropdownOpensTheLookupListAndClosesItWithoutAChoice) {
+    TDatabase db;
+    db.SetDatabaseName("HostScript");
+    db.SetHandle(database->Handle());
+    TQuery query;
+    query.SetDatabaseName("HostScript");
+    query.SQL()->SetText("select codigo_empresa, razao_social from tavro_fis.empresa order by 1");
+    query.Open();
+    TDataSource source;
+    source.SetDataSet(&query);
+    auto* box = Add<TDBLookupComboBox>("CB");
+    box->SetListSource(&source);
+    box->KeyField = "CODIGO_EMPRESA";
+    box->ListField = "RAZAO_SOCIAL";
+    std::vector<std::string> events;
+    box->OnDropDown = [&](TObject*) { events.push_back("drop-down"); };
+    box->OnCloseUp = [&](TObject*) { events.push_back("close-up"); };
+    form->Show();
+    ASSERT_EQ(Run("dropdown F_T.CB\nexpect text F_T.CB \n"), 0) << out;
+    EXPECT_EQ(events, (std::vector<std::string>{"drop-down", "close-up"}));
+    delete box;
+}
+
+TEST_F(ScriptCommands, TheSpoolIsListedAndADocumentSavedAsPdfAndAsText) {
+    Add<TButton>("B")->OnClick = [](TObject*) {
+        const int doc = ws_doc_create("Inconsistências");
+        ws_dc dc = ws_doc_add_page(doc);
+        ws_dc_set_font(dc, "Arial", 12, WS_FONT_BOLD, 0);
+        ws_dc_text_out(dc, 100, 100, "Total: 0", 0);
+        ws_doc_print(doc);
+    };
+    form->Show();
+    const std::string pdf = dir->path() + "/spooled.pdf", text = dir->path() + "/spooled.txt";
+    ASSERT_EQ(Run("spool\nclick F_T.B\nspool\nsave pdf 1 " + pdf + "\nsave text 1 " + text + "\n"), 0) << out;
+    EXPECT_NE(out.find("> spool\n  nothing was printed\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> spool\n  1 \"Inconsistências\", 1 page(s) of 210 x 297 mm\n"), std::string::npos) << out;
+    EXPECT_EQ(Answer("save pdf 1 " + pdf), "  saved " + pdf + "\n");
+    std::ifstream saved(text);
+    std::stringstream content;
+    content << saved.rdbuf();
+    EXPECT_EQ(content.str(), "Total: 0\n");
+    const hosttest::Output words = hosttest::Run("pdftotext " + hosttest::Quote(pdf) + " -");
+    EXPECT_NE(words.out.find("Total: 0"), std::string::npos) << words.out << words.err;
+    EXPECT_EQ(Run("save pdf 2 " + pdf + "\n"), 1);
+    EXPECT_NE(out.find("! line 1: no spooled document 2 (1 spooled)"), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommands, LocalTimeFixesTheClockOfTheProcessAndTheServerKeepsItsDistance) {
+    ASSERT_EQ(Run("localtime 2024-03-15 10:30\n"
+                  "sql select to_char(sysdate, 'YYYY-MM-DD HH24:MI') D from dual\n"
+                  "clock 1\n"
+                  "sql select to_char(sysdate, 'YYYY-MM-DD HH24:MI') D from dual\n"
+                  "clock 0\n"),
+              0)
+        << out;
+    EXPECT_EQ(Answer("localtime 2024-03-15 10:30"), "  the local clock stands at 2024-03-15 10:30\n");
+    EXPECT_NE(out.find("  D\n  2024-03-15 10:30\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  D\n  2024-03-16 10:30\n"), std::string::npos) << out;
+    EXPECT_DOUBLE_EQ(Now(), EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0, 0));
+    // A library loaded now, with a run-time library of its own, reads the same.
+    void* probe = dlopen(TAVRO_CLOCKPROBE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(probe, nullptr) << dlerror();
+    auto probeNow = reinterpret_cast<double (*)()>(dlsym(probe, "clock_probe_now"));
+    ASSERT_NE(probeNow, nullptr);
+    EXPECT_DOUBLE_EQ(probeNow(), EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0, 0));
+    ASSERT_EQ(Run("localtime 2025-01-02\n"), 0) << out;
+    EXPECT_DOUBLE_EQ(probeNow(), EncodeDate(2025, 1, 2)) << "also when fixed after it loaded";
+    dlclose(probe);
+    EXPECT_EQ(Run("localtime 15/03/2024\n"), 1);
+    EXPECT_NE(out.find("! line 1: the local time is written YYYY-MM-DD"), std::string::npos) << out;
+    unsetenv(LocalTimeVariable);
+    host::Scenario::SetServerClockOffset(0);
+}

@@ -1,0 +1,201 @@
+/*
+** The host's script on the grid pack's table view and the report pack, in this process: what
+** show prints of a view (check boxes, cell colours, the footer, hidden columns), the footer
+** check, ticking a check cell, and the print dialog answered before the report reaches the
+** spool and is saved as PDF.
+*/
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "HostTestSupport.h"
+#include "Scenario.h"
+#include "cx/cxGrid.h"
+#include "db/DBTables.h"
+#include "rb/ppCtrls.h"
+#include "rb/ppReport.h"
+#include "vcl/Vcl.h"
+
+namespace {
+
+// A data set of fixed rows, edited in memory.
+class TMemTable : public TDataSet {
+public:
+    std::vector<std::vector<Variant>> rows;
+    ~TMemTable() override { CloseForDestroy(); }
+    bool CanModify() const override { return true; }
+
+protected:
+    void InternalPost(Record&, bool) override {}
+    void InternalDelete(Record&) override {}
+    void InternalOpen() override {
+        AddField_(std::make_unique<TIntegerField>(this, "SEL"));
+        AddField_(std::make_unique<TStringField>(this, "NOME", 40));
+        AddField_(std::make_unique<TStringField>(this, "ROWID", 20));
+        for (const auto& r : rows) {
+            Record& record = NewRecord_(r);
+            FRecords.push_back(&record);
+            FAll.push_back(&record);
+        }
+    }
+};
+
+class ScriptGridReport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new hosttest::TempDir;
+        database = new host::HostDatabase(dir->path() + "/tavro.db", "DEMO", dir->path() + "/tavro.settings");
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        delete dir;
+    }
+    void SetUp() override {
+        ws_reset_logs();
+        Application->OnException = nullptr;
+        form = TComponent::Create<TForm>(nullptr);
+        form->SetName("F_G");
+        form->SetBounds(0, 0, 600, 400);
+    }
+    void TearDown() override {
+        delete form;
+        ws_process_messages();
+        ws_reset_logs();
+    }
+    int Run(const std::string& script) {
+        std::vector<host::ScriptLine> lines;
+        std::istringstream in(script);
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
+        std::vector<std::unique_ptr<host::Plugin>> plugins;
+        std::ostringstream transcript;
+        int status = 0;
+        {
+            host::Scenario scenario(*database, plugins, {}, transcript);
+            status = scenario.Run(lines);
+        }
+        out = transcript.str();
+        return status;
+    }
+    static hosttest::TempDir* dir;
+    static host::HostDatabase* database;
+    TForm* form = nullptr;
+    std::string out;
+};
+
+hosttest::TempDir* ScriptGridReport::dir = nullptr;
+host::HostDatabase* ScriptGridReport::database = nullptr;
+
+}  // namespace
+
+TEST_F(ScriptGridReport, ShowPrintsChecksColoursFooterAndHiddenColumnsAndTickTogglesACheckCell) {
+    TMemTable table;
+    table.rows = {{0, "Real", "AAA1"}, {1, "Dólar", "AAA2"}};
+    table.Open();
+    TDataSource source;
+    source.SetDataSet(&table);
+    auto* grid = new TcxGrid(form);
+    grid->SetName("Grid");
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 400, 200);
+    auto* view = grid->CreateView<TcxGridDBTableView>();
+    grid->Levels()->Add()->SetGridView(view);
+    view->OptionsView.GroupByBox = false;
+    view->OptionsView.Footer = true;
+    view->DataController()->SetDataSource(&source);
+    auto column = [&](const std::string& field, const std::string& caption) {
+        TcxGridDBColumn* c = view->CreateColumn();
+        c->DataBinding()->SetFieldName(field);
+        c->Caption = caption;
+        return c;
+    };
+    TcxGridDBColumn* sel = column("SEL", "Sel");
+    auto* check = sel->SetPropertiesClass<TcxCheckBoxProperties>();
+    check->ValueChecked = "1";
+    check->ValueUnchecked = "0";
+    TcxGridDBColumn* nome = column("NOME", "Nome");
+    nome->Options.Editing = false;
+    column("ROWID", "ROWID")->Visible = false;
+    TcxGridDBTableSummaryItem* count = view->DataController()->Summary()->FooterSummaryItems()->Add();
+    count->Kind = skCount;
+    count->SetColumn(nome);
+    count->Format = "Total:,0";
+    view->OnCustomDrawCell = [&](TcxGridTableView*, TcxCanvas* canvas, TcxGridTableDataCellViewInfo* info, bool&) {
+        if (info->GridRecord()->DisplayTexts(nome->Index()) == "Dólar") canvas->Font()->SetColor(clRed);
+    };
+    form->Show();
+    ASSERT_EQ(Run("show F_G.Grid\n"
+                  "expect footer F_G.Grid 1 Total:2\n"
+                  "tick F_G.Grid 0 0\n"
+                  "expect cell F_G.Grid 0 1 Real\n"),
+              0)
+        << out;
+    EXPECT_NE(out.find("    | Sel | Nome\n"), std::string::npos) << out;
+    // The focused row in the selection's colours; the drawing event's red on the other.
+    EXPECT_NE(out.find("    > [ ] False {FFFFFF on 6A240A} | Real {FFFFFF on 6A240A}\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    | [x] True {0000FF on FFFFFF} | Dólar {0000FF on FFFFFF}\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    =  | Total:2\n    hidden columns: ROWID\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> tick F_G.Grid 0 0\n  unticked -> ticked\n"), std::string::npos) << out;
+    EXPECT_EQ(table.FieldByName("SEL")->AsInteger(), 1);
+
+    EXPECT_EQ(Run("tick F_G.Grid 0 1\n"), 1);
+    EXPECT_NE(out.find("! line 1: cell 0,1 of F_G.Grid shows no check box"), std::string::npos) << out;
+    EXPECT_EQ(Run("expect footer F_G.Grid 1 Total:3\n"), 1);
+    EXPECT_NE(out.find("! line 1: expected the footer \"Total:3\" under column 1 of F_G.Grid, it shows \"Total:2\""),
+              std::string::npos) << out;
+    delete form;
+    form = nullptr;
+}
+
+TEST_F(ScriptGridReport, ThePrintDialogIsAnsweredAndThePrintedReportSavedAsPdf) {
+    TDatabase db;
+    db.SetDatabaseName("HostReport");
+    db.SetHandle(database->Handle());
+    TQuery query;
+    query.SetDatabaseName("HostReport");
+    query.SQL()->SetText("select codigo_empresa, razao_social from tavro_fis.empresa order by 1");
+    query.Open();
+    TDataSource source;
+    source.SetDataSet(&query);
+    TppDBPipeline pipeline;
+    pipeline.SetDataSource(&source);
+    TppReport report;
+    report.SetDataPipeline(&pipeline);
+    report.PrinterSetup.DocumentName = "Empresas";
+    report.SetDeviceType("Printer");
+    TppHeaderBand header;
+    header.SetReport(&report);
+    header.Height = 12;
+    TppLabel title;
+    title.SetBand(&header);
+    title.Caption = "Empresas do grupo";
+    title.Font()->SetSize(14);
+    title.Font()->SetStyle(fsBold);
+    TppDetailBand detail;
+    detail.SetReport(&report);
+    detail.Height = 5;
+    TppDBText name;
+    name.SetBand(&detail);
+    name.DataField = "RAZAO_SOCIAL";
+    name.Width = 120;
+    auto* button = new TButton(form);
+    button->SetName("B_Imprime");
+    button->SetParent(form);
+    button->OnClick = [&](TObject*) { report.Print(); };
+    form->Show();
+    const std::string first = query.FieldByName("RAZAO_SOCIAL")->AsString();
+    const std::string pdf = dir->path() + "/empresas.pdf";
+    ASSERT_EQ(Run("click F_G.B_Imprime\nanswer Cancel\nspool\n"
+                  "click F_G.B_Imprime\nanswer Print\nspool\nsave pdf 1 " + pdf + "\n"),
+              0)
+        << out;
+    EXPECT_NE(out.find("> click F_G.B_Imprime\n  print dialog \"Empresas\" (Print Cancel)\n> answer Cancel\n> spool\n  nothing was printed\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("> spool\n  1 \"Empresas\", 1 page(s) of 210 x 297 mm\n"), std::string::npos) << out;
+    const hosttest::Output text = hosttest::Run("pdftotext -layout " + hosttest::Quote(pdf) + " -");
+    EXPECT_NE(text.out.find("Empresas do grupo"), std::string::npos) << text.out << text.err;
+    EXPECT_NE(text.out.find(first), std::string::npos) << text.out;
+    // A print dialog must be answered before the user does anything else.
+    EXPECT_EQ(Run("click F_G.B_Imprime\nclick F_G.B_Imprime\n"), 1);
+    EXPECT_NE(out.find("! line 2: a print dialog waits: answer it first"), std::string::npos) << out;
+}

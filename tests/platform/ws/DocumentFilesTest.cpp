@@ -1,0 +1,171 @@
+/*
+** A print document saved as PDF and as plain text, read back with the PDF tools (pdftotext,
+** pdffonts, pdfinfo, pdftoppm): the pages, the texts where the drawing put them, the faces the
+** fonts map to, and the fills and lines.
+*/
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "ws.h"
+
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A picture read from a binary PPM file (P6, 8 bits).
+struct Picture {
+    int width = 0, height = 0;
+    std::string pixels;
+    // Red, green, blue at (x, y) as 0xRRGGBB.
+    int At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return (static_cast<unsigned char>(pixels[i]) << 16) | (static_cast<unsigned char>(pixels[i + 1]) << 8) |
+               static_cast<unsigned char>(pixels[i + 2]);
+    }
+};
+
+Picture ReadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    Picture p;
+    in >> magic >> p.width >> p.height >> max;
+    in.get();
+    p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    in.read(p.pixels.data(), static_cast<std::streamsize>(p.pixels.size()));
+    if (magic != "P6" || max != 255 || !in) p.width = p.height = 0;
+    return p;
+}
+
+class DocumentFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws_reset_logs();
+        char name[] = "/tmp/ws_docfiles_XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        ws_reset_logs();
+        std::system(("rm -rf " + Quote(dir)).c_str());
+    }
+    // Two A4 pages: a title in bold Arial, a grey band with a line under it, a framed box, and
+    // a second page with a footer in MS Sans Serif.
+    int Drawn() {
+        const int doc = ws_doc_create("Inconsistências");
+        ws_dc dc = ws_doc_add_page(doc);
+        ws_dc_set_font(dc, "Arial", 14, WS_FONT_BOLD, 0x000000);
+        ws_dc_text_out(dc, 200, 100, "Inconsistências", 0);
+        ws_dc_set_brush(dc, 0xC0C0C0);
+        ws_dc_fill_rect(dc, 100, 300, 2000, 400);
+        ws_dc_line(dc, 100, 450, 2000, 450, 0x0000FF);
+        ws_dc_frame_rect(dc, 100, 500, 1000, 800, 0x000000);
+        ws_dc_set_font(dc, "Arial", 10, 0, 0x000000);
+        ws_dc_text_out(dc, 1200, 100, "Emissão: 15/03/2024", 0);
+        ws_dc_text_out(dc, 150, 550, "Conta 1.1.01", 0);
+        dc = ws_doc_add_page(doc);
+        ws_dc_set_font(dc, "MS Sans Serif", 8, WS_FONT_ITALIC, 0x000000);
+        ws_dc_text_out(dc, 200, 2800, "Página 2", 0);
+        return doc;
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(DocumentFiles, ThePdfHasEveryPageAtItsSizeAndEveryTextWhereItWasDrawn) {
+    const int doc = Drawn();
+    const std::string pdf = dir + "/report.pdf";
+    ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
+
+    const std::string info = Output("pdfinfo " + Quote(pdf));
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Inconsistências\n"))) << info;
+    // A4: 210 x 297 mm.
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595\\.2\\d* x 841\\.8\\d* pts"))) << info;
+
+    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    EXPECT_NE(text.find("Inconsistências"), std::string::npos) << text;
+    EXPECT_NE(text.find("Emissão: 15/03/2024"), std::string::npos) << text;
+    EXPECT_NE(text.find("Conta 1.1.01"), std::string::npos) << text;
+    EXPECT_NE(text.find("\fPágina 2"), std::string::npos) << "on the second page:\n" << text;
+
+    // Word boxes in points: the title's left edge at 20 mm, its top near 10 mm.
+    const std::string boxes = Output("pdftotext -bbox " + Quote(pdf) + " -");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, std::regex("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Inconsistências<"))) << boxes;
+    EXPECT_NEAR(std::stod(m[1]), 200 * 72.0 / 254, 1.5);
+    EXPECT_NEAR(std::stod(m[2]), 100 * 72.0 / 254, 4.0);
+
+    const std::string fonts = Output("pdffonts " + Quote(pdf));
+    EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationSans "), std::string::npos) << fonts;   // the regular face
+    EXPECT_NE(fonts.find("LiberationSans-Italic"), std::string::npos) << fonts;
+}
+
+TEST_F(DocumentFiles, ThePdfPageAsAPictureShowsTheFillsTheLinesAndTheInk) {
+    const int doc = Drawn();
+    const std::string pdf = dir + "/report.pdf";
+    ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
+    // 254 dots an inch: one pixel a tenth of a millimetre, the page's own units.
+    Output("pdftoppm -r 254 -f 1 -l 1 " + Quote(pdf) + " " + Quote(dir + "/page"));
+    const Picture page = ReadPpm(dir + "/page-1.ppm");
+    ASSERT_NEAR(page.width, 2100, 1);
+    ASSERT_NEAR(page.height, 2970, 1);
+    EXPECT_EQ(page.At(1000, 350), 0xC0C0C0) << "inside the grey band";
+    EXPECT_EQ(page.At(1000, 250), 0xFFFFFF) << "above it";
+    EXPECT_EQ(page.At(1000, 450), 0xFF0000) << "the red line (0xBBGGRR 0x0000FF)";
+    EXPECT_LT(page.At(100, 650) & 0xFF, 0x80) << "the frame's left side";
+    EXPECT_EQ(page.At(550, 700), 0xFFFFFF) << "inside the frame";
+    int ink = 0;  // dark pixels where the title stands
+    for (int y = 100; y < 160; ++y)
+        for (int x = 200; x < 700; ++x) ink += (page.At(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(ink, 1000);
+}
+
+TEST_F(DocumentFiles, ThePlainTextHasEachPagesTextsInReadingOrderAndAPageSeparator) {
+    const int doc = Drawn();
+    const std::string path = dir + "/report.txt";
+    ASSERT_EQ(ws_doc_save_text(doc, path.c_str()), WS_OK) << ws_errmsg();
+    EXPECT_EQ(ReadFile(path), "Inconsistências Emissão: 15/03/2024\nConta 1.1.01\n\fPágina 2\n");
+}
+
+TEST_F(DocumentFiles, SavingFailsClearlyForAMissingDocumentOrAnUnwritablePlace) {
+    const int doc = Drawn();
+    EXPECT_EQ(ws_doc_save_pdf(doc + 100, (dir + "/x.pdf").c_str()), WS_ERR_NOT_FOUND);
+    EXPECT_EQ(ws_doc_save_text(doc + 100, (dir + "/x.txt").c_str()), WS_ERR_NOT_FOUND);
+    EXPECT_EQ(ws_doc_save_pdf(doc, (dir + "/no/such/folder.pdf").c_str()), WS_ERROR);
+    EXPECT_NE(std::string(ws_errmsg()).find("cannot write"), std::string::npos) << ws_errmsg();
+    EXPECT_EQ(ws_doc_save_text(doc, (dir + "/no/such/folder.txt").c_str()), WS_ERROR);
+    EXPECT_EQ(ws_doc_save_pdf(doc, ""), WS_ERROR);
+}
