@@ -8,7 +8,7 @@
 TFilter* Filter = nullptr;
 
 TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
-    SetName("Filter");
+    NameBaseWindow(this, AOwner, "Filter");
     SetCaption("Filter");
     SetBounds(0, 0, 320, 200);
     BorderStyle = bsSingle;

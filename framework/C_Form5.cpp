@@ -24,7 +24,7 @@ void EnterMovesOn(TCustomForm* Form, char32_t& Key) {
 }
 
 TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
-    SetName("F_Single_Form5");
+    NameBaseWindow(this, AOwner, "F_Single_Form5");
     BorderStyle = bsSizeable;
     BorderIcons = biSystemMenu | biMinimize;
     Font()->SetColor(clBlack);

@@ -5,6 +5,10 @@
 
 TF_Global_Form5* F_Global_Form5 = nullptr;
 
+void NameBaseWindow(TComponent* window, TComponent* owner, const std::string& name) {
+    if (!owner || !owner->FindComponent(name)) window->SetName(name);
+}
+
 TToolBarStrip MakeToolBarStrip(TCustomForm* form, int buttonWidth, int buttonHeight) {
     TToolBarStrip s{};
     s.Panel_ToolBar = new TPanel(form);
@@ -64,7 +68,7 @@ TToolButton* AddStripButton(TToolBar* bar, const std::string& name, const std::s
 }
 
 TF_Global_Form5::TF_Global_Form5(TComponent* AOwner) : TForm(AOwner) {
-    SetName("F_Global_Form5");
+    NameBaseWindow(this, AOwner, "F_Global_Form5");
     SetCaption("<Inserir um Título>");
     SetBounds(0, 0, 536, 338);
     BorderStyle = bsSingle;

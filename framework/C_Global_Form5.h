@@ -43,6 +43,11 @@ struct TToolBarStrip {
     TPanel* Panel_Separator_1;
     TBevel* Bevel_Panel;
 };
+// Names a base window after its class, unless its owner has a window of that name already: a
+// derived window renames itself right after, and must not clash meanwhile with a window of the
+// base class that lives beside it.
+void NameBaseWindow(TComponent* window, TComponent* owner, const std::string& name);
+
 TToolBarStrip MakeToolBarStrip(TCustomForm* form, int buttonWidth, int buttonHeight);
 TToolButton* AddStripButton(TToolBar* bar, const std::string& name, const std::string& caption,
                             const std::string& hint);
