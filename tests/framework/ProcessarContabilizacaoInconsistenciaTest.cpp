@@ -165,8 +165,9 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     ASSERT_EQ(ws_doc_page_count(doc), 1);
     int width = 0, height = 0;
     ws_doc_page_size(doc, &width, &height);
-    EXPECT_EQ(width, 21000);
-    EXPECT_EQ(height, 29700);
+    // Pages in tenths of a millimetre: A4.
+    EXPECT_EQ(width, 2100);
+    EXPECT_EQ(height, 2970);
 
     const std::vector<std::string> lines = Lines(ws_doc_page_text(doc, 0));
     ASSERT_GE(lines.size(), 6u);
@@ -192,7 +193,7 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     EXPECT_STREQ(titulo->font_name, "Arial");
     EXPECT_EQ(titulo->font_size, 14);
     EXPECT_EQ(titulo->font_style & WS_FONT_BOLD, WS_FONT_BOLD);
-    EXPECT_EQ(titulo->y, 635 + 100);  // the top margin
+    EXPECT_EQ(titulo->y, 64 + 10);  // the top margin
     const ws_paint_op* empresa = TextOp(ops, "TAVRO INDúSTRIA E COMéRCIO S.A.");
     ASSERT_NE(empresa, nullptr);
     EXPECT_EQ(empresa->font_size, 9);
@@ -202,9 +203,9 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     EXPECT_EQ(heading->font_size, 8);
     const ws_paint_op* rodape = TextOp(ops, "Tavro - Sistemas Corporativos - RB");
     ASSERT_NE(rodape, nullptr);
-    EXPECT_EQ(rodape->x, 635);  // the left margin
-    EXPECT_LT(rodape->y, height - 1905);
-    EXPECT_GT(rodape->y, height - 1905 - 800);  // the footer ends at the bottom margin
+    EXPECT_EQ(rodape->x, 64);  // the left margin
+    EXPECT_LT(rodape->y, height - 190);
+    EXPECT_GT(rodape->y, height - 190 - 80);  // the footer ends at the bottom margin
 }
 
 TEST_F(InconsistenciaTest, CancellingThePrintDialogPrintsNothing) {
