@@ -4,6 +4,10 @@
 **   ProcedureDirect/N   the correction block (clearing, procedure, commit) run through the
 **                       engine's C interface on N open items of company 1: its cost should grow
 **                       linearly (seconds per item about the same from 1 000 to 10 000)
+**   WindowRun/N         the same run started from the correction window of the started library
+**                       on the same connection and data: "&Processar", the confirmation answered,
+**                       the inconsistency list made and offered (declined), the closing message.
+**                       Its cost over ProcedureDirect/N is what the window adds.
 **
 ** Each N has a fresh demo database of its own; the items are receivables and payables in dollars
 ** and euros, all with accounts and quotations, so a run posts one entry pair per item and
@@ -15,9 +19,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "U_Datamodule_Library.h"
+#include "U_Library.h"
+#include "U_ProcessarContabilizacaoCorrecaoCambio.h"
 #include "bde.h"
 #include "rtl/DateTime.h"
 #include "tavrodb/tavrodb.h"
+#include "ws/Automation.h"
 
 namespace {
 
@@ -108,6 +116,52 @@ void ProcedureDirect(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() * items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ProcedureDirect)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+const std::string kForm = "F_ProcessarContabilizacaoCorrecaoCambio";
+
+// The library started on the benchmark's connection, its window open (modeless) on company 1,
+// all branches, March 2024.
+void OpenWindow() {
+    static bool started = false;
+    if (!started) {
+        LibInit();
+        started = true;
+    }
+    if (F_ProcessarContabilizacaoCorrecaoCambio) {
+        delete F_ProcessarContabilizacaoCorrecaoCambio;
+        ws_process_messages();
+    }
+    DBSync(nullptr, Conn, nullptr);
+    Ex_F_ProcessarContabilizacaoCorrecaoCambio(nullptr, false);
+    ui::Choose(kForm + ".DBLookupComboBox1", 3);  // Tavro Indústria e Comércio S.A.
+    ui::Click(kForm + ".NumEdit3");
+    ui::Type("3");
+    ui::Key(0x09);
+    ui::Type("2024");
+    ui::Key(0x09);
+}
+
+void WindowRun(benchmark::State& state) {
+    const int items = (int)state.range(0);
+    SetUpDatabase(items);
+    OpenWindow();
+    for (auto _ : state) {
+        ScriptedUser user;
+        // The demo items of company 1 include two it cannot account: the list is offered, not shown.
+        user.Answer(WS_ID_YES).Answer(WS_ID_NO).Answer(WS_ID_OK);
+        ui::Click(kForm + ".B_processar");
+        ws_process_messages();  // the released inconsistency list
+        if (user.Pending() || !user.Errors().empty()) {
+            for (const std::string& e : user.Errors()) std::fprintf(stderr, "%s\n", e.c_str());
+            state.SkipWithError("the window did not run as the user expects");
+            break;
+        }
+    }
+    if (GeneratedEntries() < items) state.SkipWithError("the run posted fewer entries than there are items");
+    state.counters["per_item"] =
+        benchmark::Counter((double)state.iterations() * items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WindowRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,15 +39,15 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
         "beeps\n"
         "dropdown " + f + ".DBLookupComboBox1\n"
         "show " + f + ".DBLookupComboBox2\n"
-        "click at " + f + ".NumEdit3 3 5\n"
+        "clickat " + f + ".NumEdit3 3 5\n"
         "type 13\n"
         "key Tab\n"
         "beeps\n"
-        "caret " + f + ".NumEdit3\n"
+        "caret\n"
         "type 3\n"
         "key Tab\n"
         "type 2024\n"
-        "caret " + f + ".NumEdit2\n"
+        "caret\n"
         "key Tab\n"
         "painted " + f + ".NumEdit2\n"
         "click " + f + ".B_processar\n"
@@ -64,17 +64,19 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
     // The company box's close-up filled the branch list.
     EXPECT_NE(Answer(o.out, "show " + std::string(kForm) + ".DBLookupComboBox2").find("  * <Todos>\n"), std::string::npos) << o.out;
     // 13 is out of the month's range: one beep, the text selected, the focus kept.
-    EXPECT_EQ(Answer(o.out, "beeps"), "  0 beep(s)\n");
-    EXPECT_NE(o.out.find("> beeps\n  1 beep(s)\n> caret " + std::string(kForm) + ".NumEdit3\n  caret 0, selection 2 \"13\"\n"),
+    EXPECT_EQ(Answer(o.out, "beeps"), "  0 beep(s) since the last look, 0 in all\n");
+    EXPECT_NE(o.out.find("> beeps\n  1 beep(s) since the last look, 1 in all\n> caret\n  " + std::string(kForm) +
+                         ".NumEdit3 \"13\" caret 0, 2 selected\n"),
               std::string::npos) << o.out;
-    EXPECT_NE(Answer(o.out, "caret " + std::string(kForm) + ".NumEdit2").find("caret 4, selection 0 \"\""), std::string::npos) << o.out;
-    // Unfocused, the year is drawn grouped, centred in its box.
-    EXPECT_NE(Answer(o.out, "painted " + std::string(kForm) + ".NumEdit2").find("text \"2.024\" at 16,1 in 0,0-57,21"),
-              std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("  " + std::string(kForm) + ".NumEdit2 \"2024\" caret 4, 0 selected\n"), std::string::npos) << o.out;
+    // Unfocused, the year is drawn grouped, centred in its white box.
+    EXPECT_EQ(Answer(o.out, "painted " + std::string(kForm) + ".NumEdit2"),
+              "  fill (0,0)-(57,21) color FFFFFF\n  text (16,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
     // The list the user read is what another session reads from the table.
     const std::string grid = Answer(o.out, "show F_ProcessarContabilizacaoInconsistencia.cxGrid1");
-    EXPECT_NE(grid.find("NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1."), std::string::npos) << grid;
-    EXPECT_NE(grid.find("NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada."), std::string::npos) << grid;
+    EXPECT_NE(grid.find("| 1 | 31/03/2024 | 7 | Contas a Receber | NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"),
+              std::string::npos) << grid;
+    EXPECT_NE(grid.find("= Total:2 "), std::string::npos) << grid;
     EXPECT_EQ(Answer(o.out, "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento"),
               "  DOCUMENTO | DESCRICAO_ERRO\n"
               "  NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1.\n"
