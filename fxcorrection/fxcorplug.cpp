@@ -9,8 +9,8 @@
 ** Start:  LibInit.
 ** Unload: the grid pack's unload check.
 **
-** Exports: DBSync and LibExit (the host protocol, in framework/U_Library). The entry function
-** Ex_F_ProcessarContabilizacaoCorrecaoCambio comes with the correction window.
+** Exports: DBSync and LibExit (the host protocol, in framework/U_Library) and the entry function
+** Ex_F_ProcessarContabilizacaoCorrecaoCambio (U_ProcessarContabilizacaoCorrecaoCambio).
 */
 #include <cstdio>
 #include <exception>

@@ -165,6 +165,7 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     ASSERT_EQ(ws_doc_page_count(doc), 1);
     int width = 0, height = 0;
     ws_doc_page_size(doc, &width, &height);
+    // Pages in tenths of a millimetre: A4.
     EXPECT_EQ(width, 2100);
     EXPECT_EQ(height, 2970);
 
