@@ -15,12 +15,10 @@ namespace fxtest {
 void CorrectionTest::SetUp() {
     tavrodb::install();
     const std::string path = dir.path() + "/tavro.db";
-    ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &host), BDE_OK);
-    tavrodb::create_schema(host);
     tavrodb::SeedOptions options;
     options.role_password = fwtest::RandomRolePassword();
     options.settings_path = dir.path() + "/settings";
-    tavrodb::load_demo_seed(host, options);
+    host = tavrodb::create_demo_database(path, tavrodb::kDemoUser, options);
     ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &other), BDE_OK);
     ws_reset_logs();
     LibInit();
