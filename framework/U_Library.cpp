@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "U_TAVRO.h"
 #include "cx/dxCore.h"
 #include "rtl/DateTime.h"
@@ -32,8 +33,9 @@ void CheckLibStarted() {
 
 void LibInit() {
     dxInitialize();
-    // The search windows and the error window are created here, before the data module, as
-    // soon as their units are part of the framework.
+    // The search windows are created here, before the error window, as soon as their units
+    // are part of the framework.
+    Application->CreateForm(F_Erro);
     Application->CreateForm(DataModule_Library);
     // '/' stands for the system's date separator, which stays as it is.
     FormatSettings.ShortDateFormat = "dd/mm/yyyy";
@@ -45,8 +47,8 @@ extern "C" void DBSync(void* /*Reserved1*/, bde_conn* Handle, void* /*Reserved2*
     if (!Handle) throw Exception("DBSync: no database handle was given");
 
     Application->CreateHandle();
-    // The error window installs its Translate as Application->OnException here once it exists;
-    // until then the application's own handling shows the plain message.
+    TF_Erro* erro = F_Erro;
+    Application->OnException = [erro](TObject* Sender, Exception& E) { erro->Translate(Sender, E); };
     TDatabase* database = DataModule_Library->Database1;
     database->CloseDataSets();
     database->Close();
@@ -81,6 +83,12 @@ void ShowRoutineForm(TForm* Form, bool Modal) {
 
 extern "C" void LibExit() {
     CheckLibStarted();
+    if (TF_Erro* erro = F_Erro) {
+        F_Erro = nullptr;
+        // The handler dies with the window it is bound to.
+        Application->OnException = nullptr;
+        delete erro;
+    }
     if (TDataModule_Library* dataModule = DataModule_Library) {
         DataModule_Library = nullptr;
         delete dataModule;

@@ -13,7 +13,8 @@
 ** The library-wide objects are, in their order: the search windows F_PesquisaGlobal,
 ** F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, the error window F_Erro and
 ** the data module DataModule_Library. Each is created here once its unit is part of the
-** framework; today that is the data module alone.
+** framework. DBSync makes F_Erro's Translate the application object's exception handler;
+** LibExit removes it with the window.
 */
 #ifndef TAVRO_FRAMEWORK_U_LIBRARY_H
 #define TAVRO_FRAMEWORK_U_LIBRARY_H

@@ -8,12 +8,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "PluginExports.h"
+
 namespace host {
 
 namespace {
-
-// The entry functions of the routine libraries that the host knows.
-const char* const kEntryNames[] = {"ex_indice", "Ex_F_ProcessarContabilizacaoCorrecaoCambio"};
 
 template <class F>
 void Guarded(const std::string& what, F&& call) {
@@ -60,7 +59,8 @@ void Plugin::Load() {
     FLibExit = libexit;
     FEntry = nullptr;
     FEntryName.clear();
-    for (const char* name : kEntryNames) {
+    // The entry functions of the routine libraries that the host knows.
+    for (const char* name : plugin_exports::kEntryNames) {
         if (void* entry = dlsym(handle, name)) {
             FEntry = reinterpret_cast<TRoutineEntryProc>(entry);
             FEntryName = name;

@@ -1,11 +1,12 @@
 /*
-** The exports of the two routine libraries, as their dynamic symbol tables list them: only the
-** names of the host protocol (and, once the routines exist, their entry functions); the window
+** The exports of the two routine libraries, as their dynamic symbol tables list them: exactly the
+** names of their exports tables (the host protocol and the routine's entry function); the window
 ** system and the database engine are shared, linked dynamically.
 */
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "HostTestSupport.h"
+#include "PluginExports.h"
 
 namespace {
 
@@ -30,12 +32,24 @@ std::set<std::string> DynamicSymbols(const std::string& library, const std::stri
     return names;
 }
 
+// The built file of a routine library, by its target's name.
+std::string PathOf(const std::string& name) {
+    if (name == "ratesplug") return TAVRO_RATESPLUG_PATH;
+    if (name == "fxcorplug") return TAVRO_FXCORPLUG_PATH;
+    ADD_FAILURE() << "no path known for " << name;
+    return name;
+}
+
 }  // namespace
 
-TEST(Exports, EachLibraryExportsOnlyTheHostProtocol) {
-    for (const char* library : {TAVRO_RATESPLUG_PATH, TAVRO_FXCORPLUG_PATH}) {
+TEST(Exports, EachLibraryExportsOnlyWhatItsTableNames) {
+    ASSERT_EQ(std::size(plugin_exports::kLibraries), 2u);
+    for (const plugin_exports::Library& table : plugin_exports::kLibraries) {
+        const std::string library = PathOf(table.Name);
         SCOPED_TRACE(library);
-        EXPECT_EQ(DynamicSymbols(library, "--defined-only"), (std::set<std::string>{"DBSync", "LibExit"}));
+        const std::set<std::string> expected(table.Names, table.Names + table.Count);
+        EXPECT_TRUE(expected.count("DBSync") && expected.count("LibExit"));
+        EXPECT_EQ(DynamicSymbols(library, "--defined-only"), expected);
         const std::set<std::string> imported = DynamicSymbols(library, "--undefined-only");
         for (const char* name : {"ws_create_window", "ws_message_box", "bde_prepare", "bde_execute"})
             EXPECT_EQ(imported.count(name), 1u) << name << " is not taken from the shared library";

@@ -354,6 +354,8 @@ void register_pkg_tavro() {
 
 void register_pkg_erro() {
   bde_register_routine("TAVRO.PKG_ERRO.MENSAGEM_ERRO", BDE_FUNCTION, 1, 1, mensagem_erro_fn, nullptr);
+  // A VARCHAR2 function: its column is text.
+  bde_set_routine_result("TAVRO.PKG_ERRO.MENSAGEM_ERRO", BDE_COL_TEXT, 4000);
 }
 
 void register_pkg_inconsistencia() {

@@ -132,12 +132,97 @@ bool TSpeedButton::DialogChar(char32_t key) {
 
 TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 29); }
 
+void TToolBar::SetButtonWidth(int width) {
+    FButtonWidth = width;
+    AlignControls();
+}
+
+void TToolBar::SetButtonHeight(int height) {
+    FButtonHeight = height;
+    AlignControls();
+}
+
+void TToolBar::SetIndent(int indent) {
+    FIndent = indent;
+    AlignControls();
+}
+
+void TToolBar::AlignControls() {
+    if (FLayingOut) return;
+    FLayingOut = true;
+    int x = FIndent;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible()) continue;
+        if (auto* button = dynamic_cast<TToolButton*>(c)) {
+            const int width = button->IsSeparator() ? button->Width() : FButtonWidth;
+            button->SetBounds(x, 0, width, FButtonHeight);
+        } else {
+            c->SetBounds(x, c->Top(), c->Width(), c->Height());
+        }
+        x += c->Width();
+    }
+    FLayingOut = false;
+}
+
+TControl* TToolBar::ControlAt(int x, int y) const {
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        TControl* c = Controls(i);
+        if (c->Visible() && c->Enabled() && x >= c->Left() && x < c->Left() + c->Width() &&
+            y >= c->Top() && y < c->Top() + c->Height())
+            return c;
+    }
+    return nullptr;
+}
+
+ws_param TToolBar::WndProc(int msg, ws_param wparam, ws_param lparam) {
+    if (msg == WS_MSG_LBUTTONDOWN || msg == WS_MSG_LBUTTONUP || msg == WS_MSG_LBUTTONDBLCLK) {
+        const int x = WS_POINT_X(lparam), y = WS_POINT_Y(lparam);
+        TControl* target = msg == WS_MSG_LBUTTONDOWN ? ControlAt(x, y) : FMouseControl;
+        // The pressed control may have left the bar since.
+        if (target && msg != WS_MSG_LBUTTONDOWN) {
+            bool onBar = false;
+            for (int i = 0; i < ControlCount() && !onBar; ++i) onBar = Controls(i) == target;
+            if (!onBar) target = nullptr;
+        }
+        if (msg == WS_MSG_LBUTTONDOWN) FMouseControl = target;
+        if (msg == WS_MSG_LBUTTONUP) FMouseControl = nullptr;
+        if (target) return target->Perform(msg, wparam, WS_POINT(x - target->Left(), y - target->Top()));
+    }
+    return TWinControl::WndProc(msg, wparam, lparam);
+}
+
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
+
+void TToolButton::SetStyle(TToolButtonStyle style) {
+    FStyle = style;
+    if (IsSeparator()) SetWidth(8);
+    else if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+}
+
+void TToolButton::UserClick() {
+    if (!IsSeparator()) Click();
+}
+
+bool TToolButton::DialogChar(char32_t key) {
+    if (IsSeparator() || !Enabled() || !Showing() || !IsAccel(key, Caption())) return false;
+    Click();
+    return true;
+}
+
+void TToolButton::VisibleChanged() {
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+}
+
+void TToolButton::SetBounds(int left, int top, int width, int height) {
+    TGraphicControl::SetBounds(left, top, width, height);
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+}
 
 void TToolButton::Paint() {
     TCanvas* c = Canvas();
     c->FillRect(ClientRect());
-    if (Style == tbsSeparator || Style == tbsDivider) return;
+    if (IsSeparator()) return;
     std::string text = StripHotkey(Caption());
     c->Brush()->Style = bsClear;
     c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);

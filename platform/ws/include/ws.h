@@ -402,6 +402,28 @@ WS_API int ws_close(ws_hwnd hwnd);
 ** top-level window not disabled by a modal loop. */
 WS_API int ws_can_input(ws_hwnd hwnd);
 
+/* ---- automation: grid pack views; the print dialog ----------------------------------------- */
+
+/* More grid queries. Columns are counted as in WS_Q_CELL (visible ones) unless said. */
+enum {
+  WS_Q_FOOTER = 19,       /* text: the footer under visible column index2 ("" when none) */
+  WS_Q_CELL_COLORS = 20,  /* cell (index, index2) as drawn: value = background, font_color =
+                             font colour (0xBBGGRR) */
+  WS_Q_CELL_CHECKED = 21, /* int: check state of cell (index, index2): 0, 1, 2 grayed;
+                             unanswered for a cell that shows no check box */
+  WS_Q_COLUMN_COUNT = 22, /* int: every column, hidden ones included */
+  WS_Q_COLUMN = 23        /* column index2 of every column: text = caption, value = 1 visible,
+                             0 hidden */
+};
+
+/* The print dialog of a report: the driver answers print or cancel. */
+enum { WS_WAIT_PRINT_DIALOG = 6 }; /* answer with ws_print_dialog_answer; wait.caption: title */
+/* Shows the print dialog and returns WS_ID_OK (print) or WS_ID_CANCEL. Unanswered (no driver,
+** nothing left), it records a failure and returns WS_ID_CANCEL. */
+WS_API int ws_print_dialog(ws_hwnd owner, const char* title);
+WS_API int ws_print_dialog_answer(int print);
+WS_API int ws_print_dialog_count(void); /* print dialogs shown so far */
+
 #ifdef __cplusplus
 }
 #endif

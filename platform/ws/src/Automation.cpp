@@ -174,6 +174,25 @@ std::vector<Box> Boxes() {
     return out;
 }
 
+std::string FooterText(const std::string& path, int column) { return AskText(path, WS_Q_FOOTER, 0, column); }
+
+CellColors CellColorsOf(const std::string& path, int row, int column) {
+    ws_query q = Ask(path, WS_Q_CELL_COLORS, row, column);
+    return CellColors{(int)q.value, q.font_color};
+}
+
+int CellChecked(const std::string& path, int row, int column) { return (int)Ask(path, WS_Q_CELL_CHECKED, row, column).value; }
+
+std::vector<Column> Columns(const std::string& path) {
+    int n = AskInt(path, WS_Q_COLUMN_COUNT);
+    std::vector<Column> out;
+    for (int i = 0; i < n; ++i) {
+        ws_query q = Ask(path, WS_Q_COLUMN, 0, i);
+        out.push_back(Column{q.text ? q.text : "", q.value != 0});
+    }
+    return out;
+}
+
 }  // namespace ui
 
 /* ---- ScriptedUser ---- */
@@ -244,14 +263,30 @@ ScriptedUser& ScriptedUser::Preview(std::function<void(int document)> look) {
     return *this;
 }
 
+ScriptedUser& ScriptedUser::PrintDialog(bool print) {
+    Step s;
+    s.kind = WS_WAIT_PRINT_DIALOG;
+    s.answer = print ? 1 : 0;
+    FSteps.push_back(std::move(s));
+    return *this;
+}
+
+ScriptedUser& ScriptedUser::PrintDialog(bool print, std::string expectedTitle) {
+    PrintDialog(print);
+    FSteps.back().checkText = true;
+    FSteps.back().text = std::move(expectedTitle);
+    return *this;
+}
+
 int ScriptedUser::Drive(void* user, const ws_wait* wait) { return static_cast<ScriptedUser*>(user)->Serve(*wait); }
 
 int ScriptedUser::Serve(const ws_wait& wait) {
-    static const char* const kinds[] = {"", "a modal window", "a message box", "an input box", "a pop-up menu", "a print preview"};
+    static const char* const kinds[] = {"", "a modal window", "a message box", "an input box", "a pop-up menu", "a print preview", "a print dialog"};
     auto what = [&] {
-        std::string s = wait.kind >= 1 && wait.kind <= 5 ? kinds[wait.kind] : "a wait";
+        std::string s = wait.kind >= 1 && wait.kind <= 6 ? kinds[wait.kind] : "a wait";
         if (wait.kind == WS_WAIT_MODAL) s += std::string(" (") + ws_name(wait.window) + ")";
         if (wait.kind == WS_WAIT_MESSAGE_BOX || wait.kind == WS_WAIT_INPUT_BOX) s += std::string(" \"") + (wait.text ? wait.text : "") + "\"";
+        if (wait.kind == WS_WAIT_PRINT_DIALOG) s += std::string(" \"") + (wait.caption ? wait.caption : "") + "\"";
         return s;
     };
     if (FSteps.empty()) {
@@ -299,6 +334,13 @@ int ScriptedUser::Serve(const ws_wait& wait) {
             case WS_WAIT_PREVIEW:
                 if (step.look) step.look(wait.document);
                 ws_preview_close();
+                return 1;
+            case WS_WAIT_PRINT_DIALOG:
+                if (step.checkText && step.text != (wait.caption ? wait.caption : "")) {
+                    FErrors.push_back("expected the print dialog of \"" + step.text + "\", got " + what());
+                    return 0;
+                }
+                ws_print_dialog_answer(step.answer);
                 return 1;
             default: return 0;
         }

@@ -116,6 +116,7 @@ struct State {
   std::map<int, Document> docs;
   int next_doc = 1;
   std::vector<int> spool, previews;
+  int print_dialogs = 0;
   std::map<int, Dc> dcs;
   int next_dc = 1;
   std::string errmsg;
@@ -934,6 +935,7 @@ WS_API void ws_reset_logs(void) {
   s.docs.clear();
   s.spool.clear();
   s.previews.clear();
+  s.print_dialogs = 0;
 }
 
 /* ---- painting ---- */
@@ -1413,5 +1415,41 @@ WS_API int ws_close(ws_hwnd hwnd) {
 }
 
 WS_API int ws_can_input(ws_hwnd hwnd) { return can_input(hwnd) ? 1 : 0; }
+
+/* ---- the print dialog ---- */
+
+WS_API int ws_print_dialog(ws_hwnd owner, const char* title) {
+  State& s = st();
+  const std::string t = str(title);
+  s.print_dialogs++;
+  Pending p(WS_WAIT_PRINT_DIALOG);
+  s.pending.push_back(&p);
+  s.box_depth++;
+  ws_wait w{};
+  w.kind = WS_WAIT_PRINT_DIALOG;
+  w.window = owner;
+  w.caption = t.c_str();
+  int r = ask_driver(w);
+  s.box_depth--;
+  s.pending.pop_back();
+  if (!r || !p.answered) {
+    record_failure("the print dialog of \"" + t + "\" was not answered");
+    ok();
+    return WS_ID_CANCEL;
+  }
+  ok();
+  return p.answer ? WS_ID_OK : WS_ID_CANCEL;
+}
+
+WS_API int ws_print_dialog_answer(int print) {
+  State& s = st();
+  if (s.pending.empty() || s.pending.back()->kind != WS_WAIT_PRINT_DIALOG)
+    return fail(WS_ERR_STATE, "no print dialog is open");
+  s.pending.back()->answer = print ? 1 : 0;
+  s.pending.back()->answered = true;
+  return ok();
+}
+
+WS_API int ws_print_dialog_count(void) { return st().print_dialogs; }
 
 }  // extern "C"

@@ -1,5 +1,12 @@
 /*
 ** vcl/ComCtrls.h: tool bars and tool buttons, page controls and their tab sheets.
+**
+** A tool bar lays out its controls in one row, left to right in the order they were put on it,
+** from Indent on: a tool button is ButtonWidth x ButtonHeight, a separator or divider keeps its
+** own width and is ButtonHeight high, any other control keeps its size. The layout follows
+** every change of the buttons' sizes, of the controls on the bar and of a control's bounds, so
+** a click at a button's place on the bar reaches that button (its release goes where the press
+** went).
 */
 #ifndef TAVRO_VCL_COMCTRLS_H
 #define TAVRO_VCL_COMCTRLS_H
@@ -12,13 +19,29 @@ class TToolBar : public TWinControl {
 public:
     VCL_CLASS(TToolBar, TWinControl)
     explicit TToolBar(TComponent* AOwner);
-    int ButtonWidth = 23;
-    int ButtonHeight = 22;
+    int ButtonWidth() const { return FButtonWidth; }
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonWidth(int width);
+    void SetButtonHeight(int height);
+    int Indent() const { return FIndent; }
+    void SetIndent(int indent);
     bool Flat = false;
     bool ShowCaptions = false;
 
+    void AlignControls() override;
+
 protected:
     std::string Kind() const override { return "toolbar"; }
+    // A click on the bar goes to the control at that place, as the desktop's bar hands it on.
+    ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override;
+
+private:
+    TControl* ControlAt(int x, int y) const;
+    TControl* FMouseControl = nullptr;  // the control that the last button press went to
+    int FButtonWidth = 23;
+    int FButtonHeight = 22;
+    int FIndent = 0;
+    bool FLayingOut = false;
 };
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
@@ -27,11 +50,23 @@ class TToolButton : public TGraphicControl {
 public:
     VCL_CLASS(TToolButton, TGraphicControl)
     explicit TToolButton(TComponent* AOwner);
-    TToolButtonStyle Style = tbsButton;
+    TToolButtonStyle Style() const { return FStyle; }
+    // A separator or divider becomes 8 wide, as the desktop's do.
+    void SetStyle(TToolButtonStyle style);
+    bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
+    // Its place on the bar asks the bar to lay the row out again.
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     std::string Kind() const override { return "toolbutton"; }
     void Paint() override;
+    void VisibleChanged() override;
+    // A separator is no button: a click on it does nothing.
+    void UserClick() override;
+    bool DialogChar(char32_t key) override;
+
+private:
+    TToolButtonStyle FStyle = tbsButton;
 };
 
 class TPageControl;

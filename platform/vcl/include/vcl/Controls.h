@@ -259,7 +259,8 @@ public:
     // The window's parameters as CreateParams gives them now.
     TCreateParams Params() const;
 
-    void AlignControls();
+    // Places the aligned children; a container with a layout of its own (the tool bar) overrides it.
+    virtual void AlignControls();
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;

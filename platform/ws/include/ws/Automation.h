@@ -9,7 +9,7 @@
 ** ScriptedUser is an automation driver made of a queue of steps: while it lives it answers
 ** every wait of the window system with its next step (a user action for a waiting modal
 ** window, the answer of a message box or input box, a menu choice, what to do with a print
-** preview). A wait that does not fit the next step, or a step that fails, is recorded in
+** preview, print or cancel in a print dialog). A wait that does not fit the next step, or a step that fails, is recorded in
 ** Errors() and ends that wait (the window system records the failure too), so a script that
 ** goes wrong fails clearly and never hangs.
 */
@@ -99,6 +99,19 @@ struct Box {
 };
 std::vector<Box> Boxes();  // message boxes shown since the logs were reset
 
+// Grids of the grid pack: footer texts, cell colours, check states, every column.
+std::string FooterText(const std::string& path, int column);  // visible column
+struct CellColors {
+    int back = 0, font = 0;  // 0xBBGGRR, as drawn
+};
+CellColors CellColorsOf(const std::string& path, int row, int column);
+int CellChecked(const std::string& path, int row, int column);  // 0, 1, 2 grayed
+struct Column {
+    std::string caption;
+    bool visible = true;
+};
+std::vector<Column> Columns(const std::string& path);  // hidden ones included
+
 }  // namespace ui
 
 class ScriptedUser {
@@ -121,6 +134,10 @@ public:
     ScriptedUser& ChooseMenu(std::string caption);
     // Looks at the next print preview (the document's id), then closes it.
     ScriptedUser& Preview(std::function<void(int document)> look = {});
+    // Answers the next print dialog: print or cancel; with expectedTitle, the dialog must be
+    // for a report of exactly that title.
+    ScriptedUser& PrintDialog(bool print);
+    ScriptedUser& PrintDialog(bool print, std::string expectedTitle);
 
     int Pending() const { return (int)FSteps.size(); }
     const std::vector<std::string>& Errors() const { return FErrors; }

@@ -1,0 +1,62 @@
+/*
+** C_Form5.cpp: the single window's layout, its handlers and the Enter rule.
+*/
+#include "C_Form5.h"
+
+#include "vcl/DBGrids.h"
+#include "vcl/StdCtrls.h"
+
+TF_Single_Form5* F_Single_Form5 = nullptr;
+
+void EnterMovesOn(TCustomForm* Form, char32_t& Key) {
+    if (Key != U'\r') return;
+    TWinControl* focused = Form->ActiveControl();
+    if (auto* grid = dynamic_cast<TDBGrid*>(focused)) {
+        if (grid->SelectedIndex() < grid->FieldCount() - 1)
+            grid->SetSelectedIndex(grid->SelectedIndex() + 1);
+        else
+            grid->SetSelectedIndex(0);
+        return;
+    }
+    if (dynamic_cast<TCustomMemo*>(focused)) return;
+    Key = 0;
+    Form->SelectNext(focused, true, true);
+}
+
+TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
+    SetName("F_Single_Form5");
+    BorderStyle = bsSizeable;
+    BorderIcons = biSystemMenu | biMinimize;
+    Font()->SetColor(clBlack);
+    KeyPreview = true;
+
+    B_Sair = AddToolButton("B_Sair", "&Sair", "Fechar a tela");
+    B_Sair->OnClick = [this](TObject* Sender) { B_SairClick(Sender); };
+
+    PopupMenu3 = new TPopupMenu(this);
+    PopupMenu3->SetName("PopupMenu3");
+    Sair1 = new TMenuItem(this);
+    Sair1->SetName("Sair1");
+    Sair1->Caption = "&Sair";
+    Sair1->ShortCut = TextToShortCut("Esc");
+    Sair1->OnClick = [this](TObject* Sender) { Sair1Click(Sender); };
+    PopupMenu3->Items()->Add(Sair1);
+    SetPopupMenu(PopupMenu3);
+
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnKeyPress = [this](TObject* Sender, char32_t& Key) { FormKeyPress(Sender, Key); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+}
+
+void TF_Single_Form5::B_SairClick(TObject* /*Sender*/) { Close(); }
+
+void TF_Single_Form5::FormCreate(TObject* /*Sender*/) { Application->ProcessMessages(); }
+
+void TF_Single_Form5::FormKeyPress(TObject* /*Sender*/, char32_t& Key) { EnterMovesOn(this, Key); }
+
+void TF_Single_Form5::Sair1Click(TObject* /*Sender*/) { B_Sair->Click(); }
+
+void TF_Single_Form5::FormShow(TObject* /*Sender*/) {}
+
+void TF_Single_Form5::FormDestroy(TObject* /*Sender*/) {}

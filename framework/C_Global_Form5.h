@@ -1,0 +1,50 @@
+/*
+** C_Global_Form5: TF_Global_Form5, the bare frame of the framework's windows.
+**
+** A layout and no code: a single-bordered window centred on the screen, with a white tool-bar
+** strip across the top made of a thin white strip, the tool bar ToolBar1 (buttons 70 x 26, the
+** first item a one-pixel white panel) and a rule below. Derived windows set their caption and
+** put their buttons on ToolBar1.
+*/
+#ifndef TAVRO_FRAMEWORK_C_GLOBAL_FORM5_H
+#define TAVRO_FRAMEWORK_C_GLOBAL_FORM5_H
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+
+class TF_Global_Form5 : public TForm {
+public:
+    VCL_CLASS(TF_Global_Form5, TForm)
+    explicit TF_Global_Form5(TComponent* AOwner);
+
+    TPanel* Panel_ToolBar;
+    TPanel* Panel_TopToolBar;
+    TToolBar* ToolBar1;
+    TPanel* Panel_Separator_1;
+    TBevel* Bevel_Panel;
+
+    // A flat button at the end of ToolBar1, its caption bold and navy (the derived windows'
+    // buttons are all of this make).
+    TToolButton* AddToolButton(const std::string& name, const std::string& caption, const std::string& hint);
+    // A divider at the end of ToolBar1.
+    TToolButton* AddToolDivider(const std::string& name);
+};
+
+extern TF_Global_Form5* F_Global_Form5;
+
+// The white tool-bar strip that TF_Global_Form5 and TFilter share: a panel across the top of
+// form holding a thin strip, a flat tool bar with buttons of that size (its first item a
+// one-pixel white panel) and a rule below.
+struct TToolBarStrip {
+    TPanel* Panel_ToolBar;
+    TPanel* Panel_TopToolBar;
+    TToolBar* ToolBar1;
+    TPanel* Panel_Separator_1;
+    TBevel* Bevel_Panel;
+};
+TToolBarStrip MakeToolBarStrip(TCustomForm* form, int buttonWidth, int buttonHeight);
+TToolButton* AddStripButton(TToolBar* bar, const std::string& name, const std::string& caption,
+                            const std::string& hint);
+
+#endif

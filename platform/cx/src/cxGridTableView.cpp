@@ -1,0 +1,487 @@
+/*
+** cxGridTableView.cpp: the table view: its columns, rows and controller, its layout and
+** painting, the user's input and the answers to the automation.
+**
+** Layout, top to bottom: the group-by box (two rows high, when shown), the header row, as many
+** whole data rows as fit from the top row on, and the footer row at the bottom (when shown).
+** A row is the font's text height plus 4 pixels high. Only the rows that fit are painted.
+*/
+#include <algorithm>
+#include <numeric>
+
+#include "cx/cxClasses.h"
+#include "cxGridReader.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Utf8.h"
+
+/* ---- columns ---- */
+
+void TcxGridItemDBDataBinding::SetFieldName(const std::string& name) {
+    FFieldName = name;
+    if (TcxGridTableView* view = FColumn->GridView()) view->DataChanged_();
+}
+
+TField* TcxGridItemDBDataBinding::Field() const {
+    TcxGridTableView* view = FColumn->GridView();
+    TDataSet* ds = view ? view->DataController()->DataSet() : nullptr;
+    return ds && !FFieldName.empty() ? ds->FindField(FFieldName) : nullptr;
+}
+
+TcxGridColumn::TcxGridColumn(TComponent* AOwner, TcxGridTableView* view)
+    : TComponent(AOwner), FView(view), FProperties(std::make_unique<TcxTextEditProperties>()),
+      FBinding(std::make_unique<TcxGridItemDBDataBinding>(this)) {
+    if (FView) FView->AddColumn_(this);
+}
+
+TcxGridColumn::~TcxGridColumn() {
+    if (FView) FView->RemoveColumn_(this);
+}
+
+int TcxGridColumn::Index() const {
+    if (!FView) return -1;
+    for (int i = 0; i < FView->ColumnCount(); ++i)
+        if (FView->Columns(i) == this) return i;
+    return -1;
+}
+
+int TcxGridColumn::VisibleIndex() const {
+    if (!FView || !Visible) return -1;
+    int n = 0;
+    for (int i = 0; i < FView->ColumnCount(); ++i) {
+        if (FView->Columns(i) == this) return n;
+        if (FView->Columns(i)->Visible) ++n;
+    }
+    return -1;
+}
+
+TcxCheckBoxProperties* TcxGridColumn::CheckBoxProperties() const {
+    return dynamic_cast<TcxCheckBoxProperties*>(FProperties.get());
+}
+
+TAlignment TcxGridColumn::ValueAlignment() const {
+    if (FProperties->Alignment.IsHorzAssigned()) return FProperties->Alignment.Horz();
+    TField* f = FBinding->Field();
+    return f && dynamic_cast<TNumericField*>(f) ? taRightJustify : taLeftJustify;
+}
+
+void TcxGridColumn::ApplyBestFit() {
+    if (!FView) return;
+    TFont defaultFont;
+    const TFont& font = FView->Control() ? *FView->Control()->Font() : defaultFont;
+    size_t widest = Utf8Length(Caption);
+    TcxGridDBDataController* dc = FView->DataController();
+    TDataSet* ds = dc->DataSet();
+    TField* f = FBinding->Field();
+    if (ds && f) {
+        TcxGridTableView::RecordReader shown(*ds, -1);
+        for (int r = 0; r < ds->RowCount_(); ++r) {
+            shown.Show(r);
+            widest = std::max(widest, Utf8Length(FProperties->DisplayText(f->Value(), f->DisplayText())));
+        }
+    }
+    Width = std::max(MinWidth, (int)widest * font.CharWidth() + 8);
+}
+
+/* ---- rows and cells ---- */
+
+bool TcxGridDataRow::Focused() const { return FView->DataController()->FocusedRecordIndex() == FIndex; }
+
+Variant TcxGridDataRow::Values(int itemIndex) const { return FView->DataController()->Values(FIndex, itemIndex); }
+
+std::string TcxGridDataRow::DisplayTexts(int itemIndex) const { return FView->DataController()->DisplayTexts(FIndex, itemIndex); }
+
+bool TcxGridTableDataCellViewInfo::Focused() const {
+    return FRow.Focused() && FItem->GridView() && FItem->Index() == FItem->GridView()->FocusedColumnIndex_();
+}
+
+Variant TcxGridTableDataCellViewInfo::Value() const { return FRow.Values(FItem->Index()); }
+
+std::string TcxGridTableDataCellViewInfo::Text() const { return FRow.DisplayTexts(FItem->Index()); }
+
+int TcxGridViewData::RowCount() const { return FView->DataController()->RecordCount(); }
+
+/* ---- controller ---- */
+
+int TcxGridTableController::FocusedRowIndex() const { return FView->DataController()->FocusedRecordIndex(); }
+
+void TcxGridTableController::SetFocusedRowIndex(int index) { FView->DataController()->SetFocusedRecordIndex(index); }
+
+TcxGridColumn* TcxGridTableController::FocusedColumn() const {
+    int i = FView->FocusedColumnIndex_();
+    return i >= 0 && i < FView->ColumnCount() ? FView->Columns(i) : nullptr;
+}
+
+void TcxGridTableController::SetFocusedColumn(TcxGridColumn* column) {
+    if (column && column->GridView() == FView) FView->SetFocusedColumnIndex_(column->Index());
+}
+
+int TcxGridTableController::TopRowIndex() const { return FView->TopRow_(); }
+
+/* ---- the view ---- */
+
+TcxGridTableView::TcxGridTableView(TComponent* AOwner, TcxGrid* grid)
+    : TcxCustomGridView(AOwner, grid), FDataController(std::make_unique<TcxGridDBDataController>(this)),
+      FViewData(this), FController(this) {}
+
+TcxGridTableView::~TcxGridTableView() {
+    FDataController.reset();
+    std::vector<TcxGridColumn*> columns;
+    columns.swap(FColumns);
+    for (TcxGridColumn* c : columns) {
+        c->ViewGone_();
+        delete c;
+    }
+}
+
+void TcxGridTableView::AddColumn_(TcxGridColumn* column) { FColumns.push_back(column); }
+
+void TcxGridTableView::RemoveColumn_(TcxGridColumn* column) {
+    auto it = std::find(FColumns.begin(), FColumns.end(), column);
+    if (it == FColumns.end()) return;
+    int index = (int)(it - FColumns.begin());
+    FColumns.erase(it);
+    if (FDataController) FDataController->Summary()->FooterSummaryItems()->ColumnGone_(column);
+    if (FFocusedColumn > index || FFocusedColumn >= (int)FColumns.size()) FFocusedColumn = std::max(0, FFocusedColumn - 1);
+    Changed();
+}
+
+int TcxGridTableView::VisibleColumnCount() const {
+    return (int)std::count_if(FColumns.begin(), FColumns.end(), [](TcxGridColumn* c) { return c->Visible; });
+}
+
+TcxGridColumn* TcxGridTableView::VisibleColumns(int index) const {
+    for (TcxGridColumn* c : FColumns)
+        if (c->Visible && index-- == 0) return c;
+    return nullptr;
+}
+
+TcxGridColumn* TcxGridTableView::GetColumnByFieldName(const std::string& fieldName) const {
+    for (TcxGridColumn* c : FColumns)
+        if (SameText(c->DataBinding()->FieldName(), fieldName)) return c;
+    return nullptr;
+}
+
+void TcxGridTableView::ApplyBestFit() {
+    for (TcxGridColumn* c : FColumns) c->ApplyBestFit();
+    Changed();
+}
+
+std::vector<int> TcxGridTableView::ShownWidths() const {
+    std::vector<int> widths;
+    for (TcxGridColumn* c : FColumns)
+        if (c->Visible) widths.push_back(c->Width);
+    TcxGrid* grid = Control();
+    if (!OptionsView.ColumnAutoWidth || !grid || widths.empty()) return widths;
+    // The columns share the client width in proportion to their widths; the last one takes
+    // what rounding leaves.
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    const int avail = grid->ClientWidth();
+    if (total <= 0 || avail <= 0) return widths;
+    int used = 0;
+    for (size_t i = 0; i + 1 < widths.size(); ++i) {
+        widths[i] = (int)((long long)widths[i] * avail / total);
+        used += widths[i];
+    }
+    widths.back() = avail - used;
+    return widths;
+}
+
+void TcxGridTableView::SetFocusedColumnIndex_(int index) {
+    if (index < 0 || index >= (int)FColumns.size() || !FColumns[index]->Options.Focusing) return;
+    FFocusedColumn = index;
+    Changed();
+}
+
+void TcxGridTableView::DataChanged_() {
+    int rows = FDataController ? FDataController->RecordCount() : 0;
+    if (FTopRow >= rows) FTopRow = std::max(0, rows - 1);
+    KeepFocusedShown();
+    Changed();
+}
+
+void TcxGridTableView::Scrolled_() {
+    KeepFocusedShown();
+    Changed();
+}
+
+struct TcxGridTableView::Layout {
+    int rowHeight = 0;
+    int groupTop = 0, groupBottom = 0;
+    int headerTop = 0, headerBottom = 0;
+    int dataTop = 0, dataBottom = 0;  // the rows' area; the footer starts at dataBottom
+    int footerBottom = 0;
+};
+
+int TcxGridTableView::RowHeight() const {
+    TcxGrid* grid = Control();
+    return (grid ? grid->Font()->TextHeight() : 13) + 4;
+}
+
+TcxGridTableView::Layout TcxGridTableView::MakeLayout() const {
+    Layout l;
+    l.rowHeight = RowHeight();
+    TcxGrid* grid = Control();
+    const int height = grid ? grid->ClientHeight() : 0;
+    int y = 0;
+    l.groupTop = y;
+    if (OptionsView.GroupByBox) y += 2 * l.rowHeight;
+    l.groupBottom = l.headerTop = y;
+    if (OptionsView.Header) y += l.rowHeight;
+    l.headerBottom = l.dataTop = y;
+    l.footerBottom = height;
+    l.dataBottom = OptionsView.Footer ? height - l.rowHeight : height;
+    if (l.dataBottom < l.dataTop) l.dataBottom = l.dataTop;
+    return l;
+}
+
+int TcxGridTableView::PageRows() const {
+    Layout l = MakeLayout();
+    return std::max(1, (l.dataBottom - l.dataTop) / l.rowHeight);
+}
+
+void TcxGridTableView::KeepFocusedShown() {
+    if (!FDataController) return;
+    int focused = FDataController->FocusedRecordIndex();
+    if (focused < 0) {
+        FTopRow = 0;
+        return;
+    }
+    int page = PageRows();
+    if (focused < FTopRow) FTopRow = focused;
+    else if (focused >= FTopRow + page) FTopRow = focused - page + 1;
+}
+
+void TcxGridTableView::DrawCell(TCanvas& canvas, int row, TcxGridColumn* column, const TRect& bounds) {
+    TcxGrid* grid = Control();
+    const bool focusedRow = row == FDataController->FocusedRecordIndex();
+    canvas.Brush()->Style = bsSolid;
+    canvas.Brush()->Color = focusedRow ? clHighlight : (grid ? grid->Color() : clWindow);
+    if (grid) canvas.Font()->Assign(*grid->Font());
+    canvas.Font()->SetColor(focusedRow ? clHighlightText : (grid ? grid->Font()->Color() : clWindowText));
+    TcxCanvas cx(&canvas);
+    TcxGridTableDataCellViewInfo info(TcxGridDataRow(this, row), column, bounds);
+    bool done = false;
+    if (OnCustomDrawCell) OnCustomDrawCell(this, &cx, &info, done);
+    if (!done && cx.CanDraw()) cx.DrawText(info.Text(), bounds, column->ValueAlignment());
+}
+
+void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
+    TcxGrid* grid = Control();
+    TcxCanvas cx(&canvas);
+    canvas.Brush()->Color = grid ? grid->Color() : clWindow;
+    canvas.FillRect(bounds);
+    const Layout l = MakeLayout();
+    const std::vector<int> widths = ShownWidths();
+    std::vector<TcxGridColumn*> visible;
+    for (TcxGridColumn* c : FColumns)
+        if (c->Visible) visible.push_back(c);
+    auto restoreFont = [&] {
+        if (grid) canvas.Font()->Assign(*grid->Font());
+    };
+    if (OptionsView.GroupByBox) {
+        canvas.Brush()->Color = clBtnShadow;
+        restoreFont();
+        canvas.Font()->SetColor(clBtnFace);
+        cx.DrawText(cxGetResourceString("cxSGridGroupByBoxCaption"), Rect(bounds.Left, l.groupTop, bounds.Right, l.groupBottom), taLeftJustify);
+    }
+    if (OptionsView.Header) {
+        int x = bounds.Left;
+        canvas.Brush()->Color = clBtnFace;
+        restoreFont();
+        canvas.Font()->SetColor(clBtnText);
+        for (size_t i = 0; i < visible.size(); ++i) {
+            cx.DrawText(visible[i]->Caption, Rect(x, l.headerTop, x + widths[i], l.headerBottom), visible[i]->HeaderAlignmentHorz);
+            x += widths[i];
+        }
+    }
+    const int rows = FDataController->RecordCount();
+    if (rows == 0) {
+        canvas.Brush()->Color = grid ? grid->Color() : clWindow;
+        restoreFont();
+        canvas.Font()->SetColor(clGrayText);
+        cx.DrawText(cxGetResourceString("cxSGridNoDataInfo"), Rect(bounds.Left, l.dataTop, bounds.Right, l.dataTop + l.rowHeight), taCenter);
+    }
+    int y = l.dataTop;
+    for (int r = FTopRow; r < rows && y + l.rowHeight <= l.dataBottom; ++r, y += l.rowHeight) {
+        int x = bounds.Left;
+        for (size_t i = 0; i < visible.size(); ++i) {
+            DrawCell(canvas, r, visible[i], Rect(x, y, x + widths[i], y + l.rowHeight));
+            x += widths[i];
+        }
+    }
+    if (OptionsView.Footer) {
+        int x = bounds.Left;
+        canvas.Brush()->Color = clBtnFace;
+        restoreFont();
+        canvas.Font()->SetColor(clBtnText);
+        canvas.FillRect(Rect(bounds.Left, l.dataBottom, bounds.Right, l.footerBottom));
+        for (size_t i = 0; i < visible.size(); ++i) {
+            std::string text = FDataController->Summary()->FooterText(visible[i]);
+            if (!text.empty())
+                cx.DrawText(text, Rect(x, l.dataBottom, x + widths[i], l.footerBottom), visible[i]->ValueAlignment());
+            x += widths[i];
+        }
+    }
+}
+
+bool TcxGridTableView::CanToggle(TcxGridColumn* column) const {
+    if (!column || !column->CheckBoxProperties() || !OptionsData.Editing || !column->Options.Editing ||
+        column->Properties()->ReadOnly)
+        return false;
+    TField* f = column->DataBinding()->Field();
+    TDataSet* ds = FDataController->DataSet();
+    return f && ds && f->CanModify() && ds->CanModify();
+}
+
+void TcxGridTableView::Toggle(int row, TcxGridColumn* column) {
+    if (!CanToggle(column)) return;
+    TDataSet* ds = FDataController->DataSet();
+    FDataController->SetFocusedRecordIndex(row);
+    if (FDataController->FocusedRecordIndex() != row) return;
+    TField* f = column->DataBinding()->Field();
+    Variant next = column->CheckBoxProperties()->ToggledValue(f->Value());
+    if (ds->State() == dsBrowse) ds->Edit();
+    f->SetValue(next);
+    ds->Post();
+}
+
+void TcxGridTableView::FocusCell(int row, int visibleColumn) {
+    FDataController->SetFocusedRecordIndex(row);
+    if (TcxGridColumn* c = VisibleColumns(visibleColumn)) SetFocusedColumnIndex_(c->Index());
+}
+
+void TcxGridTableView::MouseDown_(int x, int y) {
+    const Layout l = MakeLayout();
+    if (y < l.dataTop || y >= l.dataBottom) return;
+    int row = FTopRow + (y - l.dataTop) / l.rowHeight;
+    if (row >= FDataController->RecordCount()) return;
+    const std::vector<int> widths = ShownWidths();
+    int left = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (x >= left && x < left + widths[i]) {
+            FocusCell(row, (int)i);
+            TcxGridColumn* c = VisibleColumns((int)i);
+            if (CanToggle(c)) Toggle(row, c);
+            return;
+        }
+        left += widths[i];
+    }
+    FDataController->SetFocusedRecordIndex(row);
+}
+
+bool TcxGridTableView::KeyDown_(WORD key, TShiftState shift) {
+    const int rows = FDataController->RecordCount();
+    const int focused = FDataController->FocusedRecordIndex();
+    auto moveTo = [&](int row) {
+        if (rows > 0) FDataController->SetFocusedRecordIndex(row);
+    };
+    // The focused column moves among the visible columns that take the focus.
+    auto moveColumn = [&](int step, bool toEnd) {
+        std::vector<int> focusable;
+        for (int i = 0; i < ColumnCount(); ++i)
+            if (FColumns[i]->Visible && FColumns[i]->Options.Focusing) focusable.push_back(i);
+        if (focusable.empty()) return;
+        auto it = std::find(focusable.begin(), focusable.end(), FFocusedColumn);
+        int at = it == focusable.end() ? 0 : (int)(it - focusable.begin());
+        at = toEnd ? (step < 0 ? 0 : (int)focusable.size() - 1) : std::clamp(at + step, 0, (int)focusable.size() - 1);
+        SetFocusedColumnIndex_(focusable[at]);
+    };
+    switch (key) {
+        case VK_UP: moveTo(focused - 1); return true;
+        case VK_DOWN: moveTo(focused + 1); return true;
+        case VK_PRIOR: moveTo(focused - PageRows()); return true;
+        case VK_NEXT: moveTo(focused + PageRows()); return true;
+        case VK_HOME:
+            if (shift & ssCtrl) moveTo(0);
+            else moveColumn(-1, true);
+            return true;
+        case VK_END:
+            if (shift & ssCtrl) moveTo(rows - 1);
+            else moveColumn(1, true);
+            return true;
+        case VK_LEFT: moveColumn(-1, false); return true;
+        case VK_RIGHT: moveColumn(1, false); return true;
+        case VK_SPACE: {
+            TcxGridColumn* c = Controller()->FocusedColumn();
+            if (focused < 0 || !CanToggle(c) || !c->Visible) return false;
+            Toggle(focused, c);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool TcxGridTableView::Action_(ws_action& a) {
+    if (a.what != WS_ACT_GRID_CELL && a.what != WS_ACT_GRID_CELL_DBL) return false;
+    TcxGridColumn* c = VisibleColumns(a.index2);
+    if (!c || a.index < 0 || a.index >= FDataController->RecordCount()) return false;
+    TcxGrid* grid = Control();
+    if (grid && !grid->Focused() && grid->CanFocus()) grid->SetFocus();
+    if (grid && !grid->Focused()) return true;  // the focus was refused: no click
+    FocusCell(a.index, a.index2);
+    if (a.what == WS_ACT_GRID_CELL) {
+        if (CanToggle(c)) Toggle(a.index, c);
+    } else if (grid) {
+        grid->DblClick();
+    }
+    return true;
+}
+
+bool TcxGridTableView::Query_(ws_query& q) {
+    switch (q.what) {
+        case WS_Q_ROW_COUNT: q.value = FDataController->RecordCount(); return true;
+        case WS_Q_COL_COUNT: q.value = VisibleColumnCount(); return true;
+        case WS_Q_ROW: q.value = FDataController->FocusedRecordIndex(); return true;
+        case WS_Q_COL: {
+            TcxGridColumn* c = Controller()->FocusedColumn();
+            q.value = c ? c->VisibleIndex() : -1;
+            return true;
+        }
+        case WS_Q_READONLY: q.value = OptionsData.Editing ? 0 : 1; return true;
+        case WS_Q_COLUMN_COUNT: q.value = ColumnCount(); return true;
+        case WS_Q_COLUMN:
+            if (q.index2 < 0 || q.index2 >= ColumnCount()) return false;
+            ws_query_set_text(&q, FColumns[q.index2]->Caption.c_str());
+            q.value = FColumns[q.index2]->Visible ? 1 : 0;
+            return true;
+        case WS_Q_FOOTER: {
+            TcxGridColumn* c = VisibleColumns(q.index2);
+            if (!c) return false;
+            std::string text = OptionsView.Footer ? FDataController->Summary()->FooterText(c) : "";
+            ws_query_set_text(&q, text.c_str());
+            return true;
+        }
+        case WS_Q_CELL: {
+            TcxGridColumn* c = VisibleColumns(q.index2);
+            if (!c) return false;
+            if (q.index < 0) {
+                ws_query_set_text(&q, c->Caption.c_str());
+                return true;
+            }
+            if (q.index >= FDataController->RecordCount()) return false;
+            ws_query_set_text(&q, FDataController->DisplayTexts(q.index, c->Index()).c_str());
+            return true;
+        }
+        case WS_Q_CELL_CHECKED: {
+            TcxGridColumn* c = VisibleColumns(q.index2);
+            if (!c || !c->CheckBoxProperties() || q.index < 0 || q.index >= FDataController->RecordCount()) return false;
+            q.value = c->CheckBoxProperties()->State(FDataController->Values(q.index, c->Index()));
+            return true;
+        }
+        case WS_Q_CELL_COLORS: {
+            TcxGridColumn* c = VisibleColumns(q.index2);
+            if (!c || q.index < 0 || q.index >= FDataController->RecordCount()) return false;
+            // The cell's drawing run on a canvas without a surface: the colours it ends with.
+            TCanvas canvas;
+            DrawCell(canvas, q.index, c, TRect{});
+            q.value = ColorToRGB(canvas.Brush()->Color);
+            q.font_color = ColorToRGB(canvas.Font()->Color());
+            return true;
+        }
+        default: return false;
+    }
+}
+
+TcxGridDBColumn* TcxGridDBTableView::CreateColumn() {
+    return new TcxGridDBColumn(Owner() ? Owner() : this, this);
+}

@@ -1,0 +1,40 @@
+/*
+** rb/ppDBPipe.h: the report pack's data pipeline on a data source.
+**
+** A report walks its pipeline's records in the data set's order. The pipeline reads each
+** record where it lies, without moving the data set (a grid on the same data source keeps its
+** focused row and hears of no scrolling while a report prints).
+*/
+#ifndef TAVRO_RB_PPDBPIPE_H
+#define TAVRO_RB_PPDBPIPE_H
+
+#include <string>
+
+#include "db/DB.h"
+
+class TppDBPipeline : public TComponent {
+public:
+    VCL_CLASS(TppDBPipeline, TComponent)
+    explicit TppDBPipeline(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    ~TppDBPipeline() override;
+
+    TDataSource* DataSource() const { return FDataSource; }
+    void SetDataSource(TDataSource* source);
+    // The data set when it is open, else nullptr.
+    TDataSet* DataSet() const;
+    int RecordCount() const;
+
+    // ---- for the report: the record that field reads come from while it prints ----
+    // Field reads of the data set come from that record (index from 0) until EndRead_.
+    void ReadRecord_(int index) const;
+    void EndRead_() const;
+    TField* FindField_(const std::string& name) const;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TDataSource* FDataSource = nullptr;
+};
+
+#endif

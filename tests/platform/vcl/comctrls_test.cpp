@@ -1,0 +1,87 @@
+/*
+** The tool bar as the user meets it: its buttons sit side by side at the bar's button size,
+** separators and other controls keep their widths, and a click at a place on the bar reaches
+** the control that sits there.
+*/
+#include "support.h"
+
+namespace {
+
+class ToolBarTest : public VclTest {
+protected:
+    void SetUp() override {
+        VclTest::SetUp();
+        form = MakeForm("F_T");
+        form->SetBounds(0, 0, 400, 200);
+        bar = Add<TToolBar>(form, "Bar");
+        bar->SetButtonWidth(70);
+        bar->SetButtonHeight(26);
+        edge = Add<TPanel>(bar, "Edge");
+        edge->SetWidth(1);
+        first = AddButton("First");
+        gap = AddButton("Gap");
+        gap->SetStyle(tbsSeparator);
+        second = AddButton("Second");
+    }
+    TToolButton* AddButton(const std::string& name) {
+        TToolButton* b = Add<TToolButton>(bar, name);
+        b->SetCaption(name);
+        b->OnClick = [this, name](TObject*) { log.push_back(name); };
+        return b;
+    }
+    // Each control's left edge and width.
+    std::vector<std::pair<int, int>> Places() const {
+        std::vector<std::pair<int, int>> places;
+        for (TControl* c : std::vector<TControl*>{edge, first, gap, second}) places.emplace_back(c->Left(), c->Width());
+        return places;
+    }
+    TForm* form = nullptr;
+    TToolBar* bar = nullptr;
+    TPanel* edge = nullptr;
+    TToolButton *first = nullptr, *gap = nullptr, *second = nullptr;
+};
+
+TEST_F(ToolBarTest, ButtonsSitSideBySideAtTheBarsButtonSize) {
+    using Places = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(this->Places(), (Places{{0, 1}, {1, 70}, {71, 8}, {79, 70}}));
+    EXPECT_EQ(first->Height(), 26);
+    EXPECT_EQ(gap->Height(), 26);
+
+    bar->SetButtonWidth(60);
+    EXPECT_EQ(this->Places(), (Places{{0, 1}, {1, 60}, {61, 8}, {69, 60}}));
+    first->Hide();
+    EXPECT_EQ(gap->Left(), 1);
+    EXPECT_EQ(second->Left(), 9);
+    // A button put elsewhere by its own code goes back into the row.
+    first->Show();
+    second->SetBounds(300, 40, 10, 10);
+    EXPECT_EQ(this->Places(), (Places{{0, 1}, {1, 60}, {61, 8}, {69, 60}}));
+    EXPECT_EQ(second->Height(), 26);
+}
+
+TEST_F(ToolBarTest, AClickOnTheBarReachesTheButtonAtThatPlace) {
+    form->Show();
+    struct Case {
+        int x;
+        std::vector<std::string> clicked;
+    } cases[] = {
+        {5, {"First"}}, {70, {"First"}}, {75, {}}, {80, {"Second"}}, {148, {"Second"}}, {200, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ui::ClickAt("F_T.Bar", c.x, 10);
+        EXPECT_EQ(log, c.clicked) << "x = " << c.x;
+    }
+    // A disabled button takes no click.
+    second->SetEnabled(false);
+    log.clear();
+    ui::ClickAt("F_T.Bar", 100, 10);
+    EXPECT_TRUE(log.empty());
+    // Clicking the button itself, or its accelerator, works as before.
+    ui::Click("F_T.First");
+    first->SetCaption("&First");
+    ui::Key('F', WS_ALT);
+    EXPECT_EQ(log, (std::vector<std::string>{"First", "First"}));
+}
+
+}  // namespace
