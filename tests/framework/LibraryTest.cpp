@@ -14,6 +14,10 @@
 using fwtest::LibraryTest;
 
 TEST_F(LibraryTest, LibInitMakesTheDataModuleOwnedByTheApplicationAndSetsTheDateFormat) {
+    // Started again from another format, as the platform's default is already this one.
+    LibExit();
+    FormatSettings.ShortDateFormat = "yyyy-mm-dd";
+    LibInit();
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_EQ(DataModule_Library->Owner(), static_cast<TComponent*>(Application));
     EXPECT_EQ(Application->FindComponent("DataModule_Library"), DataModule_Library);
@@ -89,6 +93,16 @@ TEST_F(LibraryTest, WindowsMadeAfterDBSyncStartInTheHostsLanguage) {
     }
 }
 
+TEST_F(LibraryTest, DBSyncCreatesTheApplicationWindowAndASecondCallKeepsIt) {
+    if (Application->Handle()) ws_destroy_window(Application->Handle());
+    ASSERT_FALSE(ws_is_window(Application->Handle()));
+    Sync();
+    const ws_hwnd window = Application->Handle();
+    EXPECT_TRUE(ws_is_window(window));
+    Sync();
+    EXPECT_EQ(Application->Handle(), window);
+}
+
 TEST_F(LibraryTest, DBSyncRemovesEveryBdeFromTheNameAndKeepsOnlyTheHandOverRows) {
     WriteRow("*BDE*DEFAULT *BDE*COMPANY", "12", 1);
     WriteRow("*bde*LOWER", "x", 2);  // the match is exact in case
@@ -112,14 +126,29 @@ TEST_F(LibraryTest, ASecondDBSyncReadsTheRowsWrittenInBetween) {
     EXPECT_EQ(GetEmpresaAtual().AsInteger(), 1);  // still working on the host's connection
 }
 
+namespace {
+// A query that records how it closes: as a data set of its own, or dropped by its database's close.
+struct WatchedQuery : TQuery {
+    std::vector<std::string> Events;
+    WatchedQuery() { BeforeClose = [this](TDataSet*) { Events.push_back("closed"); }; }
+    void DatabaseGone_() override {
+        Events.push_back("database closed");
+        TDBDataSet::DatabaseGone_();
+    }
+};
+}  // namespace
+
 TEST_F(LibraryTest, DBSyncClosesTheDataSetsOfTheDatabaseFirst) {
     Sync();
-    TQuery query;
+    WatchedQuery query;
     query.SetDatabaseName("Data_Base");
     query.SQL()->Add("SELECT 1 X FROM DUAL");
     query.Open();
+    query.Events.clear();
     Sync();
     EXPECT_FALSE(query.Active());
+    // Closed before the database closes, which then finds no data set left to drop.
+    EXPECT_EQ(query.Events, std::vector<std::string>{"closed"});
 }
 
 TEST_F(LibraryTest, AFailingHandOverQueryEndsDBSyncBeforeTheLanguageIsSet) {
@@ -209,7 +238,7 @@ TEST_F(ClockTest, AModalWindowShowsWhenTheClocksAreAtMostAnEighthOfADayApart) {
         TFixedClock local(server + c.difference);
         ScriptedUser user;
         if (c.shows) user.Then([form] { form->SetModalResult(mrOk); });
-        else user.Answer(mrOk, kMsgRelogioDiferente);
+        else user.Answer(mrOk, "Data/hora do servidor é muito diferente do computador local.");
         ShowRoutineForm(form, true);
         EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
         EXPECT_EQ(user.Pending(), 0);
@@ -220,6 +249,7 @@ TEST_F(ClockTest, AModalWindowShowsWhenTheClocksAreAtMostAnEighthOfADayApart) {
             EXPECT_TRUE(boxes.empty());
         } else {
             ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "Data/hora do servidor é muito diferente do computador local.");
             EXPECT_EQ(boxes[0].kind, WS_MB_WARNING);
             EXPECT_EQ(boxes[0].buttons, WS_BTN_OK);
         }

@@ -235,7 +235,7 @@ BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 
 /* Native DDL for the server side's installation: tables, views, indexes and sequences in Oracle's
 ** CREATE forms (CREATE TABLE schema.name (col VARCHAR2(n), col NUMBER(p,s), col DATE, ...),
-** CREATE SEQUENCE, CREATE VIEW ... AS SELECT ...), run through the same dialect. Part of
+** CREATE SEQUENCE, CREATE VIEW ... AS SELECT ...), run through the same dialect by
 ** bde_prepare/bde_execute; listed here so installers know it is supported. DDL commits, as
 ** Oracle's does. Supported: CREATE TABLE schema.name (columns VARCHAR2(n), CHAR(n), NUMBER,
 ** NUMBER(p), NUMBER(p,s), INTEGER, DATE, BLOB, CLOB, RAW(n), LONG, with DEFAULT, NOT NULL,

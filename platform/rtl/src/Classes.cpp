@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "rtl/Classes.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 
 TObject::~TObject() = default;
@@ -59,14 +60,9 @@ void TStrings::Put(int index, const std::string& s)
 {
     void* object = GetObject(index);
     BeginUpdate();
-    try {
-        Delete(index);
-        InsertObject(index, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Delete(index);
+    InsertObject(index, s, object);
 }
 
 void* TStrings::GetObject(int index) const
@@ -87,18 +83,13 @@ void TStrings::Exchange(int index1, int index2)
     if (index1 < 0 || index1 >= GetCount()) IndexError(index1);
     if (index2 < 0 || index2 >= GetCount()) IndexError(index2);
     BeginUpdate();
-    try {
-        const std::string s1 = Get(index1);
-        void* o1 = GetObject(index1);
-        Put(index1, Get(index2));
-        PutObject(index1, GetObject(index2));
-        Put(index2, s1);
-        PutObject(index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    const std::string s1 = Get(index1);
+    void* o1 = GetObject(index1);
+    Put(index1, Get(index2));
+    PutObject(index1, GetObject(index2));
+    Put(index2, s1);
+    PutObject(index2, o1);
 }
 
 void TStrings::Move(int curIndex, int newIndex)
@@ -110,14 +101,9 @@ void TStrings::Move(int curIndex, int newIndex)
     const std::string s = Get(curIndex);
     void* object = GetObject(curIndex);
     BeginUpdate();
-    try {
-        Delete(curIndex);
-        InsertObject(newIndex, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Delete(curIndex);
+    InsertObject(newIndex, s, object);
 }
 
 void TStrings::AddStrings(const TStrings& strings)
@@ -127,27 +113,17 @@ void TStrings::AddStrings(const TStrings& strings)
     for (int i = 0; i < strings.GetCount(); ++i)
         lines.emplace_back(strings.Get(i), strings.GetObject(i));
     BeginUpdate();
-    try {
-        for (const auto& [s, object] : lines)
-            AddObject(s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    for (const auto& [s, object] : lines)
+        AddObject(s, object);
 }
 
 void TStrings::AddStrings(const std::vector<std::string>& strings)
 {
     BeginUpdate();
-    try {
-        for (const std::string& s : strings)
-            Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    for (const std::string& s : strings)
+        Add(s);
 }
 
 void TStrings::Assign(const TPersistent& source)
@@ -160,18 +136,13 @@ void TStrings::Assign(const TPersistent& source)
     if (strings == this)
         return;
     BeginUpdate();
-    try {
-        Clear();
-        Delimiter = strings->Delimiter;
-        QuoteChar = strings->QuoteChar;
-        NameValueSeparator = strings->NameValueSeparator;
-        StrictDelimiter = strings->StrictDelimiter;
-        AddStrings(*strings);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Clear();
+    Delimiter = strings->Delimiter;
+    QuoteChar = strings->QuoteChar;
+    NameValueSeparator = strings->NameValueSeparator;
+    StrictDelimiter = strings->StrictDelimiter;
+    AddStrings(*strings);
 }
 
 bool TStrings::Equals(const TStrings& strings) const
@@ -229,24 +200,19 @@ std::string TStrings::Text() const
 void TStrings::SetText(const std::string& text)
 {
     BeginUpdate();
-    try {
-        Clear();
-        std::size_t p = 0;
-        while (p < text.size()) {
-            const std::size_t start = p;
-            while (p < text.size() && text[p] != '\r' && text[p] != '\n')
-                ++p;
-            Add(text.substr(start, p - start));
-            if (p < text.size() && text[p] == '\r')
-                ++p;
-            if (p < text.size() && text[p] == '\n')
-                ++p;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Clear();
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const std::size_t start = p;
+        while (p < text.size() && text[p] != '\r' && text[p] != '\n')
+            ++p;
+        Add(text.substr(start, p - start));
+        if (p < text.size() && text[p] == '\r')
+            ++p;
+        if (p < text.size() && text[p] == '\n')
+            ++p;
     }
-    EndUpdate();
 }
 
 std::string TStrings::WriteDelimited(char delimiter, char quote, bool strict) const
@@ -270,40 +236,35 @@ std::string TStrings::WriteDelimited(char delimiter, char quote, bool strict) co
 void TStrings::ReadDelimited(const std::string& text, char delimiter, char quote, bool strict)
 {
     BeginUpdate();
-    try {
-        Clear();
-        const std::size_t n = text.size();
-        std::size_t p = 0;
-        auto skipBlanks = [&] {
-            if (!strict)
-                while (p < n && IsBlank(text[p]))
-                    ++p;
-        };
-        skipBlanks();
-        while (p < n) {
-            std::string item;
-            if (text[p] == quote) {
-                item = AnsiExtractQuotedStr(text, p, quote);
-            } else {
-                const std::size_t start = p;
-                while (p < n && (strict || !IsBlank(text[p])) && text[p] != delimiter)
-                    ++p;
-                item = text.substr(start, p - start);
-            }
-            Add(item);
-            skipBlanks();
-            if (p < n && text[p] == delimiter) {
-                if (p + 1 == n)
-                    Add("");  // a final delimiter ends with an empty item
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Clear();
+    const std::size_t n = text.size();
+    std::size_t p = 0;
+    auto skipBlanks = [&] {
+        if (!strict)
+            while (p < n && IsBlank(text[p]))
                 ++p;
-                skipBlanks();
-            }
+    };
+    skipBlanks();
+    while (p < n) {
+        std::string item;
+        if (text[p] == quote) {
+            item = AnsiExtractQuotedStr(text, p, quote);
+        } else {
+            const std::size_t start = p;
+            while (p < n && (strict || !IsBlank(text[p])) && text[p] != delimiter)
+                ++p;
+            item = text.substr(start, p - start);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(item);
+        skipBlanks();
+        if (p < n && text[p] == delimiter) {
+            if (p + 1 == n)
+                Add("");  // a final delimiter ends with an empty item
+            ++p;
+            skipBlanks();
+        }
     }
-    EndUpdate();
 }
 
 std::string TStrings::DelimitedText() const

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
@@ -561,13 +562,10 @@ template <class PaintFn>
 void PaintCycle(TControl& control, int dc, PaintFn paint) {
     bool own = dc == 0;
     if (own) dc = ws_begin_paint(control.Handle());
-    try {
-        paint(dc);
-    } catch (...) {
+    const ScopeExit endPaint([own, dc] {
         if (own) ws_end_paint(dc);
-        throw;
-    }
-    if (own) ws_end_paint(dc);
+    });
+    paint(dc);
 }
 
 // Paints a control on its canvas, bound to dc for the call with the control's font and a solid
@@ -578,13 +576,8 @@ void PaintOnCanvas(TCanvas& canvas, int dc, const TControl& control, PaintFn pai
     canvas.Font()->Assign(*control.Font());
     canvas.Brush()->Color = control.Color();
     canvas.Brush()->Style = bsSolid;
-    try {
-        paint();
-    } catch (...) {
-        canvas.SetHandle(0);
-        throw;
-    }
-    canvas.SetHandle(0);
+    const ScopeExit release([&canvas] { canvas.SetHandle(0); });
+    paint();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 
+#include "rtl/ScopeExit.h"
+
 namespace {
 
 constexpr int CM_RELEASE = WS_MSG_USER + 1;
@@ -186,10 +188,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
     FActiveControl = control != this ? control : nullptr;
     if (control->FFocusing) return false;
     control->FFocusing = true;
-    struct Reset {
-        TWinControl* c;
-        ~Reset() { c->FFocusing = false; }
-    } reset{control};
+    const ScopeExit reset([control] { control->FFocusing = false; });
     // A handler that moves the focus elsewhere ends this change (the VCL's FocusCount check).
     auto send = [this](TWinControl* c, bool enter) {
         int count = FocusCount;
@@ -239,35 +238,27 @@ int TCustomForm::ShowModal() {
     TCursor savedCursor = Screen->Cursor();
     Screen->SetCursor(crDefault);
     ws_modal_begin(handle);
-    auto finish = [&] {
+    const ScopeExit finish([&] {
         if (WindowHandle()) Hide();
         ws_modal_end(handle);
         FModal = false;
         Screen->SetCursor(savedCursor);
-    };
-    TModalResult result;
-    try {
-        FModalResult = mrNone;
-        Show();
-        for (;;) {
-            if (FModalResult != mrNone) {
-                CloseModal();
-                if (FModalResult != mrNone) break;
-                continue;
-            }
-            if (!WindowHandle() || ws_modal_wait(handle) != WS_OK) {
-                // No user action left (the window system recorded the failure): the loop ends.
-                FModalResult = mrCancel;
-                break;
-            }
+    });
+    FModalResult = mrNone;
+    Show();
+    for (;;) {
+        if (FModalResult != mrNone) {
+            CloseModal();
+            if (FModalResult != mrNone) break;
+            continue;
         }
-        result = FModalResult;
-    } catch (...) {
-        finish();
-        throw;
+        if (!WindowHandle() || ws_modal_wait(handle) != WS_OK) {
+            // No user action left (the window system recorded the failure): the loop ends.
+            FModalResult = mrCancel;
+            break;
+        }
     }
-    finish();
-    return result;
+    return FModalResult;
 }
 
 void TCustomForm::CloseModal() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 #include "vcl/Clipbrd.h"
@@ -250,14 +251,11 @@ int TCustomEdit::CaretFromX(int x) const {
 }
 
 void TCustomEdit::WMLButtonDown(TWMMouse& message) {
-    FLButtonDown = true;
-    try {
+    {
+        FLButtonDown = true;
+        const ScopeExit up([this] { FLButtonDown = false; });
         TWinControl::WMLButtonDown(message);
-    } catch (...) {
-        FLButtonDown = false;
-        throw;
     }
-    FLButtonDown = false;
     if (Focused()) SetSelStart(CaretFromX(message.XPos));
 }
 

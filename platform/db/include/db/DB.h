@@ -61,7 +61,7 @@ TAVRO_RTL_EXCEPTION(EDatabaseError, Exception);
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// The VCL's field type codes, with its ordinal values (Part of stored parameter lists).
+// The VCL's field type codes, with its ordinal values (stored parameter lists keep them).
 enum TFieldType {
     ftUnknown = 0, ftString = 1, ftSmallint = 2, ftInteger = 3, ftWord = 4, ftBoolean = 5,
     ftFloat = 6, ftCurrency = 7, ftBCD = 8, ftDate = 9, ftTime = 10, ftDateTime = 11,

@@ -1,5 +1,6 @@
 /*
-** vcl/Vcl.h: the whole class library in one include.
+** vcl/Vcl.h: the whole class library in one include. The data-aware controls (vcl/DBCtrls.h,
+** vcl/DBGrids.h) are a library of their own above it and the data-access classes.
 */
 #ifndef TAVRO_VCL_VCL_H
 #define TAVRO_VCL_VCL_H
@@ -8,8 +9,6 @@
 #include "vcl/Classes.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ComCtrls.h"
-#include "vcl/DBCtrls.h"
-#include "vcl/DBGrids.h"
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"

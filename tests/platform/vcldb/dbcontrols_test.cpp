@@ -7,6 +7,8 @@
 #include "support.h"
 
 #include "db/DB.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
 
 namespace {
 

@@ -59,16 +59,29 @@ private:
     bool FModified = false;
 };
 
-class TDBEdit : public TCustomEdit {
+// What every control bound to one field offers: its data source, its field's name and the field,
+// through the control's field data link.
+class TFieldDataControl {
 public:
-    VCL_CLASS(TDBEdit, TCustomEdit)
-    explicit TDBEdit(TComponent* AOwner);
-    ~TDBEdit() override;
     TDataSource* DataSource() const { return FDataLink.DataSource(); }
     void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
     const std::string& DataField() const { return FDataLink.FieldName(); }
     void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
     TField* Field() const { return FDataLink.Field(); }
+
+protected:
+    TFieldDataControl() = default;
+    ~TFieldDataControl() = default;
+    TFieldDataControl(const TFieldDataControl&) = delete;
+    TFieldDataControl& operator=(const TFieldDataControl&) = delete;
+    TFieldDataLink FDataLink;
+};
+
+class TDBEdit : public TCustomEdit, public TFieldDataControl {
+public:
+    VCL_CLASS(TDBEdit, TCustomEdit)
+    explicit TDBEdit(TComponent* AOwner);
+    ~TDBEdit() override;
     bool DBReadOnly() const { return FDataLink.ReadOnly(); }
     void SetDBReadOnly(bool value) { FDataLink.SetReadOnly(value); }
 
@@ -87,19 +100,13 @@ private:
     void UpdateData();
     bool FFocused = false;
     bool FShowing = false;  // the text is being set from the field
-    TFieldDataLink FDataLink;
 };
 
-class TDBText : public TGraphicControl {
+class TDBText : public TGraphicControl, public TFieldDataControl {
 public:
     VCL_CLASS(TDBText, TGraphicControl)
     explicit TDBText(TComponent* AOwner);
     ~TDBText() override;
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
-    const std::string& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
-    TField* Field() const { return FDataLink.Field(); }
     TAlignment Alignment = taLeftJustify;
     bool Transparent = false;
 
@@ -107,21 +114,13 @@ protected:
     std::string Kind() const override { return "label"; }
     std::string GetText() const override;
     void Paint() override;
-
-private:
-    TFieldDataLink FDataLink;
 };
 
-class TDBCheckBox : public TCheckBox {
+class TDBCheckBox : public TCheckBox, public TFieldDataControl {
 public:
     VCL_CLASS(TDBCheckBox, TCheckBox)
     explicit TDBCheckBox(TComponent* AOwner);
     ~TDBCheckBox() override;
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
-    const std::string& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
-    TField* Field() const { return FDataLink.Field(); }
     // The field's texts for checked and unchecked; several may be given separated by ";"
     // (the first is the one written).
     std::string ValueChecked = "True";
@@ -134,20 +133,14 @@ protected:
 private:
     void DataChange();
     void UpdateData();
-    TFieldDataLink FDataLink;
 };
 
-class TDBLookupComboBox : public TWinControl {
+class TDBLookupComboBox : public TWinControl, public TFieldDataControl {
 public:
     VCL_CLASS(TDBLookupComboBox, TWinControl)
     explicit TDBLookupComboBox(TComponent* AOwner);
     ~TDBLookupComboBox() override;
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* source) { FDataLink.SetDataSource(source); }
-    const std::string& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const std::string& name) { FDataLink.SetFieldName(name); }
-    TField* Field() const { return FDataLink.Field(); }
     TDataSource* ListSource() const { return FListLink.DataSource(); }
     void SetListSource(TDataSource* source) { FListLink.SetDataSource(source); }
     std::string KeyField;
@@ -183,7 +176,6 @@ private:
     // A choice of the user: the key goes into the field (or KeyValue), then OnCloseUp.
     void SelectRow(int row, bool closeUp);
     void DataChange();
-    TFieldDataLink FDataLink;
     TFieldDataLink FListLink;  // the list data set (no field of its own)
     Variant FKeyValue;
     std::u32string FSearch;
