@@ -16,6 +16,8 @@
 #include "Scenario.h"
 #include "db/DBTables.h"
 #include "rtl/DateTime.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
 #include "vcl/Vcl.h"
 #include "ws/Automation.h"
 
