@@ -113,12 +113,13 @@ const char* WaitName(int kind) {
     }
 }
 
-// Expected texts write a line break as \n and a backslash as \\.
+// Expected texts write a line feed as \n, a carriage return as \r and a backslash as \\.
 std::string Unescape(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
-            out += text[i + 1] == 'n' ? '\n' : '\\';
+        const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (text[i] == '\\' && (next == 'n' || next == 'r' || next == '\\')) {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
             ++i;
         } else {
             out += text[i];
@@ -127,11 +128,12 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-// A text as a script would write it: line breaks as \n.
+// A text as a script would write it: line breaks as \n and \r.
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
         else if (c == '\\') out += "\\\\";
         else out += c;
     }

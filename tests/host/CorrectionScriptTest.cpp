@@ -85,3 +85,27 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
     EXPECT_NE(o.out.find("  N\n  12\n  (1 row)\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("message box [Information] \"Processamento concluído !\" (OK)"), std::string::npos) << o.out;
 }
+
+TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTheUserCopies) {
+    const std::string f = kForm;
+    // The company disappears while the window is open: the procedure refuses the run.
+    const std::string script =
+        "open fxcorplug modal\n"
+        "sql delete tavro_fis.empresa where codigo_empresa = 1\n"
+        "click " + f + ".B_processar\n"
+        "answer Yes\n"
+        "expect window F_Erro\n"
+        "expect text F_Erro.Memo1 Empresa 1 não cadastrada.\n"
+        "rightclick F_Erro.Memo1\n"
+        "menu 0\n"
+        "expect clipboard ****** Mensagem Exibida ******\\r\\nEmpresa 1 não cadastrada.\\r\\n\\r\\n"
+        "****** Mensagem Técnica ******\\r\\nORA-20101: Empresa 1 não cadastrada.\\nORA-06512: at line 2\\r\\n\n"
+        "key Enter\n"
+        "expect no window F_Erro\n"
+        "click " + f + ".B_Sair\n"
+        "rollback\n";
+    const hosttest::Output o = Host(script);
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    // Neither the list question nor the closing message came after the failure.
+    EXPECT_EQ(o.out.find("Processamento concluído"), std::string::npos) << o.out;
+}
