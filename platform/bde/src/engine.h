@@ -57,7 +57,7 @@ struct SequenceBlock {
 };
 
 // ---- between the engine's sources --------------------------------------------------------
-// Every function throws OraError; api.cpp turns it into the connection's last error.
+// Failures are thrown as OraError; api.cpp makes them the connection's last error.
 
 // The process-wide settings of the server side (api.cpp).
 struct ServerHooks {
