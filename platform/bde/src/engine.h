@@ -1,8 +1,9 @@
 /*
 ** engine: the insides of the C handles. A connection is one SQLite connection (plus, for a
 ** file database, a second one on the sequence file beside it) with its catalog mirror, its
-** cache of translated statements, its transaction state and its session state. Only the
-** sources of platform/bde see these structures.
+** cache of translated statements, its transaction state and its session state; and what the
+** engine's sources (api, connection, dictionary, execute, routines, functions) offer one
+** another. Only the sources of platform/bde see these structures.
 */
 #pragma once
 
@@ -55,11 +56,53 @@ struct SequenceBlock {
   int64_t left = 0;
 };
 
-void registerFunctions(sqlite3* db, bde_conn* conn);
+// ---- between the engine's sources --------------------------------------------------------
+// Failures are thrown as OraError; api.cpp makes them the connection's last error.
+
+// The process-wide settings of the server side (api.cpp).
+struct ServerHooks {
+  double clockOffset = 0;
+  bool clockFixed = false;
+  double clockAt = 0;
+  bde_login_fn login = nullptr;
+  void* loginCtx = nullptr;
+  bde_role_fn role = nullptr;
+  void* roleCtx = nullptr;
+};
+ServerHooks& serverHooks();
+
+// Connections and transactions (connection.cpp). openConnection fills a connection whose
+// path, user, schema and kind are set; on failure the caller closes its databases.
+void openConnection(bde_conn* c, const char* password);
+void closeDatabases(bde_conn* c);
+void endTransaction(bde_conn* c, const char* verb);  // "COMMIT" or "ROLLBACK"
+void exec(bde_conn* c, const std::string& sql);
+
+// The dictionary and its DDL (dictionary.cpp).
+extern const char* const kSchemaSql;  // the dictionary's tables of a new database
+void loadCatalog(bde_conn* c);
+void refreshCatalog(bde_conn* c);  // another session's committed DDL
+void runDdl(bde_conn* c, const Stmt& st, const std::string& sql);
+std::string colText(sqlite3_stmt* st, int i);
 [[noreturn]] void raiseSqlite(bde_conn* c, int rc, const std::string& targetSchema, const std::string& targetName,
                               bool update);
 // A failure on the sequence file of a file database (rc: SQLite's extended code).
 [[noreturn]] void raiseSequenceFile(bde_conn* c, int rc);
+
+// Statements (execute.cpp).
+bde_stmt* prepareStatement(bde_conn* conn, const std::string& text);
+void executeStatement(bde_stmt* stmt);
+void finalizeStatement(bde_stmt* stmt);  // gives its SQLite statement back to the plan
+void finalizeSteps(bde_stmt* s);         // the statements of its block steps and call arguments
+sqlite3_stmt* prepareSql(bde_conn* c, const std::string& sql);
+void bindAll(bde_stmt* s, sqlite3_stmt* st);
+
+// Calls of server routines in blocks (routines.cpp).
+void runCall(bde_stmt* s, size_t stepIndex, const Step& step);
+std::string atLine(int line);  // "\nORA-06512: at line N"
+
+// The SQL functions of the translated statements (functions.cpp).
+void registerFunctions(sqlite3* db, bde_conn* conn);
 
 }  // namespace bde
 

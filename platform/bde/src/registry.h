@@ -24,5 +24,8 @@ struct Routine {
 
 Routine* findRoutine(const std::string& upperName);
 Routine* routineById(int id);
+// bde_register_routine: adds the routine or replaces the callback of the one of that name.
+int registerRoutine(const char* qualified_name, bde_routine_kind kind, int min_args, int max_args, bde_routine_fn fn,
+                    void* user);
 
 }  // namespace bde
