@@ -8,8 +8,9 @@
 **
 ** Every failing call throws an `Error` read from the connection at once, before any other call
 ** can clear it; nothing else is added to what the engine does: an empty text still binds NULL,
-** a failed statement still leaves the connection's earlier work alone. Header-only, over the
-** shared library's C functions, so the C interface stays the only boundary between libraries.
+** a failed statement still leaves the connection's earlier work alone. Mostly inline over the
+** shared library's C functions, with a small static piece (target bde_cpp) linked by each
+** user, so the C interface stays the only boundary between libraries.
 ** The data-access classes (platform/db) and the engine's own tests speak the C interface
 ** directly: they map or test its result codes one by one.
 */
@@ -139,22 +140,7 @@ class Statement {
   // The index of a parameter named without its colon, compared without regard to case; -1.
   int param_index(const std::string& name) const { return bde_param_index(stmt_, name.c_str()); }
   // Binds by index; the value stays bound until rebound.
-  Statement& bind(int index, const Value& v) {
-    struct Bind {
-      bde_stmt* st;
-      int i;
-      int operator()(std::monostate) const { return bde_bind_null(st, i); }
-      int operator()(int64_t v) const { return bde_bind_int64(st, i, v); }
-      int operator()(double v) const { return bde_bind_double(st, i, v); }
-      int operator()(const std::string& v) const { return bde_bind_text(st, i, v.c_str()); }
-      int operator()(DateTime v) const { return bde_bind_datetime(st, i, v.days); }
-      int operator()(const Blob& v) const {
-        return bde_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()));
-      }
-    };
-    if (std::visit(Bind{stmt_, index}, v) != BDE_OK) throw Error::last(conn_);
-    return *this;
-  }
+  Statement& bind(int index, const Value& v);
   // Binds by name; a name the statement does not have is ORA-01036.
   Statement& bind(const std::string& name, const Value& v) {
     const int index = param_index(name);
