@@ -41,7 +41,10 @@ TEST(View, AConnectionClosesItsSessionOnceAndRollsBackWhatItLeftPending) {
   }
   bde::Connection again = bde::Connection::open(path, "tavro", "");
   EXPECT_EQ(scalar(again, "SELECT COUNT(*) FROM TAVRO.T"), "1");
-  EXPECT_EQ(bde_has_pending_changes(again), 0);
+  // a session still open with its pending row would hold the file's one writer (ORA-00054)
+  EXPECT_NO_THROW(again.exec("INSERT INTO TAVRO.T VALUES (3)"));
+  again.commit();
+  EXPECT_EQ(scalar(again, "SELECT COUNT(*) FROM TAVRO.T"), "2");
 }
 
 TEST(View, OpeningAFolderThrowsTheEnginesErrorNamingIt) {
