@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bde.h"
+#include "bde/Bde.h"
 
 namespace host {
 
@@ -35,11 +36,10 @@ public:
     // Opens `path` as `user`; a missing file becomes the demo database, with its role password
     // setting in `settingsPath` (when it had to be generated).
     HostDatabase(const std::string& path, const std::string& user, const std::string& settingsPath);
-    ~HostDatabase();
     HostDatabase(const HostDatabase&) = delete;
     HostDatabase& operator=(const HostDatabase&) = delete;
 
-    bde_conn* Handle() const { return FConn; }
+    bde_conn* Handle() const { return FConn.get(); }
     const std::string& Path() const { return FPath; }
     const std::string& User() const { return FUser; }
 
@@ -59,14 +59,12 @@ public:
     void Rollback();
 
 private:
-    void Exec(bde_conn* conn, const std::string& sql);
     void RunOn(bde_conn* conn, const std::string& sql, std::ostream& out, const std::string& indent);
-    [[noreturn]] void Fail(bde_conn* conn, const std::string& what);
 
     std::string FPath;
     std::string FUser;
-    bde_conn* FConn = nullptr;
-    bde_conn* FOther = nullptr;  // a second session, for what other users see
+    bde::Connection FConn;
+    bde::Connection FOther;  // a second session, for what other users see; closed first
 };
 
 }  // namespace host

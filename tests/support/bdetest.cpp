@@ -1,73 +1,52 @@
 /*
-** bdetest: running statements for the tests, the owning connection, the temporary folder (see
-** bdetest.h).
+** bdetest: running statements and tables of statement cases for the tests, the temporary folder
+** (see bdetest.h).
 */
 #include "bdetest.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace bdetest {
 
-bool bindParam(bde_stmt* st, const Param& p) {
-  int i = bde_param_index(st, p.name.c_str());
-  if (i < 0) return false;
-  struct V {
-    bde_stmt* st;
-    int i;
-    int operator()(std::monostate) const { return bde_bind_null(st, i); }
-    int operator()(int64_t v) const { return bde_bind_int64(st, i, v); }
-    int operator()(double v) const { return bde_bind_double(st, i, v); }
-    int operator()(const std::string& v) const { return bde_bind_text(st, i, v.c_str()); }
-    int operator()(DateTime v) const { return bde_bind_datetime(st, i, v.days); }
-    int operator()(const Blob& v) const { return bde_bind_blob(st, i, v.bytes.data(), int(v.bytes.size())); }
-  };
-  return std::visit(V{st, i}, p.value) == BDE_OK;
-}
-
 Result run(bde_conn* c, const std::string& sql, const std::vector<Param>& params) {
   Result r;
-  bde_stmt* st = nullptr;
-  if (bde_prepare(c, sql.c_str(), &st) != BDE_OK) {
-    r.rc = BDE_ERROR;
-    r.error = bde_errmsg(c);
-    r.code = bde_errcode(c);
-    return r;
-  }
-  for (const Param& p : params) EXPECT_TRUE(bindParam(st, p)) << "parameter " << p.name << " of " << sql;
-  const int cols = bde_column_count(st);
-  for (int i = 0; i < cols; ++i) {
-    r.columns.push_back(bde_column_name(st, i));
-    r.types.push_back(bde_column_type(st, i));
-    r.sizes.push_back(bde_column_size(st, i));
-  }
-  int rc = bde_execute(st);
-  while (rc == BDE_ROW) {
-    std::vector<std::string> row;
-    for (int i = 0; i < cols; ++i) {
-      if (bde_column_is_null(st, i)) {
-        row.push_back("<null>");
-      } else if (bde_column_type(st, i) == BDE_COL_BLOB) {
-        int n = 0;
-        const void* data = bde_column_blob(st, i, &n);
-        row.push_back(std::string(static_cast<const char*>(data), size_t(n)));
-      } else {
-        row.push_back(bde_column_text(st, i));
+  std::optional<bde::Statement> st;
+  try {
+    st.emplace(c, sql);
+    for (const Param& p : params) {
+      try {
+        st->bind(p.name, p.value);
+      } catch (const bde::Error& e) {
+        ADD_FAILURE() << "parameter " << p.name << " of " << sql << ": " << e.what();
       }
     }
-    r.rows.push_back(std::move(row));
-    rc = bde_step(st);
-  }
-  if (rc == BDE_ERROR) {
+    const int cols = st->column_count();
+    for (int i = 0; i < cols; ++i) {
+      r.columns.push_back(st->column_name(i));
+      r.types.push_back(st->column_type(i));
+      r.sizes.push_back(st->column_size(i));
+    }
+    for (bool row = st->execute(); row; row = st->next()) {
+      std::vector<std::string> values;
+      for (int i = 0; i < cols; ++i) {
+        if (st->is_null(i)) values.push_back("<null>");
+        else if (st->column_type(i) == BDE_COL_BLOB) values.push_back(std::string(st->blob(i)));
+        else values.push_back(st->text(i));
+      }
+      r.rows.push_back(std::move(values));
+    }
+  } catch (const bde::Error& e) {
     r.rc = BDE_ERROR;
-    r.error = bde_errmsg(c);
-    r.code = bde_errcode(c);
+    r.error = e.what();
+    r.code = e.code();
   }
-  r.affected = bde_rows_affected(st);
-  bde_finalize(st);
+  if (st) r.affected = st->rows_affected();
   return r;
 }
 
@@ -84,6 +63,31 @@ std::string scalar(bde_conn* c, const std::string& sql, const std::vector<Param>
     return "";
   }
   return r.rows[0][0];
+}
+
+void runCases(bde_conn* c, const std::vector<StatementCase>& cases) {
+  for (const StatementCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Result r = run(c, k.sql, k.params);
+    if (!k.error.empty()) {
+      EXPECT_EQ(r.rc, BDE_ERROR) << k.sql;
+      EXPECT_EQ(r.error.substr(0, k.error.size()), k.error);
+      EXPECT_EQ(r.code, std::atoi(k.error.c_str() + 4));
+      continue;
+    }
+    EXPECT_EQ(r.rc, BDE_OK) << r.error;
+    if (!r.ok()) continue;
+    if (!k.columns.empty()) {
+      EXPECT_EQ(columnsOf(r), k.columns);
+    }
+    if (k.rows == kRowsNotCompared) continue;
+    Rows got = r.rows, want = k.rows;
+    if (!k.ordered) {
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+    }
+    EXPECT_EQ(got, want);
+  }
 }
 
 TempDir::TempDir() {

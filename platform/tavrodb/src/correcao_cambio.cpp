@@ -74,17 +74,17 @@ class Run {
   }
 
   void check_arguments() {
-    Stmt e(conn_, "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :EMPRESA");
+    bde::Statement e(conn_, "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :EMPRESA");
     e.bind("EMPRESA", empresa_);
     if (!e.execute() || e.i64(0) == 0)
       throw Error(20101, "Empresa " + std::to_string(empresa_) + " não cadastrada.");
-    Stmt p(conn_, "SELECT COUNT(*) FROM TAVRO.EMPRESAS_PERMITIDAS P WHERE P.CODIGO_EMPRESA = :EMPRESA");
+    bde::Statement p(conn_, "SELECT COUNT(*) FROM TAVRO.EMPRESAS_PERMITIDAS P WHERE P.CODIGO_EMPRESA = :EMPRESA");
     p.bind("EMPRESA", empresa_);
     if (!p.execute() || p.i64(0) == 0)
       throw Error(20102, "Empresa " + std::to_string(empresa_) + " não permitida para o usuário " +
                              session_user(conn_) + ".");
     if (chave_ >= 2) {
-      Stmt f(conn_,
+      bde::Statement f(conn_,
              "SELECT COUNT(*) FROM TAVRO_FIS.FILIAL F WHERE F.ID_FILIAL = :FILIAL"
              " AND (F.CODIGO_EMPRESA = :EMPRESA OR F.CODIGO_EMPRESA_FILIAL = :EMPRESA)");
       f.bind("FILIAL", chave_ - 1).bind("EMPRESA", empresa_);
@@ -102,7 +102,7 @@ class Run {
   }
 
   void delete_previous() {
-    Stmt d(conn_, "DELETE FROM TAVRO_FIS.LANCAMENTO_CONTABIL"
+    bde::Statement d(conn_, "DELETE FROM TAVRO_FIS.LANCAMENTO_CONTABIL"
                   " WHERE ORIGEM = :ORIGEM AND CODIGO_EMPRESA = :EMPRESA"
                   "   AND DATA BETWEEN :INICIO AND :FIM" + filial_condition("ID_FILIAL"));
     d.bind("ORIGEM", std::string(kOrigem)).bind("EMPRESA", empresa_);
@@ -112,7 +112,7 @@ class Run {
   }
 
   std::vector<Item> open_items() {
-    Stmt q(conn_,
+    bde::Statement q(conn_,
            "SELECT T.ID_TITULO, T.ID_FILIAL, T.TIPO, T.ADIANTAMENTO, T.DOCUMENTO, T.CODIGO_INDICE,"
            "       I.CODIGO_MOEDA, T.VALOR_MOEDA, T.DATA_FATURAMENTO, T.DATA_EMBARQUE,"
            "       T.CODIGO_CONTA_CONTABIL"
@@ -146,7 +146,7 @@ class Run {
   const std::optional<Accounts>& accounts(int64_t indice) {
     auto found = accounts_.find(indice);
     if (found != accounts_.end()) return found->second;
-    Stmt q(conn_,
+    bde::Statement q(conn_,
            "SELECT C.CONTA_VAR_MONETARIA_POSITIVA, C.CONTA_VAR_MONETARIA_NEGATIVA,"
            "       C.CONTA_VAR_ADIANTA_POSITIVA, C.CONTA_VAR_ADIANTA_NEGATIVA,"
            "       C.ID_HISTORICO_CONTABIL, C.VARIACAO_CAMBIAL, C.DIAS_COTACAO"
@@ -170,7 +170,7 @@ class Run {
 
   std::optional<double> quotation(int64_t indice, double day) {
     if (!rate_) {
-      rate_ = std::make_unique<Stmt>(
+      rate_ = std::make_unique<bde::Statement>(
           conn_,
           "SELECT C.VALOR FROM TAVRO_FIN.COTACAO C"
           " WHERE C.CODIGO_INDICE = :INDICE AND C.DATA <= :DIA AND C.DATA > :DESDE"
@@ -188,7 +188,7 @@ class Run {
 
   // The online accounting's checks of an entry's account; a failure is recorded as pending.
   bool account_accepts(const Item& it, int64_t conta) {
-    Stmt q(conn_,
+    bde::Statement q(conn_,
            "SELECT C.ATIVA, C.CLASSIFICACAO, C.CONTA FROM TAVRO_FIS.CONTA_CONTABIL C"
            " WHERE C.CODIGO_CONTA_CONTABIL = :CONTA AND C.CODIGO_EMPRESA = :EMPRESA");
     q.bind("CONTA", conta).bind("EMPRESA", empresa_);
@@ -210,17 +210,17 @@ class Run {
   }
 
   void post(const Item& it, int64_t conta, const char* dc, double valor, int64_t historico) {
-    Stmt seq(conn_, "SELECT TAVRO_FIS.SQ_LANCAMENTO_CONTABIL.NEXTVAL FROM DUAL");
+    bde::Statement seq(conn_, "SELECT TAVRO_FIS.SQ_LANCAMENTO_CONTABIL.NEXTVAL FROM DUAL");
     seq.execute();
     if (!insert_) {
-      insert_ = std::make_unique<Stmt>(
+      insert_ = std::make_unique<bde::Statement>(
           conn_,
           "INSERT INTO TAVRO_FIS.LANCAMENTO_CONTABIL (ID_LANCAMENTO, CODIGO_EMPRESA, ID_FILIAL,"
           " DATA, CODIGO_CONTA_CONTABIL, DEBITO_CREDITO, VALOR, ID_HISTORICO, COMPLEMENTO, ORIGEM,"
           " ID_TITULO) VALUES (:ID, :EMPRESA, :FILIAL, :DATA, :CONTA, :DC, :VALOR, :HISTORICO,"
           " :COMPLEMENTO, :ORIGEM, :TITULO)");
     }
-    Stmt& ins = *insert_;
+    bde::Statement& ins = *insert_;
     ins.bind("ID", seq.i64(0)).bind("EMPRESA", empresa_);
     ins.bind("FILIAL", it.filial ? Value(*it.filial) : Value());
     ins.bind("DATA", DateTime{last_}).bind("CONTA", conta).bind("DC", std::string(dc));
@@ -298,7 +298,7 @@ class Run {
   int64_t empresa_, chave_;
   double first_, last_;
   std::map<int64_t, std::optional<Accounts>> accounts_;
-  std::unique_ptr<Stmt> rate_, insert_;
+  std::unique_ptr<bde::Statement> rate_, insert_;
   std::vector<Inconsistencia> incons_;
   int online_failures_ = 0;
 };

@@ -68,7 +68,7 @@ int get_empresa(bde_call* call, void*) {
       bde_call_result_int64(call, *st.empresa);
       return;
     }
-    Stmt q(conn, "SELECT CODIGO_EMPRESA_PADRAO FROM TAVRO.USUARIO WHERE USUARIO = :USUARIO");
+    bde::Statement q(conn, "SELECT CODIGO_EMPRESA_PADRAO FROM TAVRO.USUARIO WHERE USUARIO = :USUARIO");
     q.bind("USUARIO", session_user(conn));
     std::optional<int64_t> padrao;
     if (q.execute()) padrao = q.opt_i64(0);
@@ -84,7 +84,7 @@ int set_empresa(bde_call* call, void*) {
     auto n = arg_number(call, 0);
     if (!n) throw Error(20010, "Empresa não informada.");
     int64_t codigo = whole(*n, "O código da empresa");
-    Stmt q(conn,
+    bde::Statement q(conn,
            "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA E "
            " WHERE E.CODIGO_EMPRESA = :EMPRESA "
            "   AND E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM TAVRO.EMPRESAS_PERMITIDAS P)");
@@ -117,7 +117,7 @@ int get_right(bde_call* call, const char* column) {
   return guarded(call, [&] {
     bde_conn* conn = bde_call_conn(call);
     const std::string tela = pkg_tavro_state(conn).tela;
-    Stmt q(conn, std::string("SELECT D.") + column +
+    bde::Statement q(conn, std::string("SELECT D.") + column +
                      " FROM TAVRO.DIREITO_TELA D WHERE D.USUARIO = :USUARIO AND D.TELA = :TELA");
     int64_t forbidden = 1;
     for (const std::string& t : {tela, std::string("*")}) {
@@ -192,7 +192,7 @@ int set_nls_parameters(bde_call* call, void*) {
 int role_check(bde_conn* conn, const char* role, const char* password, void*) {
   try {
     if (!role || !password) return 0;
-    Stmt q(conn, "SELECT P.SALT, P.ITERACOES, P.HASH_SENHA FROM TAVRO.PAPEL P WHERE P.NOME = :NOME");
+    bde::Statement q(conn, "SELECT P.SALT, P.ITERACOES, P.HASH_SENHA FROM TAVRO.PAPEL P WHERE P.NOME = :NOME");
     q.bind("NOME", UpperCase(role));
     if (!q.execute()) return 0;
     std::vector<uint8_t> salt = from_hex(q.text(0));
@@ -220,18 +220,15 @@ int login_check(const char* path, const char* user, const char*, void*) {
   struct stat st;
   if (::stat(path, &st) != 0 || st.st_size == 0) return 0;  // nothing there: no users either
   in_login_check = true;
-  bde_conn* conn = nullptr;
   int ok = 0;
-  if (bde_open(path, user, nullptr, &conn) == BDE_OK) {
-    try {
-      Stmt q(conn, "SELECT COUNT(*) FROM TAVRO.USUARIO U WHERE U.USUARIO = :USUARIO");
-      q.bind("USUARIO", UpperCase(user));
-      ok = q.execute() && q.i64(0) > 0;
-    } catch (const Error&) {
-      ok = 0;  // no user table: not a TAVRO database
-    }
+  try {
+    bde::Connection conn = bde::Connection::open(path, user);
+    bde::Statement q(conn, "SELECT COUNT(*) FROM TAVRO.USUARIO U WHERE U.USUARIO = :USUARIO");
+    q.bind("USUARIO", UpperCase(user));
+    ok = q.execute() && q.i64(0) > 0;
+  } catch (const Error&) {
+    ok = 0;  // not opened, or no user table: not a TAVRO database
   }
-  if (conn) bde_close(conn);
   in_login_check = false;
   return ok;
 }
@@ -259,7 +256,7 @@ std::vector<Inconsistencia>& pending_inconsistencias(bde_conn* conn) {
 
 void insert_inconsistencias(bde_conn* conn, const std::vector<Inconsistencia>& rows) {
   if (rows.empty()) return;
-  Stmt ins(conn,
+  bde::Statement ins(conn,
            "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
            "VALUES (:EMPRESA, :DATA, :CHAVE, :ESPECIE, :DOCUMENTO, :DESCRICAO)");
@@ -275,7 +272,7 @@ void insert_inconsistencias(bde_conn* conn, const std::vector<Inconsistencia>& r
 }
 
 int possui_filhos(bde_conn* conn, int64_t codigo_conta_contabil) {
-  Stmt q(conn, "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_CONTA_PAI = :CONTA");
+  bde::Statement q(conn, "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_CONTA_PAI = :CONTA");
   q.bind("CONTA", codigo_conta_contabil);
   return q.execute() && q.i64(0) > 0 ? 1 : 0;
 }

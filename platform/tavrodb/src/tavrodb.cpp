@@ -131,7 +131,7 @@ void load_currency_codes(bde_conn* conn, const std::string& path) {
   const Json* list = doc.get("4217");
   if (!list || list->kind != Json::Array || list->array.empty())
     throw Error(20903, "ORA-20903: " + path + " holds no ISO 4217 list");
-  Stmt ins(conn, "INSERT INTO TAVRO_FIN.CODIGO_MOEDA (CODIGO_ISO, NUMERO, NOME) VALUES (:CODIGO, :NUMERO, :NOME)");
+  bde::Statement ins(conn, "INSERT INTO TAVRO_FIN.CODIGO_MOEDA (CODIGO_ISO, NUMERO, NOME) VALUES (:CODIGO, :NUMERO, :NOME)");
   for (const Json& c : list->array) {
     const Json* code = c.get("alpha_3");
     const Json* name = c.get("name");
@@ -154,7 +154,7 @@ void load_quotations(bde_conn* conn) {
     int decimals;
   };
   const Level levels[] = {{2, 4.95, 4}, {3, 5.35, 4}, {4, 6.25, 4}, {6, 0.0335, 6}};
-  Stmt ins(conn, "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
+  bde::Statement ins(conn, "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
   const double first = EncodeDate(2023, 12, 1), last = EncodeDate(2024, 4, 30);
   for (const Level& l : levels) {
     int k = 0;
@@ -216,10 +216,11 @@ void seed(bde_conn* conn, const std::string& role_password, const std::string& i
     run_script(conn, kSeedSql, "seed.sql");
     load_currency_codes(conn, iso_path);
     load_quotations(conn);
+    const std::vector<unsigned char> logo = make_logo();
     exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
-         {{"LOGO", Blob{make_logo()}}});
+         {{"LOGO", Blob{std::string(logo.begin(), logo.end())}}});
     set_role_password(conn, kRole, role_password);
-    if (bde_commit(conn) != BDE_OK) throw_last(conn);
+    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
   } catch (...) {
     bde_rollback(conn);
     throw;
@@ -232,14 +233,7 @@ bool file_exists(const std::filesystem::path& path) {
 }
 
 bde_conn* open_as(const std::string& path, const std::string& user) {
-  bde_conn* conn = nullptr;
-  if (bde_open(path.c_str(), user.c_str(), nullptr, &conn) != BDE_OK) {
-    std::string msg = conn ? bde_errmsg(conn) : "ORA-01017: invalid username/password; logon denied";
-    int code = conn ? bde_errcode(conn) : 1017;
-    if (conn) bde_close(conn);
-    throw Error(code, msg);
-  }
-  return conn;
+  return bde::Connection::open(path, user).release();
 }
 
 }  // namespace
@@ -261,7 +255,7 @@ void create_schema(bde_conn* conn) {
   install();
   try {
     run_script(conn, kSchemaSql, "schema.sql");
-    if (bde_commit(conn) != BDE_OK) throw_last(conn);
+    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
   } catch (...) {
     bde_rollback(conn);
     throw;

@@ -23,9 +23,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bde/Bde.h"
 #include "rtl/DateTime.h"
 #include "script.h"
 #include "tavrodb/tavrodb.h"
@@ -41,19 +43,12 @@ void usage(FILE* to) {
       to);
 }
 
-std::string cell(bde_stmt* st, int col) {
-  if (bde_column_is_null(st, col)) return "";
-  switch (bde_column_type(st, col)) {
-    case BDE_COL_DATETIME: return FormatDateTime("yyyy-mm-dd hh':'nn':'ss", bde_column_datetime(st, col));
-    case BDE_COL_BLOB: {
-      int size = 0;
-      bde_column_blob(st, col, &size);
-      return "(BLOB " + std::to_string(size) + " bytes)";
-    }
-    default: {
-      const char* t = bde_column_text(st, col);
-      return t ? t : "";
-    }
+std::string cell(const bde::Statement& st, int col) {
+  if (st.is_null(col)) return "";
+  switch (st.column_type(col)) {
+    case BDE_COL_DATETIME: return FormatDateTime("yyyy-mm-dd hh':'nn':'ss", st.datetime(col));
+    case BDE_COL_BLOB: return "(BLOB " + std::to_string(st.blob(col).size()) + " bytes)";
+    default: return st.text(col);
   }
 }
 
@@ -67,36 +62,40 @@ bool output_written() {
 
 // Runs one statement and prints its result; false on error (already reported).
 bool run(bde_conn* conn, const std::string& sql) {
-  bde_stmt* st = nullptr;
-  // with its length: a NUL byte in the text is refused, never an early end of the statement
-  if (bde_prepare_text(conn, sql.data(), static_cast<int64_t>(sql.size()), &st) != BDE_OK) {
-    std::fprintf(stderr, "%s\n", bde_errmsg(conn));
+  std::optional<bde::Statement> prepared;
+  try {
+    prepared.emplace(conn, sql);  // with its length: a NUL byte in the text is refused, never an early end
+  } catch (const bde::Error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return false;
   }
-  int rc = bde_execute(st);
-  const int cols = bde_column_count(st);
-  if (rc != BDE_ERROR && cols > 0) {
-    std::string line;
-    for (int c = 0; c < cols; ++c) {
-      if (c) line += '\t';
-      line += bde_column_name(st, c);
-    }
-    std::fprintf(stdout, "%s\n", line.c_str());
-    while (rc == BDE_ROW) {
-      line.clear();
+  bde::Statement& st = *prepared;
+  bool ok = true;
+  try {
+    bool row = st.execute();
+    const int cols = st.column_count();
+    if (cols > 0) {
+      std::string line;
       for (int c = 0; c < cols; ++c) {
         if (c) line += '\t';
-        line += cell(st, c);
+        line += st.column_name(c);
       }
       std::fprintf(stdout, "%s\n", line.c_str());
-      rc = bde_step(st);
+      for (; row; row = st.next()) {
+        line.clear();
+        for (int c = 0; c < cols; ++c) {
+          if (c) line += '\t';
+          line += cell(st, c);
+        }
+        std::fprintf(stdout, "%s\n", line.c_str());
+      }
+    } else {
+      std::fprintf(stdout, "%lld rows affected\n", static_cast<long long>(st.rows_affected()));
     }
-  } else if (rc != BDE_ERROR) {
-    std::fprintf(stdout, "%lld rows affected\n", static_cast<long long>(bde_rows_affected(st)));
+  } catch (const bde::Error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    ok = false;
   }
-  bool ok = rc != BDE_ERROR;
-  if (!ok) std::fprintf(stderr, "%s\n", bde_errmsg(conn));
-  bde_finalize(st);
   return output_written() && ok;
 }
 
@@ -146,8 +145,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     try {
-      bde_conn* conn = tavrodb::create_demo_database(seed_path);
-      bde_close(conn);
+      bde::Connection created(tavrodb::create_demo_database(seed_path));  // closed at once
     } catch (const tavrodb::Error& e) {
       if (e.code() == 20905) std::fprintf(stderr, "bde-sql: %s already exists\n", seed_path.c_str());
       else std::fprintf(stderr, "%s\n", e.what());
@@ -173,10 +171,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   tavrodb::install();
-  bde_conn* conn = nullptr;
-  if (bde_open(database.c_str(), user.c_str(), nullptr, &conn) != BDE_OK) {
-    std::fprintf(stderr, "%s\n", conn ? bde_errmsg(conn) : "ORA-01017: invalid username/password; logon denied");
-    if (conn) bde_close(conn);
+  bde::Connection conn;
+  try {
+    conn = bde::Connection::open(database, user);
+  } catch (const bde::Error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
 
@@ -213,10 +212,13 @@ int main(int argc, char** argv) {
 
   if (rollback || stopped) {
     bde_rollback(conn);
-  } else if (bde_commit(conn) != BDE_OK) {
-    std::fprintf(stderr, "%s\n", bde_errmsg(conn));
-    failed = true;
+  } else {
+    try {
+      conn.commit();
+    } catch (const bde::Error& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      failed = true;
+    }
   }
-  bde_close(conn);
   return failed ? 1 : 0;
 }

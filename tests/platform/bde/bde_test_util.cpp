@@ -55,17 +55,15 @@ int mensagemErro(bde_call* call, void*) {
 }
 
 int possuiFilhos(bde_call* call, void*) {
-  bde_stmt* st = nullptr;
-  if (bde_prepare(bde_call_conn(call), "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL WHERE CONTA_PAI = :1", &st) !=
-      BDE_OK)
-    return BDE_ERROR;
-  bde_bind_int64(st, 0, bde_call_arg_int64(call, 0));
-  int rc = bde_execute(st);
-  int64_t n = rc == BDE_ROW ? bde_column_int64(st, 0) : 0;
-  bde_finalize(st);
-  if (rc == BDE_ERROR) return BDE_ERROR;
-  bde_call_result_int64(call, n > 0 ? 1 : 0);
-  return BDE_OK;
+  try {
+    bde::Statement st(bde_call_conn(call), "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL WHERE CONTA_PAI = :1");
+    st.bind(0, bde_call_arg_int64(call, 0));
+    const int64_t n = st.execute() ? st.i64(0) : 0;
+    bde_call_result_int64(call, n > 0 ? 1 : 0);
+    return BDE_OK;
+  } catch (const bde::Error&) {
+    return BDE_ERROR;  // the connection's error is the routine's
+  }
 }
 
 Pending* pending(bde_conn* c) {
@@ -79,15 +77,14 @@ Pending* pending(bde_conn* c) {
 
 int gravaInconsistencia(bde_call* call, void*) {
   bde_conn* c = bde_call_conn(call);
-  for (const std::string& t : pending(c)->texts) {
-    bde_stmt* st = nullptr;
-    if (bde_prepare(c, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, DESCRICAO_ERRO)"
-                       " VALUES (TAVRO.PKG_TAVRO.GET_EMPRESA, SYSDATE, :t)", &st) != BDE_OK)
-      return BDE_ERROR;
-    bde_bind_text(st, 0, t.c_str());
-    int rc = bde_execute(st);
-    bde_finalize(st);
-    if (rc == BDE_ERROR) return BDE_ERROR;
+  try {
+    for (const std::string& t : pending(c)->texts) {
+      bde::Statement st(c, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, DESCRICAO_ERRO)"
+                           " VALUES (TAVRO.PKG_TAVRO.GET_EMPRESA, SYSDATE, :t)");
+      st.bind(0, t).execute();
+    }
+  } catch (const bde::Error&) {
+    return BDE_ERROR;
   }
   return BDE_OK;
 }
@@ -101,16 +98,16 @@ int zeraInconsistencia(bde_call* call, void*) {
 // an inconsistency pending in the package state.
 int geraCorrecao(bde_call* call, void*) {
   bde_conn* c = bde_call_conn(call);
-  bde_stmt* st = nullptr;
-  if (bde_prepare(c, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, DESCRICAO_ERRO)"
-                     " VALUES (:e, :d, :f, 'correcao')", &st) != BDE_OK)
+  try {
+    bde::Statement st(c, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, DESCRICAO_ERRO)"
+                         " VALUES (:e, :d, :f, 'correcao')");
+    st.bind(0, bde_call_arg_double(call, 0));
+    st.bind(1, bde::DateTime{bde_call_arg_datetime(call, 2)});
+    st.bind(2, bde_call_arg_double(call, 1));
+    st.execute();
+  } catch (const bde::Error&) {
     return BDE_ERROR;
-  bde_bind_double(st, 0, bde_call_arg_double(call, 0));
-  bde_bind_datetime(st, 1, bde_call_arg_datetime(call, 2));
-  bde_bind_double(st, 2, bde_call_arg_double(call, 1));
-  int rc = bde_execute(st);
-  bde_finalize(st);
-  if (rc == BDE_ERROR) return BDE_ERROR;
+  }
   if (bde_call_arg_type(call, 2) != BDE_DATETIME) return bde_call_raise(call, 20002, "data_inicial is not a date");
   if (bde_call_arg_int64(call, 0) == 99) {
     pending(c)->texts.push_back("Conta da moeda 2 ausente");

@@ -1,14 +1,13 @@
 /*
-** bde_test_util: the engine's tests on the shared test support (bdetest.h): result columns
-** as they are compared, and a fixture that builds a tiny TAVRO-like schema with the engine's
-** own DDL, plus server routines that stand in for the real server side.
+** bde_test_util: the engine's tests on the shared test support (bdetest.h): a fixture that
+** builds a tiny TAVRO-like schema with the engine's own DDL, plus server routines that stand in
+** for the real server side.
 */
 #pragma once
 
 #include <bde.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,25 +15,6 @@
 #include "rtl/DateTime.h"
 
 namespace bdetest {
-
-// One result column as the tests compare it.
-struct Column {
-  std::string name;
-  bde_coltype type;
-  int size;
-  bool operator==(const Column& o) const { return name == o.name && type == o.type && size == o.size; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Column& c) {
-  return os << c.name << ":" << int(c.type) << ":" << c.size;
-}
-
-// The columns of a result, name, type and size together.
-inline std::vector<Column> columnsOf(const Result& r) {
-  std::vector<Column> cols;
-  for (size_t i = 0; i < r.columns.size(); ++i) cols.push_back({r.columns[i], r.types[i], r.sizes[i]});
-  return cols;
-}
 
 // Days since 1899-12-30 of a calendar day.
 inline double day(int y, int m, int d) { return EncodeDate(Word(y), Word(m), Word(d)); }

@@ -32,22 +32,6 @@ std::string withNul(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-// Prepares from a text with its length, so that a NUL byte inside reaches the engine.
-Result runText(bde_conn* c, const std::string& sql) {
-  Result r;
-  bde_stmt* st = nullptr;
-  int rc = bde_prepare_text(c, sql.data(), int64_t(sql.size()), &st);
-  if (rc == BDE_OK) rc = bde_execute(st);
-  while (rc == BDE_ROW) rc = bde_step(st);
-  if (rc == BDE_ERROR) {
-    r.rc = BDE_ERROR;
-    r.code = bde_errcode(c);
-    r.error = bde_errmsg(c);
-  }
-  bde_finalize(st);
-  return r;
-}
-
 class BadInput : public SchemaTest {
  protected:
   // Every row of the tables the statements aim at, as text.
@@ -110,7 +94,7 @@ TEST_F(BadInput, EachStatementFailsWithItsErrorAndChangesNothing) {
   const std::string before = data();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.sql.substr(0, 120));
-    Result r = runText(c, k.sql);
+    Result r = run(c, k.sql);  // with its length: a NUL byte inside reaches the engine
     EXPECT_EQ(r.rc, BDE_ERROR);
     EXPECT_EQ(r.code, k.code) << r.error;
     EXPECT_NE(r.error.find(k.says), std::string::npos) << r.error;

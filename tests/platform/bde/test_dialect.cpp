@@ -12,7 +12,7 @@ namespace {
 struct ValueCase {
   const char* what;
   std::string sql;
-  std::vector<std::string> column;  // the first column of every row
+  std::vector<std::string> column;  // the only column of every row
   std::vector<Param> params = {};
 };
 
@@ -87,14 +87,13 @@ TEST_F(Dialect, ConstructsGiveOraclesValues) {
        "SELECT \"Razão\" FROM (SELECT RAZAO_SOCIAL \"Razão\" FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2)",
        {"Beta Indústria S.A."}},
   };
+  std::vector<StatementCase> statements;
   for (const ValueCase& k : cases) {
-    SCOPED_TRACE(k.what);
-    Result r = q(k.sql, k.params);
-    ASSERT_EQ(r.rc, BDE_OK) << r.error;
-    std::vector<std::string> got;
-    for (auto& row : r.rows) got.push_back(row[0]);
-    EXPECT_EQ(got, k.column);
+    Rows rows;
+    for (const std::string& v : k.column) rows.push_back({v});
+    statements.push_back({k.what, k.sql, k.params, {}, rows});
   }
+  runCases(c, statements);
 }
 
 TEST_F(Dialect, NamesAndTypesOfResultColumns) {
@@ -221,13 +220,9 @@ TEST_F(Dialect, ErrorsComeBackInOraclesForm) {
       {"a routine's own error", "BEGIN\n tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(99, 0, SYSDATE);\nEND;",
        "ORA-20001: CTB_ONLINE: contabilizacao com inconsistencias\nORA-06512: at line 2"},
   };
-  for (const ErrorCase& k : cases) {
-    SCOPED_TRACE(k.what);
-    Result r = q(k.sql, k.params);
-    ASSERT_EQ(r.rc, BDE_ERROR) << k.sql;
-    EXPECT_EQ(r.error.substr(0, k.error.size()), k.error);
-    EXPECT_EQ(r.code, std::atoi(k.error.c_str() + 4));
-  }
+  std::vector<StatementCase> statements;
+  for (const ErrorCase& k : cases) statements.push_back({.what = k.what, .sql = k.sql, .params = k.params, .error = k.error});
+  runCases(c, statements);
   // nothing of the failed statements stayed behind
   EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"), "4");
   EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"), "3");

@@ -2,24 +2,11 @@
 ** The statements the routines send, as their texts stand, with the rows and the column types
 ** each gives on the fixture's schema.
 */
-#include <algorithm>
-
 #include "bde_test_util.h"
 
 using namespace bdetest;
 
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-struct StatementCase {
-  const char* what;
-  std::string sql;
-  std::vector<Param> params;
-  std::vector<Column> columns;  // empty: not checked
-  Rows rows;
-  bool ordered = true;  // false: compared without regard to order
-};
 
 const bde_coltype T = BDE_COL_TEXT, N = BDE_COL_NUMBER, I = BDE_COL_INTEGER, L = BDE_COL_LARGEINT,
                   D = BDE_COL_DATETIME, B = BDE_COL_BLOB;
@@ -231,7 +218,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
        {{"CODIGO_INDICE", N, 0}}, {{"4"}}},
       {"list sorted by a title click",
        "SELECT * FROM (" + kCurrencyList + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" DESC /* ORDER DESC */",
-       {}, kCurrencyColumns, {}},
+       {}, kCurrencyColumns, kRowsNotCompared},
       {"row refresh", "SELECT * FROM ( " + kCurrencyList + " )\n WHERE CODIGO_INDICE = :pChaveUnica",
        {{"pChaveUnica", 2.0}}, kCurrencyColumns,
        {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"}}},
@@ -276,7 +263,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
       {"quotation days", quotationDays(), {}, {{"CODIGO", N, 0}, {"DESCRICAO", T, 3}},
        {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"}, {"1", "D+1"}, {"2", "D+2"}, {"3", "D+3"}}},
       {"mask examples", masks(), {},
-       {{"SEQUENCIAL", N, 0}, {"MASCARA", T, 18}, {"VALOR", T, 21}, {"RESULTADO", T, 25}}, {}},
+       {{"SEQUENCIAL", N, 0}, {"MASCARA", T, 18}, {"VALOR", T, 21}, {"RESULTADO", T, 25}}, kRowsNotCompared},
       {"company list of the correction",
        "SELECT/*PRG# 8630*/ * FROM(\nSELECT CODIGO_EMPRESA,\nRAZAO_SOCIAL,\nto_char(CODIGO_EMPRESA,'00') || '-' || "
        "RAZAO_SOCIAL EMPRESA,\nCGC,\nINSCRICAO_ESTADUAL\nFROM TAVRO_FIS.EMPRESA\nWHERE CODIGO_EMPRESA NOT IN (\nSELECT "
@@ -302,24 +289,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
        {{"codigo_empresa", 8.0}}, {{"1", N, 0}}, {{"1"}}},
   };
   bde_set_server_clock(0, 1, day(2026, 12, 14) + 0.5);
-  for (const StatementCase& k : cases) {
-    SCOPED_TRACE(k.what);
-    Result r = q(k.sql, k.params);
-    ASSERT_EQ(r.rc, BDE_OK) << r.error;
-    if (!k.columns.empty()) {
-      EXPECT_EQ(columnsOf(r), k.columns);
-    }
-    if (k.rows.empty() && std::string(k.what).find("no rows") != std::string::npos) {
-      EXPECT_TRUE(r.rows.empty());
-    }
-    if (k.rows.empty()) continue;
-    Rows got = r.rows, want = k.rows;
-    if (!k.ordered) {
-      std::sort(got.begin(), got.end());
-      std::sort(want.begin(), want.end());
-    }
-    EXPECT_EQ(got, want);
-  }
+  runCases(c, cases);
 }
 
 TEST_F(StatementTable, MaskExamplesKeepTheirOrderAndTexts) {

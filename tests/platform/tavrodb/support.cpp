@@ -3,8 +3,6 @@
 */
 #include "support.h"
 
-#include <gtest/gtest.h>
-
 namespace tavrotest {
 
 std::string test_role_password() {
@@ -15,13 +13,9 @@ std::string test_role_password() {
 
 Conn schema_db(const std::string& user) {
   tavrodb::install();
-  bde_conn* c = nullptr;
-  if (bde_open(":memory:", user.c_str(), nullptr, &c) != BDE_OK) {
-    ADD_FAILURE() << "cannot open a memory database";
-    return Conn(c);
-  }
+  Conn c = Conn::open(":memory:", user);
   tavrodb::create_schema(c);
-  return Conn(c);
+  return c;
 }
 
 Conn seeded_db(const std::string& user) {

@@ -30,21 +30,14 @@
 #define TAVRODB_TAVRODB_H
 
 #include <bde.h>
+#include <bde/Bde.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace tavrodb {
 
-// A database failure: the Oracle error number and the whole Oracle text.
-class Error : public std::runtime_error {
- public:
-  Error(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-  int code() const { return code_; }
-
- private:
-  int code_;
-};
+// A database failure: the Oracle error number and the whole Oracle text, the engine's own.
+using Error = bde::Error;
 
 // The demo's users: the first may do everything, the second is refused some rights and
 // some companies.
