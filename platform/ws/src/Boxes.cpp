@@ -18,8 +18,6 @@ WS_API int ws_message_box(ws_hwnd owner, const char* text, const char* caption, 
   if (buttons == 0) buttons = WS_BTN_OK;
   Pending p(WS_WAIT_MESSAGE_BOX);
   p.buttons = buttons;
-  s.pending.push_back(&p);
-  s.box_depth++;
   ws_wait w{};
   w.kind = WS_WAIT_MESSAGE_BOX;
   w.window = owner;
@@ -27,9 +25,11 @@ WS_API int ws_message_box(ws_hwnd owner, const char* text, const char* caption, 
   w.caption = caption ? caption : "";
   w.box_kind = kind;
   w.buttons = buttons;
-  int r = ask_driver(w);
-  s.box_depth--;
-  s.pending.pop_back();
+  int r;
+  {
+    const auto waiting = open_wait(p);
+    r = ask_driver(w);
+  }
   int answer = p.answer;
   if (!r || !p.answered) {
     answer = (buttons & WS_BTN_CANCEL) ? WS_ID_CANCEL : (buttons & WS_BTN_NO) ? WS_ID_NO : WS_ID_OK;
@@ -71,17 +71,17 @@ WS_API int ws_input_box(ws_hwnd owner, const char* caption, const char* prompt,
                         const char* default_text, const char** result) {
   State& s = st();
   Pending p(WS_WAIT_INPUT_BOX);
-  s.pending.push_back(&p);
-  s.box_depth++;
   ws_wait w{};
   w.kind = WS_WAIT_INPUT_BOX;
   w.window = owner;
   w.text = prompt ? prompt : "";
   w.caption = caption ? caption : "";
   w.default_text = default_text ? default_text : "";
-  int r = ask_driver(w);
-  s.box_depth--;
-  s.pending.pop_back();
+  int r;
+  {
+    const auto waiting = open_wait(p);
+    r = ask_driver(w);
+  }
   if (!r || !p.answered) {
     record_failure("the input box \"" + str(caption) + "\" was not answered");
     p.answer = 0;
@@ -105,23 +105,22 @@ WS_API int ws_input_answer(const char* text, int okay) {
 
 WS_API int ws_track_popup(ws_hwnd owner, int count, const char* const* captions,
                           const int* flags) {
-  State& s = st();
   Pending p(WS_WAIT_MENU);
   p.items = captions;
   p.flags = flags;
   p.count = count;
   p.answer = -1;
-  s.pending.push_back(&p);
-  s.box_depth++;
   ws_wait w{};
   w.kind = WS_WAIT_MENU;
   w.window = owner;
   w.item_count = count;
   w.items = captions;
   w.item_flags = flags;
-  int r = ask_driver(w);
-  s.box_depth--;
-  s.pending.pop_back();
+  int r;
+  {
+    const auto waiting = open_wait(p);
+    r = ask_driver(w);
+  }
   if (!r || !p.answered) {
     record_failure("the pop-up menu of " + describe(owner) + " was left open");
     p.answer = -1;
@@ -150,15 +149,15 @@ WS_API int ws_print_dialog(ws_hwnd owner, const char* title) {
   const std::string t = str(title);
   s.print_dialogs++;
   Pending p(WS_WAIT_PRINT_DIALOG);
-  s.pending.push_back(&p);
-  s.box_depth++;
   ws_wait w{};
   w.kind = WS_WAIT_PRINT_DIALOG;
   w.window = owner;
   w.caption = t.c_str();
-  int r = ask_driver(w);
-  s.box_depth--;
-  s.pending.pop_back();
+  int r;
+  {
+    const auto waiting = open_wait(p);
+    r = ask_driver(w);
+  }
   if (!r || !p.answered) {
     record_failure("the print dialog of \"" + t + "\" was not answered");
     ok();

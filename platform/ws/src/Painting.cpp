@@ -350,22 +350,21 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
   const std::string title = d->title;
   s.previews.push_back(doc);
   Pending p(WS_WAIT_PREVIEW);
-  s.pending.push_back(&p);
-  s.box_depth++;
   ws_wait w{};
   w.kind = WS_WAIT_PREVIEW;
   w.window = owner;
   w.document = doc;
   w.caption = title.c_str();
   bool failed = false;
-  while (!p.answered) {
-    if (!ask_driver(w)) {
-      failed = true;
-      break;
+  {
+    const auto waiting = open_wait(p);
+    while (!p.answered) {
+      if (!ask_driver(w)) {
+        failed = true;
+        break;
+      }
     }
   }
-  s.box_depth--;
-  s.pending.pop_back();
   if (failed) {
     record_failure("the print preview of \"" + title + "\" was left open");
     return fail(WS_ERR_NO_DRIVER, "the print preview was left open");

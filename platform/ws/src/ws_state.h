@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/ScopeExit.h"
 #include "ws.h"
 
 namespace ws_impl {
@@ -150,6 +151,19 @@ void set_focus(ws_hwnd h);
 // Modal loops (Modal.cpp): asks the driver once, after delivering what is queued. Returns what
 // the driver returned (0 also when there is no driver).
 int ask_driver(ws_wait& w);
+
+// Opens a wait for the driver's answer (a box, a menu, the print dialog, a preview): it is the
+// innermost pending wait, and counts in the depth the driver sees, until the guard ends.
+inline auto open_wait(Pending& p) {
+  State& s = st();
+  s.pending.push_back(&p);
+  s.box_depth++;
+  return ScopeExit([] {
+    State& s = st();
+    s.box_depth--;
+    s.pending.pop_back();
+  });
+}
 
 }  // namespace ws_impl
 
