@@ -12,6 +12,7 @@
 
 #include "engine.h"
 #include "oratext.h"
+#include "rtl/ScopeExit.h"
 
 namespace bde {
 
@@ -627,7 +628,13 @@ void dropObject(bde_conn* c, const Stmt& st) {
 void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
   endTransaction(c, "COMMIT");
   exec(c, "BEGIN IMMEDIATE");
-  try {
+  {
+    // The catalogue is read again whatever happened; a failed statement is rolled back first.
+    bool committed = false;
+    const ScopeExit reload([&] {
+      if (!committed) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      loadCatalog(c);
+    });
     switch (st.k) {
       case SK::CreateTable: createTable(c, st); break;
       case SK::CreateView: createView(c, st, sql); break;
@@ -638,12 +645,8 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
     }
     exec(c, "UPDATE \"bde$meta\" SET value = value + 1 WHERE key = 'version'");
     exec(c, "COMMIT");
-  } catch (...) {
-    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    loadCatalog(c);
-    throw;
+    committed = true;
   }
-  loadCatalog(c);
   c->epoch++;
 }
 

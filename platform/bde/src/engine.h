@@ -37,6 +37,9 @@ struct Plan {
   Translation tr;
   int64_t version = 0;
   sqlite3_stmt* idle = nullptr;
+  Plan() = default;
+  Plan(const Plan&) = delete;  // it owns the idle statement
+  Plan& operator=(const Plan&) = delete;
   ~Plan() {
     if (idle) sqlite3_finalize(idle);
   }

@@ -13,6 +13,7 @@
 
 #include "engine.h"
 #include "oratext.h"
+#include "rtl/ScopeExit.h"
 
 namespace bde {
 
@@ -27,6 +28,8 @@ struct ChangeScope {
   bool began = false, pendingBefore = false;
   int64_t changesBefore = 0;
   explicit ChangeScope(bde_conn* conn) : c(conn) {}
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
   bool live() const { return !sp.empty() && epoch == c->epoch; }
   void open() {
     if (live()) return;
@@ -131,35 +134,31 @@ void runBlock(bde_stmt* s) {
   bde_conn* c = s->conn;
   const Translation& tr = s->plan->tr;
   ChangeScope scope(c);
-  try {
-    for (size_t i = 0; i < tr.steps.size(); ++i) {
-      const Step& step = tr.steps[i];
-      switch (step.kind) {
-        case SK::Insert:
-        case SK::Update:
-        case SK::Delete: {
-          scope.open();
-          if (s->stepStmts.size() <= i) s->stepStmts.resize(i + 1, nullptr);
-          if (!s->stepStmts[i]) s->stepStmts[i] = prepareSql(c, step.sql);
-          try {
-            runDml(s, s->stepStmts[i], step.targetSchema, step.targetName, step.kind);
-          } catch (const OraError& e) {
-            throw OraError(e.code(), std::string(e.what()) + atLine(step.line));
-          }
-          break;
+  const ScopeExit undo([&scope] { scope.failure(); });  // nothing left to undo after success()
+  for (size_t i = 0; i < tr.steps.size(); ++i) {
+    const Step& step = tr.steps[i];
+    switch (step.kind) {
+      case SK::Insert:
+      case SK::Update:
+      case SK::Delete: {
+        scope.open();
+        if (s->stepStmts.size() <= i) s->stepStmts.resize(i + 1, nullptr);
+        if (!s->stepStmts[i]) s->stepStmts[i] = prepareSql(c, step.sql);
+        try {
+          runDml(s, s->stepStmts[i], step.targetSchema, step.targetName, step.kind);
+        } catch (const OraError& e) {
+          throw OraError(e.code(), std::string(e.what()) + atLine(step.line));
         }
-        case SK::Call:
-          scope.open();
-          runCall(s, i, step);
-          break;
-        case SK::Commit: endTransaction(c, "COMMIT"); break;
-        case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
-        default: break;
+        break;
       }
+      case SK::Call:
+        scope.open();
+        runCall(s, i, step);
+        break;
+      case SK::Commit: endTransaction(c, "COMMIT"); break;
+      case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
+      default: break;
     }
-  } catch (...) {
-    scope.failure();
-    throw;
   }
   scope.success();
 }
@@ -209,13 +208,9 @@ void execute(bde_stmt* s) {
     case SK::Update:
     case SK::Delete: {
       ChangeScope scope(c);
-      try {
-        scope.open();
-        runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
-      } catch (...) {
-        scope.failure();
-        throw;
-      }
+      const ScopeExit undo([&scope] { scope.failure(); });
+      scope.open();
+      runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
       scope.success();
       break;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "rtl/SysUtils.h"
+#include "rtl/ScopeExit.h"
 
 namespace {
 
@@ -68,13 +69,16 @@ void TDataSet::SetActive(bool value) {
     if (value == Active()) return;
     if (value) {
         if (BeforeOpen) BeforeOpen(this);
-        try {
+        {
+            bool opened = false;
+            const ScopeExit undo([&] {
+                if (opened) return;
+                FreeRows_();
+                FFields->Clear_();
+                InternalClose();
+            });
             InternalOpen();
-        } catch (...) {
-            FreeRows_();
-            FFields->Clear_();
-            InternalClose();
-            throw;
+            opened = true;
         }
         FBlobModified.assign(static_cast<std::size_t>(FieldCount()), false);
         FCur = FRecords.empty() ? -1 : 0;
@@ -448,12 +452,15 @@ void TDataSet::DoInsert(bool append) {
     FBof = FEof = false;
     std::fill(FBlobModified.begin(), FBlobModified.end(), false);
     SetState(dsInsert);
-    try {
+    {
+        bool initialised = false;
+        const ScopeExit undo([&] {
+            if (initialised) return;
+            DropInsertedRecord();
+            SetState(dsBrowse);
+        });
         if (OnNewRecord) OnNewRecord(this);
-    } catch (...) {
-        DropInsertedRecord();
-        SetState(dsBrowse);
-        throw;
+        initialised = true;
     }
     FModified = false;
     DataEvent(deDataSetChange);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "rtl/ScopeExit.h"
+
 // ---- TDataSource ------------------------------------------------------------------------------
 
 TDataSource::~TDataSource() {
@@ -139,13 +141,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
     FUpdating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        FUpdating = false;
-        throw;
-    }
-    FUpdating = false;
+    const ScopeExit done([this] { FUpdating = false; });
+    UpdateData();
 }
 
 void TDataLink::DataEvent_(TDataEvent event, TField* field, int info) {

@@ -24,6 +24,7 @@
 #include "json.h"
 #include "routines.h"
 #include "rtl/DateTime.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 #include "script.h"
 #include "sql_texts.h"
@@ -212,19 +213,17 @@ std::vector<unsigned char> make_logo() {
 }
 
 void seed(bde_conn* conn, const std::string& role_password, const std::string& iso_path) {
-  try {
-    run_script(conn, kSeedSql, "seed.sql");
-    load_currency_codes(conn, iso_path);
-    load_quotations(conn);
-    const std::vector<unsigned char> logo = make_logo();
-    exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
-         {{"LOGO", Blob{std::string(logo.begin(), logo.end())}}});
-    set_role_password(conn, kRole, role_password);
-    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
-  } catch (...) {
-    bde_rollback(conn);
-    throw;
-  }
+  bool committed = false;
+  const ScopeExit rollback([&] { if (!committed) bde_rollback(conn); });
+  run_script(conn, kSeedSql, "seed.sql");
+  load_currency_codes(conn, iso_path);
+  load_quotations(conn);
+  const std::vector<unsigned char> logo = make_logo();
+  exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
+       {{"LOGO", Blob{std::string(logo.begin(), logo.end())}}});
+  set_role_password(conn, kRole, role_password);
+  if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
+  committed = true;
 }
 
 bool file_exists(const std::filesystem::path& path) {
@@ -253,13 +252,11 @@ void install() {
 
 void create_schema(bde_conn* conn) {
   install();
-  try {
-    run_script(conn, kSchemaSql, "schema.sql");
-    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
-  } catch (...) {
-    bde_rollback(conn);
-    throw;
-  }
+  bool committed = false;
+  const ScopeExit rollback([&] { if (!committed) bde_rollback(conn); });
+  run_script(conn, kSchemaSql, "schema.sql");
+  if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
+  committed = true;
 }
 
 std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
@@ -294,13 +291,10 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
   int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirfd < 0) throw Error(20904, "ORA-20904: cannot open the folder of " + path);
   ::flock(dirfd, LOCK_EX);
-  struct Unlock {
-    int fd;
-    ~Unlock() {
-      ::flock(fd, LOCK_UN);
-      ::close(fd);
-    }
-  } unlock{dirfd};
+  const ScopeExit unlock([dirfd] {
+    ::flock(dirfd, LOCK_UN);
+    ::close(dirfd);
+  });
   if (must_create && file_exists(target))
     throw Error(20905, "ORA-20905: " + path + " already exists");
   if (!file_exists(target)) {
@@ -311,6 +305,8 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
     fs::remove_all(work, ec);
     fs::create_directory(work);
     try {
+      bool placed = false;  // moved into place and the work folder gone: nothing to remove
+      const ScopeExit removeWork([&] { if (!placed) fs::remove_all(work, ec); });
       bool generated = false;
       std::string password = resolve_role_password(options, generated);
       const std::string settings = options.settings_path.empty() ? settings_path_for(target.string())
@@ -319,15 +315,12 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
         throw Error(20901, "ORA-20901: cannot write the settings file " + settings + ": it is a symbolic link");
       const std::string tmp = (work / base).string();
       CreatingDatabase creating(tmp);
-      bde_conn* conn = open_as(tmp, kDemoUser);
-      try {
+      {
+        bde_conn* conn = open_as(tmp, kDemoUser);
+        const ScopeExit close([conn] { bde_close(conn); });
         create_schema(conn);
         seed(conn, password, options.iso_4217_path);
-      } catch (...) {
-        bde_close(conn);
-        throw;
       }
-      bde_close(conn);
       if (generated) {
         write_settings(options.settings_path.empty() ? settings_path_for(tmp) : options.settings_path,
                        target.string(), password);
@@ -337,12 +330,9 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
       }
       fs::rename(work / base, target);  // last: its appearance means the database is whole
       fs::remove(work);
+      placed = true;
     } catch (const fs::filesystem_error& e) {
-      fs::remove_all(work, ec);
       throw Error(20904, std::string("ORA-20904: cannot create the database: ") + e.what());
-    } catch (...) {
-      fs::remove_all(work, ec);
-      throw;
     }
   }
   return open_as(path, user);

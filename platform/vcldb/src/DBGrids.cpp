@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DisplayRecord.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
 
@@ -164,14 +165,13 @@ int TCustomDBGrid::GetDlgCode() const {
 }
 
 void TCustomDBGrid::CMExit() {
-    try {
-        WriteCell();
-    } catch (...) {
-        EndEdit();
+    bool written = false;
+    const ScopeExit leave([&] {
+        if (!written) EndEdit();  // a refused value leaves the editor closed
         TCustomControl::CMExit();
-        throw;
-    }
-    TCustomControl::CMExit();
+    });
+    WriteCell();
+    written = true;
 }
 
 void TCustomDBGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
