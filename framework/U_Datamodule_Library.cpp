@@ -4,10 +4,15 @@
 */
 #include "U_Datamodule_Library.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "rtl/SysUtils.h"
@@ -72,20 +77,56 @@ bool ValidRolePassword(const std::string& p) {
     return true;
 }
 
+// The setting's line of the settings file; empty when there is no file. The file holds a
+// password, so it is read only when it is a plain file (not a link) that only its owner may read
+// or write, as the server side has it.
+std::string ReadSettingsFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return "";
+        if (errno == ELOOP)
+            throw EDatabaseError("O arquivo de configurações " + path + " é um link simbólico: ele não é lido.");
+        throw EDatabaseError("Não foi possível ler o arquivo de configurações " + path + ": " +
+                             std::strerror(errno) + ".");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EDatabaseError("O arquivo de configurações " + path + " não é um arquivo comum: ele não é lido.");
+    }
+    if ((st.st_mode & 077) != 0) {
+        ::close(fd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw EDatabaseError("O arquivo de configurações " + path +
+                             " guarda uma senha, mas outros podem lê-lo ou gravá-lo (modo " + mode +
+                             "): ele só é lido quando apenas o dono puder lê-lo e gravá-lo (chmod 600).");
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    std::istringstream in(text);
+    const std::string key = std::string(kRolePasswordSetting) + "=";
+    std::string line, password;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, key.size(), key) == 0) password = Trim(line.substr(key.size()));
+    }
+    return password;
+}
+
 }  // namespace
 
-std::string RolePasswordSetting() {
+std::string RolePasswordSetting() { return RolePasswordSetting(HostProgramFolder() + kSettingsFileName); }
+
+std::string RolePasswordSetting(const std::string& settingsFile) {
     std::string password;
     if (const char* env = std::getenv(kRolePasswordSetting); env && *env) {
         password = env;
     } else {
-        std::ifstream in(HostProgramFolder() + kSettingsFileName);
-        const std::string key = std::string(kRolePasswordSetting) + "=";
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.compare(0, key.size(), key) == 0) password = Trim(line.substr(key.size()));
-        }
+        password = ReadSettingsFile(settingsFile);
     }
     if (password.empty())
         throw EDatabaseError("A senha do papel TAVRO_USER não está configurada (variável " +

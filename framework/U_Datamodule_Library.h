@@ -52,7 +52,11 @@ inline constexpr const char* kRolePasswordSetting = "TAVRO_ROLE_PASSWORD";
 
 // The role password setting (see the top of this file). A missing setting, or one that is not
 // 29 upper-case letters and digits (it is written into the statement without quotes), raises
-// EDatabaseError without showing the value.
+// EDatabaseError without showing the value. The settings file is read only when it is a plain
+// file, not a symbolic link, that only its owner may read or write; else EDatabaseError names
+// the file.
 std::string RolePasswordSetting();
+// The same with the settings file given.
+std::string RolePasswordSetting(const std::string& settingsFile);
 
 #endif

@@ -1,9 +1,14 @@
 /*
 ** Tests of the data module's own connection on a real TAVRO server: the connect handler enables
-** the role with the password setting, sets the session's language settings and the company.
+** the role with the password setting, sets the session's language settings and the company; the
+** settings file is read only when it is safe to.
 */
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "FrameworkFixture.h"
 #include "U_TAVRO.h"
@@ -89,5 +94,62 @@ TEST_F(OwnConnectionTest, AMissingOrMalformedSettingIsRefusedBeforeAnyStatement)
             }
         }
         EXPECT_EQ(GetEmpresaAtual().AsInteger(), 2);
+    }
+}
+
+TEST(RolePasswordSettingFile, IsReadOnlyWhenOnlyItsOwnerMayReadOrWriteItAndTheVariableStillComesFirst) {
+    ::unsetenv(kRolePasswordSetting);
+    fwtest::TempDir dir;
+    const std::string password = fwtest::RandomRolePassword();
+    const std::string file = dir.path() + "/tavro.settings";
+    std::ofstream(file) << "# settings\n" << kRolePasswordSetting << "=" << password << "\n";
+    const std::string link = dir.path() + "/link.settings";
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+
+    const struct {
+        const char* name;
+        mode_t mode;       // of the file
+        bool throughLink;  // read through the symbolic link
+        const char* message;  // nullptr: the password is read
+    } cases[] = {{"owner only", 0600, false, nullptr},
+                 {"owner may only read", 0400, false, nullptr},
+                 {"group may read", 0640, false, "modo 0640"},
+                 {"others may read", 0604, false, "modo 0604"},
+                 {"group may write", 0620, false, "modo 0620"},
+                 {"others may write", 0602, false, "modo 0602"},
+                 {"a symbolic link to a sound file", 0600, true, "link simbólico"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const std::string path = c.throughLink ? link : file;
+        if (!c.message) {
+            EXPECT_EQ(RolePasswordSetting(path), password);
+            continue;
+        }
+        try {
+            RolePasswordSetting(path);
+            ADD_FAILURE() << "read";
+        } catch (const EDatabaseError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << "the file is not named: " << text;
+            EXPECT_EQ(text.find(password), std::string::npos) << "the password is shown";
+        }
+    }
+
+    // The environment variable comes before any file, sound or not.
+    const std::string fromEnvironment = fwtest::RandomRolePassword();
+    ::setenv(kRolePasswordSetting, fromEnvironment.c_str(), 1);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(RolePasswordSetting(file), fromEnvironment);
+    EXPECT_EQ(RolePasswordSetting(link), fromEnvironment);
+    ::unsetenv(kRolePasswordSetting);
+
+    // No file at all is no setting.
+    try {
+        RolePasswordSetting(dir.path() + "/none.settings");
+        ADD_FAILURE() << "read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("não está configurada"), std::string::npos) << e.what();
     }
 }

@@ -51,7 +51,7 @@ TEST(Exports, EachLibraryExportsOnlyWhatItsTableNames) {
         EXPECT_TRUE(expected.count("DBSync") && expected.count("LibExit"));
         EXPECT_EQ(DynamicSymbols(library, "--defined-only"), expected);
         const std::set<std::string> imported = DynamicSymbols(library, "--undefined-only");
-        for (const char* name : {"ws_create_window", "ws_message_box", "bde_prepare", "bde_execute"})
+        for (const char* name : {"ws_create_window", "ws_message_box", "bde_prepare_text", "bde_execute"})
             EXPECT_EQ(imported.count(name), 1u) << name << " is not taken from the shared library";
     }
 }

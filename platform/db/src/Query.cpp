@@ -257,7 +257,8 @@ void TQuery::PrepareStatement() {
     const std::string text = Text();
     if (Trim(text).empty()) Error_("No SQL statement available");
     bde_stmt* stmt = nullptr;
-    if (bde_prepare(db->Handle(), text.c_str(), &stmt) != BDE_OK) {
+    // With its length, so a NUL inside the text is refused rather than ending the statement there.
+    if (bde_prepare_text(db->Handle(), text.data(), static_cast<int64_t>(text.size()), &stmt) != BDE_OK) {
         if (stmt) bde_finalize(stmt);
         RaiseEngineError(db->Handle());
     }

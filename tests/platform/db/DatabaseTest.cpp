@@ -142,4 +142,18 @@ TEST_F(Database, EngineErrorsCarryTheEnginesText) {
     }
 }
 
+TEST_F(Database, AQueryWhoseTextHoldsANulIsRefusedAndNothingRuns) {
+    // Cut at the NUL, this would delete every row of the table.
+    using namespace std::string_literals;
+    auto q = Query({"DELETE FROM TAVRO_FIN.INDICE \0WHERE CODIGO_INDICE = 3"s});
+    try {
+        q->ExecSQL();
+        FAIL() << "no error";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-00911: invalid character (a NUL byte at offset 29 of the statement)");
+        EXPECT_EQ(e.Errors(0).NativeError, 911);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TAVRO_FIN.INDICE"), "3");
+}
+
 }  // namespace
