@@ -3,7 +3,7 @@
 ** pending work, statement-level rollback, blocks, sequences outside transactions, package state,
 ** and two sessions on one file database.
 */
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 using namespace bdetest;
 

@@ -4,7 +4,7 @@
 ** and setting its field, the grid (default columns, current row, cell editing, read-only
 ** columns, title clicks, its pop-up menu before the window's) and the check box's values.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 #include "db/DB.h"
 #include "vcl/DBCtrls.h"

@@ -13,7 +13,7 @@
 #include <map>
 #include <tuple>
 
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 using ::testing::ElementsAre;

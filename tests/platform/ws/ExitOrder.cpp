@@ -1,5 +1,5 @@
 /*
-** exit_order: a program whose class-library objects are made before the window system is
+** ExitOrder: a program whose class-library objects are made before the window system is
 ** first used, so that they are destroyed after it at exit, and whose destructors still free
 ** windows then. The program must end normally (exit status 0): no crash, no abort.
 **

@@ -1,10 +1,10 @@
 /*
-** bde_test_util: the test fixture's schema and the server routines that stand in for the real
+** BdeFixture: the test fixture's schema and the server routines that stand in for the real
 ** server side (company of the session, rights, the message function, the account hierarchy,
 ** pending inconsistencies kept as package state, a correction procedure that writes and may
 ** fail with CTB_ONLINE, the role check).
 */
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 #include <cstring>
 #include <string>

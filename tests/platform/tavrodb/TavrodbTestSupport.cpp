@@ -1,7 +1,7 @@
 /*
-** Test support of the TAVRO server side (see support.h).
+** Test support of the TAVRO server side (see TavrodbTestSupport.h).
 */
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 namespace tavrotest {
 

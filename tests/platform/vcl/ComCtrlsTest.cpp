@@ -3,7 +3,7 @@
 ** separators and other controls keep their widths, and a click at a place on the bar reaches
 ** the control that sits there.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 namespace {
 

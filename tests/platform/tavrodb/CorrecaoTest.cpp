@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 using ::testing::HasSubstr;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 using namespace bdetest;
 

@@ -1,5 +1,5 @@
 /*
-** bde_test_util: the engine's tests on the shared test support (bdetest.h): a fixture that
+** BdeFixture: the engine's tests on the shared test support (bdetest.h): a fixture that
 ** builds a tiny TAVRO-like schema with the engine's own DDL, plus server routines that stand in
 ** for the real server side.
 */

@@ -3,7 +3,7 @@
 ** derived edit overrides), memos, combo boxes, check and radio buttons, list boxes, page
 ** controls, pop-up menus opened with the mouse, the clipboard and the cursor.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 namespace {
 

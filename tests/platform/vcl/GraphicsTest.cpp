@@ -3,7 +3,7 @@
 ** control painted (a derived edit that paints itself while unfocused, as TNumEdit does), and
 ** BMP images read from bytes, malformed ones refused.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 */
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 

@@ -14,7 +14,7 @@
 #include <set>
 #include <sstream>
 
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 using namespace bdetest;
 

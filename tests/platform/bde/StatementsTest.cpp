@@ -2,7 +2,7 @@
 ** The statements the routines send, as their texts stand, with the rows and the column types
 ** each gives on the fixture's schema.
 */
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 using namespace bdetest;
 

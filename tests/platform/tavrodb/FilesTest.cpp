@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "routines.h"
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 using ::testing::HasSubstr;

@@ -2,7 +2,7 @@
 ** SQL and the run-time library side by side: the engine's case mapping, lengths, invalid UTF-8
 ** and calendar arithmetic give what the run-time library gives for the same text and dates.
 */
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 

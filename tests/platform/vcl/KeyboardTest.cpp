@@ -4,7 +4,7 @@
 ** key preview before the control, characters through key preview and the control's key
 ** press, tab order, and the order of exit and enter handling.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 */
 #include <cmath>
 
-#include "bde_test_util.h"
+#include "BdeFixture.h"
 
 using namespace bdetest;
 

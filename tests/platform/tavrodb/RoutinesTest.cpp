@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 using ::testing::HasSubstr;

@@ -4,7 +4,7 @@
 ** that runs out of input), Release, CreateForm's reference, exceptions from the create, show
 ** and close handlers, EAbort, and derived windows replacing a base window's handler.
 */
-#include "support.h"
+#include "VclFixture.h"
 
 #include "db/DBTables.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support.h"
+#include "TavrodbTestSupport.h"
 
 using namespace tavrotest;
 using ::testing::HasSubstr;
