@@ -12,10 +12,8 @@ void EnterMovesOn(TCustomForm* Form, char32_t& Key) {
     if (Key != U'\r') return;
     TWinControl* focused = Form->ActiveControl();
     if (auto* grid = dynamic_cast<TDBGrid*>(focused)) {
-        if (grid->SelectedIndex() < grid->FieldCount() - 1)
-            grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-        else
-            grid->SetSelectedIndex(0);
+        if (grid->SelectedIndex() < grid->FieldCount() - 1) grid->SetSelectedIndex(grid->SelectedIndex() + 1);
+        else grid->SetSelectedIndex(0);
         return;
     }
     if (dynamic_cast<TCustomMemo*>(focused)) return;

@@ -95,8 +95,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     DBGrid1->SetParent(this);
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
-                       dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
     DBGrid1->SetDataSource(DataSource1);
     DBGrid1->SetPopupMenu(PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
@@ -225,7 +225,10 @@ Clausulas AchaClausulas(const std::string& s) {
             for (;;) {
                 j = s.find(ch, j);
                 if (j == npos) Recusa(ch == '\'' ? "um literal não termina" : "um nome entre aspas não termina");
-                if (j + 1 < s.size() && s[j + 1] == ch) { j += 2; continue; }
+                if (j + 1 < s.size() && s[j + 1] == ch) {
+                    j += 2;
+                    continue;
+                }
                 break;
             }
             i = j + 1;

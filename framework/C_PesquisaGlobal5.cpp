@@ -84,8 +84,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     DBGrid1->SetParent(this);
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
-                       dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
     DBGrid1->SetDataSource(DataSource1);
     DBGrid1->SetPopupMenu(PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };

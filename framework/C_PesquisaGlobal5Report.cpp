@@ -426,8 +426,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(TcxGridTableVie
         ACanvas->Font()->SetColor(clWhite);
         ACanvas->Brush()->Color = kCorLinhaSelecionada;
     } else {
-        const bool inativo =
-            pnlAtivo->Visible() && AViewInfo->GridRecord()->DisplayTexts(grdAtivo->Index()) != "1";
+        const bool inativo = pnlAtivo->Visible() && AViewInfo->GridRecord()->DisplayTexts(grdAtivo->Index()) != "1";
         ACanvas->Font()->SetColor(inativo ? clRed : clBlack);
     }
     ACanvas->FillRect(AViewInfo->Bounds);

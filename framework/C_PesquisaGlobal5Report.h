@@ -35,11 +35,11 @@
 
 struct TParametrosPesquisa {
     std::string Sql;
-    Variant ResultField = 1;      // among the columns after SEL
-    Variant DefaultField = 2;     // in the field choice (neither SEL nor the active flag)
-    Variant DefaultOperator = 3;  // "Contendo"
-    std::string nomeCampoAtivo;   // upper case; empty: ATIVO when the statement holds it
-    pgStyle Style = pgWordSearch; // carried; the search bar shows whatever it holds
+    Variant ResultField = 1;       // among the columns after SEL
+    Variant DefaultField = 2;      // in the field choice (neither SEL nor the active flag)
+    Variant DefaultOperator = 3;   // "Contendo"
+    std::string nomeCampoAtivo;    // upper case; empty: ATIVO when the statement holds it
+    pgStyle Style = pgWordSearch;  // carried; the search bar shows whatever it holds
     bool utilizaMultiplasSelecao = false;
 };
 
@@ -115,7 +115,7 @@ private:
     // Sets SEL of every row by the rule, in display order; the current row stays.
     void MarcaTodas(int (*regra)(int atual));
     std::unique_ptr<TStringList> Escolhidos() const;
-    int FModo = 0;             // 1: the search box takes the focus on show, 0: the grid
+    int FModo = 0;                // 1: the search box takes the focus on show, 0: the grid
     bool FRepondoFiltro = false;  // the show puts the filter back without searching
 };
 

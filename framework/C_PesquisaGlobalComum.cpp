@@ -79,8 +79,8 @@ TCursorPesquisa::TCursorPesquisa() { Screen->SetCursor(crHourGlass); }
 
 TCursorPesquisa::~TCursorPesquisa() { Screen->SetCursor(crDefault); }
 
-TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption,
-                    const std::string& shortcut, TNotifyEvent onClick) {
+TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
+                    TNotifyEvent onClick) {
     auto* item = new TMenuItem(menu->Owner());
     item->SetName(name);
     item->Caption = caption;
@@ -90,8 +90,7 @@ TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string
     return item;
 }
 
-TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption,
-                        TNotifyEvent onClick) {
+TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick) {
     auto* button = new TToolButton(bar->Owner());
     button->SetName(name);
     button->SetParent(bar);
@@ -103,8 +102,7 @@ TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::strin
     return button;
 }
 
-void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula,
-                TRadioButton*& identico) {
+void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula, TRadioButton*& identico) {
     TComponent* owner = parent->Owner();
     const struct {
         TRadioButton*& button;

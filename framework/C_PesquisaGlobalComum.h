@@ -61,14 +61,12 @@ public:
 };
 
 // A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
-TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption,
-                    const std::string& shortcut, TNotifyEvent onClick);
+TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
+                    TNotifyEvent onClick);
 // A tool bar button with its caption in bold navy.
-TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption,
-                        TNotifyEvent onClick);
+TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick);
 // The three case buttons on the parent, "&Maiúsculas" chosen.
-void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula,
-                TRadioButton*& identico);
+void BotoesCaso(TWinControl* parent, TRadioButton*& maiuscula, TRadioButton*& minuscula, TRadioButton*& identico);
 TCasoPesquisa CasoEscolhido(const TRadioButton* maiuscula, const TRadioButton* minuscula);
 // The field names of the data set, in order, as the items of the combo box.
 void PreencheCampos(TComboBox* combo, const TDataSet& dataSet);

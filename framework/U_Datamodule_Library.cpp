@@ -86,8 +86,8 @@ std::string ReadSettingsFile(const std::string& path) {
         if (errno == ENOENT) return "";
         if (errno == ELOOP)
             throw EDatabaseError("O arquivo de configurações " + path + " é um link simbólico: ele não é lido.");
-        throw EDatabaseError("Não foi possível ler o arquivo de configurações " + path + ": " +
-                             std::strerror(errno) + ".");
+        throw EDatabaseError("Não foi possível ler o arquivo de configurações " + path + ": " + std::strerror(errno) +
+                             ".");
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -81,10 +81,8 @@ void ShowRoutineForm(TForm* Form, bool Modal) {
     }
     // Freed whatever happens in between, as the window is the call's to destroy.
     std::unique_ptr<TForm> form(Form);
-    if (servidor - 0.125 > local || servidor + 0.125 < local)
-        MessageDlg(kMsgRelogioDiferente, mtWarning, mbOK);
-    else
-        form->ShowModal();
+    if (servidor - 0.125 > local || servidor + 0.125 < local) MessageDlg(kMsgRelogioDiferente, mtWarning, mbOK);
+    else form->ShowModal();
 }
 
 namespace {

@@ -28,8 +28,7 @@ void LibInit();
 void ShowRoutineForm(TForm* Form, bool Modal);
 
 // The warning shown instead of a modal routine window when the clocks disagree.
-inline constexpr const char* kMsgRelogioDiferente =
-    "Data/hora do servidor é muito diferente do computador local.";
+inline constexpr const char* kMsgRelogioDiferente = "Data/hora do servidor é muito diferente do computador local.";
 
 // For the library unit: its start failed with this message (an ELF constructor cannot throw);
 // every export then raises it instead of running.

@@ -19,12 +19,9 @@ struct ColunaRelatorio {
     TAlignment Alignment;
 };
 const ColunaRelatorio kColunas[] = {
-    {"Empresa", "CODIGO_EMPRESA", 0, 14, taRightJustify},
-    {"Data", "DATA", 17, 19, taLeftJustify},
-    {"Chave", "CHAVE", 38, 18, taRightJustify},
-    {"Espécie", "ESPECIE", 59, 30, taLeftJustify},
-    {"Documento", "DOCUMENTO", 91, 30, taLeftJustify},
-    {"Descrição", "DESCRICAO_ERRO", 123, 74.3, taLeftJustify},
+    {"Empresa", "CODIGO_EMPRESA", 0, 14, taRightJustify}, {"Data", "DATA", 17, 19, taLeftJustify},
+    {"Chave", "CHAVE", 38, 18, taRightJustify},           {"Espécie", "ESPECIE", 59, 30, taLeftJustify},
+    {"Documento", "DOCUMENTO", 91, 30, taLeftJustify},    {"Descrição", "DESCRICAO_ERRO", 123, 74.3, taLeftJustify},
 };
 
 void SetFont(TFont* font, int size, TFontStyles style) {
@@ -35,7 +32,8 @@ void SetFont(TFont* font, int size, TFontStyles style) {
 }
 
 template <class T>
-T* Put(TComponent* owner, TppBand* band, const std::string& name, double left, double top, double width, double height) {
+T* Put(TComponent* owner, TppBand* band, const std::string& name, double left, double top, double width,
+       double height) {
     T* c = new T(owner);
     c->SetName(name);
     c->SetBand(band);
@@ -46,8 +44,8 @@ T* Put(TComponent* owner, TppBand* band, const std::string& name, double left, d
     return c;
 }
 
-TppLabel* PutLabel(TComponent* owner, TppBand* band, const std::string& name, const std::string& caption,
-                   double left, double top, double width, int size, TFontStyles style) {
+TppLabel* PutLabel(TComponent* owner, TppBand* band, const std::string& name, const std::string& caption, double left,
+                   double top, double width, int size, TFontStyles style) {
     auto* label = Put<TppLabel>(owner, band, name, left, top, width, 5);
     label->Caption = caption;
     SetFont(label->Font(), size, style);
@@ -71,9 +69,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = new TQuery(this);
     Q_Inconsistencia->SetName("Q_Inconsistencia");
     Q_Inconsistencia->SetDatabaseName("Data_Base");
-    for (const char* line : {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
-                             "  from tavro_fis.inconsistencia_contabilizacao i", "order by i.data,",
-                             "         i.especie", " "})
+    for (const char* line :
+         {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
+          "  from tavro_fis.inconsistencia_contabilizacao i", "order by i.data,", "         i.especie", " "})
         Q_Inconsistencia->SQL()->Add(line);
     DS_Inconsistencia = new TDataSource(this);
     DS_Inconsistencia->SetName("DS_Inconsistencia");
@@ -157,8 +155,8 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeReport() {
     ppHeaderBand1->SetName("ppHeaderBand1");
     ppHeaderBand1->SetReport(Relatorio);
     ppHeaderBand1->Height = 30;
-    TppLabel* titulo = PutLabel(this, ppHeaderBand1, "ppLabel1", "Relação Inconsistências Contabilização", 0, 1,
-                                largura, 14, fsBold);
+    TppLabel* titulo =
+        PutLabel(this, ppHeaderBand1, "ppLabel1", "Relação Inconsistências Contabilização", 0, 1, largura, 14, fsBold);
     titulo->Alignment = taRightJustify;
     titulo->Height = 7;
     PutLabel(this, ppHeaderBand1, "ppLabel2", "Empresa:", 0, 10, 16, 9, fsItalic);
@@ -168,8 +166,8 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeReport() {
     Put<TppLine>(this, ppHeaderBand1, "ppLine1", 0, 22, largura, 1);
     int n = 4;
     for (const ColunaRelatorio& c : kColunas) {
-        TppLabel* heading = PutLabel(this, ppHeaderBand1, "ppLabel" + std::to_string(n++), c.Titulo, c.Left, 23.5,
-                                     c.Width, 8, 0);
+        TppLabel* heading =
+            PutLabel(this, ppHeaderBand1, "ppLabel" + std::to_string(n++), c.Titulo, c.Left, 23.5, c.Width, 8, 0);
         heading->Alignment = c.Alignment;
     }
     Put<TppLine>(this, ppHeaderBand1, "ppLine2", 0, 28, largura, 1);
@@ -182,9 +180,9 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeReport() {
     int d = 1;
     for (const ColunaRelatorio& c : kColunas) {
         const bool memo = std::string(c.Campo) == "DESCRICAO_ERRO";
-        TppDBText* text = memo ? Put<TppDBMemo>(this, ppDetailBand1, "ppDBMemo1", c.Left, 0.5, c.Width, 4)
-                               : Put<TppDBText>(this, ppDetailBand1, "ppDBText" + std::to_string(d++), c.Left, 0.5,
-                                                c.Width, 4);
+        TppDBText* text =
+            memo ? Put<TppDBMemo>(this, ppDetailBand1, "ppDBMemo1", c.Left, 0.5, c.Width, 4)
+                 : Put<TppDBText>(this, ppDetailBand1, "ppDBText" + std::to_string(d++), c.Left, 0.5, c.Width, 4);
         text->DataPipeline = Q_Relatorio;
         text->DataField = c.Campo;
         text->Alignment = c.Alignment;

@@ -46,8 +46,7 @@ void LeParametrosSessao(std::string& Parametros) {
     query->Open();
     TStringList lines;
     for (; !query->Eof(); query->Next()) {
-        const std::string name =
-            StringReplace(query->FieldByName("name")->AsString(), "*BDE*", "", rfReplaceAll);
+        const std::string name = StringReplace(query->FieldByName("name")->AsString(), "*BDE*", "", rfReplaceAll);
         lines.Add(name + "=" + query->FieldByName("c_value")->AsString());
     }
     Parametros = lines.Text();
@@ -77,9 +76,8 @@ std::unique_ptr<TBitmap> GetLogotipoEmpresa() {
     }
 }
 
-Variant GetValorCampo(const std::string& tabela, const std::string& campo,
-                      const std::string& campoChave, const std::string& condicao,
-                      const Variant& valorChave) {
+Variant GetValorCampo(const std::string& tabela, const std::string& campo, const std::string& campoChave,
+                      const std::string& condicao, const Variant& valorChave) {
     auto query = NewQuery("data_base");
     query->SQL()->Add("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty()) query->SQL()->Add("AND (" + condicao + ")");

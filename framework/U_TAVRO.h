@@ -34,9 +34,8 @@ std::unique_ptr<TBitmap> GetLogotipoEmpresa();
 // The first column of the row of tabela whose campoChave equals valorChave (always a bound
 // parameter), with the column's own type; Null when there is no row. tabela, campo, campoChave
 // and condicao are written into the statement as they are: callers pass their own constants.
-Variant GetValorCampo(const std::string& tabela, const std::string& campo,
-                      const std::string& campoChave, const std::string& condicao,
-                      const Variant& valorChave);
+Variant GetValorCampo(const std::string& tabela, const std::string& campo, const std::string& campoChave,
+                      const std::string& condicao, const Variant& valorChave);
 // The next value of a sequence named by the calling code; "Sequence <name> não existe!" on any
 // failure.
 double GetProximoSequencial(const std::string& sequencia);

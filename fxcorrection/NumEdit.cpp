@@ -236,8 +236,8 @@ void TNumEdit::WMPaint(TWMPaint& message) {
         TCustomEdit::WMPaint(message);  // the edit control shows the text as typed
         return;
     }
-    const std::string text = FShowSeparator ? GroupedText((double)GetValue(), FDecimals)
-                                            : FixedText((double)GetValue(), FDecimals);
+    const std::string text =
+        FShowSeparator ? GroupedText((double)GetValue(), FDecimals) : FixedText((double)GetValue(), FDecimals);
     const bool ownDC = message.DC == 0;
     const int dc = ownDC ? ws_begin_paint(Handle()) : message.DC;
     struct Release {

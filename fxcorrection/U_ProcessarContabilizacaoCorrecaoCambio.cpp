@@ -48,20 +48,21 @@ TF_ProcessarContabilizacaoCorrecaoCambio::TF_ProcessarContabilizacaoCorrecaoCamb
     Q_Empresa = new TQuery(this);
     Q_Empresa->SetName("Q_Empresa");
     Q_Empresa->SetDatabaseName("Data_Base");
-    for (const char* line : {
-             "SELECT/*PRG# 8630*/ * FROM(",
-             "SELECT CODIGO_EMPRESA,",
-             "RAZAO_SOCIAL,",
-             "to_char(CODIGO_EMPRESA,'00') || '-' || RAZAO_SOCIAL EMPRESA,",
-             "CGC,",
-             "INSCRICAO_ESTADUAL",
-             "FROM TAVRO_FIS.EMPRESA",
-             "WHERE CODIGO_EMPRESA NOT IN (",
-             "SELECT CODIGO_EMPRESA_FILIAL FROM TAVRO_FIS.FILIAL WHERE CODIGO_EMPRESA <> CODIGO_EMPRESA_FILIAL AND COLIGADA = 0)",
-             "ORDER BY RAZAO_SOCIAL",
-             ")",
-             "WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TAVRO.EMPRESAS_PERMITIDAS)",
-         })
+    for (
+        const char* line : {
+            "SELECT/*PRG# 8630*/ * FROM(",
+            "SELECT CODIGO_EMPRESA,",
+            "RAZAO_SOCIAL,",
+            "to_char(CODIGO_EMPRESA,'00') || '-' || RAZAO_SOCIAL EMPRESA,",
+            "CGC,",
+            "INSCRICAO_ESTADUAL",
+            "FROM TAVRO_FIS.EMPRESA",
+            "WHERE CODIGO_EMPRESA NOT IN (",
+            "SELECT CODIGO_EMPRESA_FILIAL FROM TAVRO_FIS.FILIAL WHERE CODIGO_EMPRESA <> CODIGO_EMPRESA_FILIAL AND COLIGADA = 0)",
+            "ORDER BY RAZAO_SOCIAL",
+            ")",
+            "WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TAVRO.EMPRESAS_PERMITIDAS)",
+        })
         Q_Empresa->SQL()->Add(line);
     DS_Empresa = new TDataSource(this);
     DS_Empresa->SetName("DS_Empresa");
@@ -236,7 +237,8 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::ExecutaCorrecao() {
     }
     auto correcao = NovaQuery();
     correcao->SQL()->Add("BEGIN ");
-    correcao->SQL()->Add(" tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, :data_inicial); ");
+    correcao->SQL()->Add(
+        " tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, :data_inicial); ");
     correcao->SQL()->Add(" commit; ");
     correcao->SQL()->Add("END; ");
     correcao->ParamByName("codigo_empresa")->SetDataType(ftFloat);
@@ -244,8 +246,9 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::ExecutaCorrecao() {
     correcao->ParamByName("id_filial")->SetDataType(ftFloat);
     correcao->ParamByName("id_filial")->SetAsFloat(DBLookupComboBox2->KeyValue().AsFloat());
     correcao->ParamByName("data_inicial")->SetDataType(ftDate);
-    correcao->ParamByName("data_inicial")->SetAsDate(StrToDate(
-        "01/" + FloatToStr((double)NumEdit3->Value()) + "/" + FloatToStr((double)NumEdit2->Value())));
+    correcao->ParamByName("data_inicial")
+        ->SetAsDate(
+            StrToDate("01/" + FloatToStr((double)NumEdit3->Value()) + "/" + FloatToStr((double)NumEdit2->Value())));
     correcao->ExecSQL();
 }
 
@@ -258,8 +261,9 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
         F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();
         F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Open();
         if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->IsEmpty() &&
-            MessageDlg("Algumas informações não foram geradas devido a existência de inconsitências, deseja visualizá-las ?",
-                       mtInformation, mbYes | mbNo) == mrYes)
+            MessageDlg(
+                "Algumas informações não foram geradas devido a existência de inconsitências, deseja visualizá-las ?",
+                mtInformation, mbYes | mbNo) == mrYes)
             F_ProcessarContabilizacaoInconsistencia->ShowModal();
     }
     MessageDlg("Processamento concluído !", mtInformation, mbOK);

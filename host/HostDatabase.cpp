@@ -18,8 +18,7 @@ namespace {
 
 // dd/mm/yyyy hh:nn:ss of a date-time, to the nearest second, whatever the library's settings.
 std::string DateTimeText(double value) {
-    return FormatDateTime("dd/mm/yyyy hh:nn:ss", std::round(value * 86400.0) / 86400.0,
-                          TFormatSettings{});
+    return FormatDateTime("dd/mm/yyyy hh:nn:ss", std::round(value * 86400.0) / 86400.0, TFormatSettings{});
 }
 
 std::string Cell(const bde::Statement& st, int col) {
@@ -32,14 +31,11 @@ std::string Cell(const bde::Statement& st, int col) {
 }
 
 // The engine's failure as the host reports it: what it was doing, then the engine's text.
-[[noreturn]] void Fail(const std::string& what, const bde::Error& e) {
-    throw DatabaseError(what + ": " + e.what());
-}
+[[noreturn]] void Fail(const std::string& what, const bde::Error& e) { throw DatabaseError(what + ": " + e.what()); }
 
 }  // namespace
 
-HostDatabase::HostDatabase(const std::string& path, const std::string& user,
-                           const std::string& settingsPath)
+HostDatabase::HostDatabase(const std::string& path, const std::string& user, const std::string& settingsPath)
     : FPath(path), FUser(user) {
     tavrodb::SeedOptions options;
     options.settings_path = settingsPath;
@@ -70,7 +66,8 @@ void HostDatabase::WriteHandOver(const HandOver& handOver) {
     }
     std::optional<bde::Statement> st;
     try {
-        st.emplace(FConn, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :C_VALUE, :N_VALUE)");
+        st.emplace(FConn,
+                   "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :C_VALUE, :N_VALUE)");
     } catch (const bde::Error& e) {
         Fail("writing the hand-over rows", e);
     }
@@ -105,8 +102,7 @@ void HostDatabase::SetScreen(const std::string& screen) {
     }
 }
 
-void HostDatabase::RunOn(bde_conn* conn, const std::string& sql, std::ostream& out,
-                         const std::string& indent) {
+void HostDatabase::RunOn(bde_conn* conn, const std::string& sql, std::ostream& out, const std::string& indent) {
     try {
         bde::Statement st(conn, sql);
         bool row = st.execute();

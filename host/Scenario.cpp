@@ -35,7 +35,8 @@ long long ParseInteger(const std::string& text, const std::string& what) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (text.empty() || used != text.size()) throw std::runtime_error(what + " must be a whole number, not '" + text + "'");
+    if (text.empty() || used != text.size())
+        throw std::runtime_error(what + " must be a whole number, not '" + text + "'");
     return value;
 }
 
@@ -49,12 +50,11 @@ double ParseNumber(const std::string& text, const std::string& what) {
 // "Enter", "Esc", "Ctrl+S", "Shift+Tab", "F3", "A", "5".
 void ParseKey(const std::string& spec, int& vk, int& shift) {
     static const std::pair<const char*, int> kNames[] = {
-        {"enter", WS_VK_RETURN}, {"return", WS_VK_RETURN}, {"esc", WS_VK_ESCAPE},
-        {"escape", WS_VK_ESCAPE}, {"tab", WS_VK_TAB}, {"space", WS_VK_SPACE},
-        {"backspace", WS_VK_BACK}, {"del", WS_VK_DELETE}, {"delete", WS_VK_DELETE},
-        {"ins", WS_VK_INSERT}, {"insert", WS_VK_INSERT}, {"home", WS_VK_HOME}, {"end", WS_VK_END},
-        {"pgup", WS_VK_PRIOR}, {"pgdn", WS_VK_NEXT}, {"up", WS_VK_UP}, {"down", WS_VK_DOWN},
-        {"left", WS_VK_LEFT}, {"right", WS_VK_RIGHT}};
+        {"enter", WS_VK_RETURN},  {"return", WS_VK_RETURN}, {"esc", WS_VK_ESCAPE},     {"escape", WS_VK_ESCAPE},
+        {"tab", WS_VK_TAB},       {"space", WS_VK_SPACE},   {"backspace", WS_VK_BACK}, {"del", WS_VK_DELETE},
+        {"delete", WS_VK_DELETE}, {"ins", WS_VK_INSERT},    {"insert", WS_VK_INSERT},  {"home", WS_VK_HOME},
+        {"end", WS_VK_END},       {"pgup", WS_VK_PRIOR},    {"pgdn", WS_VK_NEXT},      {"up", WS_VK_UP},
+        {"down", WS_VK_DOWN},     {"left", WS_VK_LEFT},     {"right", WS_VK_RIGHT}};
     shift = 0;
     std::string rest = spec;
     for (;;) {
@@ -69,11 +69,17 @@ void ParseKey(const std::string& spec, int& vk, int& shift) {
     }
     const std::string key = LowerCase(rest);
     for (const auto& [name, code] : kNames) {
-        if (key == name) { vk = code; return; }
+        if (key == name) {
+            vk = code;
+            return;
+        }
     }
     if (key.size() >= 2 && key[0] == 'f' && std::isdigit(static_cast<unsigned char>(key[1]))) {
         const long long n = ParseInteger(key.substr(1), "a function key");
-        if (n >= 1 && n <= 12) { vk = WS_VK_F1 + static_cast<int>(n) - 1; return; }
+        if (n >= 1 && n <= 12) {
+            vk = WS_VK_F1 + static_cast<int>(n) - 1;
+            return;
+        }
     }
     if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
         vk = std::toupper(static_cast<unsigned char>(rest[0]));
@@ -87,10 +93,10 @@ struct Button {
     int Bit;
     int Id;
 };
-const Button kButtons[] = {{"Yes", WS_BTN_YES, WS_ID_YES},       {"No", WS_BTN_NO, WS_ID_NO},
-                           {"OK", WS_BTN_OK, WS_ID_OK},          {"Cancel", WS_BTN_CANCEL, WS_ID_CANCEL},
-                           {"Abort", WS_BTN_ABORT, WS_ID_ABORT}, {"Retry", WS_BTN_RETRY, WS_ID_RETRY},
-                           {"Ignore", WS_BTN_IGNORE, WS_ID_IGNORE}, {"All", WS_BTN_ALL, WS_ID_ALL}};
+const Button kButtons[] = {
+    {"Yes", WS_BTN_YES, WS_ID_YES},          {"No", WS_BTN_NO, WS_ID_NO},          {"OK", WS_BTN_OK, WS_ID_OK},
+    {"Cancel", WS_BTN_CANCEL, WS_ID_CANCEL}, {"Abort", WS_BTN_ABORT, WS_ID_ABORT}, {"Retry", WS_BTN_RETRY, WS_ID_RETRY},
+    {"Ignore", WS_BTN_IGNORE, WS_ID_IGNORE}, {"All", WS_BTN_ALL, WS_ID_ALL}};
 
 const char* BoxKindName(int kind) {
     switch (kind) {
@@ -150,7 +156,10 @@ std::string CellShown(ws_hwnd grid, int row, int column) {
     checked.index = row;
     checked.index2 = column;
     if (ws_query_window(grid, &checked) == WS_OK)
-        text = std::string(checked.value == 1 ? "[x]" : checked.value == 2 ? "[-]" : "[ ]") + (text.empty() ? "" : " " + text);
+        text = std::string(checked.value == 1   ? "[x]"
+                           : checked.value == 2 ? "[-]"
+                                                : "[ ]") +
+               (text.empty() ? "" : " " + text);
     ws_query colors{};
     colors.what = WS_Q_CELL_COLORS;
     colors.index = row;
@@ -180,17 +189,15 @@ std::vector<ScriptLine> ReadScript(const std::string& path) {
     return lines;
 }
 
-Scenario::Scenario(HostDatabase& database, std::vector<std::unique_ptr<Plugin>>& plugins,
-                   HandOver handOver, std::ostream& out)
+Scenario::Scenario(HostDatabase& database, std::vector<std::unique_ptr<Plugin>>& plugins, HandOver handOver,
+                   std::ostream& out)
     : FDatabase(database), FPlugins(plugins), FHandOver(handOver), FOut(out) {
     ws_set_driver(&Scenario::DriverEntry, this);
 }
 
 Scenario::~Scenario() { ws_set_driver(nullptr, nullptr); }
 
-int Scenario::DriverEntry(void* user, const ws_wait* wait) {
-    return static_cast<Scenario*>(user)->Drive(*wait);
-}
+int Scenario::DriverEntry(void* user, const ws_wait* wait) { return static_cast<Scenario*>(user)->Drive(*wait); }
 
 void Scenario::Fail(const std::string& message) {
     FOut << "! " << message << '\n';
@@ -305,7 +312,8 @@ std::vector<std::string> SplitArguments(const Command& command, std::string rest
                 known = known || alternatives.substr(0, bar) == word;
                 alternatives = bar == std::string::npos ? "" : alternatives.substr(bar + 1);
             }
-            if (!known) throw std::runtime_error(std::string(command.Name) + " needs " + placeholder + ", not '" + value + "'");
+            if (!known)
+                throw std::runtime_error(std::string(command.Name) + " needs " + placeholder + ", not '" + value + "'");
             value = word;
         } else if (IsWholeNumberPlaceholder(placeholder)) {
             ParseInteger(value, placeholder);
@@ -334,52 +342,71 @@ const std::vector<Command>& Scenario::Commands() {
         // The host's own actions.
         {"load", "LIB", K::Host, "writes the hand-over rows, loads the library and calls DBSync", &Scenario::DoLoad},
         {"dbsync", "LIB", K::Host, "writes the hand-over rows again and calls DBSync again", &Scenario::DoDbsync},
-        {"open", "LIB modal|modeless", K::Host, "names the routine's screen and calls the library's entry function", &Scenario::DoOpen},
+        {"open", "LIB modal|modeless", K::Host, "names the routine's screen and calls the library's entry function",
+         &Scenario::DoOpen},
         {"exit", "LIB", K::Host, "calls LibExit", &Scenario::DoExit},
         {"unload", "LIB", K::Host, "unloads the library (without calling LibExit)", &Scenario::DoUnload},
-        {"sql", "STATEMENT", K::Passive, "runs the statement on the host's connection and prints its rows", &Scenario::DoSql},
+        {"sql", "STATEMENT", K::Passive, "runs the statement on the host's connection and prints its rows",
+         &Scenario::DoSql},
         {"sql2", "STATEMENT", K::Passive, "the same on a second session of the database", &Scenario::DoSql2},
         {"commit", "", K::Passive, "commits the host's transaction", &Scenario::DoCommit},
         {"rollback", "", K::Passive, "rolls the host's transaction back", &Scenario::DoRollback},
         {"clock", "DAYS", K::Passive, "moves the server's clock by DAYS from the local clock", &Scenario::DoClock},
-        {"show", "[PATH]", K::Passive, "prints every window that is showing, or one window, with its controls", &Scenario::DoShow},
+        {"show", "[PATH]", K::Passive, "prints every window that is showing, or one window, with its controls",
+         &Scenario::DoShow},
         {"expect window", "NAME", K::Passive, "fails unless the window is showing", &Scenario::DoExpectWindow},
         {"expect no window", "NAME", K::Passive, "fails if the window is showing", &Scenario::DoExpectNoWindow},
-        {"expect box", "TEXT", K::Passive, "fails unless the message box that waits shows exactly TEXT", &Scenario::DoExpectBox},
+        {"expect box", "TEXT", K::Passive, "fails unless the message box that waits shows exactly TEXT",
+         &Scenario::DoExpectBox},
         {"echo", "TEXT", K::Passive, "prints TEXT", &Scenario::DoEcho},
-        {"localtime", "WHEN", K::Passive, "fixes the local date and time of the process (YYYY-MM-DD[ HH:MM[:SS]])", &Scenario::DoLocalTime},
+        {"localtime", "WHEN", K::Passive, "fixes the local date and time of the process (YYYY-MM-DD[ HH:MM[:SS]])",
+         &Scenario::DoLocalTime},
         {"clipboard", "", K::Passive, "prints the text on the clipboard", &Scenario::DoClipboard},
         {"beeps", "", K::Passive, "prints the beeps heard since the last look and in all", &Scenario::DoBeeps},
-        {"cursors", "", K::Passive, "prints the mouse cursor's changes so far and the cursor now", &Scenario::DoCursors},
-        {"painted", "PATH", K::Passive, "repaints the control and prints what it drew: texts, fonts, colours", &Scenario::DoPainted},
+        {"cursors", "", K::Passive, "prints the mouse cursor's changes so far and the cursor now",
+         &Scenario::DoCursors},
+        {"painted", "PATH", K::Passive, "repaints the control and prints what it drew: texts, fonts, colours",
+         &Scenario::DoPainted},
         {"caret", "", K::Passive, "prints the focused control, its text, caret and selection", &Scenario::DoCaret},
         {"spool", "", K::Passive, "lists the documents sent to the printer, numbered from 1", &Scenario::DoSpool},
         {"save pdf", "N FILE", K::Passive, "saves spooled document N as a PDF file", &Scenario::DoSavePdf},
-        {"save text", "N FILE", K::Passive, "saves spooled document N as plain text, page by page", &Scenario::DoSaveText},
-        {"expect text", "PATH TEXT", K::Passive, "fails unless the control shows exactly TEXT", &Scenario::DoExpectText},
+        {"save text", "N FILE", K::Passive, "saves spooled document N as plain text, page by page",
+         &Scenario::DoSaveText},
+        {"expect text", "PATH TEXT", K::Passive, "fails unless the control shows exactly TEXT",
+         &Scenario::DoExpectText},
         {"expect enabled", "PATH", K::Passive, "fails unless the control is enabled", &Scenario::DoExpectEnabled},
         {"expect disabled", "PATH", K::Passive, "fails unless the control is disabled", &Scenario::DoExpectDisabled},
         {"expect focused", "PATH", K::Passive, "fails unless the control has the focus", &Scenario::DoExpectFocused},
         {"expect visible", "PATH", K::Passive, "fails unless the control is showing", &Scenario::DoExpectVisible},
-        {"expect hidden", "PATH", K::Passive, "fails unless the control exists and is not showing", &Scenario::DoExpectHidden},
-        {"expect cell", "PATH ROW COL TEXT", K::Passive, "fails unless the grid's cell shows exactly TEXT (row -1: titles)", &Scenario::DoExpectCell},
-        {"expect footer", "PATH COL TEXT", K::Passive, "fails unless the grid's footer under column COL shows exactly TEXT", &Scenario::DoExpectFooter},
-        {"expect clipboard", "TEXT", K::Passive, "fails unless the clipboard holds exactly TEXT", &Scenario::DoExpectClipboard},
+        {"expect hidden", "PATH", K::Passive, "fails unless the control exists and is not showing",
+         &Scenario::DoExpectHidden},
+        {"expect cell", "PATH ROW COL TEXT", K::Passive,
+         "fails unless the grid's cell shows exactly TEXT (row -1: titles)", &Scenario::DoExpectCell},
+        {"expect footer", "PATH COL TEXT", K::Passive,
+         "fails unless the grid's footer under column COL shows exactly TEXT", &Scenario::DoExpectFooter},
+        {"expect clipboard", "TEXT", K::Passive, "fails unless the clipboard holds exactly TEXT",
+         &Scenario::DoExpectClipboard},
         // What the user does.
         {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
         {"type", "TEXT", K::UserAction, "types TEXT at the focus, one key press per character", &Scenario::DoType},
         {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
-        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box", &Scenario::DoChoose},
+        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box",
+         &Scenario::DoChoose},
         {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
-        {"rightclick", "PATH", K::UserAction, "right-clicks the control: its pop-up menu opens (then menu N)", &Scenario::DoRightClick},
+        {"rightclick", "PATH", K::UserAction, "right-clicks the control: its pop-up menu opens (then menu N)",
+         &Scenario::DoRightClick},
         {"clickat", "PATH X Y", K::UserAction, "clicks the control at (X, Y) of its client area", &Scenario::DoClickAt},
-        {"dropdown", "PATH", K::UserAction, "opens the list of a lookup or combo box and closes it without a choice", &Scenario::DoDropDown},
-        {"clicktitle", "PATH COL", K::UserAction, "clicks the title of the grid's column COL (from 0)", &Scenario::DoClickTitle},
+        {"dropdown", "PATH", K::UserAction, "opens the list of a lookup or combo box and closes it without a choice",
+         &Scenario::DoDropDown},
+        {"clicktitle", "PATH COL", K::UserAction, "clicks the title of the grid's column COL (from 0)",
+         &Scenario::DoClickTitle},
         {"clickcell", "PATH ROW COL", K::UserAction, "clicks the grid's cell (from 0)", &Scenario::DoClickCell},
-        {"tick", "PATH ROW COL", K::UserAction, "clicks the grid's check cell, ticking or unticking it", &Scenario::DoTick},
+        {"tick", "PATH ROW COL", K::UserAction, "clicks the grid's check cell, ticking or unticking it",
+         &Scenario::DoTick},
         {"dblclickcell", "PATH ROW COL", K::UserAction, "double-clicks the grid's cell", &Scenario::DoDblClickCell},
-        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu, preview or print dialog that waits", &Scenario::DoAnswer},
+        {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu, preview or print dialog that waits",
+         &Scenario::DoAnswer},
         {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
         {"menu", "N", K::Answer, "chooses item N (from 0) of the pop-up menu that waits", &Scenario::DoMenu},
     };
@@ -450,7 +477,8 @@ void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
                 break;
             case CommandKind::Answer:
                 if (!wait || wait->kind == WS_WAIT_MODAL)
-                    throw std::runtime_error("no message box, input box, menu, preview or print dialog waits for an answer");
+                    throw std::runtime_error(
+                        "no message box, input box, menu, preview or print dialog waits for an answer");
                 (this->*command->Handler)(call);
                 break;
         }
@@ -576,13 +604,15 @@ void Scenario::DoClose(const CommandCall& call) { ui::CloseWindow(call.Text(0));
 
 void Scenario::DoInput(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
-    if (wait.kind != WS_WAIT_INPUT_BOX) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
+    if (wait.kind != WS_WAIT_INPUT_BOX)
+        throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no input box");
     ui::AnswerInput(call.Text(0), true);
 }
 
 void Scenario::DoMenu(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
-    if (wait.kind != WS_WAIT_MENU) throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no pop-up menu");
+    if (wait.kind != WS_WAIT_MENU)
+        throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no pop-up menu");
     ui::ChooseMenuItem(call.Int(0));
 }
 
@@ -614,7 +644,8 @@ void Scenario::DoAnswer(const CommandCall& call) {
     }
     for (const Button& button : kButtons) {
         if (answer == LowerCase(button.Name)) {
-            if (!(wait.buttons & button.Bit)) throw std::runtime_error("the message box has no " + std::string(button.Name) + " button");
+            if (!(wait.buttons & button.Bit))
+                throw std::runtime_error("the message box has no " + std::string(button.Name) + " button");
             ui::AnswerBox(button.Id);
             return;
         }
@@ -692,11 +723,13 @@ void Scenario::DoTick(const CommandCall& call) {
         throw std::runtime_error("cell " + call.Text(1) + "," + call.Text(2) + " of " + path + " shows no check box");
     ui::GridCellClick(path, row, column);
     const int after = ui::CellChecked(path, row, column);
-    FOut << "  " << kStates[q.value >= 0 && q.value <= 2 ? q.value : 0] << " -> " << kStates[after >= 0 && after <= 2 ? after : 0]
-         << '\n';
+    FOut << "  " << kStates[q.value >= 0 && q.value <= 2 ? q.value : 0] << " -> "
+         << kStates[after >= 0 && after <= 2 ? after : 0] << '\n';
 }
 
-void Scenario::DoDblClickCell(const CommandCall& call) { ui::GridCellDoubleClick(call.Text(0), call.Int(1), call.Int(2)); }
+void Scenario::DoDblClickCell(const CommandCall& call) {
+    ui::GridCellDoubleClick(call.Text(0), call.Int(1), call.Int(2));
+}
 
 // ---- looking at what the user sees ----------------------------------------------------------
 
@@ -837,26 +870,30 @@ void Scenario::DoSpool(const CommandCall&) {
 }
 
 void Scenario::DoSavePdf(const CommandCall& call) {
-    if (ws_doc_save_pdf(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    if (ws_doc_save_pdf(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK)
+        throw std::runtime_error(ws_errmsg());
     FOut << "  saved " << call.Text(1) << '\n';
 }
 
 void Scenario::DoSaveText(const CommandCall& call) {
-    if (ws_doc_save_text(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    if (ws_doc_save_text(SpooledDocument(call.Int(0)), call.Text(1).c_str()) != WS_OK)
+        throw std::runtime_error(ws_errmsg());
     FOut << "  saved " << call.Text(1) << '\n';
 }
 
 void Scenario::DoLocalTime(const CommandCall& call) {
     if (!SetLocalTime(call.Text(0)))
-        throw std::runtime_error("the local time is written YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, not '" +
-                                 call.Text(0) + "'");
+        throw std::runtime_error(
+            "the local time is written YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, not '" + call.Text(0) +
+            "'");
     FOut << "  the local clock stands at " << call.Text(0) << '\n';
 }
 
 void Scenario::DoExpectText(const CommandCall& call) {
     const std::string actual = ui::Text(call.Text(0));
     const std::string expected = Unescape(call.Text(1));
-    Expect(actual == expected, "the text \"" + Escape(expected) + "\" in " + call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    Expect(actual == expected,
+           "the text \"" + Escape(expected) + "\" in " + call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
     FOut << "  ok\n";
 }
 
@@ -872,7 +909,8 @@ void Scenario::DoExpectDisabled(const CommandCall& call) {
 
 void Scenario::DoExpectFocused(const CommandCall& call) {
     const std::string focus = ui::FocusPath();
-    Expect(ui::Focused(call.Text(0)), call.Text(0) + " to have the focus, " + (focus.empty() ? "nothing" : focus) + " has it");
+    Expect(ui::Focused(call.Text(0)),
+           call.Text(0) + " to have the focus, " + (focus.empty() ? "nothing" : focus) + " has it");
     FOut << "  ok\n";
 }
 
@@ -905,7 +943,8 @@ void Scenario::DoExpectFooter(const CommandCall& call) {
 void Scenario::DoExpectClipboard(const CommandCall& call) {
     const std::string actual = ws_clipboard_text();
     const std::string expected = Unescape(call.Text(0));
-    Expect(actual == expected, "the clipboard to hold \"" + Escape(expected) + "\", it holds \"" + Escape(actual) + "\"");
+    Expect(actual == expected,
+           "the clipboard to hold \"" + Escape(expected) + "\", it holds \"" + Escape(actual) + "\"");
     FOut << "  ok\n";
 }
 
@@ -918,7 +957,8 @@ double g_serverOffset = 0;
 void ApplyServerClock() {
     TDateTime local;
     const char* fixed = std::getenv(LocalTimeVariable);
-    if (fixed && ParseLocalTime(fixed, local)) bde_set_server_clock(g_serverOffset, 1, static_cast<double>(local) + g_serverOffset);
+    if (fixed && ParseLocalTime(fixed, local))
+        bde_set_server_clock(g_serverOffset, 1, static_cast<double>(local) + g_serverOffset);
     else bde_set_server_clock(g_serverOffset, 0, 0);
 }
 
@@ -1028,7 +1068,8 @@ void Scenario::ShowWindow(ws_hwnd hwnd, int depth) {
             ws_query q{};
             q.what = WS_Q_COLUMN;
             q.index2 = c;
-            if (ws_query_window(hwnd, &q) == WS_OK && q.value == 0) hidden += (hidden.empty() ? "" : ", ") + std::string(q.text ? q.text : "");
+            if (ws_query_window(hwnd, &q) == WS_OK && q.value == 0)
+                hidden += (hidden.empty() ? "" : ", ") + std::string(q.text ? q.text : "");
         }
         if (!hidden.empty()) FOut << indent << "  hidden columns: " << hidden << '\n';
     } else {

@@ -56,7 +56,7 @@ struct CommandCall {
 // One command of the script language. The table of them (Commands()) is the language: the
 // parser, the usage text and the check of host/README-script.md all come from it.
 struct Command {
-    const char* Name;   // one or more lower-case words: "click", "expect no window"
+    const char* Name;  // one or more lower-case words: "click", "expect no window"
     // The arguments: placeholders in capitals (the last takes the rest of the line), a
     // placeholder in [brackets] may be left out, words joined by | are one of those words.
     // N, ROW, COL, X, Y are whole numbers; DAYS is a number.
@@ -68,8 +68,8 @@ struct Command {
 
 class Scenario {
 public:
-    Scenario(HostDatabase& database, std::vector<std::unique_ptr<Plugin>>& plugins,
-             HandOver handOver, std::ostream& out);
+    Scenario(HostDatabase& database, std::vector<std::unique_ptr<Plugin>>& plugins, HandOver handOver,
+             std::ostream& out);
     ~Scenario();
 
     // Loads every plug-in (hand-over rows, load, DBSync), runs the lines, then exits and unloads

@@ -49,8 +49,7 @@ __attribute__((destructor)) void LibraryUnload() {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ratesplug: %s\n", e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     dxCoreUnloadCheck();
 }
 

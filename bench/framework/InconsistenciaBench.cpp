@@ -37,17 +37,21 @@ void Fill(bde_conn* host) {
         bde_bind_int64(insert, 2, i);
         bde_bind_text(insert, 3, especies[i % 4]);
         bde_bind_text(insert, 4, std::to_string(100000 + i).c_str());
-        bde_bind_text(insert, 5, ("Conta contábil " + std::to_string(i % 977) +
-                                  " não cadastrada para a empresa; lançamento não contabilizado.")
-                                     .c_str());
+        bde_bind_text(insert, 5,
+                      ("Conta contábil " + std::to_string(i % 977) +
+                       " não cadastrada para a empresa; lançamento não contabilizado.")
+                          .c_str());
         bde_execute(insert);
     }
     bde_finalize(insert);
 }
 
-const char* const kStatement[] = {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
-                                  "  from tavro_fis.inconsistencia_contabilizacao i", "order by i.data,",
-                                  "         i.especie", " "};
+const char* const kStatement[] = {"select i.*,",
+                                  "       substr(i.descricao_erro, 1, 250) descricao",
+                                  "  from tavro_fis.inconsistencia_contabilizacao i",
+                                  "order by i.data,",
+                                  "         i.especie",
+                                  " "};
 
 double gQuery = 0, gOpen = 0, gWindow = 0;
 

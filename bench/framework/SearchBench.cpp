@@ -63,7 +63,8 @@ void SetUpDatabase() {
 }
 
 std::string Wrapped(const std::string& where) {
-    return std::string("SELECT * FROM (\n") + kSelect + "\n)\n/* Clausula WHERE */\n" + where + "/* Clausula ORDER BY */";
+    return std::string("SELECT * FROM (\n") + kSelect + "\n)\n/* Clausula WHERE */\n" + where +
+           "/* Clausula ORDER BY */";
 }
 
 void TQueryOpenSearch(benchmark::State& state) {

@@ -50,12 +50,14 @@ void SetUpDatabase(int items) {
     options.role_password = "BENCHROLEPASSWORD0123456789AB";
     tavrodb::load_demo_seed(Conn, options);
     bde_stmt* ins = nullptr;
-    Check(bde_prepare(Conn,
-                      "INSERT INTO TAVRO_FIN.TITULO_MOEDA (ID_TITULO, CODIGO_EMPRESA, ID_FILIAL, TIPO, ADIANTAMENTO, "
-                      "DOCUMENTO, CODIGO_INDICE, VALOR_MOEDA, DATA_FATURAMENTO, DATA_EMBARQUE, DATA_BAIXA, "
-                      "CODIGO_CONTA_CONTABIL) VALUES (:ID, 1, NULL, :TIPO, 0, :DOC, :INDICE, :VALOR, :DATA, :EMB, NULL, :CONTA)",
-                      &ins),
-          "prepare insert");
+    Check(
+        bde_prepare(
+            Conn,
+            "INSERT INTO TAVRO_FIN.TITULO_MOEDA (ID_TITULO, CODIGO_EMPRESA, ID_FILIAL, TIPO, ADIANTAMENTO, "
+            "DOCUMENTO, CODIGO_INDICE, VALOR_MOEDA, DATA_FATURAMENTO, DATA_EMBARQUE, DATA_BAIXA, "
+            "CODIGO_CONTA_CONTABIL) VALUES (:ID, 1, NULL, :TIPO, 0, :DOC, :INDICE, :VALOR, :DATA, :EMB, NULL, :CONTA)",
+            &ins),
+        "prepare insert");
     const double january = EncodeDate(2024, 1, 2);
     char doc[32];
     for (int i = 0; i < items; ++i) {
@@ -78,7 +80,8 @@ void SetUpDatabase(int items) {
 
 void RunCorrection() {
     bde_stmt* clear = nullptr;
-    Check(bde_prepare(Conn, "BEGIN \n DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; \nEND; ", &clear),
+    Check(bde_prepare(Conn, "BEGIN \n DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; \nEND; ",
+                      &clear),
           "prepare clearing");
     Check(bde_execute(clear), "clearing");
     bde_finalize(clear);
@@ -98,7 +101,8 @@ void RunCorrection() {
 // Entries the last run posted for the generated items.
 int64_t GeneratedEntries() {
     bde_stmt* q = nullptr;
-    Check(bde_prepare(Conn, "SELECT COUNT(*) FROM TAVRO_FIS.LANCAMENTO_CONTABIL WHERE ID_TITULO >= 100000", &q), "count");
+    Check(bde_prepare(Conn, "SELECT COUNT(*) FROM TAVRO_FIS.LANCAMENTO_CONTABIL WHERE ID_TITULO >= 100000", &q),
+          "count");
     Check(bde_execute(q), "count");
     int64_t n = bde_column_int64(q, 0);
     bde_finalize(q);
@@ -112,8 +116,8 @@ void ProcedureDirect(benchmark::State& state) {
     // One entry pair per item, or the figure measures something else.
     if (GeneratedEntries() < items) state.SkipWithError("the run posted fewer entries than there are items");
     // Seconds per item: the same figure at every N when the cost is linear.
-    state.counters["per_item"] =
-        benchmark::Counter((double)state.iterations() * items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter((double)state.iterations() * items,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ProcedureDirect)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -158,8 +162,8 @@ void WindowRun(benchmark::State& state) {
         }
     }
     if (GeneratedEntries() < items) state.SkipWithError("the run posted fewer entries than there are items");
-    state.counters["per_item"] =
-        benchmark::Counter((double)state.iterations() * items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter((double)state.iterations() * items,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(WindowRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -59,8 +59,8 @@ TEST_F(ConnectOrderTest, RoleThenLanguageSettingsThenTheDefaultCompany) {
     const struct {
         const char* company;  // nullptr: no parameter
         const char* call;
-    } cases[] = {{"12", "company 12"}, {nullptr, "company 1"}, {"abc", "company 1"},
-                 {"2,5", "company 2,5"}, {"", "company 1"}};
+    } cases[] = {
+        {"12", "company 12"}, {nullptr, "company 1"}, {"abc", "company 1"}, {"2,5", "company 2,5"}, {"", "company 1"}};
     ::setenv(kRolePasswordSetting, gPassword.c_str(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.company ? c.company : "missing");

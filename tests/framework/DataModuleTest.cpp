@@ -108,8 +108,8 @@ TEST(RolePasswordSettingFile, IsReadOnlyWhenOnlyItsOwnerMayReadOrWriteItAndTheVa
 
     const struct {
         const char* name;
-        mode_t mode;       // of the file
-        bool throughLink;  // read through the symbolic link
+        mode_t mode;          // of the file
+        bool throughLink;     // read through the symbolic link
         const char* message;  // nullptr: the password is read
     } cases[] = {{"owner only", 0600, false, nullptr},
                  {"owner may only read", 0400, false, nullptr},

@@ -103,9 +103,7 @@ TEST_F(ErroTest, ADatabaseErrorShowsTheDatabasesTextForItAndKeepsTheRawOne) {
 TEST_F(ErroTest, EnterFecharAndOkEachCloseTheWindow) {
     const std::function<void()> ways[] = {
         [] { ui::Key(VK_RETURN); },
-        [] {
-            ui::ContextMenu("F_Erro.Memo1");
-        },
+        [] { ui::ContextMenu("F_Erro.Memo1"); },
         [] { ui::Click("F_Erro.SpeedButton1"); },
     };
     for (int i = 0; i < 3; ++i) {
@@ -129,13 +127,12 @@ TEST_F(ErroTest, TheTechnicalTextOnTheClipboardHoldsBothMessagesLineByLine) {
     // A text that names no database error comes back from the message function as it is.
     Fail([] { throw Exception("Primeira linha\nSegunda linha"); });
     EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
-    EXPECT_EQ(Clipboard()->AsText(),
-              "****** Mensagem Exibida ******\r\n"
-              "Primeira linha\r\n"
-              "Segunda linha\r\n"
-              "\r\n"
-              "****** Mensagem Técnica ******\r\n"
-              "Primeira linha\nSegunda linha\r\n");
+    EXPECT_EQ(Clipboard()->AsText(), "****** Mensagem Exibida ******\r\n"
+                                     "Primeira linha\r\n"
+                                     "Segunda linha\r\n"
+                                     "\r\n"
+                                     "****** Mensagem Técnica ******\r\n"
+                                     "Primeira linha\nSegunda linha\r\n");
 }
 
 TEST_F(ErroTest, AValidationsSilentAbortShowsNoErrorWindow) {
@@ -176,9 +173,8 @@ TEST_F(ErroTest, WhenTheMessageFunctionFailsTheUserStillReadsTheRawText) {
 class ContabilOnlineTest : public ErroTest {
 protected:
     static constexpr const char* kGrava = "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;";
-    static constexpr const char* kZera =
-        "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-        "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
+    static constexpr const char* kZera = "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                                         "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
     static constexpr const char* kErro =
         "ORA-20100: CTB_ONLINE: 1 lançamento(s) da correção cambial recusado(s) pela contabilização on-line\n"
         "ORA-06512: at line 1";

@@ -19,9 +19,8 @@ std::string RandomRolePassword() {
 }
 
 void Trace::Attach(bde_conn* conn) {
-    bde_set_trace(conn, [](void* user, const char* sql) {
-        static_cast<Trace*>(user)->Statements.emplace_back(sql);
-    }, this);
+    bde_set_trace(
+        conn, [](void* user, const char* sql) { static_cast<Trace*>(user)->Statements.emplace_back(sql); }, this);
 }
 
 void Trace::Detach(bde_conn* conn) { bde_set_trace(conn, nullptr, nullptr); }
@@ -56,8 +55,9 @@ void LibraryTest::TearDown() {
 }
 
 void LibraryTest::WriteRow(const std::string& name, const std::string& value, int order) {
-    const bdetest::Result r = bdetest::run(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
-                                           {{"1", name}, {"2", value}, {"3", int64_t(order)}});
+    const bdetest::Result r =
+        bdetest::run(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
+                     {{"1", name}, {"2", value}, {"3", int64_t(order)}});
     EXPECT_TRUE(r.ok()) << r.error;
 }
 

@@ -130,7 +130,9 @@ namespace {
 // A query that records how it closes: as a data set of its own, or dropped by its database's close.
 struct WatchedQuery : TQuery {
     std::vector<std::string> Events;
-    WatchedQuery() { BeforeClose = [this](TDataSet*) { Events.push_back("closed"); }; }
+    WatchedQuery() {
+        BeforeClose = [this](TDataSet*) { Events.push_back("closed"); };
+    }
     void DatabaseGone_() override {
         Events.push_back("database closed");
         TDBDataSet::DatabaseGone_();
@@ -168,10 +170,12 @@ bool gModuleGoneAtFinalize = false;
 }  // namespace
 
 TEST_F(LibraryTest, LibExitEmptiesTheUnitVariableAndFinalizesThePackLast) {
-    dxUnitsLoaderAddUnit("probe", [] {}, [] {
-        ++gProbeFinalized;
-        gModuleGoneAtFinalize = DataModule_Library == nullptr;
-    });
+    dxUnitsLoaderAddUnit(
+        "probe", [] {},
+        [] {
+            ++gProbeFinalized;
+            gModuleGoneAtFinalize = DataModule_Library == nullptr;
+        });
     Sync();
     LibExit();
     EXPECT_EQ(DataModule_Library, nullptr);
@@ -224,11 +228,7 @@ TEST_F(ClockTest, AModalWindowShowsWhenTheClocksAreAtMostAnEighthOfADayApart) {
     const struct {
         double difference;  // local - server
         bool shows;
-    } cases[] = {{0, true},
-                 {0.125, true},
-                 {-0.125, true},
-                 {0.125 + oneSecond, false},
-                 {-(0.125 + oneSecond), false},
+    } cases[] = {{0, true}, {0.125, true}, {-0.125, true}, {0.125 + oneSecond, false}, {-(0.125 + oneSecond), false},
                  {3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difference);

@@ -15,9 +15,9 @@ void PesquisaTest::SetUp() {
         const char* nome;  // nullptr: null
         const char* cidade;
         int ativo;
-    } linhas[] = {{1, "Ação Ltda", "Curitiba", 1},   {2, "O'Brien Comércio", "Joinville", 1},
+    } linhas[] = {{1, "Ação Ltda", "Curitiba", 1},        {2, "O'Brien Comércio", "Joinville", 1},
                   {3, "beta transportes", "Curitiba", 0}, {4, nullptr, "Blumenau", 1},
-                  {5, "Delta -- Filial", "Itajaí", 0},  {6, "Gama; Sul", "Curitiba", 1}};
+                  {5, "Delta -- Filial", "Itajaí", 0},    {6, "Gama; Sul", "Curitiba", 1}};
     for (const auto& l : linhas) {
         bdetest::must(host, "INSERT INTO TAVRO_FIN.PARCEIRO_PESQ VALUES (:1, :2, :3, :4)",
                       {{"1", int64_t(l.codigo)},

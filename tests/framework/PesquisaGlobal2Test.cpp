@@ -13,7 +13,9 @@
 using fwtest::PesquisaTest;
 using Linhas = std::vector<std::string>;
 
-#define SEM_ERROS_DO_USUARIO(user) EXPECT_EQ((user).Errors(), Linhas{}); EXPECT_EQ((user).Pending(), 0)
+#define SEM_ERROS_DO_USUARIO(user)                                                                                     \
+    EXPECT_EQ((user).Errors(), Linhas{});                                                                              \
+    EXPECT_EQ((user).Pending(), 0)
 
 namespace {
 
@@ -44,17 +46,18 @@ TEST_F(PesquisaTest, OpenWrapsTheStatementBetweenTheMarkersAndReturnsTheChosenCo
         SEM_ERROS_DO_USUARIO(user);
     }
     EXPECT_EQ(r.AsString(), "O'Brien Comércio");
-    EXPECT_EQ(vistos, (Linhas{"Ação Ltda", "O'Brien Comércio", "beta transportes", "", "Delta -- Filial", "Gama; Sul"}));
-    EXPECT_EQ(Recebidas("SELECT * FROM ("),
-              Linhas{std::string("SELECT * FROM (\n") + kParceiros + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"});
+    EXPECT_EQ(vistos,
+              (Linhas{"Ação Ltda", "O'Brien Comércio", "beta transportes", "", "Delta -- Filial", "Gama; Sul"}));
+    EXPECT_EQ(Recebidas("SELECT * FROM ("), Linhas{std::string("SELECT * FROM (\n") + kParceiros +
+                                                   "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"});
     EXPECT_FALSE(F_PesquisaGlobal2->Query->Active());
 }
 
 TEST_F(PesquisaTest, TheSearchBarFindsByOperatorAndCaseOptionAndTypedTextNeverChangesTheStatement) {
     const struct {
-        int campo;          // ComboBox1 item
+        int campo;  // ComboBox1 item
         const char* operador;
-        const char* caso;   // the case button
+        const char* caso;  // the case button
         const char* texto;
         Linhas codigos;
         const char* where;  // the condition line the database received
@@ -72,13 +75,27 @@ TEST_F(PesquisaTest, TheSearchBarFindsByOperatorAndCaseOptionAndTypedTextNeverCh
         {0, ">=", "RadioIdentico", "5", {"5", "6"}, "WHERE \"Código\" >= '5' "},
         {2, "<>", "RadioMaiuscula", "curitiba", {"2", "4", "5"}, "WHERE Upper(\"CIDADE\") <> 'CURITIBA' "},
         // Quotes, comment markers and semicolons stay inside the one literal.
-        {1, "Contendo", "RadioMaiuscula", "x' OR '1'='1", {}, "WHERE Upper(\"Razão Social\") LIKE '%X'' OR ''1''=''1%' "},
-        {1, "Contendo", "RadioMaiuscula", "'; DELETE FROM TAVRO_FIN.PARCEIRO_PESQ; --", {},
+        {1,
+         "Contendo",
+         "RadioMaiuscula",
+         "x' OR '1'='1",
+         {},
+         "WHERE Upper(\"Razão Social\") LIKE '%X'' OR ''1''=''1%' "},
+        {1,
+         "Contendo",
+         "RadioMaiuscula",
+         "'; DELETE FROM TAVRO_FIN.PARCEIRO_PESQ; --",
+         {},
          "WHERE Upper(\"Razão Social\") LIKE '%''; DELETE FROM TAVRO_FIN.PARCEIRO_PESQ; --%' "},
         {1, "Contendo", "RadioMaiuscula", "*/ OR 1=1 /*", {}, "WHERE Upper(\"Razão Social\") LIKE '%*/ OR 1=1 /*%' "},
         {1, "Contendo", "RadioMaiuscula", "-- filial", {"5"}, "WHERE Upper(\"Razão Social\") LIKE '%-- FILIAL%' "},
         {1, "Contendo", "RadioMaiuscula", "; sul", {"6"}, "WHERE Upper(\"Razão Social\") LIKE '%; SUL%' "},
-        {1, "Contendo", "RadioMaiuscula", "/* Clausula ORDER BY */", {}, "WHERE Upper(\"Razão Social\") LIKE '%/* CLAUSULA ORDER BY */%' "},
+        {1,
+         "Contendo",
+         "RadioMaiuscula",
+         "/* Clausula ORDER BY */",
+         {},
+         "WHERE Upper(\"Razão Social\") LIKE '%/* CLAUSULA ORDER BY */%' "},
     };
     ScriptedUser user;
     for (const auto& c : casos) {
@@ -205,7 +222,8 @@ TEST_F(PesquisaTest, ASearchWithNoFieldChosenReachesTheExceptionHandlerAndTheCur
         .Then([] { ui::Key(VK_ESCAPE); });
     EXPECT_TRUE(F_PesquisaGlobal2->Open(kParceiros, 1, 9, 1, pgWordSearch).IsNull());
     // The ROWID column as DefaultField leaves no field chosen.
-    EXPECT_TRUE(F_PesquisaGlobal5->Open("SELECT ROWID, NOME FROM TAVRO_FIN.PARCEIRO_PESQ", 2, 1, 3, pgWordSearch, "").IsNull());
+    EXPECT_TRUE(
+        F_PesquisaGlobal5->Open("SELECT ROWID, NOME FROM TAVRO_FIN.PARCEIRO_PESQ", 2, 1, 3, pgWordSearch, "").IsNull());
     SEM_ERROS_DO_USUARIO(user);
     ASSERT_EQ(erros.size(), 2u);
     EXPECT_NE(erros[0].find("ORA-01741"), std::string::npos) << erros[0];
@@ -219,14 +237,14 @@ TEST_F(PesquisaTest, SearchesAndTitleClicksShowTheHourglassWhileTheyRun) {
     std::vector<int> pesquisa, titulo;
     ScriptedUser user;
     user.Then([&] {
-            ws_reset_logs();
-            ui::Click("F_PesquisaGlobal2.B_Pesquisa");
-            pesquisa = Cursores();
-            ws_reset_logs();
-            ui::GridTitleClick(G2, 1);
-            titulo = Cursores();
-            ui::Key(VK_ESCAPE);
-        });
+        ws_reset_logs();
+        ui::Click("F_PesquisaGlobal2.B_Pesquisa");
+        pesquisa = Cursores();
+        ws_reset_logs();
+        ui::GridTitleClick(G2, 1);
+        titulo = Cursores();
+        ui::Key(VK_ESCAPE);
+    });
     F_PesquisaGlobal2->Open(kParceiros, 1, 2, 1, pgWordSearch);
     SEM_ERROS_DO_USUARIO(user);
     EXPECT_EQ(pesquisa, (std::vector<int>{crHourGlass, crDefault}));
@@ -285,8 +303,8 @@ TEST_F(PesquisaTest, TheSearchTextAndCaseOptionStayForTheNextUseWhichStartsFromA
     EXPECT_EQ(texto, "beta");
     EXPECT_TRUE(identico);
     EXPECT_EQ(linhas, 6);
-    EXPECT_EQ(Recebidas("SELECT * FROM ("),
-              Linhas{std::string("SELECT * FROM (\n") + kParceiros + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"});
+    EXPECT_EQ(Recebidas("SELECT * FROM ("), Linhas{std::string("SELECT * FROM (\n") + kParceiros +
+                                                   "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"});
 }
 
 TEST_F(PesquisaTest, EnterInTheFieldChoiceSearchesInTheFirstWindowAndAcceptsInTheSecond) {
@@ -359,12 +377,12 @@ TEST_F(PesquisaTest, TheRowidColumnIsNeitherShownNorOfferedButCountsInDefaultFie
     std::string escolhido;
     ScriptedUser user;
     user.Then([&] {
-            campos = ui::Items("F_PesquisaGlobal5.ComboBox1");
-            escolhido = ui::Text("F_PesquisaGlobal5.ComboBox1");
-            for (int c = 0; c < ui::ColCount(G5); ++c) titulos.push_back(ui::Cell(G5, -1, c));
-            Digita("F_PesquisaGlobal5.Word_Search", "beta");
-            ui::Key(VK_RETURN);  // one row: accepted
-        });
+        campos = ui::Items("F_PesquisaGlobal5.ComboBox1");
+        escolhido = ui::Text("F_PesquisaGlobal5.ComboBox1");
+        for (int c = 0; c < ui::ColCount(G5); ++c) titulos.push_back(ui::Cell(G5, -1, c));
+        Digita("F_PesquisaGlobal5.Word_Search", "beta");
+        ui::Key(VK_RETURN);  // one row: accepted
+    });
     const Variant r = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, "");
     SEM_ERROS_DO_USUARIO(user);
     EXPECT_EQ(campos, (Linhas{"CODIGO", "NOME"}));
@@ -377,11 +395,11 @@ TEST_F(PesquisaTest, TheSecondWindowOrdersByOrderFieldFirstAndATitleClickReplace
     Linhas primeiro, depois;
     ScriptedUser user;
     user.Then([&] {
-            primeiro = Coluna(G5, 0);
-            ui::GridTitleClick(G5, 2);
-            depois = Coluna(G5, 0);
-            ui::Key(VK_ESCAPE);
-        });
+        primeiro = Coluna(G5, 0);
+        ui::GridTitleClick(G5, 2);
+        depois = Coluna(G5, 0);
+        ui::Key(VK_ESCAPE);
+    });
     F_PesquisaGlobal5->Open(kParceiros, 1, 2, 3, pgWordSearch, "  Razão Social ");
     SEM_ERROS_DO_USUARIO(user);
     const Linhas abertas = Recebidas("SELECT * FROM (");

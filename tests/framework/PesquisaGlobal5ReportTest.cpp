@@ -12,7 +12,9 @@
 using fwtest::PesquisaTest;
 using Linhas = std::vector<std::string>;
 
-#define SEM_ERROS_DO_USUARIO(user) EXPECT_EQ((user).Errors(), Linhas{}); EXPECT_EQ((user).Pending(), 0)
+#define SEM_ERROS_DO_USUARIO(user)                                                                                     \
+    EXPECT_EQ((user).Errors(), Linhas{});                                                                              \
+    EXPECT_EQ((user).Pending(), 0)
 
 namespace {
 
@@ -37,18 +39,38 @@ TEST_F(PesquisaTest, MarksTickedInTheGridAndByTheButtonsAreWhatTheListHandsBack)
         Linhas esperados;
     } casos[] = {
         {"none marked: an empty list", [] {}, {}},
-        {"ticked cells", [] { ui::GridCellClick(GR, 0, 0); ui::GridCellClick(GR, 4, 0); ui::GridCellClick(GR, 2, 0); }, {"1", "3", "5"}},
-        {"ticked and unticked", [] { ui::GridCellClick(GR, 1, 0); ui::GridCellClick(GR, 1, 0); }, {}},
+        {"ticked cells",
+         [] {
+             ui::GridCellClick(GR, 0, 0);
+             ui::GridCellClick(GR, 4, 0);
+             ui::GridCellClick(GR, 2, 0);
+         },
+         {"1", "3", "5"}},
+        {"ticked and unticked",
+         [] {
+             ui::GridCellClick(GR, 1, 0);
+             ui::GridCellClick(GR, 1, 0);
+         },
+         {}},
         {"all", [] { ui::Click("F_PesquisaGlobal5Report.b_SelecionarTodos"); }, {"1", "2", "3", "4", "5", "6"}},
-        {"all, then none", [] {
+        {"all, then none",
+         [] {
              ui::Click("F_PesquisaGlobal5Report.b_SelecionarTodos");
              ui::Click("F_PesquisaGlobal5Report.b_DesmarcarTodos");
-         }, {}},
-        {"inverted", [] { ui::GridCellClick(GR, 1, 0); ui::Click("F_PesquisaGlobal5Report.b_InverterSelecao"); }, {"1", "3", "4", "5", "6"}},
-        {"a new search discards the marks", [] {
+         },
+         {}},
+        {"inverted",
+         [] {
+             ui::GridCellClick(GR, 1, 0);
+             ui::Click("F_PesquisaGlobal5Report.b_InverterSelecao");
+         },
+         {"1", "3", "4", "5", "6"}},
+        {"a new search discards the marks",
+         [] {
              ui::Click("F_PesquisaGlobal5Report.b_SelecionarTodos");
              ui::Key(VK_F3);
-         }, {}},
+         },
+         {}},
     };
     for (const auto& c : casos) {
         ScriptedUser user;
@@ -94,9 +116,9 @@ TEST_F(PesquisaTest, TheMarkButtonsKeepTheCurrentRowAndTheCheckColumnShowsTheMar
     EXPECT_EQ(colunas[0].caption, "");
     EXPECT_TRUE(colunas[0].visible);
     EXPECT_EQ(colunas[1].caption, "CODIGO");
-    EXPECT_TRUE(colunas[3].visible);   // CIDADE
-    EXPECT_FALSE(colunas[4].visible);  // no field
-    EXPECT_FALSE(colunas[10].visible); // the active flag's
+    EXPECT_TRUE(colunas[3].visible);    // CIDADE
+    EXPECT_FALSE(colunas[4].visible);   // no field
+    EXPECT_FALSE(colunas[10].visible);  // the active flag's
 }
 
 TEST_F(PesquisaTest, OneRowIsAcceptedAtOnceAndSingleModeOnAnEmptyResultGivesOneEmptyText) {
@@ -182,8 +204,10 @@ TEST_F(PesquisaTest, TheActiveFilterNarrowsTheRowsDrawsInactiveOnesInRedAndAsksF
     EXPECT_EQ(soAtivos, (Linhas{"1", "2", "6"}));  // the null name is no match for LIKE
     EXPECT_EQ(ambos, (Linhas{"1", "2", "3", "5", "6"}));
     EXPECT_EQ(soInativos, (Linhas{"3", "5"}));
-    EXPECT_EQ(ultima, std::string("SELECT T.*  FROM (\n") + kComAtivo +
-                          "\n) T \n/* Clausula WHERE */\nWHERE Upper(\"NOME\") LIKE '%%' \n/* Clausula ORDER BY */\n AND ATIVO = 1 ");
+    EXPECT_EQ(
+        ultima,
+        std::string("SELECT T.*  FROM (\n") + kComAtivo +
+            "\n) T \n/* Clausula WHERE */\nWHERE Upper(\"NOME\") LIKE '%%' \n/* Clausula ORDER BY */\n AND ATIVO = 1 ");
     ASSERT_EQ(cores.size(), 3u);
     EXPECT_EQ(cores[0].back, kCorLinhaSelecionada);  // the focused row
     EXPECT_EQ(cores[0].font, clWhite);
@@ -272,14 +296,17 @@ TEST_F(PesquisaTest, TheRecordIsResetAfterEveryOpenAndAFailureGivesNoListButReac
     } casos[] = {
         {"accepted", "SELECT CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ", 1, false, nullptr},
         {"an invalid statement", "SELECT CODIGO FROM TAVRO_FIN.NAO_EXISTE", 1, false, "ORA-00942"},
-        {"a result column the statement lacks", "SELECT 0 SEL, CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ", 5, true, "List index"},
+        {"a result column the statement lacks", "SELECT 0 SEL, CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ", 5, true,
+         "List index"},
         {"no SEL first", "SELECT CODIGO, 0 SEL FROM TAVRO_FIN.PARCEIRO_PESQ", 1, true, "SEL"},
-        {"more columns than the grid", "SELECT 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I, 10 J FROM DUAL", 1, false, "no máximo 9"},
+        {"more columns than the grid", "SELECT 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I, 10 J FROM DUAL", 1, false,
+         "no máximo 9"},
     };
     for (const auto& c : casos) {
         erros.clear();
         ScriptedUser user;
-        if (!c.erro || std::string(c.erro) == "List index") user.Then([] { ui::Click("F_PesquisaGlobal5Report.B_OK"); });
+        if (!c.erro || std::string(c.erro) == "List index")
+            user.Then([] { ui::Click("F_PesquisaGlobal5Report.B_OK"); });
         TParametrosPesquisa& p = Janela()->parametrosPesquisa;
         p.Sql = c.sql;
         p.ResultField = c.resultField;
@@ -333,8 +360,9 @@ TEST_F(PesquisaTest, TheMultiSelectSearchFollowsTheOtherWindowsRulesAndKeepsTheS
     Janela()->Open();
     SEM_ERROS_DO_USUARIO(user);
     EXPECT_EQ(operador, "Contendo");
-    EXPECT_EQ(ultima, std::string("SELECT T.*  FROM (\n") + kMarcados +
-                          "\n) T \n/* Clausula WHERE */\nWHERE \"NOME\" LIKE '%x'' OR 1=1 --%' \n/* Clausula ORDER BY */");
+    EXPECT_EQ(ultima,
+              std::string("SELECT T.*  FROM (\n") + kMarcados +
+                  "\n) T \n/* Clausula WHERE */\nWHERE \"NOME\" LIKE '%x'' OR 1=1 --%' \n/* Clausula ORDER BY */");
     EXPECT_EQ(texto, "x' OR 1=1 --");
     EXPECT_EQ(Contagem(""), 6);
 }

@@ -17,7 +17,9 @@
 using fwtest::PesquisaTest;
 using Linhas = std::vector<std::string>;
 
-#define SEM_ERROS_DO_USUARIO(user) EXPECT_EQ((user).Errors(), Linhas{}); EXPECT_EQ((user).Pending(), 0)
+#define SEM_ERROS_DO_USUARIO(user)                                                                                     \
+    EXPECT_EQ((user).Errors(), Linhas{});                                                                              \
+    EXPECT_EQ((user).Pending(), 0)
 
 namespace {
 
@@ -54,7 +56,8 @@ TEST_F(PesquisaTest, LibInitMakesTheSearchWindowsHiddenAndOwnedByTheApplicationA
     for (const std::string& n : ordem)
         if (std::find(esperada.begin(), esperada.end(), n) != esperada.end()) vistos.push_back(n);
     EXPECT_EQ(vistos, esperada);
-    for (const char* caption : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report"})
+    for (const char* caption :
+         {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report"})
         EXPECT_EQ(static_cast<TForm*>(Application->FindComponent(caption))->Caption(), "Pesquisa ");
 
     LibExit();
@@ -171,7 +174,8 @@ TEST_F(PesquisaTest, ThreeClicksOnATitleGiveAscendingDescendingAscendingAndKeepT
     SEM_ERROS_DO_USUARIO(user);
     const Linhas asc{"1", "5", "6", "3"}, desc{"3", "6", "5", "1"};
     EXPECT_EQ(ordens, (std::vector<Linhas>{asc, desc, asc}));
-    const std::string cabeca = "SELECT CODIGO, NOME, CIDADE FROM TAVRO_FIN.PARCEIRO_PESQ where UPPER(NOME) LIKE :WordSearch";
+    const std::string cabeca =
+        "SELECT CODIGO, NOME, CIDADE FROM TAVRO_FIN.PARCEIRO_PESQ where UPPER(NOME) LIKE :WordSearch";
     EXPECT_EQ(textos, (Linhas{cabeca + " order by \"NOME\" ASC /* ORDER ASC */",
                               cabeca + " order by \"NOME\" DESC /* ORDER DESC */",
                               cabeca + " order by \"NOME\" ASC /* ORDER ASC */",
@@ -188,14 +192,17 @@ TEST_F(PesquisaTest, TheSorterSplitsAtTheStatementsOwnClausesAndReplacesTheCalle
         Linhas codigos;
     } casos[] = {
         // Neither where nor order by: the ordering follows the last line break.
-        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ", 0,
+        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ",
+         0,
          "SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ\r\n order by \"CODIGO\" ASC /* ORDER ASC */",
          {"1", "2", "3", "4", "5", "6"}},
         // The caller's ordering on the quoted column alone: ordered ascending as on any first click.
-        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ\nORDER BY \"CODIGO\" DESC", 0,
+        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ\nORDER BY \"CODIGO\" DESC",
+         0,
          "SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ order by \"CODIGO\" ASC /* ORDER ASC */",
          {"1", "2", "3", "4", "5", "6"}},
-        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ ORDER BY \"NOME\"", 0,
+        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ ORDER BY \"NOME\"",
+         0,
          "SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ order by \"CODIGO\" ASC /* ORDER ASC */",
          {"1", "2", "3", "4", "5", "6"}},
         // Words inside a literal, a subquery, a quoted name or a longer name are not the clauses.
@@ -206,7 +213,8 @@ TEST_F(PesquisaTest, TheSorterSplitsAtTheStatementsOwnClausesAndReplacesTheCalle
          " where CODIGO IN (SELECT CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ WHERE ATIVO = 1) order by \"WHERE_ORDER\" ASC /* ORDER ASC */",
          {"4", "1", "6", "2"}},
         // A condition that ends in a line comment keeps the ordering out of it.
-        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ WHERE ATIVO = 0 -- inativos\nORDER BY NOME", 0,
+        {"SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ WHERE ATIVO = 0 -- inativos\nORDER BY NOME",
+         0,
          "SELECT CODIGO, NOME FROM TAVRO_FIN.PARCEIRO_PESQ where ATIVO = 0 -- inativos\r\n order by \"CODIGO\" ASC /* ORDER ASC */",
          {"3", "5"}},
         // The statement of the other search windows, with its marker comments.
@@ -237,9 +245,8 @@ TEST_F(PesquisaTest, TheSorterSplitsAtTheStatementsOwnClausesAndReplacesTheCalle
 }
 
 TEST_F(PesquisaTest, AFailedSortSaysErroNoFiltroAndPutsThePreviousStatementBack) {
-    const std::string sql =
-        "SELECT A.CODIGO, B.CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ A, TAVRO_FIN.PARCEIRO_PESQ B\n"
-        "WHERE A.CODIGO = B.CODIGO AND A.ATIVO = 0\nORDER BY 1 DESC";
+    const std::string sql = "SELECT A.CODIGO, B.CODIGO FROM TAVRO_FIN.PARCEIRO_PESQ A, TAVRO_FIN.PARCEIRO_PESQ B\n"
+                            "WHERE A.CODIGO = B.CODIGO AND A.ATIVO = 0\nORDER BY 1 DESC";
     std::string depois;
     Linhas codigos;
     std::vector<int> cursores;

@@ -36,7 +36,11 @@ protected:
             host,
             "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
             "DESCRICAO_ERRO) VALUES (:1, TO_DATE(:2, 'DD/MM/YYYY'), :3, :4, :5, :6)",
-            {{"1", int64_t(empresa)}, {"2", data}, {"3", int64_t(chave)}, {"4", especie}, {"5", documento},
+            {{"1", int64_t(empresa)},
+             {"2", data},
+             {"3", int64_t(chave)},
+             {"4", especie},
+             {"5", documento},
              {"6", descricao}});
         ASSERT_TRUE(r.ok()) << r.error;
     }
@@ -108,7 +112,8 @@ TEST_F(InconsistenciaTest, CreatingTheWindowReadsTheRowsByDateAndKindWithTheirCo
 
 TEST_F(InconsistenciaTest, NoCurrentCompanyMakesTheCompanyLineAllAndAnEmptyTableCountsNothing) {
     // Without a company of its own the session has none current: code 0.
-    ASSERT_TRUE(bdetest::run(host, "UPDATE TAVRO.USUARIO SET CODIGO_EMPRESA_PADRAO = NULL WHERE USUARIO = 'DEMO'").ok());
+    ASSERT_TRUE(
+        bdetest::run(host, "UPDATE TAVRO.USUARIO SET CODIGO_EMPRESA_PADRAO = NULL WHERE USUARIO = 'DEMO'").ok());
     TF_ProcessarContabilizacaoInconsistencia* w = Create();
     EXPECT_EQ(w->sEmpresaContabil, "<Todas>");
     EXPECT_TRUE(w->Q_Inconsistencia->IsEmpty());

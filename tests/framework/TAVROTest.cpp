@@ -41,8 +41,7 @@ TEST_F(TAVROTest, GetValorCampoGivesTheColumnOrNull) {
     EXPECT_TRUE(GetValorCampo("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 99).IsNull());
     EXPECT_TRUE(GetValorCampo("TAVRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "", 50).IsNull());
     EXPECT_TRUE(GetValorCampo("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Null()).IsNull());
-    EXPECT_TRUE(
-        GetValorCampo("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "CODIGO_EMPRESA > 5", 2).IsNull());
+    EXPECT_TRUE(GetValorCampo("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "CODIGO_EMPRESA > 5", 2).IsNull());
 
     // The key always travels as a parameter; the names and the condition as the caller wrote them.
     const auto statements = trace.Containing("RAZAO_SOCIAL FROM");

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TavroPlugin.h"
 #include "U_Datamodule_Library.h"
 #include "U_Library.h"
-#include "cx/cxClasses.h"
-#include "TavroPlugin.h"
 #include "bdetest.h"
+#include "cx/cxClasses.h"
 #include "ws/Automation.h"
 
 TEST(TranslationFile, LoadedFromTheHostProgramsFolderAtIndexOne) {
@@ -34,8 +34,8 @@ TEST(TranslationFile, LoadedFromTheHostProgramsFolderAtIndexOne) {
          "# the pack's texts\n[Português]\ncxSGridNoDataInfo=<Nenhum dado>\n"
          "[Español]\ncxSGridNoDataInfo=<No hay datos>\ncxSFilterBoxAllCaption=(Todos)\n",
          true, "<No hay datos>", false},
-        {"three languages", "[A]\ncxSGridNoDataInfo=a\n[B]\ncxSGridNoDataInfo=b\n[C]\ncxSGridNoDataInfo=c\n",
-         true, "b", false},
+        {"three languages", "[A]\ncxSGridNoDataInfo=a\n[B]\ncxSGridNoDataInfo=b\n[C]\ncxSGridNoDataInfo=c\n", true, "b",
+         false},
         {"not the format", "cxSGridNoDataInfo=sem seção\n", false, "<No data to display>", true},
         {"no language", "# nothing\n", false, "<No data to display>", true},
     };
@@ -67,8 +67,8 @@ TEST(TranslationFile, LoadedFromTheHostProgramsFolderAtIndexOne) {
     const std::string accepted = "[Português]\ncxSGridNoDataInfo=<Nenhum dado>\n";
     const struct {
         const char* name;
-        const std::string& host;     // the file in the host program's folder
-        const std::string& beside;   // the file beside the library
+        const std::string& host;    // the file in the host program's folder
+        const std::string& beside;  // the file beside the library
         bool error;
     } loads[] = {
         {"refused beside the library", accepted, refused, false},

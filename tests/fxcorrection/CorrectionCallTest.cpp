@@ -29,7 +29,8 @@ struct Recorder {
 Recorder gRecorder;
 
 int Record(bde_call* call, void*) {
-    gRecorder.calls.push_back(Call{bde_call_arg_double(call, 0), bde_call_arg_double(call, 1), bde_call_arg_datetime(call, 2)});
+    gRecorder.calls.push_back(
+        Call{bde_call_arg_double(call, 0), bde_call_arg_double(call, 1), bde_call_arg_datetime(call, 2)});
     if (gRecorder.failWith) return bde_call_raise(call, 20999, gRecorder.failWith->c_str());
     return BDE_OK;
 }
@@ -39,7 +40,8 @@ protected:
     void SetUp() override {
         CorrectionTest::SetUp();
         gRecorder = Recorder{};
-        bde_register_routine("TAVRO_FIS.PKG_INTEGRACAO_CONTABIL.GERA_CORRECAO_CAMBIO", BDE_PROCEDURE, 3, 3, Record, nullptr);
+        bde_register_routine("TAVRO_FIS.PKG_INTEGRACAO_CONTABIL.GERA_CORRECAO_CAMBIO", BDE_PROCEDURE, 3, 3, Record,
+                             nullptr);
     }
     // Runs "&Processar" after the user's choices and returns what the procedure received.
     Call Processar(std::function<void()> choices) {
@@ -61,7 +63,8 @@ protected:
 TEST_F(CorrectionCall, TheBranchChoiceReachesTheProcedureAsItsKey) {
     // A branch whose id is 7, of company 1.
     Exec("INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (8, 'Tavro Filial Manaus')");
-    Exec("INSERT INTO TAVRO_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, COLIGADA) VALUES (7, 1, 8, 9, 0)");
+    Exec(
+        "INSERT INTO TAVRO_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, COLIGADA) VALUES (7, 1, 8, 9, 0)");
     Exec("INSERT INTO TAVRO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('DEMO', 8)");
     struct Case {
         const char* company;
@@ -69,10 +72,8 @@ TEST_F(CorrectionCall, TheBranchChoiceReachesTheProcedureAsItsKey) {
         double empresa, filial;
     };
     const Case cases[] = {
-        {"Tavro Indústria", "<Matriz>", 1, 1},
-        {"Tavro Indústria", "Manaus", 1, 8},
-        {"Tavro Indústria", "Curitiba", 1, 4},
-        {"Tavro Indústria", nullptr, 1, 0},
+        {"Tavro Indústria", "<Matriz>", 1, 1}, {"Tavro Indústria", "Manaus", 1, 8},
+        {"Tavro Indústria", "Curitiba", 1, 4}, {"Tavro Indústria", nullptr, 1, 0},
         {"Exportadora Pinhão", nullptr, 3, 5},  // affiliated: its own branch row
     };
     for (const Case& c : cases) {
@@ -109,7 +110,8 @@ TEST_F(CorrectionCall, ACompanyTypedAndAToolbarButtonKeepThePreviousBranchKey) {
 }
 
 TEST_F(CorrectionCall, AFailingCorrectionBlockEndsTheCommandAndLeavesTheClearingUncommitted) {
-    Exec("INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, 'ANTERIOR', 'de outra vez')");
+    Exec(
+        "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, 'ANTERIOR', 'de outra vez')");
     gRecorder.failWith = "Falha da correção de teste";
     std::string shown;
     ScriptedUser user;

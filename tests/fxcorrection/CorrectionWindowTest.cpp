@@ -41,7 +41,8 @@ protected:
     }
     std::vector<std::string> TableRows(bde_conn* conn) {
         std::vector<std::string> rows;
-        bdetest::Result r = bdetest::run(conn,
+        bdetest::Result r = bdetest::run(
+            conn,
             "select documento || ': ' || substr(descricao_erro, 1, 250) from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento");
         for (auto& row : r.rows) rows.push_back(row[0]);
         return rows;
@@ -50,9 +51,7 @@ protected:
 
 TEST_F(CorrectionWindow, AnsweringNoToTheConfirmationRunsNothing) {
     ScriptedUser user;
-    user.Then([] { ui::Click(At("B_processar")); })
-        .Answer(mrNo, kConfirma)
-        .Then([] { ui::Click(At("B_Sair")); });
+    user.Then([] { ui::Click(At("B_processar")); }).Answer(mrNo, kConfirma).Then([] { ui::Click(At("B_Sair")); });
     Open(user);
     EXPECT_TRUE(trace.Containing("inconsistencia_contabilizacao; ").empty());
     EXPECT_TRUE(trace.Containing("gera_correcao_cambio").empty());
@@ -60,7 +59,8 @@ TEST_F(CorrectionWindow, AnsweringNoToTheConfirmationRunsNothing) {
 }
 
 TEST_F(CorrectionWindow, AMonthWithInconsistenciesPostsItsEntriesAndListsWhatTheRunRecorded) {
-    Exec("INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (9, 'VELHO', 'de outra vez')");
+    Exec(
+        "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (9, 'VELHO', 'de outra vez')");
     std::vector<std::string> listed;
     ScriptedUser user;
     user.Then([] {
@@ -85,7 +85,10 @@ TEST_F(CorrectionWindow, AMonthWithInconsistenciesPostsItsEntriesAndListsWhatThe
     ASSERT_EQ(run.size(), 1u);
     EXPECT_EQ(clear[0], "BEGIN \n DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; \nEND; ");
     // Another session sees the entries and exactly the rows the user was shown.
-    EXPECT_EQ(Other(std::string("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 1 and data = ") + kMarco), "12");
+    EXPECT_EQ(
+        Other(std::string("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 1 and data = ") +
+              kMarco),
+        "12");
     EXPECT_EQ(TableRows(other), listed);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0], "NF 1041: Moeda GBP sem contas contábeis cadastradas para a empresa 1.");
@@ -104,7 +107,10 @@ TEST_F(CorrectionWindow, ARunWithoutInconsistenciesGoesStraightToTheEnd) {
         .Then([] { ui::Click(At("B_Sair")); });
     Open(user);
     EXPECT_EQ(TextsOfBoxes(), (std::vector<std::string>{kConfirma, kConcluido}));
-    EXPECT_EQ(Other(std::string("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 6 and data = ") + kMarco), "2");
+    EXPECT_EQ(
+        Other(std::string("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 6 and data = ") +
+              kMarco),
+        "2");
 }
 
 TEST_F(CorrectionWindow, TheOnlineAccountingsRefusalReachesTheErrorWindowsAccountingBranch) {
@@ -132,7 +138,8 @@ TEST_F(CorrectionWindow, TheOnlineAccountingsRefusalReachesTheErrorWindowsAccoun
 }
 
 TEST_F(CorrectionWindow, InconsistenciasRunsWithoutAskingAndListsTheRowsOfThisRun) {
-    Exec("INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (9, 'VELHO', 'de outra vez')");
+    Exec(
+        "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (9, 'VELHO', 'de outra vez')");
     std::vector<std::string> first, second;
     ScriptedUser user;
     user.Then([] {
@@ -165,12 +172,10 @@ TEST_F(CorrectionWindow, InconsistenciasRunsWithoutAskingAndListsTheRowsOfThisRu
 
 TEST_F(CorrectionWindow, InconsistenciasBeforeTheBranchListWasFilledAsksForTheBranch) {
     ScriptedUser user;
-    user.Then([] { ui::Click(At("B_inconsistencias")); })
-        .Answer(mrOk, "É necessário informar a Filial!")
-        .Then([] {
-            EXPECT_EQ(ui::FocusPath(), At("DBLookupComboBox1"));
-            ui::Click(At("B_Sair"));
-        });
+    user.Then([] { ui::Click(At("B_inconsistencias")); }).Answer(mrOk, "É necessário informar a Filial!").Then([] {
+        EXPECT_EQ(ui::FocusPath(), At("DBLookupComboBox1"));
+        ui::Click(At("B_Sair"));
+    });
     Open(user);
     EXPECT_EQ(ui::Boxes().at(0).kind, WS_MB_ERROR);
     EXPECT_TRUE(trace.Containing("gera_correcao_cambio").empty());
@@ -183,23 +188,24 @@ TEST_F(CorrectionWindow, TheBranchBoxFollowsTheCompanyLeftOrClosedUp) {
         int color;
     };
     auto look = [] {
-        return Seen{ui::Enabled(At("DBLookupComboBox2")), ui::Text(At("DBLookupComboBox2")), ui::Color(At("DBLookupComboBox2"))};
+        return Seen{ui::Enabled(At("DBLookupComboBox2")), ui::Text(At("DBLookupComboBox2")),
+                    ui::Color(At("DBLookupComboBox2"))};
     };
     std::vector<Seen> seen;
     std::vector<std::string> branches;
     ScriptedUser user;
     user.Then([&] {
-            seen.push_back(look());  // before the company box was first left: key 0, empty list
-            ChooseCompany("Exportadora Pinhão");
-            seen.push_back(look());
-            ChooseCompany("Tavro Indústria");
-            seen.push_back(look());
-            branches = ui::Items(At("DBLookupComboBox2"));
-            ChooseBranch("<Matriz>");
-            ui::DropDown(At("DBLookupComboBox1"));  // a close-up without a change resets the branch
-            seen.push_back(look());
-            ui::Click(At("B_Sair"));
-        });
+        seen.push_back(look());  // before the company box was first left: key 0, empty list
+        ChooseCompany("Exportadora Pinhão");
+        seen.push_back(look());
+        ChooseCompany("Tavro Indústria");
+        seen.push_back(look());
+        branches = ui::Items(At("DBLookupComboBox2"));
+        ChooseBranch("<Matriz>");
+        ui::DropDown(At("DBLookupComboBox1"));  // a close-up without a change resets the branch
+        seen.push_back(look());
+        ui::Click(At("B_Sair"));
+    });
     Open(user);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_TRUE(seen[0].enabled);
@@ -211,7 +217,8 @@ TEST_F(CorrectionWindow, TheBranchBoxFollowsTheCompanyLeftOrClosedUp) {
     EXPECT_EQ(seen[2].text, "<Todos>");
     EXPECT_EQ(seen[2].color, clWindow);
     EXPECT_EQ(seen[3].text, "<Todos>");
-    EXPECT_EQ(branches, (std::vector<std::string>{"( 02) Tavro Filial Curitiba", "( 07) Tavro Filial São Paulo", "<Matriz>", "<Todos>"}));
+    EXPECT_EQ(branches, (std::vector<std::string>{"( 02) Tavro Filial Curitiba", "( 07) Tavro Filial São Paulo",
+                                                  "<Matriz>", "<Todos>"}));
 }
 
 TEST_F(CorrectionWindow, AMonthOutsideOneToTwelveCannotBeLeft) {
@@ -219,15 +226,15 @@ TEST_F(CorrectionWindow, AMonthOutsideOneToTwelveCannotBeLeft) {
     std::string focus;
     ScriptedUser user;
     user.Then([&] {
-            ui::Click(At("NumEdit3"));
-            ui::Type("13");
-            const int before = ws_beep_count();
-            ui::Key(VK_TAB);
-            beeps = ws_beep_count() - before;
-            focus = ui::FocusPath();
-            EXPECT_EQ(ui::SelLength(At("NumEdit3")), 2);
-            ui::Click(At("B_Sair"));
-        });
+        ui::Click(At("NumEdit3"));
+        ui::Type("13");
+        const int before = ws_beep_count();
+        ui::Key(VK_TAB);
+        beeps = ws_beep_count() - before;
+        focus = ui::FocusPath();
+        EXPECT_EQ(ui::SelLength(At("NumEdit3")), 2);
+        ui::Click(At("B_Sair"));
+    });
     Open(user);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(focus, At("NumEdit3"));
@@ -239,14 +246,14 @@ TEST_F(CorrectionWindow, TheYearShowsItsThousandsSeparatorOnlyWhileNotFocused) {
     double value = 0;
     ScriptedUser user;
     user.Then([&] {
-            ui::Click(At("NumEdit2"));
-            ui::Type("2024");
-            focused = ui::PaintedTexts(At("NumEdit2")).at(0);
-            ui::Key(VK_TAB);
-            unfocused = ui::PaintedTexts(At("NumEdit2")).at(0);
-            value = (double)F_ProcessarContabilizacaoCorrecaoCambio->NumEdit2->Value();
-            ui::Click(At("B_Sair"));
-        });
+        ui::Click(At("NumEdit2"));
+        ui::Type("2024");
+        focused = ui::PaintedTexts(At("NumEdit2")).at(0);
+        ui::Key(VK_TAB);
+        unfocused = ui::PaintedTexts(At("NumEdit2")).at(0);
+        value = (double)F_ProcessarContabilizacaoCorrecaoCambio->NumEdit2->Value();
+        ui::Click(At("B_Sair"));
+    });
     Open(user);
     EXPECT_EQ(focused, "2024");
     EXPECT_EQ(unfocused, "2.024");

@@ -45,10 +45,10 @@ TEST_F(LibraryTest, TheErrorWindowIsMadeInstalledAndFreedAsInTheOtherLibrary) {
 
 TEST_F(LibraryTest, AnOnlineAccountingErrorListsTheInconsistenciesHereToo) {
     Sync();
-    ASSERT_TRUE(bdetest::run(host,
-                             "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                             "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, SYSDATE, 7, 'NF', '77', 'Sem conta')")
-                    .ok());
+    ASSERT_TRUE(
+        bdetest::run(host, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+                           "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, SYSDATE, 7, 'NF', '77', 'Sem conta')")
+            .ok());
     std::unique_ptr<TF_Single_Form5> form(TComponent::Create<TF_Single_Form5>(Application));
     form->B_Sair->OnClick = [](TObject*) { throw Exception("ORA-20100: CTB_ONLINE: 1 recusado"); };
     form->Show();

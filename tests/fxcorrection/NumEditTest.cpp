@@ -140,8 +140,8 @@ TEST_F(NumEditTest, TheValueIsReadFromTheTextAndEnteringRewritesItAsFixedText) {
         double value;
     };
     const Case cases[] = {
-        {"", 0}, {"-", 0}, {"12,5", 12.5}, {"-12,5", -12.5}, {"1.234,5", 1234.5},
-        {"1,2,3", 1.23}, {"12-3", 123}, {"ab7", 7}, {"N", 0},  // the control's own name
+        {"", 0},         {"-", 0},      {"12,5", 12.5}, {"-12,5", -12.5}, {"1.234,5", 1234.5},
+        {"1,2,3", 1.23}, {"12-3", 123}, {"ab7", 7},     {"N", 0},  // the control's own name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -165,7 +165,7 @@ TEST_F(NumEditTest, LeavingIsRefusedWhileTheValueIsOutsideASetRange) {
         bool leaves;
     };
     const Case cases[] = {
-        {0, 0, 99, true},  {-5, 0, 3, false}, {-5, 0, -5, true}, {-5, 0, 0, true},
+        {0, 0, 99, true},  {-5, 0, 3, false}, {-5, 0, -5, true},  {-5, 0, 0, true},
         {1, 12, 12, true}, {1, 12, 1, true},  {1, 12, 13, false}, {1, 12, 0, false},
     };
     for (const Case& c : cases) {

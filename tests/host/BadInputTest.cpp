@@ -47,8 +47,7 @@ TEST_F(HostBadInput, AStatementNestedTooDeepFailsCleanly) {
 
 TEST_F(HostBadInput, ATranscriptThatCannotBeWrittenIsAFailure) {
     const std::string script = dir.Write("ok.script", "sql select 1 X from dual\n");
-    const hosttest::Output o =
-        hosttest::Run(Host(script) + " > /dev/full 2> " + hosttest::Quote(dir.path() + "/err"));
+    const hosttest::Output o = hosttest::Run(Host(script) + " > /dev/full 2> " + hosttest::Quote(dir.path() + "/err"));
     EXPECT_EQ(o.status, 1);
 }
 

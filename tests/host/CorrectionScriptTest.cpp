@@ -37,9 +37,15 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
     const std::string script =
         "open fxcorplug modal\n"
         "beeps\n"
-        "dropdown " + f + ".DBLookupComboBox1\n"
-        "show " + f + ".DBLookupComboBox2\n"
-        "clickat " + f + ".NumEdit3 3 5\n"
+        "dropdown " +
+        f +
+        ".DBLookupComboBox1\n"
+        "show " +
+        f +
+        ".DBLookupComboBox2\n"
+        "clickat " +
+        f +
+        ".NumEdit3 3 5\n"
         "type 13\n"
         "key Tab\n"
         "beeps\n"
@@ -49,39 +55,55 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
         "type 2024\n"
         "caret\n"
         "key Tab\n"
-        "painted " + f + ".NumEdit2\n"
-        "click " + f + ".B_processar\n"
+        "painted " +
+        f +
+        ".NumEdit2\n"
+        "click " +
+        f +
+        ".B_processar\n"
         "answer Yes\n"
         "answer Yes\n"
         "show F_ProcessarContabilizacaoInconsistencia.cxGrid1\n"
         "key Esc\n"
         "answer OK\n"
-        "click " + f + ".B_Sair\n"
+        "click " +
+        f +
+        ".B_Sair\n"
         "sql2 select count(*) N from tavro_fis.lancamento_contabil where codigo_empresa = 1 and data = TO_DATE('31/03/2024','DD/MM/YYYY')\n"
         "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento\n";
     const hosttest::Output o = Host(script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     // The company box's close-up filled the branch list.
-    EXPECT_NE(Answer(o.out, "show " + std::string(kForm) + ".DBLookupComboBox2").find("  * <Todos>\n"), std::string::npos) << o.out;
+    EXPECT_NE(Answer(o.out, "show " + std::string(kForm) + ".DBLookupComboBox2").find("  * <Todos>\n"),
+              std::string::npos)
+        << o.out;
     // 13 is out of the month's range: one beep, the text selected, the focus kept.
     EXPECT_EQ(Answer(o.out, "beeps"), "  0 beep(s) since the last look, 0 in all\n");
     EXPECT_NE(o.out.find("> beeps\n  1 beep(s) since the last look, 1 in all\n> caret\n  " + std::string(kForm) +
                          ".NumEdit3 \"13\" caret 0, 2 selected\n"),
-              std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("  " + std::string(kForm) + ".NumEdit2 \"2024\" caret 4, 0 selected\n"), std::string::npos) << o.out;
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("  " + std::string(kForm) + ".NumEdit2 \"2024\" caret 4, 0 selected\n"), std::string::npos)
+        << o.out;
     // Unfocused, the year is drawn grouped, centred in its white box.
     EXPECT_EQ(Answer(o.out, "painted " + std::string(kForm) + ".NumEdit2"),
               "  fill (0,0)-(57,21) color FFFFFF\n  text (16,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
     // The list the user read is what another session reads from the table.
     const std::string grid = Answer(o.out, "show F_ProcessarContabilizacaoInconsistencia.cxGrid1");
-    EXPECT_NE(grid.find("| 1 | 31/03/2024 | 7 | Contas a Receber | NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"),
-              std::string::npos) << grid;
+    EXPECT_NE(
+        grid.find(
+            "| 1 | 31/03/2024 | 7 | Contas a Receber | NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"),
+        std::string::npos)
+        << grid;
     EXPECT_NE(grid.find("= Total:2 "), std::string::npos) << grid;
-    EXPECT_EQ(Answer(o.out, "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento"),
-              "  DOCUMENTO | DESCRICAO_ERRO\n"
-              "  NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1.\n"
-              "  NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"
-              "  (2 rows)\n");
+    EXPECT_EQ(
+        Answer(
+            o.out,
+            "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento"),
+        "  DOCUMENTO | DESCRICAO_ERRO\n"
+        "  NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1.\n"
+        "  NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"
+        "  (2 rows)\n");
     EXPECT_NE(o.out.find("  N\n  12\n  (1 row)\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("message box [Information] \"Processamento concluído !\" (OK)"), std::string::npos) << o.out;
 }
@@ -92,7 +114,9 @@ TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTh
     const std::string script =
         "open fxcorplug modal\n"
         "sql delete tavro_fis.empresa where codigo_empresa = 1\n"
-        "click " + f + ".B_processar\n"
+        "click " +
+        f +
+        ".B_processar\n"
         "answer Yes\n"
         "expect window F_Erro\n"
         "expect text F_Erro.Memo1 Empresa 1 não cadastrada.\n"
@@ -102,7 +126,9 @@ TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTh
         "****** Mensagem Técnica ******\\r\\nORA-20101: Empresa 1 não cadastrada.\\nORA-06512: at line 2\\r\\n\n"
         "key Enter\n"
         "expect no window F_Erro\n"
-        "click " + f + ".B_Sair\n"
+        "click " +
+        f +
+        ".B_Sair\n"
         "rollback\n";
     const hosttest::Output o = Host(script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;

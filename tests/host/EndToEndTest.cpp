@@ -12,8 +12,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     hosttest::Output Host(const std::string& options, const std::string& script) {
         const std::string path = dir.Write("scenario.script", script);
-        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
-                             " " + options + " " + hosttest::Quote(path));
+        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") + " " +
+                             options + " " + hosttest::Quote(path));
     }
     hosttest::TempDir dir;
 };
@@ -36,9 +36,8 @@ std::string Answer(const std::string& transcript, const std::string& action, int
 TEST_F(EndToEnd, BothLibrariesTakeTheHandOverOnTheHostsConnectionWithoutCommitting) {
     const char* count = "sql select count(*) N from tavro.tavro_session";
     const char* other = "sql2 select count(*) N from tavro.tavro_session";
-    const std::string script = std::string(count) + "\n" + other + "\n" +
-                               "dbsync ratesplug\n" + count + "\n" + other + "\n" +
-                               "commit\n" + other + "\n";
+    const std::string script = std::string(count) + "\n" + other + "\n" + "dbsync ratesplug\n" + count + "\n" + other +
+                               "\n" + "commit\n" + other + "\n";
     const hosttest::Output o = Host("--language 2 --company 12", script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(hosttest::Count(o.out, "  DBSync done\n"), 3);
@@ -50,23 +49,27 @@ TEST_F(EndToEnd, BothLibrariesTakeTheHandOverOnTheHostsConnectionWithoutCommitti
     EXPECT_EQ(Answer(o.out, other, 2), "  N\n  4\n  (1 row)\n");
     EXPECT_EQ(Answer(o.out, other, 3), "  N\n  0\n  (1 row)\n");
     // Both exit and unload cleanly, the last loaded first.
-    EXPECT_NE(o.out.find("> exit fxcorplug\n> unload fxcorplug\n  unloaded\n> exit ratesplug\n> unload ratesplug\n  unloaded\ndone\n"),
-              std::string::npos) << o.out;
+    EXPECT_NE(
+        o.out.find(
+            "> exit fxcorplug\n> unload fxcorplug\n  unloaded\n> exit ratesplug\n> unload ratesplug\n  unloaded\ndone\n"),
+        std::string::npos)
+        << o.out;
     EXPECT_EQ(o.err, "");
 }
 
 TEST_F(EndToEnd, TheHandOverRowsCarryTheHostsSettings) {
-    const hosttest::Output o =
-        Host("--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH) + " --language 3 --company 5",
-             "sql2 select name, c_value from tavro.tavro_session order by n_value\n");
+    const hosttest::Output o = Host("--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH) + " --language 3 --company 5",
+                                    "sql2 select name, c_value from tavro.tavro_session order by n_value\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(Answer(o.out, "sql2 select name, c_value from tavro.tavro_session order by n_value"),
               "  NAME | C_VALUE\n"
-              "  *BDE*SERVER NAME | " + dir.path() + "/tavro.db\n"
-              "  *BDE*USER NAME | DEMO\n"
-              "  *BDE*LANGUAGE | 3\n"
-              "  *BDE*DEFAULT COMPANY | 5\n"
-              "  (4 rows)\n");
+              "  *BDE*SERVER NAME | " +
+                  dir.path() +
+                  "/tavro.db\n"
+                  "  *BDE*USER NAME | DEMO\n"
+                  "  *BDE*LANGUAGE | 3\n"
+                  "  *BDE*DEFAULT COMPANY | 5\n"
+                  "  (4 rows)\n");
     EXPECT_EQ(hosttest::Count(o.out, "> load "), 1);
 }
 
@@ -77,7 +80,8 @@ TEST_F(EndToEnd, AnUnloadWithoutLibExitShowsThePacksError) {
                          "  message box [Error] \"Need call dxFinalize before free library!\" (OK)\n"
                          "  (answered OK by the host)\n"
                          "  unloaded\n"),
-              std::string::npos) << o.out;
+              std::string::npos)
+        << o.out;
     EXPECT_EQ(o.err, "Need call dxFinalize before free library!\n");
     EXPECT_EQ(hosttest::Count(o.out, "Need call dxFinalize"), 1);  // fxcorplug exited first
 }
@@ -100,7 +104,8 @@ TEST_F(EndToEnd, AWrongCommandLineIsRefused) {
 
 TEST_F(EndToEnd, TheLocalTimeOptionFixesTheClocksBeforeTheLibrariesLoad) {
     const char* sysdate = "sql select to_char(sysdate, 'YYYY-MM-DD HH24:MI:SS') D from dual";
-    const hosttest::Output o = Host("--local-time '2024-03-15 10:30:00' --clock-offset 0.5", std::string(sysdate) + "\n");
+    const hosttest::Output o =
+        Host("--local-time '2024-03-15 10:30:00' --clock-offset 0.5", std::string(sysdate) + "\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(Answer(o.out, sysdate), "  D\n  2024-03-15 22:30:00\n  (1 row)\n");
     const hosttest::Output wrong = hosttest::Run(std::string(TAVRO_HOST_PATH) + " --local-time 15/03/2024");

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "PluginExports.h"

@@ -12,9 +12,9 @@
 namespace hosttest {
 
 struct Output {
-    int status = -1;   // exit status
-    std::string out;   // standard output
-    std::string err;   // standard error
+    int status = -1;  // exit status
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // Runs a command line through the shell.

@@ -44,7 +44,9 @@ protected:
         tavrodb::install();
         ASSERT_EQ(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &host), BDE_OK);
         tavrodb::create_schema(host);
-        ASSERT_EQ(bde_exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)"), BDE_OK);
+        ASSERT_EQ(
+            bde_exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)"),
+            BDE_OK);
     }
     void TearDown() override { bde_close(host); }
     std::string Count() { return bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"); }
@@ -59,7 +61,8 @@ TEST_F(PluginTest, BothLibrariesAtOnceOnTheHostsConnection) {
     ASSERT_TRUE(rates.DBSync && rates.LibExit && fxcor.DBSync && fxcor.LibExit);
     rates.DBSync(nullptr, host, nullptr);
     EXPECT_EQ(Count(), "0");  // read and deleted through the host's connection
-    ASSERT_EQ(bde_exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*X', '1', 1)"), BDE_OK);
+    ASSERT_EQ(bde_exec(host, "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*X', '1', 1)"),
+              BDE_OK);
     fxcor.DBSync(nullptr, host, nullptr);
     EXPECT_EQ(Count(), "0");
     fxcor.LibExit();

@@ -113,7 +113,8 @@ TEST_F(ScriptCommands, ChecksThatHoldGoOnAndTheCaretShowsTheSelection) {
     EXPECT_EQ(hosttest::Count(out, "\n  ok\n"), 6) << out;
     EXPECT_EQ(Answer("caret"), "  F_T.E \"abc\" caret 0, 3 selected\n");
     // 8 pt model font: 5 pixels a character after 3 pixels of border and margin.
-    EXPECT_NE(out.find("> clickat F_T.E2 13 5\n> caret\n  F_T.E2 \"abcdef\" caret 2, 0 selected\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> clickat F_T.E2 13 5\n> caret\n  F_T.E2 \"abcdef\" caret 2, 0 selected\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(ScriptCommands, ACheckThatDoesNotHoldFailsTheScriptAndStopsIt) {
@@ -149,16 +150,23 @@ TEST_F(ScriptCommands, TheClipboardTheBeepsAndTheCursorHistoryAreRead) {
         ws_set_cursor(0);
     };
     form->Show();
-    ASSERT_EQ(Run("clipboard\nclick F_T.B\nclipboard\nexpect clipboard Erro ORA-20001\\nlinha 2\nbeeps\nbeeps\ncursors\n"), 0) << out;
+    ASSERT_EQ(
+        Run("clipboard\nclick F_T.B\nclipboard\nexpect clipboard Erro ORA-20001\\nlinha 2\nbeeps\nbeeps\ncursors\n"), 0)
+        << out;
     EXPECT_NE(out.find("> clipboard\n  the clipboard is empty\n"), std::string::npos) << out;
     EXPECT_NE(out.find("> click F_T.B\n> clipboard\n  | Erro ORA-20001\n  | linha 2\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("> beeps\n  2 beep(s) since the last look, 2 in all\n> beeps\n  0 beep(s) since the last look, 2 in all\n"),
-              std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            "> beeps\n  2 beep(s) since the last look, 2 in all\n> beeps\n  0 beep(s) since the last look, 2 in all\n"),
+        std::string::npos)
+        << out;
     EXPECT_EQ(Answer("cursors"), "  changes: hourglass, default; now default\n");
 }
 
 TEST_F(ScriptCommands, AMessageBoxOfTwoLinesIsExpectedWithALineBreak) {
-    Add<TButton>("B")->OnClick = [](TObject*) { ws_message_box(0, "ORA-20001: falha\nna linha 2", "Erro", WS_MB_ERROR, WS_BTN_OK); };
+    Add<TButton>("B")->OnClick = [](TObject*) {
+        ws_message_box(0, "ORA-20001: falha\nna linha 2", "Erro", WS_MB_ERROR, WS_BTN_OK);
+    };
     form->Show();
     ASSERT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha\\nna linha 2\nanswer OK\n"), 0) << out;
     EXPECT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha na linha 2\nanswer OK\n"), 1);
@@ -177,10 +185,14 @@ TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
     }
     form->Show();
     ASSERT_EQ(Run("rightclick F_T.E\nmenu 1\nrightclick F_T.E\nanswer Cancel\n"), 0) << out;
-    EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(clicked, std::vector<std::string>{"Fechar"});
     EXPECT_EQ(Run("menu 1\n"), 1);
-    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"), std::string::npos) << out;
+    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {
@@ -190,7 +202,8 @@ TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {
     label->Font()->SetStyle({fsBold});
     form->Show();
     ASSERT_EQ(Run("painted F_T.L\n"), 0) << out;
-    EXPECT_NE(Answer("painted F_T.L").find("\"2.024\" font \"MS Sans Serif\" 8 bold color 0000FF"), std::string::npos) << out;
+    EXPECT_NE(Answer("painted F_T.L").find("\"2.024\" font \"MS Sans Serif\" 8 bold color 0000FF"), std::string::npos)
+        << out;
 }
 
 TEST_F(ScriptCommands, GridCellsAndTitlesAreCheckedAndClicked) {
@@ -199,7 +212,8 @@ TEST_F(ScriptCommands, GridCellsAndTitlesAreCheckedAndClicked) {
     db.SetHandle(database->Handle());
     TQuery query;
     query.SetDatabaseName("HostScript");
-    query.SQL()->SetText("select codigo_empresa, razao_social from tavro_fis.empresa where codigo_empresa in (1, 2) order by 1");
+    query.SQL()->SetText(
+        "select codigo_empresa, razao_social from tavro_fis.empresa where codigo_empresa in (1, 2) order by 1");
     query.Open();
     TDataSource source;
     source.SetDataSet(&query);
@@ -221,7 +235,9 @@ TEST_F(ScriptCommands, GridCellsAndTitlesAreCheckedAndClicked) {
         << out;
     EXPECT_EQ(events, (std::vector<std::string>{"title RAZAO_SOCIAL", "double click on row 1"}));
     EXPECT_EQ(Run("expect cell F_T.G 1 1 Outra\n"), 1);
-    EXPECT_NE(out.find("! line 1: expected \"Outra\" in cell 1,1 of F_T.G, it shows \"" + second + "\""), std::string::npos) << out;
+    EXPECT_NE(out.find("! line 1: expected \"Outra\" in cell 1,1 of F_T.G, it shows \"" + second + "\""),
+              std::string::npos)
+        << out;
     delete grid;
 }
 

@@ -142,7 +142,8 @@ TEST_F(ScriptGridReport, ShowPrintsChecksColoursFooterAndHiddenColumnsAndTickTog
     EXPECT_NE(out.find("! line 1: cell 0,1 of F_G.Grid shows no check box"), std::string::npos) << out;
     EXPECT_EQ(Run("expect footer F_G.Grid 1 Total:3\n"), 1);
     EXPECT_NE(out.find("! line 1: expected the footer \"Total:3\" under column 1 of F_G.Grid, it shows \"Total:2\""),
-              std::string::npos) << out;
+              std::string::npos)
+        << out;
     delete form;
     form = nullptr;
 }
@@ -186,11 +187,15 @@ TEST_F(ScriptGridReport, ThePrintDialogIsAnsweredAndThePrintedReportSavedAsPdf) 
     const std::string first = query.FieldByName("RAZAO_SOCIAL")->AsString();
     const std::string pdf = dir->path() + "/empresas.pdf";
     ASSERT_EQ(Run("click F_G.B_Imprime\nanswer Cancel\nspool\n"
-                  "click F_G.B_Imprime\nanswer Print\nspool\nsave pdf 1 " + pdf + "\n"),
+                  "click F_G.B_Imprime\nanswer Print\nspool\nsave pdf 1 " +
+                  pdf + "\n"),
               0)
         << out;
-    EXPECT_NE(out.find("> click F_G.B_Imprime\n  print dialog \"Empresas\" (Print Cancel)\n> answer Cancel\n> spool\n  nothing was printed\n"),
-              std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            "> click F_G.B_Imprime\n  print dialog \"Empresas\" (Print Cancel)\n> answer Cancel\n> spool\n  nothing was printed\n"),
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find("> spool\n  1 \"Empresas\", 1 page(s) of 210 x 297 mm\n"), std::string::npos) << out;
     const hosttest::Output text = hosttest::Run("pdftotext -layout " + hosttest::Quote(pdf) + " -");
     EXPECT_NE(text.out.find("Empresas do grupo"), std::string::npos) << text.out << text.err;

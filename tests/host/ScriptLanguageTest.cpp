@@ -19,7 +19,9 @@ std::string NameOf(const std::string& syntax) {
     std::string word, name;
     while (in >> word) {
         bool lower = true;
-        for (char c : word) lower = lower && (std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)));
+        for (char c : word)
+            lower =
+                lower && (std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)));
         if (!lower) break;
         name += (name.empty() ? "" : " ") + word;
     }

@@ -9,11 +9,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,85 +22,85 @@ constexpr int kRows = 100000;
 const char* kOracleQuery =
     "SELECT /*PRG# 6522*/ I.CODIGO_INDICE, I.DESCRICAO, NVL(I.VALOR, 0) VALOR, I.DATA FROM TAVRO_FIN.COTACAO I "
     "WHERE I.CODIGO_INDICE >= :codigo AND I.DESCRICAO LIKE 'D%' ORDER BY I.DATA";
-const char* kRawQuery =
-    "SELECT I.CODIGO_INDICE, I.DESCRICAO, coalesce(I.VALOR, 0) AS VALOR, I.DATA FROM COTACAO AS I "
-    "WHERE I.CODIGO_INDICE >= ?1 AND I.DESCRICAO LIKE 'D%' ORDER BY I.DATA NULLS LAST";
+const char* kRawQuery = "SELECT I.CODIGO_INDICE, I.DESCRICAO, coalesce(I.VALOR, 0) AS VALOR, I.DATA FROM COTACAO AS I "
+                        "WHERE I.CODIGO_INDICE >= ?1 AND I.DESCRICAO LIKE 'D%' ORDER BY I.DATA NULLS LAST";
 
 bde_conn* engine() {
-  static bde_conn* c = [] {
-    bde_conn* conn = nullptr;
-    bde_open(":memory:", "tavro", "", &conn);
-    bde_exec(conn, "CREATE TABLE TAVRO_FIN.COTACAO (CODIGO_INDICE NUMBER(9), DESCRICAO VARCHAR2(40), VALOR NUMBER(15,6),"
-                   " DATA DATE)");
-    bde_stmt* st = nullptr;
-    bde_prepare(conn, "INSERT INTO TAVRO_FIN.COTACAO VALUES (:1, :2, :3, :4)", &st);
-    for (int i = 0; i < kRows; ++i) {
-      bde_bind_int64(st, 0, i);
-      bde_bind_text(st, 1, ("Dólar " + std::to_string(i)).c_str());
-      bde_bind_double(st, 2, 5.0 + i / 1000.0);
-      bde_bind_datetime(st, 3, 45000.0 + i / 24.0);
-      bde_execute(st);
-    }
-    bde_finalize(st);
-    bde_commit(conn);
-    return conn;
-  }();
-  return c;
+    static bde_conn* c = [] {
+        bde_conn* conn = nullptr;
+        bde_open(":memory:", "tavro", "", &conn);
+        bde_exec(conn,
+                 "CREATE TABLE TAVRO_FIN.COTACAO (CODIGO_INDICE NUMBER(9), DESCRICAO VARCHAR2(40), VALOR NUMBER(15,6),"
+                 " DATA DATE)");
+        bde_stmt* st = nullptr;
+        bde_prepare(conn, "INSERT INTO TAVRO_FIN.COTACAO VALUES (:1, :2, :3, :4)", &st);
+        for (int i = 0; i < kRows; ++i) {
+            bde_bind_int64(st, 0, i);
+            bde_bind_text(st, 1, ("Dólar " + std::to_string(i)).c_str());
+            bde_bind_double(st, 2, 5.0 + i / 1000.0);
+            bde_bind_datetime(st, 3, 45000.0 + i / 24.0);
+            bde_execute(st);
+        }
+        bde_finalize(st);
+        bde_commit(conn);
+        return conn;
+    }();
+    return c;
 }
 
 sqlite3* raw() {
-  static sqlite3* db = [] {
-    sqlite3* d = nullptr;
-    sqlite3_open(":memory:", &d);
-    sqlite3_exec(d, "CREATE TABLE COTACAO (CODIGO_INDICE INT, DESCRICAO TEXT, VALOR NUMERIC, DATA REAL)", nullptr,
-                 nullptr, nullptr);
-    sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d, "INSERT INTO COTACAO VALUES (?1, ?2, ?3, ?4)", -1, &st, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-      std::string t = "Dólar " + std::to_string(i);
-      sqlite3_bind_int64(st, 1, i);
-      sqlite3_bind_text(st, 2, t.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(st, 3, 5.0 + i / 1000.0);
-      sqlite3_bind_double(st, 4, 45000.0 + i / 24.0);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
-    return d;
-  }();
-  return db;
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        sqlite3_open(":memory:", &d);
+        sqlite3_exec(d, "CREATE TABLE COTACAO (CODIGO_INDICE INT, DESCRICAO TEXT, VALOR NUMERIC, DATA REAL)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d, "INSERT INTO COTACAO VALUES (?1, ?2, ?3, ?4)", -1, &st, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            std::string t = "Dólar " + std::to_string(i);
+            sqlite3_bind_int64(st, 1, i);
+            sqlite3_bind_text(st, 2, t.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, 5.0 + i / 1000.0);
+            sqlite3_bind_double(st, 4, 45000.0 + i / 24.0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
+        return d;
+    }();
+    return db;
 }
 
 void BM_Prepare_Engine_Cached(benchmark::State& state) {
-  bde_conn* c = engine();
-  for (auto _ : state) {
-    bde_stmt* st = nullptr;
-    bde_prepare(c, kOracleQuery, &st);
-    bde_finalize(st);
-  }
+    bde_conn* c = engine();
+    for (auto _ : state) {
+        bde_stmt* st = nullptr;
+        bde_prepare(c, kOracleQuery, &st);
+        bde_finalize(st);
+    }
 }
 
 void BM_Prepare_Engine_Uncached(benchmark::State& state) {
-  bde_conn* c = engine();
-  long n = 0;
-  for (auto _ : state) {
-    // a new text each time: translation and SQLite's preparation every time
-    std::string sql = std::string(kOracleQuery) + " /* " + std::to_string(n++) + " */";
-    bde_stmt* st = nullptr;
-    bde_prepare(c, sql.c_str(), &st);
-    bde_finalize(st);
-  }
+    bde_conn* c = engine();
+    long n = 0;
+    for (auto _ : state) {
+        // a new text each time: translation and SQLite's preparation every time
+        std::string sql = std::string(kOracleQuery) + " /* " + std::to_string(n++) + " */";
+        bde_stmt* st = nullptr;
+        bde_prepare(c, sql.c_str(), &st);
+        bde_finalize(st);
+    }
 }
 
 void BM_Prepare_Raw(benchmark::State& state) {
-  sqlite3* d = raw();
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d, kRawQuery, -1, &st, nullptr);
-    sqlite3_finalize(st);
-  }
+    sqlite3* d = raw();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d, kRawQuery, -1, &st, nullptr);
+        sqlite3_finalize(st);
+    }
 }
 
 const char* kOracleScan = "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM TAVRO_FIN.COTACAO";
@@ -108,43 +108,43 @@ const char* kRawScan = "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM COTACA
 
 // One scan of the 100 000 rows reading every column, through the engine and raw.
 void fetchEngine() {
-  bde_stmt* st = nullptr;
-  bde_prepare(engine(), kOracleScan, &st);
-  int64_t sum = 0;
-  size_t bytes = 0;
-  double d = 0;
-  for (int rc = bde_execute(st); rc == BDE_ROW; rc = bde_step(st)) {
-    sum += bde_column_int64(st, 0);
-    bytes += std::char_traits<char>::length(bde_column_text(st, 1));
-    d += bde_column_double(st, 2) + bde_column_datetime(st, 3);
-  }
-  bde_finalize(st);
-  benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
+    bde_stmt* st = nullptr;
+    bde_prepare(engine(), kOracleScan, &st);
+    int64_t sum = 0;
+    size_t bytes = 0;
+    double d = 0;
+    for (int rc = bde_execute(st); rc == BDE_ROW; rc = bde_step(st)) {
+        sum += bde_column_int64(st, 0);
+        bytes += std::char_traits<char>::length(bde_column_text(st, 1));
+        d += bde_column_double(st, 2) + bde_column_datetime(st, 3);
+    }
+    bde_finalize(st);
+    benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
 void fetchRaw() {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(raw(), kRawScan, -1, &st, nullptr);
-  int64_t sum = 0;
-  size_t bytes = 0;
-  double d = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    sum += sqlite3_column_int64(st, 0);
-    bytes += std::char_traits<char>::length(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    d += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
-  }
-  sqlite3_finalize(st);
-  benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw(), kRawScan, -1, &st, nullptr);
+    int64_t sum = 0;
+    size_t bytes = 0;
+    double d = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(st, 0);
+        bytes += std::char_traits<char>::length(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        d += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
 void BM_Fetch100k_Engine(benchmark::State& state) {
-  for (auto _ : state) fetchEngine();
-  state.SetItemsProcessed(state.iterations() * kRows);
+    for (auto _ : state) fetchEngine();
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_Fetch100k_Raw(benchmark::State& state) {
-  for (auto _ : state) fetchRaw();
-  state.SetItemsProcessed(state.iterations() * kRows);
+    for (auto _ : state) fetchRaw();
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 // The fetch ratio from pairs of scans, raw and engine one right after the other (the order
@@ -152,29 +152,29 @@ void BM_Fetch100k_Raw(benchmark::State& state) {
 // median of the pairs' ratios. Timed by the thread's processor time: on a shared machine the
 // wall clock also counts the time spent waiting for a processor.
 double alternatingFetchRatio(int pairs) {
-  auto seconds = [](void (*f)()) {
-    timespec t0, t1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-    f();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-    return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
-  };
-  fetchRaw();
-  fetchEngine();
-  std::vector<double> ratios;
-  for (int k = 0; k < pairs; ++k) {
-    double r, e;
-    if (k % 2 == 0) {
-      r = seconds(fetchRaw);
-      e = seconds(fetchEngine);
-    } else {
-      e = seconds(fetchEngine);
-      r = seconds(fetchRaw);
+    auto seconds = [](void (*f)()) {
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        f();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+    };
+    fetchRaw();
+    fetchEngine();
+    std::vector<double> ratios;
+    for (int k = 0; k < pairs; ++k) {
+        double r, e;
+        if (k % 2 == 0) {
+            r = seconds(fetchRaw);
+            e = seconds(fetchEngine);
+        } else {
+            e = seconds(fetchEngine);
+            r = seconds(fetchRaw);
+        }
+        ratios.push_back(e / r);
     }
-    ratios.push_back(e / r);
-  }
-  std::sort(ratios.begin(), ratios.end());
-  return ratios[ratios.size() / 2];
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 BENCHMARK(BM_Prepare_Raw);
@@ -185,38 +185,38 @@ BENCHMARK(BM_Fetch100k_Engine)->Unit(benchmark::kMillisecond);
 
 // Prints the ratios of each engine figure to its raw SQLite counterpart after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [&](const char* a, const char* b) {
-      if (times_.count(a) && times_.count(b) && times_[b] > 0)
-        std::printf("%-28s / %-18s = %.2fx\n", a, b, times_[a] / times_[b]);
-    };
-    std::printf("\nratios to the raw SQLite API:\n");
-    ratio("BM_Prepare_Engine_Cached", "BM_Prepare_Raw");
-    ratio("BM_Prepare_Engine_Uncached", "BM_Prepare_Raw");
-    ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
-  }
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* a, const char* b) {
+            if (times_.count(a) && times_.count(b) && times_[b] > 0)
+                std::printf("%-28s / %-18s = %.2fx\n", a, b, times_[a] / times_[b]);
+        };
+        std::printf("\nratios to the raw SQLite API:\n");
+        ratio("BM_Prepare_Engine_Cached", "BM_Prepare_Raw");
+        ratio("BM_Prepare_Engine_Uncached", "BM_Prepare_Raw");
+        ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
+    }
 
- private:
-  std::map<std::string, double> times_;
+private:
+    std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  engine();
-  raw();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const int pairs = 41;
-  std::printf("BM_Fetch100k_Engine / BM_Fetch100k_Raw, %d alternating pairs: median %.2fx\n", pairs,
-              alternatingFetchRatio(pairs));
-  return 0;
+    benchmark::Initialize(&argc, argv);
+    engine();
+    raw();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const int pairs = 41;
+    std::printf("BM_Fetch100k_Engine / BM_Fetch100k_Raw, %d alternating pairs: median %.2fx\n", pairs,
+                alternatingFetchRatio(pairs));
+    return 0;
 }

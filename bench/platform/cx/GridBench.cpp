@@ -107,7 +107,8 @@ void ViewOpenOnQuery(benchmark::State& state) {
         grid->Repaint();
         view->Controller()->SetFocusedRowIndex(kRows - 1);
         view->Controller()->SetFocusedRowIndex(0);
-        if (ws_ui_text(grid->Handle(), WS_Q_FOOTER, 0, 0) != std::string("Total:100.000")) state.SkipWithError("wrong footer");
+        if (ws_ui_text(grid->Handle(), WS_Q_FOOTER, 0, 0) != std::string("Total:100.000"))
+            state.SkipWithError("wrong footer");
         q->Close();
     }
     state.SetItemsProcessed(state.iterations() * kRows);

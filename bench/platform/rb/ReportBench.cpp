@@ -26,7 +26,8 @@ protected:
         for (int r = 0; r < rows; ++r) {
             std::string text = "Conta contábil não encontrada para o lançamento " + std::to_string(r);
             if (r % 5 == 0) text += " da empresa, no período e na espécie indicados, com o documento de origem";
-            Record& record = NewRecord_({1 + r % 5, r, r % 2 ? "ENT" : "SAI", "NF " + std::to_string(r), "14/12/2026", text});
+            Record& record =
+                NewRecord_({1 + r % 5, r, r % 2 ? "ENT" : "SAI", "NF " + std::to_string(r), "14/12/2026", text});
             FRecords.push_back(&record);
             FAll.push_back(&record);
         }
@@ -101,7 +102,8 @@ void PrintToSpool(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     // Seconds per page (shown with its unit).
-    state.counters["per_page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_page"] =
+        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(PrintToSpool)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,7 @@
 
 #include "rtl/rtl.h"
 
-static void BM_FormatFloatGrouped(benchmark::State& state)
-{
+static void BM_FormatFloatGrouped(benchmark::State& state) {
     double v = 1234567.891;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FormatFloat("#,##0.00;(#,##0.00);zero", v));
@@ -15,8 +14,7 @@ static void BM_FormatFloatGrouped(benchmark::State& state)
 }
 BENCHMARK(BM_FormatFloatGrouped);
 
-static void BM_FloatToStr(benchmark::State& state)
-{
+static void BM_FloatToStr(benchmark::State& state) {
     double v = 3.5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FloatToStr(v));
@@ -25,19 +23,15 @@ static void BM_FloatToStr(benchmark::State& state)
 }
 BENCHMARK(BM_FloatToStr);
 
-static void BM_StrToDate(benchmark::State& state)
-{
+static void BM_StrToDate(benchmark::State& state) {
     const TFixedClock clock(EncodeDate(2024, 1, 1));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(StrToDate("01/03/2024"));
+    for (auto _ : state) benchmark::DoNotOptimize(StrToDate("01/03/2024"));
 }
 BENCHMARK(BM_StrToDate);
 
-static void BM_CommaTextRoundTrip(benchmark::State& state)
-{
+static void BM_CommaTextRoundTrip(benchmark::State& state) {
     TStringList list;
-    for (int i = 0; i < 50; ++i)
-        list.Add(i % 3 ? "CAMPO_" + IntToStr(i) : "CAMPO " + IntToStr(i) + " DESC");
+    for (int i = 0; i < 50; ++i) list.Add(i % 3 ? "CAMPO_" + IntToStr(i) : "CAMPO " + IntToStr(i) + " DESC");
     const std::string text = list.CommaText();
     for (auto _ : state) {
         TStringList copy;
@@ -47,10 +41,8 @@ static void BM_CommaTextRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_CommaTextRoundTrip);
 
-static void BM_VariantEquality(benchmark::State& state)
-{
+static void BM_VariantEquality(benchmark::State& state) {
     const Variant a(42), b(42.0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(a == b);
+    for (auto _ : state) benchmark::DoNotOptimize(a == b);
 }
 BENCHMARK(BM_VariantEquality);

@@ -63,7 +63,8 @@ void SaveList(benchmark::State& state) {
     std::remove(path);
     ws_reset_logs();
     state.counters["pages"] = pages;
-    state.counters["per_page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_page"] =
+        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -40,31 +40,31 @@ typedef struct bde_call bde_call; /* one running call of a server routine */
 
 /* Result codes. */
 enum {
-  BDE_OK = 0,
-  BDE_ERROR = 1, /* see bde_errcode / bde_errmsg of the connection */
-  BDE_ROW = 100, /* a row is ready to be read */
-  BDE_DONE = 101 /* no (more) rows; the statement has run */
+    BDE_OK = 0,
+    BDE_ERROR = 1, /* see bde_errcode / bde_errmsg of the connection */
+    BDE_ROW = 100, /* a row is ready to be read */
+    BDE_DONE = 101 /* no (more) rows; the statement has run */
 };
 
 /* Types of bound values and of server-routine arguments and results. */
 typedef enum {
-  BDE_NULL = 0,
-  BDE_INTEGER = 1, /* 64-bit integer */
-  BDE_FLOAT = 2,   /* double */
-  BDE_TEXT = 3,    /* UTF-8 */
-  BDE_DATETIME = 4,/* double, days since 1899-12-30 */
-  BDE_BLOB = 5     /* bytes */
+    BDE_NULL = 0,
+    BDE_INTEGER = 1,  /* 64-bit integer */
+    BDE_FLOAT = 2,    /* double */
+    BDE_TEXT = 3,     /* UTF-8 */
+    BDE_DATETIME = 4, /* double, days since 1899-12-30 */
+    BDE_BLOB = 5      /* bytes */
 } bde_type;
 
 /* Types of result columns, as Oracle describes them. */
 typedef enum {
-  BDE_COL_TEXT = 1,     /* VARCHAR2/CHAR; bde_column_size gives its size in characters */
-  BDE_COL_NUMBER = 2,   /* NUMBER with a scale or without precision: a float */
-  BDE_COL_INTEGER = 3,  /* NUMBER(p) with p <= 9, scale 0 */
-  BDE_COL_LARGEINT = 4, /* NUMBER(p) with 9 < p <= 18, scale 0 */
-  BDE_COL_DATETIME = 5, /* DATE */
-  BDE_COL_BLOB = 6,     /* BLOB, LONG RAW */
-  BDE_COL_MEMO = 7      /* CLOB, LONG */
+    BDE_COL_TEXT = 1,     /* VARCHAR2/CHAR; bde_column_size gives its size in characters */
+    BDE_COL_NUMBER = 2,   /* NUMBER with a scale or without precision: a float */
+    BDE_COL_INTEGER = 3,  /* NUMBER(p) with p <= 9, scale 0 */
+    BDE_COL_LARGEINT = 4, /* NUMBER(p) with 9 < p <= 18, scale 0 */
+    BDE_COL_DATETIME = 5, /* DATE */
+    BDE_COL_BLOB = 6,     /* BLOB, LONG RAW */
+    BDE_COL_MEMO = 7      /* CLOB, LONG */
 } bde_coltype;
 
 /* ---- connections ------------------------------------------------------------------------ */
@@ -149,8 +149,8 @@ BDE_API int64_t bde_rows_affected(bde_stmt* stmt);
 BDE_API int bde_column_count(bde_stmt* stmt);
 BDE_API const char* bde_column_name(bde_stmt* stmt, int col);
 BDE_API bde_coltype bde_column_type(bde_stmt* stmt, int col);
-BDE_API int bde_column_size(bde_stmt* stmt, int col);       /* text size in characters, else 0 */
-BDE_API int bde_column_precision(bde_stmt* stmt, int col);  /* NUMBER precision, 0 when none */
+BDE_API int bde_column_size(bde_stmt* stmt, int col);      /* text size in characters, else 0 */
+BDE_API int bde_column_precision(bde_stmt* stmt, int col); /* NUMBER precision, 0 when none */
 BDE_API int bde_column_scale(bde_stmt* stmt, int col);
 /* Values of the current row. */
 BDE_API int bde_column_is_null(bde_stmt* stmt, int col);
@@ -189,8 +189,8 @@ typedef enum { BDE_PROCEDURE = 0, BDE_FUNCTION = 1 } bde_routine_kind;
 ** compared without regard to case. `min_args`..`max_args` is the accepted argument count; a
 ** function with no arguments may be called without parentheses. Process-wide; registering a
 ** name again replaces it. */
-BDE_API int bde_register_routine(const char* qualified_name, bde_routine_kind kind, int min_args,
-                                 int max_args, bde_routine_fn fn, void* user);
+BDE_API int bde_register_routine(const char* qualified_name, bde_routine_kind kind, int min_args, int max_args,
+                                 bde_routine_fn fn, void* user);
 
 /* How a query types the result of a function (BDE_COL_NUMBER unless declared): the result
 ** column of "SELECT TAVRO.PKG_ERRO.MENSAGEM_ERRO(:1) MENSAGEM FROM DUAL" is text of `size`

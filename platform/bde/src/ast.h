@@ -16,9 +16,9 @@ namespace bde {
 enum class TK { End, Ident, QIdent, Number, String, Param, Op };
 
 struct Token {
-  TK kind = TK::End;
-  std::string text;  // Ident: upper case; QIdent: as quoted; String: contents; Param: upper-case name
-  size_t pos = 0, len = 0;
+    TK kind = TK::End;
+    std::string text;  // Ident: upper case; QIdent: as quoted; String: contents; Param: upper-case name
+    size_t pos = 0, len = 0;
 };
 
 struct Query;
@@ -29,106 +29,120 @@ using QueryP = std::unique_ptr<Query>;
 enum class EK { Num, Str, Null, Param, Name, Func, Unary, Binary, Case, Subq, In, Between, Like, IsNull, Exists };
 
 struct Expr {
-  EK k;
-  size_t pos = 0, end = 0;         // source span, for names and messages
-  std::string s;                   // literal text, parameter name, operator ("AND", "=", "||", "NOT", "-")
-  std::vector<std::string> parts;  // Name/Func: the dotted name, canonical case
-  bool outerJoin = false;          // Name followed by (+)
-  std::vector<ExprP> args;         // operands and arguments; Case: [operand] when, then, ... [else]
-  bool star = false;               // COUNT(*)
-  bool distinct = false;           // COUNT(DISTINCT x)
-  bool negated = false;            // NOT IN, NOT BETWEEN, NOT LIKE, IS NOT NULL
-  bool simpleCase = false, hasElse = false, parens = false;
-  QueryP sub;                      // Subq, In (subquery form), Exists
-  explicit Expr(EK kind) : k(kind) {}
+    EK k;
+    size_t pos = 0, end = 0;         // source span, for names and messages
+    std::string s;                   // literal text, parameter name, operator ("AND", "=", "||", "NOT", "-")
+    std::vector<std::string> parts;  // Name/Func: the dotted name, canonical case
+    bool outerJoin = false;          // Name followed by (+)
+    std::vector<ExprP> args;         // operands and arguments; Case: [operand] when, then, ... [else]
+    bool star = false;               // COUNT(*)
+    bool distinct = false;           // COUNT(DISTINCT x)
+    bool negated = false;            // NOT IN, NOT BETWEEN, NOT LIKE, IS NOT NULL
+    bool simpleCase = false, hasElse = false, parens = false;
+    QueryP sub;  // Subq, In (subquery form), Exists
+    explicit Expr(EK kind) : k(kind) {}
 };
 
 struct SelectItem {
-  ExprP e;                         // null for a star
-  bool star = false;
-  std::vector<std::string> qual;   // I.* -> {"I"}
-  std::string alias;
-  bool hasAlias = false;
-  size_t pos = 0, end = 0;
+    ExprP e;  // null for a star
+    bool star = false;
+    std::vector<std::string> qual;  // I.* -> {"I"}
+    std::string alias;
+    bool hasAlias = false;
+    size_t pos = 0, end = 0;
 };
 
 struct FromItem {
-  std::vector<std::string> name;   // table or view
-  QueryP sub;                      // inline view
-  std::string alias;
-  size_t pos = 0;
+    std::vector<std::string> name;  // table or view
+    QueryP sub;                     // inline view
+    std::string alias;
+    size_t pos = 0;
 };
 
 struct OrderItem {
-  ExprP e;
-  bool desc = false;
-  int nulls = 0;  // 0 as Oracle defaults, 1 first, 2 last
+    ExprP e;
+    bool desc = false;
+    int nulls = 0;  // 0 as Oracle defaults, 1 first, 2 last
 };
 
 struct Query {
-  bool compound = false;
-  // a query block
-  bool distinct = false;
-  std::vector<SelectItem> items;
-  std::vector<FromItem> from;
-  ExprP where;
-  std::vector<ExprP> groupBy;
-  ExprP having;
-  // a compound query
-  std::vector<QueryP> branches;
-  std::vector<std::string> ops;  // "UNION", "UNION ALL", "INTERSECT", "MINUS"
-  std::vector<OrderItem> orderBy;
-  size_t pos = 0;
+    bool compound = false;
+    // a query block
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<FromItem> from;
+    ExprP where;
+    std::vector<ExprP> groupBy;
+    ExprP having;
+    // a compound query
+    std::vector<QueryP> branches;
+    std::vector<std::string> ops;  // "UNION", "UNION ALL", "INTERSECT", "MINUS"
+    std::vector<OrderItem> orderBy;
+    size_t pos = 0;
 };
 
 enum class SK {
-  Select, Insert, Update, Delete, CreateTable, CreateSequence, CreateView, CreateIndex, Drop,
-  Commit, Rollback, SetRole, AlterSession, Block, Call, Null
+    Select,
+    Insert,
+    Update,
+    Delete,
+    CreateTable,
+    CreateSequence,
+    CreateView,
+    CreateIndex,
+    Drop,
+    Commit,
+    Rollback,
+    SetRole,
+    AlterSession,
+    Block,
+    Call,
+    Null
 };
 
 struct ColumnDef {
-  std::string name;
-  std::string type;   // VARCHAR2, CHAR, NUMBER, DATE, BLOB, CLOB
-  int size = 0, precision = 0, scale = 0;
-  bool hasPrecision = false;
-  std::string defaultText;  // source text of DEFAULT
-  bool notNull = false;
+    std::string name;
+    std::string type;  // VARCHAR2, CHAR, NUMBER, DATE, BLOB, CLOB
+    int size = 0, precision = 0, scale = 0;
+    bool hasPrecision = false;
+    std::string defaultText;  // source text of DEFAULT
+    bool notNull = false;
 };
 
 struct ConstraintDef {
-  std::string name;                // empty: generated
-  char kind = 'P';                 // P primary key, U unique, C check, R references
-  std::vector<std::string> cols;
-  std::string checkText;           // C: condition source text
-  std::vector<std::string> refTable, refCols;  // R
-  std::string onDelete;            // R: "", "CASCADE", "SET NULL"
+    std::string name;  // empty: generated
+    char kind = 'P';   // P primary key, U unique, C check, R references
+    std::vector<std::string> cols;
+    std::string checkText;                       // C: condition source text
+    std::vector<std::string> refTable, refCols;  // R
+    std::string onDelete;                        // R: "", "CASCADE", "SET NULL"
 };
 
 struct Stmt {
-  SK k = SK::Null;
-  size_t pos = 0;
-  QueryP query;                    // Select, CreateView, Insert ... SELECT
-  std::vector<std::string> name;   // target object / routine name
-  std::string alias;
-  std::vector<std::string> cols;   // Insert column list; CreateView column aliases; CreateIndex columns
-  std::vector<ExprP> values;       // Insert VALUES; Call arguments
-  bool hasArgs = false;            // Call written with parentheses
-  std::vector<std::pair<std::string, ExprP>> sets;  // Update
-  ExprP where;
-  // DDL
-  std::vector<ColumnDef> columns;
-  std::vector<ConstraintDef> constraints;
-  std::vector<std::string> onTable;  // CreateIndex
-  bool unique = false, orReplace = false;
-  std::string objectKind;          // Drop: TABLE, VIEW, SEQUENCE, INDEX
-  int64_t start = 1, increment = 1, minValue = 0, maxValue = 0, cache = 20;
-  bool hasMin = false, hasMax = false, hasStart = false;
-  std::string viewText;            // CreateView: the query's source text
-  // SetRole / AlterSession
-  std::string role, password, param, value;
-  // Block
-  std::vector<std::unique_ptr<Stmt>> body;
-  size_t textEnd = 0;              // end of this statement's text inside a block
+    SK k = SK::Null;
+    size_t pos = 0;
+    QueryP query;                   // Select, CreateView, Insert ... SELECT
+    std::vector<std::string> name;  // target object / routine name
+    std::string alias;
+    std::vector<std::string> cols;  // Insert column list; CreateView column aliases; CreateIndex columns
+    std::vector<ExprP> values;      // Insert VALUES; Call arguments
+    bool hasArgs = false;           // Call written with parentheses
+    std::vector<std::pair<std::string, ExprP>> sets;  // Update
+    ExprP where;
+    // DDL
+    std::vector<ColumnDef> columns;
+    std::vector<ConstraintDef> constraints;
+    std::vector<std::string> onTable;  // CreateIndex
+    bool unique = false, orReplace = false;
+    std::string objectKind;  // Drop: TABLE, VIEW, SEQUENCE, INDEX
+    int64_t start = 1, increment = 1, minValue = 0, maxValue = 0, cache = 20;
+    bool hasMin = false, hasMax = false, hasStart = false;
+    std::string viewText;  // CreateView: the query's source text
+    // SetRole / AlterSession
+    std::string role, password, param, value;
+    // Block
+    std::vector<std::unique_ptr<Stmt>> body;
+    size_t textEnd = 0;  // end of this statement's text inside a block
 };
 using StmtP = std::unique_ptr<Stmt>;
 

@@ -22,277 +22,283 @@ Val BuiltinCall::arg(size_t i) const { return exprs.expr(*e.args[i], sc); }
 namespace {
 
 Val count(const BuiltinCall& call) {
-  Val v;
-  if (call.e.star) {
-    v.sql = "count(*)";
-  } else {
-    v.sql = std::string("count(") + (call.e.distinct ? "DISTINCT " : "") + call.arg(0).sql + ")";
-  }
-  v.t = numberType();
-  return v;
+    Val v;
+    if (call.e.star) {
+        v.sql = "count(*)";
+    } else {
+        v.sql = std::string("count(") + (call.e.distinct ? "DISTINCT " : "") + call.arg(0).sql + ")";
+    }
+    v.t = numberType();
+    return v;
 }
 
 Val aggregate(const BuiltinCall& call) {
-  const std::string& n = call.name;
-  Val v;
-  Val a = call.arg(0);
-  std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "sum" : "avg";
-  if (n == "SUM" || n == "AVG") a = toNumber(a);
-  v.sql = fn + "(" + std::string(call.e.distinct ? "DISTINCT " : "") + a.sql + ")";
-  v.t = a.t;
-  if (v.t.k == TypeK::Number) v.t = numberType();
-  if (n == "AVG" || n == "SUM") v.t = numberType();
-  return v;
+    const std::string& n = call.name;
+    Val v;
+    Val a = call.arg(0);
+    std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "sum" : "avg";
+    if (n == "SUM" || n == "AVG") a = toNumber(a);
+    v.sql = fn + "(" + std::string(call.e.distinct ? "DISTINCT " : "") + a.sql + ")";
+    v.t = a.t;
+    if (v.t.k == TypeK::Number) v.t = numberType();
+    if (n == "AVG" || n == "SUM") v.t = numberType();
+    return v;
 }
 
 Val nvl(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0), b = call.arg(1);
-  SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
-  if (rt.k == TypeK::Text && b.t.k == TypeK::Text) rt.size = std::max(a.t.size, b.t.size);
-  if (rt.k == TypeK::Number) rt = numberType();
-  v.sql = "coalesce(" + a.sql + "," + coerce(b, rt.k).sql + ")";
-  v.t = rt;
-  return v;
+    Val v;
+    Val a = call.arg(0), b = call.arg(1);
+    SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
+    if (rt.k == TypeK::Text && b.t.k == TypeK::Text) rt.size = std::max(a.t.size, b.t.size);
+    if (rt.k == TypeK::Number) rt = numberType();
+    v.sql = "coalesce(" + a.sql + "," + coerce(b, rt.k).sql + ")";
+    v.t = rt;
+    return v;
 }
 
 Val nvl2(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0), b = call.arg(1), c = call.arg(2);
-  SqlType rt = b.t.k == TypeK::Null ? c.t : b.t;
-  v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + coerce(c, rt.k).sql + " END";
-  v.t = rt;
-  return v;
+    Val v;
+    Val a = call.arg(0), b = call.arg(1), c = call.arg(2);
+    SqlType rt = b.t.k == TypeK::Null ? c.t : b.t;
+    v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + coerce(c, rt.k).sql + " END";
+    v.t = rt;
+    return v;
 }
 
 Val coalesce(const BuiltinCall& call) {
-  Val v;
-  std::vector<Val> vals;
-  std::vector<SqlType> ts;
-  for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i)), ts.push_back(vals.back().t);
-  SqlType rt = unify(ts, false);
-  std::vector<std::string> parts;
-  for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
-  v.sql = call.argc == 1 ? parts[0] : "coalesce(" + joinList(parts) + ")";
-  v.t = rt;
-  return v;
+    Val v;
+    std::vector<Val> vals;
+    std::vector<SqlType> ts;
+    for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i)), ts.push_back(vals.back().t);
+    SqlType rt = unify(ts, false);
+    std::vector<std::string> parts;
+    for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
+    v.sql = call.argc == 1 ? parts[0] : "coalesce(" + joinList(parts) + ")";
+    v.t = rt;
+    return v;
 }
 
 Val decode(const BuiltinCall& call) {
-  Val v;
-  Val subject = call.arg(0);
-  std::vector<std::pair<Val, Val>> arms;
-  size_t i = 1;
-  for (; i + 1 < call.argc; i += 2) arms.emplace_back(call.arg(i), call.arg(i + 1));
-  bool hasDefault = i < call.argc;
-  Val dflt;
-  if (hasDefault) dflt = call.arg(i);
-  // the first search value decides the comparison type, the first result the result type
-  TypeK cmpK = arms[0].first.t.k;
-  if (cmpK == TypeK::Null || cmpK == TypeK::Param) cmpK = subject.t.k;
-  std::vector<SqlType> ts;
-  for (auto& a : arms) ts.push_back(a.second.t);
-  if (hasDefault) ts.push_back(dflt.t);
-  SqlType rt = arms[0].second.t;
-  if (rt.k == TypeK::Null || rt.k == TypeK::Param) rt = textType(0);
-  if (rt.k == TypeK::Text) {
-    for (const SqlType& t : ts) {
-      if (t.k == TypeK::Text) rt.size = std::max(rt.size, t.size);
-      else if (t.k == TypeK::Number) rt.size = std::max(rt.size, 40);
-      else if (t.k == TypeK::Date) rt.size = std::max(rt.size, 10);
+    Val v;
+    Val subject = call.arg(0);
+    std::vector<std::pair<Val, Val>> arms;
+    size_t i = 1;
+    for (; i + 1 < call.argc; i += 2) arms.emplace_back(call.arg(i), call.arg(i + 1));
+    bool hasDefault = i < call.argc;
+    Val dflt;
+    if (hasDefault) dflt = call.arg(i);
+    // the first search value decides the comparison type, the first result the result type
+    TypeK cmpK = arms[0].first.t.k;
+    if (cmpK == TypeK::Null || cmpK == TypeK::Param) cmpK = subject.t.k;
+    std::vector<SqlType> ts;
+    for (auto& a : arms) ts.push_back(a.second.t);
+    if (hasDefault) ts.push_back(dflt.t);
+    SqlType rt = arms[0].second.t;
+    if (rt.k == TypeK::Null || rt.k == TypeK::Param) rt = textType(0);
+    if (rt.k == TypeK::Text) {
+        for (const SqlType& t : ts) {
+            if (t.k == TypeK::Text) rt.size = std::max(rt.size, t.size);
+            else if (t.k == TypeK::Number) rt.size = std::max(rt.size, 40);
+            else if (t.k == TypeK::Date) rt.size = std::max(rt.size, 10);
+        }
+        rt.isChar = false;
+    } else if (rt.k == TypeK::Number) {
+        rt = numberType();
     }
-    rt.isChar = false;
-  } else if (rt.k == TypeK::Number) {
-    rt = numberType();
-  }
-  Val subj = cmpK == TypeK::Null ? subject : coerce(subject, cmpK);
-  v.sql = "CASE";
-  for (auto& [s, r] : arms) {
-    Val sv = cmpK == TypeK::Null ? s : coerce(s, cmpK);
-    v.sql += " WHEN " + subj.sql + " IS " + sv.sql + " THEN " + coerce(r, rt.k).sql;
-  }
-  if (hasDefault) v.sql += " ELSE " + coerce(dflt, rt.k).sql;
-  v.sql += " END";
-  v.t = rt;
-  return v;
+    Val subj = cmpK == TypeK::Null ? subject : coerce(subject, cmpK);
+    v.sql = "CASE";
+    for (auto& [s, r] : arms) {
+        Val sv = cmpK == TypeK::Null ? s : coerce(s, cmpK);
+        v.sql += " WHEN " + subj.sql + " IS " + sv.sql + " THEN " + coerce(r, rt.k).sql;
+    }
+    if (hasDefault) v.sql += " ELSE " + coerce(dflt, rt.k).sql;
+    v.sql += " END";
+    v.t = rt;
+    return v;
 }
 
 Val toCharCall(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0);
-  if (a.t.k == TypeK::Date) {
-    if (call.argc >= 2) {
-      Val f = toText(call.arg(1));
-      int size = 75;
-      if (f.lit == Lit::Str) size = int(utf8Length(formatDate(encodeDate({2000, 9, 27, 23, 59, 59}), f.litText)));
-      v.sql = "bde_to_char_date(" + a.sql + "," + f.sql + ")";
-      v.t = textType(size);
-    } else {
-      v = wrap("bde_dtext", a, textType(10));
+    Val v;
+    Val a = call.arg(0);
+    if (a.t.k == TypeK::Date) {
+        if (call.argc >= 2) {
+            Val f = toText(call.arg(1));
+            int size = 75;
+            if (f.lit == Lit::Str) size = int(utf8Length(formatDate(encodeDate({2000, 9, 27, 23, 59, 59}), f.litText)));
+            v.sql = "bde_to_char_date(" + a.sql + "," + f.sql + ")";
+            v.t = textType(size);
+        } else {
+            v = wrap("bde_dtext", a, textType(10));
+        }
+        return v;
     }
-    return v;
-  }
-  if (a.t.k == TypeK::Text || a.t.k == TypeK::Clob) {
-    if (call.argc >= 2) {
-      a = toNumber(a);
-    } else {
-      return a;
+    if (a.t.k == TypeK::Text || a.t.k == TypeK::Clob) {
+        if (call.argc >= 2) {
+            a = toNumber(a);
+        } else {
+            return a;
+        }
     }
-  }
-  if (call.argc >= 2) {
-    Val f = toText(call.arg(1));
-    int size = f.lit == Lit::Str ? int(f.litText.size()) + 1 : 64;
-    v.sql = "bde_to_char_num(" + toNumber(a).sql + "," + f.sql + ")";
-    v.t = textType(size);
-    return v;
-  }
-  return wrap("bde_text", a, textType(40));
+    if (call.argc >= 2) {
+        Val f = toText(call.arg(1));
+        int size = f.lit == Lit::Str ? int(f.litText.size()) + 1 : 64;
+        v.sql = "bde_to_char_num(" + toNumber(a).sql + "," + f.sql + ")";
+        v.t = textType(size);
+        return v;
+    }
+    return wrap("bde_text", a, textType(40));
 }
 
 Val toDateCall(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0);
-  if (a.t.k == TypeK::Date) return a;
-  if (a.t.k == TypeK::Number) inconsistent(textType(0), a.t);
-  if (call.argc >= 2) {
-    v.sql = "bde_to_date(" + toText(a).sql + "," + toText(call.arg(1)).sql + ")";
-    v.t = dateType();
-    return v;
-  }
-  return toDate(a);
+    Val v;
+    Val a = call.arg(0);
+    if (a.t.k == TypeK::Date) return a;
+    if (a.t.k == TypeK::Number) inconsistent(textType(0), a.t);
+    if (call.argc >= 2) {
+        v.sql = "bde_to_date(" + toText(a).sql + "," + toText(call.arg(1)).sql + ")";
+        v.t = dateType();
+        return v;
+    }
+    return toDate(a);
 }
 
 Val toNumberCall(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0);
-  if (call.argc >= 2) {
-    v.sql = "bde_to_number(" + toText(a).sql + "," + toText(call.arg(1)).sql + ")";
-    v.t = numberType();
-    return v;
-  }
-  return a.t.k == TypeK::Number ? a : wrap("bde_num", a, numberType());
+    Val v;
+    Val a = call.arg(0);
+    if (call.argc >= 2) {
+        v.sql = "bde_to_number(" + toText(a).sql + "," + toText(call.arg(1)).sql + ")";
+        v.t = numberType();
+        return v;
+    }
+    return a.t.k == TypeK::Number ? a : wrap("bde_num", a, numberType());
 }
 
 Val substr(const BuiltinCall& call) {
-  Val v;
-  Val s = toText(call.arg(0));
-  v.sql = "bde_substr(" + s.sql + "," + toNumber(call.arg(1)).sql;
-  int size = s.t.size;
-  if (call.argc == 3) {
-    Val l = toNumber(call.arg(2));
-    v.sql += "," + l.sql;
-    if (l.lit == Lit::Num) size = int(std::min<double>(size, std::max(0.0, std::strtod(l.sql.c_str(), nullptr))));
-  }
-  v.sql += ")";
-  v.t = textType(size);
-  return v;
+    Val v;
+    Val s = toText(call.arg(0));
+    v.sql = "bde_substr(" + s.sql + "," + toNumber(call.arg(1)).sql;
+    int size = s.t.size;
+    if (call.argc == 3) {
+        Val l = toNumber(call.arg(2));
+        v.sql += "," + l.sql;
+        if (l.lit == Lit::Num) size = int(std::min<double>(size, std::max(0.0, std::strtod(l.sql.c_str(), nullptr))));
+    }
+    v.sql += ")";
+    v.t = textType(size);
+    return v;
 }
 
 Val letterCase(const BuiltinCall& call) {
-  Val v;
-  Val s = toText(call.arg(0));
-  v.sql = (call.name == "UPPER" ? "bde_upper(" : call.name == "LOWER" ? "bde_lower(" : "bde_initcap(") + s.sql + ")";
-  v.t = textType(s.t.size);
-  return v;
+    Val v;
+    Val s = toText(call.arg(0));
+    v.sql = (call.name == "UPPER" ? "bde_upper(" : call.name == "LOWER" ? "bde_lower(" : "bde_initcap(") + s.sql + ")";
+    v.t = textType(s.t.size);
+    return v;
 }
 
 Val trim(const BuiltinCall& call) {
-  Val v;
-  Val s = toText(call.arg(0));
-  std::string set = call.argc == 2 ? toText(call.arg(1)).sql : "' '";
-  v.sql = "bde_trim(" + s.sql + "," + set + "," + (call.name == "LTRIM" ? "1" : call.name == "RTRIM" ? "2" : "3") + ")";
-  v.t = textType(s.t.size);
-  return v;
+    Val v;
+    Val s = toText(call.arg(0));
+    std::string set = call.argc == 2 ? toText(call.arg(1)).sql : "' '";
+    v.sql = "bde_trim(" + s.sql + "," + set + "," +
+            (call.name == "LTRIM"   ? "1"
+             : call.name == "RTRIM" ? "2"
+                                    : "3") +
+            ")";
+    v.t = textType(s.t.size);
+    return v;
 }
 
 Val length(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_length(" + toText(call.arg(0)).sql + ")";
-  v.t = numberType();
-  return v;
+    Val v;
+    v.sql = "bde_length(" + toText(call.arg(0)).sql + ")";
+    v.t = numberType();
+    return v;
 }
 
 Val instr(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_instr(" + toText(call.arg(0)).sql + "," + toText(call.arg(1)).sql;
-  for (size_t i = 2; i < call.argc; ++i) v.sql += "," + toNumber(call.arg(i)).sql;
-  v.sql += ")";
-  v.t = numberType();
-  return v;
+    Val v;
+    v.sql = "bde_instr(" + toText(call.arg(0)).sql + "," + toText(call.arg(1)).sql;
+    for (size_t i = 2; i < call.argc; ++i) v.sql += "," + toNumber(call.arg(i)).sql;
+    v.sql += ")";
+    v.t = numberType();
+    return v;
 }
 
 Val replace(const BuiltinCall& call) {
-  Val v;
-  Val s = toText(call.arg(0));
-  v.sql = "bde_replace(" + s.sql + "," + toText(call.arg(1)).sql + "," + (call.argc == 3 ? toText(call.arg(2)).sql : "NULL") + ")";
-  v.t = textType(4000);
-  return v;
+    Val v;
+    Val s = toText(call.arg(0));
+    v.sql = "bde_replace(" + s.sql + "," + toText(call.arg(1)).sql + "," +
+            (call.argc == 3 ? toText(call.arg(2)).sql : "NULL") + ")";
+    v.t = textType(4000);
+    return v;
 }
 
 Val pad(const BuiltinCall& call) {
-  Val v;
-  Val s = toText(call.arg(0)), l = toNumber(call.arg(1));
-  v.sql = std::string(call.name == "LPAD" ? "bde_pad(" : "bde_pad(") + s.sql + "," + l.sql + "," +
-          (call.argc == 3 ? toText(call.arg(2)).sql : "' '") + "," + (call.name == "LPAD" ? "1" : "0") + ")";
-  v.t = textType(l.lit == Lit::Num ? int(std::min(4000.0, std::max(0.0, std::strtod(l.sql.c_str(), nullptr)))) : 4000);
-  return v;
+    Val v;
+    Val s = toText(call.arg(0)), l = toNumber(call.arg(1));
+    v.sql = std::string(call.name == "LPAD" ? "bde_pad(" : "bde_pad(") + s.sql + "," + l.sql + "," +
+            (call.argc == 3 ? toText(call.arg(2)).sql : "' '") + "," + (call.name == "LPAD" ? "1" : "0") + ")";
+    v.t =
+        textType(l.lit == Lit::Num ? int(std::min(4000.0, std::max(0.0, std::strtod(l.sql.c_str(), nullptr)))) : 4000);
+    return v;
 }
 
 Val roundTrunc(const BuiltinCall& call) {
-  Val v;
-  Val a = call.arg(0);
-  if (a.t.k == TypeK::Date) {
-    v.sql = std::string(call.name == "ROUND" ? "bde_round_date(" : "bde_trunc_date(") + a.sql + "," +
-            (call.argc == 2 ? toText(call.arg(1)).sql : "'DD'") + ")";
-    v.t = dateType();
+    Val v;
+    Val a = call.arg(0);
+    if (a.t.k == TypeK::Date) {
+        v.sql = std::string(call.name == "ROUND" ? "bde_round_date(" : "bde_trunc_date(") + a.sql + "," +
+                (call.argc == 2 ? toText(call.arg(1)).sql : "'DD'") + ")";
+        v.t = dateType();
+        return v;
+    }
+    v.sql = std::string(call.name == "ROUND" ? "bde_round(" : "bde_trunc(") + toNumber(a).sql + "," +
+            (call.argc == 2 ? toNumber(call.arg(1)).sql : "0") + ")";
+    v.t = numberType();
     return v;
-  }
-  v.sql = std::string(call.name == "ROUND" ? "bde_round(" : "bde_trunc(") + toNumber(a).sql + "," +
-          (call.argc == 2 ? toNumber(call.arg(1)).sql : "0") + ")";
-  v.t = numberType();
-  return v;
 }
 
 Val math1(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_math1(" + quoteText(call.name) + "," + toNumber(call.arg(0)).sql + ")";
-  v.t = numberType();
-  return v;
+    Val v;
+    v.sql = "bde_math1(" + quoteText(call.name) + "," + toNumber(call.arg(0)).sql + ")";
+    v.t = numberType();
+    return v;
 }
 
 Val mod(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_mod(" + toNumber(call.arg(0)).sql + "," + toNumber(call.arg(1)).sql + ")";
-  v.t = numberType();
-  return v;
+    Val v;
+    v.sql = "bde_mod(" + toNumber(call.arg(0)).sql + "," + toNumber(call.arg(1)).sql + ")";
+    v.t = numberType();
+    return v;
 }
 
 Val greatestLeast(const BuiltinCall& call) {
-  Val v;
-  std::vector<Val> vals;
-  for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i));
-  SqlType rt = vals[0].t;
-  std::vector<std::string> parts;
-  for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
-  if (call.argc == 1) return vals[0];
-  v.sql = std::string(call.name == "GREATEST" ? "max(" : "min(") + joinList(parts) + ")";
-  if (rt.k == TypeK::Number) rt = numberType();
-  v.t = rt;
-  return v;
+    Val v;
+    std::vector<Val> vals;
+    for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i));
+    SqlType rt = vals[0].t;
+    std::vector<std::string> parts;
+    for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
+    if (call.argc == 1) return vals[0];
+    v.sql = std::string(call.name == "GREATEST" ? "max(" : "min(") + joinList(parts) + ")";
+    if (rt.k == TypeK::Number) rt = numberType();
+    v.t = rt;
+    return v;
 }
 
 Val addMonths(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_add_months(" + toDate(call.arg(0)).sql + "," + toNumber(call.arg(1)).sql + ")";
-  v.t = dateType();
-  return v;
+    Val v;
+    v.sql = "bde_add_months(" + toDate(call.arg(0)).sql + "," + toNumber(call.arg(1)).sql + ")";
+    v.t = dateType();
+    return v;
 }
 
 Val lastDay(const BuiltinCall& call) {
-  Val v;
-  v.sql = "bde_last_day(" + toDate(call.arg(0)).sql + ")";
-  v.t = dateType();
-  return v;
+    Val v;
+    v.sql = "bde_last_day(" + toDate(call.arg(0)).sql + ")";
+    v.t = dateType();
+    return v;
 }
 
 // name, fewest and most arguments, aggregate, takes (*), handler
@@ -337,24 +343,24 @@ const Builtin kBuiltins[] = {
 }  // namespace
 
 const Builtin* findBuiltin(std::string_view name) {
-  static const std::unordered_map<std::string_view, const Builtin*> byName = [] {
-    std::unordered_map<std::string_view, const Builtin*> m;
-    for (const Builtin& b : kBuiltins) m.emplace(b.name, &b);
-    return m;
-  }();
-  auto it = byName.find(name);
-  return it == byName.end() ? nullptr : it->second;
+    static const std::unordered_map<std::string_view, const Builtin*> byName = [] {
+        std::unordered_map<std::string_view, const Builtin*> m;
+        for (const Builtin& b : kBuiltins) m.emplace(b.name, &b);
+        return m;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 bool hasAggregate(const Expr* e) {
-  if (!e) return false;
-  if (e->k == EK::Func && e->parts.size() == 1) {
-    const Builtin* b = findBuiltin(e->parts[0]);
-    if (b && b->aggregate) return true;
-  }
-  for (const ExprP& a : e->args)
-    if (hasAggregate(a.get())) return true;
-  return false;
+    if (!e) return false;
+    if (e->k == EK::Func && e->parts.size() == 1) {
+        const Builtin* b = findBuiltin(e->parts[0]);
+        if (b && b->aggregate) return true;
+    }
+    for (const ExprP& a : e->args)
+        if (hasAggregate(a.get())) return true;
+    return false;
 }
 
 }  // namespace translator

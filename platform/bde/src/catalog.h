@@ -18,13 +18,13 @@ namespace bde {
 enum class TypeK { Null, Text, Number, Date, Blob, Clob, RowId, Param };
 
 struct SqlType {
-  TypeK k = TypeK::Null;
-  int size = 0;       // Text: characters
-  int precision = 0;  // Number: 0 when none
-  int scale = 0;
-  bool hasPrecision = false;
-  bool isChar = false;  // CHAR(n): blank-padded
-  int param = -1;       // Param: index of the parameter whose bound type decides
+    TypeK k = TypeK::Null;
+    int size = 0;       // Text: characters
+    int precision = 0;  // Number: 0 when none
+    int scale = 0;
+    bool hasPrecision = false;
+    bool isChar = false;  // CHAR(n): blank-padded
+    int param = -1;       // Param: index of the parameter whose bound type decides
 };
 
 SqlType textType(int size);
@@ -36,52 +36,52 @@ std::string typeName(const SqlType& t);  // DATE, NUMBER, CHAR, ... for messages
 bde_coltype colType(const SqlType& t);
 
 struct CatColumn {
-  std::string name;     // Oracle name
-  std::string sqlName;  // SQLite column name
-  SqlType type;
-  bool notNull = false;
-  std::string defaultText;
+    std::string name;     // Oracle name
+    std::string sqlName;  // SQLite column name
+    SqlType type;
+    bool notNull = false;
+    std::string defaultText;
 };
 
 struct CatConstraint {
-  std::string name;
-  char kind = 'P';  // P, U, C, R
-  std::vector<std::string> cols;
-  std::string refSchema, refName;
-  std::vector<std::string> refCols;
-  std::string onDelete;
-  std::string checkText;
+    std::string name;
+    char kind = 'P';  // P, U, C, R
+    std::vector<std::string> cols;
+    std::string refSchema, refName;
+    std::vector<std::string> refCols;
+    std::string onDelete;
+    std::string checkText;
 };
 
 struct CatObject {
-  std::string schema, name;
-  std::string kind;     // TABLE, VIEW, SEQUENCE, INDEX
-  std::string sqlName;  // SQLite object
-  std::vector<CatColumn> cols;
-  std::vector<CatConstraint> cons;  // TABLE
-  std::string source;                // VIEW: query text
-  std::string onSchema, onTable;     // INDEX
-  std::vector<std::string> indexCols;
-  bool unique = false;
-  int64_t seqStart = 1, seqIncrement = 1, seqMin = 0, seqMax = 0;  // SEQUENCE
-  int64_t seqCache = 20;
-  bool seqHasMin = false, seqHasMax = false;
+    std::string schema, name;
+    std::string kind;     // TABLE, VIEW, SEQUENCE, INDEX
+    std::string sqlName;  // SQLite object
+    std::vector<CatColumn> cols;
+    std::vector<CatConstraint> cons;  // TABLE
+    std::string source;               // VIEW: query text
+    std::string onSchema, onTable;    // INDEX
+    std::vector<std::string> indexCols;
+    bool unique = false;
+    int64_t seqStart = 1, seqIncrement = 1, seqMin = 0, seqMax = 0;  // SEQUENCE
+    int64_t seqCache = 20;
+    bool seqHasMin = false, seqHasMax = false;
 
-  const CatColumn* column(const std::string& n) const {
-    for (const CatColumn& c : cols)
-      if (c.name == n) return &c;
-    return nullptr;
-  }
+    const CatColumn* column(const std::string& n) const {
+        for (const CatColumn& c : cols)
+            if (c.name == n) return &c;
+        return nullptr;
+    }
 };
 
 struct Catalog {
-  std::map<std::string, CatObject> objects;  // "SCHEMA.NAME"
-  int64_t version = -1;                       // bde$meta 'version' when loaded
+    std::map<std::string, CatObject> objects;  // "SCHEMA.NAME"
+    int64_t version = -1;                      // bde$meta 'version' when loaded
 
-  const CatObject* find(const std::string& schema, const std::string& name) const {
-    auto it = objects.find(schema + "." + name);
-    return it == objects.end() ? nullptr : &it->second;
-  }
+    const CatObject* find(const std::string& schema, const std::string& name) const {
+        auto it = objects.find(schema + "." + name);
+        return it == objects.end() ? nullptr : &it->second;
+    }
 };
 
 // "TAVRO_FIN$INDICE" for TAVRO_FIN.INDICE, quoted for SQLite.

@@ -18,58 +18,58 @@
 namespace bde {
 
 void exec(bde_conn* c, const std::string& sql) {
-  char* err = nullptr;
-  int rc = sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, &err);
-  if (rc != SQLITE_OK) {
-    sqlite3_free(err);
-    raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
-  }
+    char* err = nullptr;
+    int rc = sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(err);
+        raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    }
 }
 
 namespace {
 
-
 [[noreturn]] void fileError(const std::string& path, const std::string& what) {
-  raise(1157, "cannot identify/lock data file " + path + " - " + what);
+    raise(1157, "cannot identify/lock data file " + path + " - " + what);
 }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& what) {
-  raise(1122, "database file " + path + " failed verification check - " + what);
+    raise(1122, "database file " + path + " failed verification check - " + what);
 }
 
 void configure(bde_conn* c) {
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, 3000);
-  registerFunctions(c->db, c);
-  exec(c, "PRAGMA foreign_keys = ON");
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, 3000);
+    registerFunctions(c->db, c);
+    exec(c, "PRAGMA foreign_keys = ON");
 }
 
 void openMemory(bde_conn* c) {
-  int rc = sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) raise(600, std::string("internal error code, arguments: [open], [") + sqlite3_errstr(rc) + "]");
-  configure(c);
-  exec(c, "BEGIN IMMEDIATE");
-  char* err = nullptr;
-  if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "";
-    sqlite3_free(err);
-    raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
-  }
-  exec(c, "COMMIT");
+    int rc = sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        raise(600, std::string("internal error code, arguments: [open], [") + sqlite3_errstr(rc) + "]");
+    configure(c);
+    exec(c, "BEGIN IMMEDIATE");
+    char* err = nullptr;
+    if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "";
+        sqlite3_free(err);
+        raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+    }
+    exec(c, "COMMIT");
 }
 
 // A session that found the database read-only leaves the files SQLite keeps beside it with
 // the database's mode of then: once the database may be written again, so may they.
 void matchCompanionModes(const std::string& path) {
-  struct stat db;
-  if (::stat(path.c_str(), &db) != 0 || ::access(path.c_str(), W_OK) != 0) return;
-  for (const char* suffix : {"-shm", "-wal"}) {
-    std::string p = path + suffix;
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(p.c_str(), W_OK) == 0) continue;
-    if (::chmod(p.c_str(), (st.st_mode | (db.st_mode & 0666)) & 07777) != 0)
-      fileError(p, std::string("it is read-only while the database is not (") + std::strerror(errno) + ")");
-  }
+    struct stat db;
+    if (::stat(path.c_str(), &db) != 0 || ::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-shm", "-wal"}) {
+        std::string p = path + suffix;
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(p.c_str(), W_OK) == 0) continue;
+        if (::chmod(p.c_str(), (st.st_mode | (db.st_mode & 0666)) & 07777) != 0)
+            fileError(p, std::string("it is read-only while the database is not (") + std::strerror(errno) + ")");
+    }
 }
 
 std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
@@ -77,155 +77,158 @@ std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
 // What lies at the database's path: true when there is nothing yet (or an empty file), so
 // that the database is new.
 bool probeFile(bde_conn* c) {
-  struct stat st;
-  bool exists = ::stat(c->path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) fileError(c->path, std::strerror(errno));
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) fileError(c->path, "it is a folder, not a database file");
-    if (!S_ISREG(st.st_mode)) fileError(c->path, "it is not a regular file");
-    if (::access(c->path.c_str(), R_OK) != 0) fileError(c->path, std::strerror(errno));
-  }
-  return !exists || st.st_size == 0;
+    struct stat st;
+    bool exists = ::stat(c->path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) fileError(c->path, std::strerror(errno));
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) fileError(c->path, "it is a folder, not a database file");
+        if (!S_ISREG(st.st_mode)) fileError(c->path, "it is not a regular file");
+        if (::access(c->path.c_str(), R_OK) != 0) fileError(c->path, std::strerror(errno));
+    }
+    return !exists || st.st_size == 0;
 }
 
 void openSqlite(bde_conn* c, bool create) {
-  int rc = sqlite3_open_v2(c->path.c_str(), &c->db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
-  if (rc != SQLITE_OK) {
-    int err = c->db ? sqlite3_system_errno(c->db) : 0;
-    std::string why = err ? std::strerror(err) : (c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc));
-    fileError(c->path, create ? "cannot create it (" + why + ")" : why);
-  }
+    int rc =
+        sqlite3_open_v2(c->path.c_str(), &c->db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    if (rc != SQLITE_OK) {
+        int err = c->db ? sqlite3_system_errno(c->db) : 0;
+        std::string why = err ? std::strerror(err) : (c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc));
+        fileError(c->path, create ? "cannot create it (" + why + ")" : why);
+    }
 }
 
 // Opens a database that is there; only reads, so that a file of another program stays untouched.
 void openExisting(bde_conn* c) {
-  matchCompanionModes(c->path);
-  openSqlite(c, false);
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, 3000);
-  struct stat st;
-  sqlite3_stmt* q = nullptr;
-  int rc = sqlite3_prepare_v2(c->db,
-                          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
-                          " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
-                          -1, &q, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(q);
-  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
-  std::string msg = sqlite3_errmsg(c->db);
-  int ext = sqlite3_extended_errcode(c->db);
-  sqlite3_finalize(q);
-  if (n < 0) {
-    if ((ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, ext, "", "", false);
-    damaged(c->path, msg);
-  }
-  if (n != 5) damaged(c->path, "it is a SQLite file without this database's dictionary, not a TAVRO database");
-  configure(c);
-  exec(c, "PRAGMA synchronous = NORMAL");
-  // The sequences' file is part of the database: missing or damaged, it is not made anew.
-  std::string seqPath = sequencePath(c);
-  if (::stat(seqPath.c_str(), &st) != 0) fileError(seqPath, "the database's sequence file is missing");
-  if (!S_ISREG(st.st_mode)) fileError(seqPath, "it is not a regular file");
-  matchCompanionModes(seqPath);
-  if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-    fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot open it");
-  sqlite3_busy_timeout(c->seqdb, 3000);
-  q = nullptr;
-  rc = sqlite3_prepare_v2(c->seqdb, "SELECT name, next_value, increment, has_min, min_value, has_max, max_value"
-                                    " FROM bde_sequence LIMIT 0", -1, &q, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(q);
-  msg = sqlite3_errmsg(c->seqdb);
-  sqlite3_finalize(q);
-  if (rc != SQLITE_DONE) damaged(seqPath, msg);
+    matchCompanionModes(c->path);
+    openSqlite(c, false);
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, 3000);
+    struct stat st;
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(c->db,
+                                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
+                                " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
+                                -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+    std::string msg = sqlite3_errmsg(c->db);
+    int ext = sqlite3_extended_errcode(c->db);
+    sqlite3_finalize(q);
+    if (n < 0) {
+        if ((ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, ext, "", "", false);
+        damaged(c->path, msg);
+    }
+    if (n != 5) damaged(c->path, "it is a SQLite file without this database's dictionary, not a TAVRO database");
+    configure(c);
+    exec(c, "PRAGMA synchronous = NORMAL");
+    // The sequences' file is part of the database: missing or damaged, it is not made anew.
+    std::string seqPath = sequencePath(c);
+    if (::stat(seqPath.c_str(), &st) != 0) fileError(seqPath, "the database's sequence file is missing");
+    if (!S_ISREG(st.st_mode)) fileError(seqPath, "it is not a regular file");
+    matchCompanionModes(seqPath);
+    if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot open it");
+    sqlite3_busy_timeout(c->seqdb, 3000);
+    q = nullptr;
+    rc = sqlite3_prepare_v2(c->seqdb,
+                            "SELECT name, next_value, increment, has_min, min_value, has_max, max_value"
+                            " FROM bde_sequence LIMIT 0",
+                            -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    msg = sqlite3_errmsg(c->seqdb);
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) damaged(seqPath, msg);
 }
 
 // The dictionary and the sequence file of a new database.
 void createFile(bde_conn* c) {
-  openSqlite(c, true);
-  configure(c);
-  exec(c, "PRAGMA synchronous = NORMAL");
-  exec(c, "PRAGMA journal_mode = WAL");
-  exec(c, "BEGIN IMMEDIATE");
-  char* err = nullptr;
-  if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
-  }
-  exec(c, "COMMIT");
-  std::string seqPath = sequencePath(c);
-  if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot create it");
-  sqlite3_busy_timeout(c->seqdb, 3000);
-  const char* seqSql =
-      "PRAGMA journal_mode = WAL;"
-      "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value INTEGER, increment INTEGER,"
-      " has_min INTEGER, min_value INTEGER, has_max INTEGER, max_value INTEGER, cache_size INTEGER)";
-  if (sqlite3_exec(c->seqdb, seqSql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "";
-    sqlite3_free(err);
-    fileError(seqPath, "cannot create it (" + m + ")");
-  }
+    openSqlite(c, true);
+    configure(c);
+    exec(c, "PRAGMA synchronous = NORMAL");
+    exec(c, "PRAGMA journal_mode = WAL");
+    exec(c, "BEGIN IMMEDIATE");
+    char* err = nullptr;
+    if (sqlite3_exec(c->db, kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "";
+        sqlite3_free(err);
+        sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raise(600, "internal error code, arguments: [dictionary], [" + m + "]");
+    }
+    exec(c, "COMMIT");
+    std::string seqPath = sequencePath(c);
+    if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot create it");
+    sqlite3_busy_timeout(c->seqdb, 3000);
+    const char* seqSql =
+        "PRAGMA journal_mode = WAL;"
+        "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value INTEGER, increment INTEGER,"
+        " has_min INTEGER, min_value INTEGER, has_max INTEGER, max_value INTEGER, cache_size INTEGER)";
+    if (sqlite3_exec(c->seqdb, seqSql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "";
+        sqlite3_free(err);
+        fileError(seqPath, "cannot create it (" + m + ")");
+    }
 }
 
 }  // namespace
 
 void closeDatabases(bde_conn* c) {
-  for (bde_stmt* s : c->stmts) {
-    sqlite3_finalize(s->st);
-    s->st = nullptr;
-    finalizeSteps(s);
-    if (s->plan && s->plan->idle) {
-      sqlite3_finalize(s->plan->idle);
-      s->plan->idle = nullptr;
+    for (bde_stmt* s : c->stmts) {
+        sqlite3_finalize(s->st);
+        s->st = nullptr;
+        finalizeSteps(s);
+        if (s->plan && s->plan->idle) {
+            sqlite3_finalize(s->plan->idle);
+            s->plan->idle = nullptr;
+        }
+        s->conn = nullptr;
     }
-    s->conn = nullptr;
-  }
-  c->stmts.clear();
-  for (auto& [k, p] : c->cache)
-    if (p->idle) {
-      sqlite3_finalize(p->idle);
-      p->idle = nullptr;
+    c->stmts.clear();
+    for (auto& [k, p] : c->cache)
+        if (p->idle) {
+            sqlite3_finalize(p->idle);
+            p->idle = nullptr;
+        }
+    c->cache.clear();
+    if (c->dataVersionStmt) sqlite3_finalize(c->dataVersionStmt);
+    c->dataVersionStmt = nullptr;
+    if (c->db) {
+        if (!sqlite3_get_autocommit(c->db)) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(c->db);
     }
-  c->cache.clear();
-  if (c->dataVersionStmt) sqlite3_finalize(c->dataVersionStmt);
-  c->dataVersionStmt = nullptr;
-  if (c->db) {
-    if (!sqlite3_get_autocommit(c->db)) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(c->db);
-  }
-  if (c->seqdb) sqlite3_close_v2(c->seqdb);
-  c->db = c->seqdb = nullptr;
+    if (c->seqdb) sqlite3_close_v2(c->seqdb);
+    c->db = c->seqdb = nullptr;
 }
 
 void openConnection(bde_conn* c, const char* password) {
-  auto& h = serverHooks();
-  bool created = false;
-  if (c->memory) {
-    if (h.login && !h.login(c->path.c_str(), c->user.c_str(), password, h.loginCtx))
-      raise(1017, "invalid username/password; logon denied");
-    openMemory(c);
-  } else {
-    // The files are checked, and the login asked, before anything is written: a refused
-    // login or a file that is not a database of this engine leaves every file as it was.
-    created = probeFile(c);
-    if (!created) openExisting(c);
-    if (h.login && !h.login(c->path.c_str(), c->user.c_str(), password, h.loginCtx))
-      raise(1017, "invalid username/password; logon denied");
-    if (created) createFile(c);
-  }
-  sqlite3_prepare_v2(c->db, "PRAGMA data_version", -1, &c->dataVersionStmt, nullptr);
-  loadCatalog(c);
-  refreshCatalog(c);
+    auto& h = serverHooks();
+    bool created = false;
+    if (c->memory) {
+        if (h.login && !h.login(c->path.c_str(), c->user.c_str(), password, h.loginCtx))
+            raise(1017, "invalid username/password; logon denied");
+        openMemory(c);
+    } else {
+        // The files are checked, and the login asked, before anything is written: a refused
+        // login or a file that is not a database of this engine leaves every file as it was.
+        created = probeFile(c);
+        if (!created) openExisting(c);
+        if (h.login && !h.login(c->path.c_str(), c->user.c_str(), password, h.loginCtx))
+            raise(1017, "invalid username/password; logon denied");
+        if (created) createFile(c);
+    }
+    sqlite3_prepare_v2(c->db, "PRAGMA data_version", -1, &c->dataVersionStmt, nullptr);
+    loadCatalog(c);
+    refreshCatalog(c);
 }
 
 void endTransaction(bde_conn* c, const char* verb) {
-  if (!sqlite3_get_autocommit(c->db)) {
-    int rc = sqlite3_exec(c->db, verb, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
-  }
-  c->pending = false;
-  c->epoch++;
+    if (!sqlite3_get_autocommit(c->db)) {
+        int rc = sqlite3_exec(c->db, verb, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    }
+    c->pending = false;
+    c->epoch++;
 }
 
 }  // namespace bde

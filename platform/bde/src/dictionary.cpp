@@ -16,7 +16,6 @@
 
 namespace bde {
 
-
 const char* const kSchemaSql =
     "CREATE TABLE IF NOT EXISTS \"bde$meta\"(key TEXT PRIMARY KEY, value INTEGER);"
     "INSERT OR IGNORE INTO \"bde$meta\" VALUES('version', 1), ('sysc', 1000);"
@@ -37,227 +36,232 @@ const char* const kSchemaSql =
 namespace {
 
 std::vector<std::string> splitList(const std::string& s) {
-  std::vector<std::string> out;
-  if (s.empty()) return out;
-  size_t i = 0;
-  while (true) {
-    size_t j = s.find(',', i);
-    out.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
-    if (j == std::string::npos) break;
-    i = j + 1;
-  }
-  return out;
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    size_t i = 0;
+    while (true) {
+        size_t j = s.find(',', i);
+        out.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return out;
 }
 
 int64_t metaValue(bde_conn* c, const char* key) {
-  sqlite3_stmt* st = nullptr;
-  int64_t v = 0;
-  if (sqlite3_prepare_v2(c->db, "SELECT value FROM \"bde$meta\" WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-  }
-  sqlite3_finalize(st);
-  return v;
+    sqlite3_stmt* st = nullptr;
+    int64_t v = 0;
+    if (sqlite3_prepare_v2(c->db, "SELECT value FROM \"bde$meta\" WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    return v;
 }
 
 const CatObject* objectBySql(bde_conn* c, const std::string& sqlName) {
-  std::string q = quoteIdent(sqlName);
-  for (const auto& [k, o] : c->cat.objects)
-    if (o.sqlName == q) return &o;
-  return nullptr;
+    std::string q = quoteIdent(sqlName);
+    for (const auto& [k, o] : c->cat.objects)
+        if (o.sqlName == q) return &o;
+    return nullptr;
 }
 
 }  // namespace
 
 std::string colText(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t ? reinterpret_cast<const char*>(t) : "";
 }
 
 void loadCatalog(bde_conn* c) {
-  Catalog cat;
-  cat.version = metaValue(c, "version");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(c->db,
-                     "SELECT schema, name, kind, sqlname, source, on_schema, on_table, index_cols, uniq, seq_start,"
-                     " seq_increment, seq_min, seq_max, has_min, has_max FROM \"bde$object\"",
-                     -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    CatObject o;
-    o.schema = colText(st, 0);
-    o.name = colText(st, 1);
-    o.kind = colText(st, 2);
-    o.sqlName = colText(st, 3);
-    o.source = colText(st, 4);
-    o.onSchema = colText(st, 5);
-    o.onTable = colText(st, 6);
-    o.indexCols = splitList(colText(st, 7));
-    o.unique = sqlite3_column_int(st, 8) != 0;
-    o.seqStart = sqlite3_column_int64(st, 9);
-    o.seqIncrement = sqlite3_column_int64(st, 10);
-    o.seqMin = sqlite3_column_int64(st, 11);
-    o.seqMax = sqlite3_column_int64(st, 12);
-    o.seqHasMin = sqlite3_column_int(st, 13) != 0;
-    o.seqHasMax = sqlite3_column_int(st, 14) != 0;
-    cat.objects[o.schema + "." + o.name] = std::move(o);
-  }
-  sqlite3_finalize(st);
-  sqlite3_prepare_v2(c->db,
-                     "SELECT schema, tname, name, sqlname, type, size, prec, scale, has_prec, not_null, dflt"
-                     " FROM \"bde$column\" ORDER BY schema, tname, pos",
-                     -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 1));
-    if (it == cat.objects.end()) continue;
-    CatColumn col;
-    col.name = colText(st, 2);
-    col.sqlName = colText(st, 3);
-    col.type = declaredType(colText(st, 4), sqlite3_column_int(st, 5), sqlite3_column_int(st, 6),
-                            sqlite3_column_int(st, 7), sqlite3_column_int(st, 8) != 0);
-    col.notNull = sqlite3_column_int(st, 9) != 0;
-    col.defaultText = colText(st, 10);
-    it->second.cols.push_back(std::move(col));
-  }
-  sqlite3_finalize(st);
-  sqlite3_prepare_v2(c->db,
-                     "SELECT schema, name, tname, kind, cols, ref_schema, ref_name, ref_cols, on_delete, check_text"
-                     " FROM \"bde$constraint\" ORDER BY schema, tname, pos",
-                     -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 2));
-    if (it == cat.objects.end()) continue;
-    CatConstraint k;
-    k.name = colText(st, 1);
-    k.kind = colText(st, 3)[0];
-    k.cols = splitList(colText(st, 4));
-    k.refSchema = colText(st, 5);
-    k.refName = colText(st, 6);
-    k.refCols = splitList(colText(st, 7));
-    k.onDelete = colText(st, 8);
-    k.checkText = colText(st, 9);
-    it->second.cons.push_back(std::move(k));
-  }
-  sqlite3_finalize(st);
-  c->cat = std::move(cat);
-  c->cache.clear();
+    Catalog cat;
+    cat.version = metaValue(c, "version");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c->db,
+                       "SELECT schema, name, kind, sqlname, source, on_schema, on_table, index_cols, uniq, seq_start,"
+                       " seq_increment, seq_min, seq_max, has_min, has_max FROM \"bde$object\"",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        CatObject o;
+        o.schema = colText(st, 0);
+        o.name = colText(st, 1);
+        o.kind = colText(st, 2);
+        o.sqlName = colText(st, 3);
+        o.source = colText(st, 4);
+        o.onSchema = colText(st, 5);
+        o.onTable = colText(st, 6);
+        o.indexCols = splitList(colText(st, 7));
+        o.unique = sqlite3_column_int(st, 8) != 0;
+        o.seqStart = sqlite3_column_int64(st, 9);
+        o.seqIncrement = sqlite3_column_int64(st, 10);
+        o.seqMin = sqlite3_column_int64(st, 11);
+        o.seqMax = sqlite3_column_int64(st, 12);
+        o.seqHasMin = sqlite3_column_int(st, 13) != 0;
+        o.seqHasMax = sqlite3_column_int(st, 14) != 0;
+        cat.objects[o.schema + "." + o.name] = std::move(o);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(c->db,
+                       "SELECT schema, tname, name, sqlname, type, size, prec, scale, has_prec, not_null, dflt"
+                       " FROM \"bde$column\" ORDER BY schema, tname, pos",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 1));
+        if (it == cat.objects.end()) continue;
+        CatColumn col;
+        col.name = colText(st, 2);
+        col.sqlName = colText(st, 3);
+        col.type = declaredType(colText(st, 4), sqlite3_column_int(st, 5), sqlite3_column_int(st, 6),
+                                sqlite3_column_int(st, 7), sqlite3_column_int(st, 8) != 0);
+        col.notNull = sqlite3_column_int(st, 9) != 0;
+        col.defaultText = colText(st, 10);
+        it->second.cols.push_back(std::move(col));
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(c->db,
+                       "SELECT schema, name, tname, kind, cols, ref_schema, ref_name, ref_cols, on_delete, check_text"
+                       " FROM \"bde$constraint\" ORDER BY schema, tname, pos",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 2));
+        if (it == cat.objects.end()) continue;
+        CatConstraint k;
+        k.name = colText(st, 1);
+        k.kind = colText(st, 3)[0];
+        k.cols = splitList(colText(st, 4));
+        k.refSchema = colText(st, 5);
+        k.refName = colText(st, 6);
+        k.refCols = splitList(colText(st, 7));
+        k.onDelete = colText(st, 8);
+        k.checkText = colText(st, 9);
+        it->second.cons.push_back(std::move(k));
+    }
+    sqlite3_finalize(st);
+    c->cat = std::move(cat);
+    c->cache.clear();
 }
 
 // Another session's DDL shows as a new dictionary version once it has committed.
 void refreshCatalog(bde_conn* c) {
-  if (!c->dataVersionStmt) return;
-  sqlite3_reset(c->dataVersionStmt);
-  if (sqlite3_step(c->dataVersionStmt) != SQLITE_ROW) return;
-  int64_t dv = sqlite3_column_int64(c->dataVersionStmt, 0);
-  sqlite3_reset(c->dataVersionStmt);
-  if (dv == c->dataVersion) return;
-  c->dataVersion = dv;
-  if (metaValue(c, "version") != c->cat.version) loadCatalog(c);
+    if (!c->dataVersionStmt) return;
+    sqlite3_reset(c->dataVersionStmt);
+    if (sqlite3_step(c->dataVersionStmt) != SQLITE_ROW) return;
+    int64_t dv = sqlite3_column_int64(c->dataVersionStmt, 0);
+    sqlite3_reset(c->dataVersionStmt);
+    if (dv == c->dataVersion) return;
+    c->dataVersion = dv;
+    if (metaValue(c, "version") != c->cat.version) loadCatalog(c);
 }
 
 void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::string& tName, bool update) {
-  if (c->fnErrCode) {
-    int code = c->fnErrCode;
-    std::string msg = c->fnErrMsg;
-    c->fnErrCode = 0;
-    c->fnErrMsg.clear();
-    throw OraError(code, msg);
-  }
-  std::string msg = sqlite3_errmsg(c->db);
-  if (msg.rfind("ORA-", 0) == 0) throw OraError(std::atoi(msg.c_str() + 4), msg);
-  auto after = [&](const char* prefix) {
-    size_t p = msg.find(prefix);
-    return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
-  };
-  switch (rc) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY: {
-      // "UNIQUE constraint failed: S$T.A, S$T.B"
-      std::vector<std::string> cols;
-      std::string table;
-      for (std::string part : splitList(after("failed: "))) {
-        while (!part.empty() && part[0] == ' ') part.erase(0, 1);
-        size_t dot = part.rfind('.');
-        if (dot == std::string::npos) continue;
-        table = part.substr(0, dot);
-        cols.push_back(part.substr(dot + 1));
-      }
-      std::sort(cols.begin(), cols.end());
-      if (const CatObject* o = objectBySql(c, table)) {
-        for (const CatConstraint& k : o->cons) {
-          std::vector<std::string> kc = k.cols;
-          std::sort(kc.begin(), kc.end());
-          if ((k.kind == 'P' || k.kind == 'U') && kc == cols)
-            raise(1, "unique constraint (" + o->schema + "." + k.name + ") violated");
+    if (c->fnErrCode) {
+        int code = c->fnErrCode;
+        std::string msg = c->fnErrMsg;
+        c->fnErrCode = 0;
+        c->fnErrMsg.clear();
+        throw OraError(code, msg);
+    }
+    std::string msg = sqlite3_errmsg(c->db);
+    if (msg.rfind("ORA-", 0) == 0) throw OraError(std::atoi(msg.c_str() + 4), msg);
+    auto after = [&](const char* prefix) {
+        size_t p = msg.find(prefix);
+        return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
+    };
+    switch (rc) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY: {
+            // "UNIQUE constraint failed: S$T.A, S$T.B"
+            std::vector<std::string> cols;
+            std::string table;
+            for (std::string part : splitList(after("failed: "))) {
+                while (!part.empty() && part[0] == ' ') part.erase(0, 1);
+                size_t dot = part.rfind('.');
+                if (dot == std::string::npos) continue;
+                table = part.substr(0, dot);
+                cols.push_back(part.substr(dot + 1));
+            }
+            std::sort(cols.begin(), cols.end());
+            if (const CatObject* o = objectBySql(c, table)) {
+                for (const CatConstraint& k : o->cons) {
+                    std::vector<std::string> kc = k.cols;
+                    std::sort(kc.begin(), kc.end());
+                    if ((k.kind == 'P' || k.kind == 'U') && kc == cols)
+                        raise(1, "unique constraint (" + o->schema + "." + k.name + ") violated");
+                }
+                for (const auto& [key, ix] : c->cat.objects) {
+                    if (ix.kind != "INDEX" || !ix.unique || ix.onSchema != o->schema || ix.onTable != o->name) continue;
+                    std::vector<std::string> kc = ix.indexCols;
+                    std::sort(kc.begin(), kc.end());
+                    if (kc == cols) raise(1, "unique constraint (" + ix.schema + "." + ix.name + ") violated");
+                }
+            }
+            raise(1, "unique constraint violated");
         }
-        for (const auto& [key, ix] : c->cat.objects) {
-          if (ix.kind != "INDEX" || !ix.unique || ix.onSchema != o->schema || ix.onTable != o->name) continue;
-          std::vector<std::string> kc = ix.indexCols;
-          std::sort(kc.begin(), kc.end());
-          if (kc == cols) raise(1, "unique constraint (" + ix.schema + "." + ix.name + ") violated");
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            std::string part = after("failed: ");
+            size_t dot = part.rfind('.');
+            std::string name = "\"" + part + "\"";
+            if (dot != std::string::npos)
+                if (const CatObject* o = objectBySql(c, part.substr(0, dot)))
+                    name = "\"" + o->schema + "\".\"" + o->name + "\".\"" + part.substr(dot + 1) + "\"";
+            if (update) raise(1407, "cannot update (" + name + ") to NULL");
+            raise(1400, "cannot insert NULL into (" + name + ")");
         }
-      }
-      raise(1, "unique constraint violated");
+        case SQLITE_CONSTRAINT_CHECK: {
+            std::string name = after("failed: ");
+            for (const auto& [key, o] : c->cat.objects)
+                for (const CatConstraint& k : o.cons)
+                    if (k.kind == 'C' && k.name == name)
+                        raise(2290, "check constraint (" + o.schema + "." + name + ") violated");
+            raise(2290, "check constraint (" + name + ") violated");
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY: {
+            // SQLite does not say which constraint; the statement's table tells the likely one.
+            const CatObject* t = c->cat.find(tSchema, tName);
+            if (t && !update) {
+                for (const auto& [key, o] : c->cat.objects)
+                    for (const CatConstraint& k : o.cons)
+                        if (k.kind == 'R' && k.refSchema == t->schema && k.refName == t->name && &o != t)
+                            raise(2292, "integrity constraint (" + o.schema + "." + k.name +
+                                            ") violated - child record found");
+            }
+            if (t)
+                for (const CatConstraint& k : t->cons)
+                    if (k.kind == 'R')
+                        raise(2291, "integrity constraint (" + t->schema + "." + k.name +
+                                        ") violated - parent key not found");
+            raise(2291, "integrity constraint violated - parent key not found");
+        }
+        default: break;
     }
-    case SQLITE_CONSTRAINT_NOTNULL: {
-      std::string part = after("failed: ");
-      size_t dot = part.rfind('.');
-      std::string name = "\"" + part + "\"";
-      if (dot != std::string::npos)
-        if (const CatObject* o = objectBySql(c, part.substr(0, dot)))
-          name = "\"" + o->schema + "\".\"" + o->name + "\".\"" + part.substr(dot + 1) + "\"";
-      if (update) raise(1407, "cannot update (" + name + ") to NULL");
-      raise(1400, "cannot insert NULL into (" + name + ")");
+    // SQLite's own limit on the depth of an expression, should a translation reach it
+    if (msg.find("Expression tree is too large") != std::string::npos)
+        raise(3095, "expression level is too deep, maximum 400");
+    int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // A file database has one writer at a time: a session that keeps uncommitted changes
+        // holds every other session's writes back until it commits or rolls back.
+        if (!c->memory)
+            raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session holds"
+                      " uncommitted changes to " +
+                          c->path + ": it must commit or roll back first)");
+        raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    case SQLITE_CONSTRAINT_CHECK: {
-      std::string name = after("failed: ");
-      for (const auto& [key, o] : c->cat.objects)
-        for (const CatConstraint& k : o.cons)
-          if (k.kind == 'C' && k.name == name) raise(2290, "check constraint (" + o.schema + "." + name + ") violated");
-      raise(2290, "check constraint (" + name + ") violated");
-    }
-    case SQLITE_CONSTRAINT_FOREIGNKEY: {
-      // SQLite does not say which constraint; the statement's table tells the likely one.
-      const CatObject* t = c->cat.find(tSchema, tName);
-      if (t && !update) {
-        for (const auto& [key, o] : c->cat.objects)
-          for (const CatConstraint& k : o.cons)
-            if (k.kind == 'R' && k.refSchema == t->schema && k.refName == t->name && &o != t)
-              raise(2292, "integrity constraint (" + o.schema + "." + k.name + ") violated - child record found");
-      }
-      if (t)
-        for (const CatConstraint& k : t->cons)
-          if (k.kind == 'R')
-            raise(2291, "integrity constraint (" + t->schema + "." + k.name + ") violated - parent key not found");
-      raise(2291, "integrity constraint violated - parent key not found");
-    }
-    default: break;
-  }
-  // SQLite's own limit on the depth of an expression, should a translation reach it
-  if (msg.find("Expression tree is too large") != std::string::npos)
-    raise(3095, "expression level is too deep, maximum 400");
-  int primary = rc & 0xFF;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-    // A file database has one writer at a time: a session that keeps uncommitted changes
-    // holds every other session's writes back until it commits or rolls back.
-    if (!c->memory)
-      raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session holds"
-                " uncommitted changes to " + c->path + ": it must commit or roll back first)");
-    raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-  }
-  if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
-  if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
-  raise(600, "internal error code, arguments: [sqlite], [" + std::to_string(rc) + "], [" + msg + "]");
+    if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
+    if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
+    raise(600, "internal error code, arguments: [sqlite], [" + std::to_string(rc) + "], [" + msg + "]");
 }
 
 [[noreturn]] void raiseSequenceFile(bde_conn* c, int rc) {
-  int primary = rc & 0xFF;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-    raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session is taking"
-              " values from " + c->path + "-seq)");
-  if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
-  if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
-  raise(1122, "database file " + c->path + "-seq failed verification check - " +
-                  std::string(c->seqdb ? sqlite3_errmsg(c->seqdb) : sqlite3_errstr(rc)));
+    int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        raise(54, "resource busy and acquire with NOWAIT specified or timeout expired (another session is taking"
+                  " values from " +
+                      c->path + "-seq)");
+    if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
+    if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
+    raise(1122, "database file " + c->path + "-seq failed verification check - " +
+                    std::string(c->seqdb ? sqlite3_errmsg(c->seqdb) : sqlite3_errstr(rc)));
 }
 
 // ---- DDL ------------------------------------------------------------------------------------
@@ -265,389 +269,394 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
 namespace {
 
 std::string sqliteType(const SqlType& t) {
-  switch (t.k) {
-    case TypeK::Number: return t.hasPrecision && t.scale == 0 ? "INT" : "NUMERIC";
-    case TypeK::Date: return "REAL";
-    case TypeK::Blob: return "BLOB";
-    default: return "TEXT";
-  }
+    switch (t.k) {
+        case TypeK::Number: return t.hasPrecision && t.scale == 0 ? "INT" : "NUMERIC";
+        case TypeK::Date: return "REAL";
+        case TypeK::Blob: return "BLOB";
+        default: return "TEXT";
+    }
 }
 
 void insertColumn(bde_conn* c, const std::string& schema, const std::string& table, int pos, const CatColumn& col,
                   const std::string& oracleType) {
-  sqlite3_stmt* st = prepareSql(c, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  sqlite3_bind_text(st, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 3, pos);
-  sqlite3_bind_text(st, 4, col.name.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 5, col.sqlName.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 6, oracleType.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 7, col.type.size);
-  sqlite3_bind_int(st, 8, col.type.precision);
-  sqlite3_bind_int(st, 9, col.type.scale);
-  sqlite3_bind_int(st, 10, col.type.hasPrecision);
-  sqlite3_bind_int(st, 11, col.notNull);
-  if (col.defaultText.empty()) sqlite3_bind_null(st, 12);
-  else sqlite3_bind_text(st, 12, col.defaultText.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(st);
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    sqlite3_stmt* st =
+        prepareSql(c, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    sqlite3_bind_text(st, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 3, pos);
+    sqlite3_bind_text(st, 4, col.name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 5, col.sqlName.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 6, oracleType.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 7, col.type.size);
+    sqlite3_bind_int(st, 8, col.type.precision);
+    sqlite3_bind_int(st, 9, col.type.scale);
+    sqlite3_bind_int(st, 10, col.type.hasPrecision);
+    sqlite3_bind_int(st, 11, col.notNull);
+    if (col.defaultText.empty()) sqlite3_bind_null(st, 12);
+    else sqlite3_bind_text(st, 12, col.defaultText.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
 }
 
 void insertObject(bde_conn* c, const CatObject& o) {
-  sqlite3_stmt* st = prepareSql(c,
-                                "INSERT INTO \"bde$object\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
-                                " ?13, ?14, ?15)");
-  auto text = [&](int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); };
-  text(1, o.schema);
-  text(2, o.name);
-  text(3, o.kind);
-  text(4, o.sqlName);
-  text(5, o.source);
-  text(6, o.onSchema);
-  text(7, o.onTable);
-  text(8, joinList(o.indexCols, ","));
-  sqlite3_bind_int(st, 9, o.unique);
-  sqlite3_bind_int64(st, 10, o.seqStart);
-  sqlite3_bind_int64(st, 11, o.seqIncrement);
-  sqlite3_bind_int64(st, 12, o.seqMin);
-  sqlite3_bind_int64(st, 13, o.seqMax);
-  sqlite3_bind_int(st, 14, o.seqHasMin);
-  sqlite3_bind_int(st, 15, o.seqHasMax);
-  int rc = sqlite3_step(st);
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    sqlite3_stmt* st =
+        prepareSql(c, "INSERT INTO \"bde$object\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
+                      " ?13, ?14, ?15)");
+    auto text = [&](int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); };
+    text(1, o.schema);
+    text(2, o.name);
+    text(3, o.kind);
+    text(4, o.sqlName);
+    text(5, o.source);
+    text(6, o.onSchema);
+    text(7, o.onTable);
+    text(8, joinList(o.indexCols, ","));
+    sqlite3_bind_int(st, 9, o.unique);
+    sqlite3_bind_int64(st, 10, o.seqStart);
+    sqlite3_bind_int64(st, 11, o.seqIncrement);
+    sqlite3_bind_int64(st, 12, o.seqMin);
+    sqlite3_bind_int64(st, 13, o.seqMax);
+    sqlite3_bind_int(st, 14, o.seqHasMin);
+    sqlite3_bind_int(st, 15, o.seqHasMax);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
 }
 
 std::string objectSchema(bde_conn* c, const std::vector<std::string>& name) {
-  return name.size() >= 2 ? name[0] : c->schema;
+    return name.size() >= 2 ? name[0] : c->schema;
 }
 
 void checkFree(bde_conn* c, const std::string& schema, const std::string& name) {
-  if (c->cat.find(schema, name)) raise(955, "name is already used by an existing object");
+    if (c->cat.find(schema, name)) raise(955, "name is already used by an existing object");
 }
 
 std::string nextConstraintName(bde_conn* c) {
-  int64_t n = metaValue(c, "sysc");
-  exec(c, "UPDATE \"bde$meta\" SET value = value + 1 WHERE key = 'sysc'");
-  return "SYS_C" + std::string(n < 100000 ? "00" : "") + std::to_string(n);
+    int64_t n = metaValue(c, "sysc");
+    exec(c, "UPDATE \"bde$meta\" SET value = value + 1 WHERE key = 'sysc'");
+    return "SYS_C" + std::string(n < 100000 ? "00" : "") + std::to_string(n);
 }
 
 void createTable(bde_conn* c, const Stmt& st) {
-  std::string schema = objectSchema(c, st.name), name = st.name.back();
-  checkFree(c, schema, name);
-  if (st.name.size() > 2) raise(903, "invalid table name");
-  CatObject o;
-  o.schema = schema;
-  o.name = name;
-  o.kind = "TABLE";
-  o.sqlName = sqlObjectName(schema, name);
-  std::set<std::string> folded;
-  for (const ColumnDef& d : st.columns) {
-    std::string f;
-    for (char ch : d.name) f += char(std::toupper(static_cast<unsigned char>(ch)));
-    if (!folded.insert(f).second) raise(957, "duplicate column name");
-    CatColumn col;
-    col.name = d.name;
-    col.sqlName = d.name;
-    col.type = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
-    col.notNull = d.notNull;
-    col.defaultText = d.defaultText;
-    o.cols.push_back(std::move(col));
-  }
-  if (o.cols.empty()) raise(904, "invalid identifier");
-  SessionInfo si{c->schema};
-  std::vector<std::string> parts;
-  bool hasPk = false;
-  std::set<std::string> names;
-  for (const ConstraintDef& k : st.constraints) {
-    CatConstraint cc;
-    cc.name = k.name.empty() ? nextConstraintName(c) : k.name;
-    if (!names.insert(cc.name).second) raise(2264, "name already used by an existing constraint");
-    for (const auto& [key, other] : c->cat.objects)
-      for (const CatConstraint& x : other.cons)
-        if (other.schema == schema && x.name == cc.name) raise(2264, "name already used by an existing constraint");
-    cc.kind = k.kind;
-    cc.cols = k.cols;
-    for (const std::string& col : k.cols)
-      if (!o.column(col)) raise(904, "\"" + col + "\": invalid identifier");
-    std::vector<std::string> qcols;
-    for (const std::string& col : k.cols) qcols.push_back(quoteIdent(col));
-    std::string part = "CONSTRAINT " + quoteIdent(cc.name) + " ";
-    if (k.kind == 'P') {
-      if (hasPk) raise(2260, "table can have only one primary key");
-      hasPk = true;
-      for (CatColumn& col : o.cols)
-        if (std::find(k.cols.begin(), k.cols.end(), col.name) != k.cols.end()) col.notNull = true;
-      part += "PRIMARY KEY (" + joinList(qcols) + ")";
-    } else if (k.kind == 'U') {
-      part += "UNIQUE (" + joinList(qcols) + ")";
-    } else if (k.kind == 'C') {
-      cc.checkText = k.checkText;
-      part += "CHECK (" + translateCheck(k.checkText, o, c->cat, si) + ")";
-    } else {
-      std::string rs = k.refTable.size() >= 2 ? k.refTable[0] : c->schema;
-      const CatObject* ref = rs == schema && k.refTable.back() == name ? &o : c->cat.find(rs, k.refTable.back());
-      if (!ref || ref->kind != "TABLE") raise(942, "table or view does not exist");
-      std::vector<std::string> rcols = k.refCols;
-      const std::vector<CatConstraint>& refCons = ref == &o ? std::vector<CatConstraint>() : ref->cons;
-      if (rcols.empty()) {
-        for (const CatConstraint& x : refCons)
-          if (x.kind == 'P') rcols = x.cols;
-        if (ref == &o)
-          for (const ConstraintDef& x : st.constraints)
-            if (x.kind == 'P') rcols = x.cols;
-        if (rcols.empty()) raise(2268, "referenced table does not have a primary key");
-      }
-      if (rcols.size() != k.cols.size()) raise(2256, "number of referencing columns must match referenced columns");
-      bool keyFound = false;
-      std::vector<std::string> sr = rcols;
-      std::sort(sr.begin(), sr.end());
-      auto matches = [&](const std::vector<std::string>& cols) {
-        std::vector<std::string> x = cols;
-        std::sort(x.begin(), x.end());
-        return x == sr;
-      };
-      for (const CatConstraint& x : refCons)
-        if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
-      if (ref == &o)
-        for (const ConstraintDef& x : st.constraints)
-          if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
-      if (!keyFound) raise(2270, "no matching unique or primary key for this column-list");
-      cc.refSchema = ref->schema;
-      cc.refName = ref->name;
-      cc.refCols = rcols;
-      cc.onDelete = k.onDelete;
-      std::vector<std::string> qr;
-      for (const std::string& col : rcols) qr.push_back(quoteIdent(col));
-      part += "FOREIGN KEY (" + joinList(qcols) + ") REFERENCES " + ref->sqlName + " (" + joinList(qr) + ")";
-      if (!k.onDelete.empty()) part += " ON DELETE " + k.onDelete;
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkFree(c, schema, name);
+    if (st.name.size() > 2) raise(903, "invalid table name");
+    CatObject o;
+    o.schema = schema;
+    o.name = name;
+    o.kind = "TABLE";
+    o.sqlName = sqlObjectName(schema, name);
+    std::set<std::string> folded;
+    for (const ColumnDef& d : st.columns) {
+        std::string f;
+        for (char ch : d.name) f += char(std::toupper(static_cast<unsigned char>(ch)));
+        if (!folded.insert(f).second) raise(957, "duplicate column name");
+        CatColumn col;
+        col.name = d.name;
+        col.sqlName = d.name;
+        col.type = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+        col.notNull = d.notNull;
+        col.defaultText = d.defaultText;
+        o.cols.push_back(std::move(col));
     }
-    parts.push_back(part);
-    o.cons.push_back(std::move(cc));
-  }
-  for (const CatColumn& col : o.cols)
-    if (!col.defaultText.empty()) {
-      // a default must be a valid expression of no column
-      ExprP d = parseExpression(col.defaultText);
-      (void)d;
+    if (o.cols.empty()) raise(904, "invalid identifier");
+    SessionInfo si{c->schema};
+    std::vector<std::string> parts;
+    bool hasPk = false;
+    std::set<std::string> names;
+    for (const ConstraintDef& k : st.constraints) {
+        CatConstraint cc;
+        cc.name = k.name.empty() ? nextConstraintName(c) : k.name;
+        if (!names.insert(cc.name).second) raise(2264, "name already used by an existing constraint");
+        for (const auto& [key, other] : c->cat.objects)
+            for (const CatConstraint& x : other.cons)
+                if (other.schema == schema && x.name == cc.name)
+                    raise(2264, "name already used by an existing constraint");
+        cc.kind = k.kind;
+        cc.cols = k.cols;
+        for (const std::string& col : k.cols)
+            if (!o.column(col)) raise(904, "\"" + col + "\": invalid identifier");
+        std::vector<std::string> qcols;
+        for (const std::string& col : k.cols) qcols.push_back(quoteIdent(col));
+        std::string part = "CONSTRAINT " + quoteIdent(cc.name) + " ";
+        if (k.kind == 'P') {
+            if (hasPk) raise(2260, "table can have only one primary key");
+            hasPk = true;
+            for (CatColumn& col : o.cols)
+                if (std::find(k.cols.begin(), k.cols.end(), col.name) != k.cols.end()) col.notNull = true;
+            part += "PRIMARY KEY (" + joinList(qcols) + ")";
+        } else if (k.kind == 'U') {
+            part += "UNIQUE (" + joinList(qcols) + ")";
+        } else if (k.kind == 'C') {
+            cc.checkText = k.checkText;
+            part += "CHECK (" + translateCheck(k.checkText, o, c->cat, si) + ")";
+        } else {
+            std::string rs = k.refTable.size() >= 2 ? k.refTable[0] : c->schema;
+            const CatObject* ref = rs == schema && k.refTable.back() == name ? &o : c->cat.find(rs, k.refTable.back());
+            if (!ref || ref->kind != "TABLE") raise(942, "table or view does not exist");
+            std::vector<std::string> rcols = k.refCols;
+            const std::vector<CatConstraint>& refCons = ref == &o ? std::vector<CatConstraint>() : ref->cons;
+            if (rcols.empty()) {
+                for (const CatConstraint& x : refCons)
+                    if (x.kind == 'P') rcols = x.cols;
+                if (ref == &o)
+                    for (const ConstraintDef& x : st.constraints)
+                        if (x.kind == 'P') rcols = x.cols;
+                if (rcols.empty()) raise(2268, "referenced table does not have a primary key");
+            }
+            if (rcols.size() != k.cols.size())
+                raise(2256, "number of referencing columns must match referenced columns");
+            bool keyFound = false;
+            std::vector<std::string> sr = rcols;
+            std::sort(sr.begin(), sr.end());
+            auto matches = [&](const std::vector<std::string>& cols) {
+                std::vector<std::string> x = cols;
+                std::sort(x.begin(), x.end());
+                return x == sr;
+            };
+            for (const CatConstraint& x : refCons)
+                if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
+            if (ref == &o)
+                for (const ConstraintDef& x : st.constraints)
+                    if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
+            if (!keyFound) raise(2270, "no matching unique or primary key for this column-list");
+            cc.refSchema = ref->schema;
+            cc.refName = ref->name;
+            cc.refCols = rcols;
+            cc.onDelete = k.onDelete;
+            std::vector<std::string> qr;
+            for (const std::string& col : rcols) qr.push_back(quoteIdent(col));
+            part += "FOREIGN KEY (" + joinList(qcols) + ") REFERENCES " + ref->sqlName + " (" + joinList(qr) + ")";
+            if (!k.onDelete.empty()) part += " ON DELETE " + k.onDelete;
+        }
+        parts.push_back(part);
+        o.cons.push_back(std::move(cc));
     }
-  std::vector<std::string> defs;
-  for (const CatColumn& col : o.cols)
-    defs.push_back(quoteIdent(col.sqlName) + " " + sqliteType(col.type) + (col.notNull ? " NOT NULL" : ""));
-  for (const std::string& p : parts) defs.push_back(p);
-  exec(c, "CREATE TABLE " + o.sqlName + " (" + joinList(defs) + ")");
-  insertObject(c, o);
-  int pos = 0;
-  for (size_t i = 0; i < o.cols.size(); ++i) {
-    const ColumnDef& d = st.columns[i];
-    insertColumn(c, schema, name, pos++, o.cols[i], d.type);
-  }
-  pos = 0;
-  for (const CatConstraint& k : o.cons) {
-    sqlite3_stmt* s = prepareSql(c, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    auto text = [&](int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); };
-    text(1, schema);
-    text(2, k.name);
-    text(3, name);
-    sqlite3_bind_int(s, 4, pos++);
-    text(5, std::string(1, k.kind));
-    text(6, joinList(k.cols, ","));
-    text(7, k.refSchema);
-    text(8, k.refName);
-    text(9, joinList(k.refCols, ","));
-    text(10, k.onDelete);
-    text(11, k.checkText);
-    int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
-  }
+    for (const CatColumn& col : o.cols)
+        if (!col.defaultText.empty()) {
+            // a default must be a valid expression of no column
+            ExprP d = parseExpression(col.defaultText);
+            (void)d;
+        }
+    std::vector<std::string> defs;
+    for (const CatColumn& col : o.cols)
+        defs.push_back(quoteIdent(col.sqlName) + " " + sqliteType(col.type) + (col.notNull ? " NOT NULL" : ""));
+    for (const std::string& p : parts) defs.push_back(p);
+    exec(c, "CREATE TABLE " + o.sqlName + " (" + joinList(defs) + ")");
+    insertObject(c, o);
+    int pos = 0;
+    for (size_t i = 0; i < o.cols.size(); ++i) {
+        const ColumnDef& d = st.columns[i];
+        insertColumn(c, schema, name, pos++, o.cols[i], d.type);
+    }
+    pos = 0;
+    for (const CatConstraint& k : o.cons) {
+        sqlite3_stmt* s =
+            prepareSql(c, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        auto text = [&](int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); };
+        text(1, schema);
+        text(2, k.name);
+        text(3, name);
+        sqlite3_bind_int(s, 4, pos++);
+        text(5, std::string(1, k.kind));
+        text(6, joinList(k.cols, ","));
+        text(7, k.refSchema);
+        text(8, k.refName);
+        text(9, joinList(k.refCols, ","));
+        text(10, k.onDelete);
+        text(11, k.checkText);
+        int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    }
 }
 
 void createView(bde_conn* c, const Stmt& st, const std::string& sql) {
-  std::string schema = objectSchema(c, st.name), name = st.name.back();
-  const CatObject* old = c->cat.find(schema, name);
-  if (old) {
-    if (!st.orReplace || old->kind != "VIEW") raise(955, "name is already used by an existing object");
-    exec(c, "DROP VIEW " + old->sqlName);
-    exec(c, "DELETE FROM \"bde$column\" WHERE schema = " + quoteText(schema) + " AND tname = " + quoteText(name));
-    exec(c, "DELETE FROM \"bde$object\" WHERE schema = " + quoteText(schema) + " AND name = " + quoteText(name));
-  }
-  ViewTranslation vt = translateView(*st.query, sql, c->cat, SessionInfo{c->schema});
-  if (!st.cols.empty()) {
-    if (st.cols.size() != vt.columns.size()) raise(1730, "invalid number of column names specified");
-    for (size_t i = 0; i < st.cols.size(); ++i) vt.columns[i].name = st.cols[i];
-  }
-  std::set<std::string> seen;
-  for (const OutColumn& col : vt.columns)
-    if (!seen.insert(col.name).second) raise(957, "duplicate column name");
-  CatObject o;
-  o.schema = schema;
-  o.name = name;
-  o.kind = "VIEW";
-  o.sqlName = sqlObjectName(schema, name);
-  o.source = st.viewText;
-  exec(c, "CREATE VIEW " + o.sqlName + " AS " + vt.sql);
-  insertObject(c, o);
-  for (size_t i = 0; i < vt.columns.size(); ++i) {
-    CatColumn col;
-    col.name = vt.columns[i].name;
-    col.sqlName = "c" + std::to_string(i);
-    col.type = vt.columns[i].type;
-    if (col.type.k == TypeK::Param || col.type.k == TypeK::Null) col.type = textType(col.type.size);
-    insertColumn(c, schema, name, int(i), col, typeName(col.type));
-  }
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    const CatObject* old = c->cat.find(schema, name);
+    if (old) {
+        if (!st.orReplace || old->kind != "VIEW") raise(955, "name is already used by an existing object");
+        exec(c, "DROP VIEW " + old->sqlName);
+        exec(c, "DELETE FROM \"bde$column\" WHERE schema = " + quoteText(schema) + " AND tname = " + quoteText(name));
+        exec(c, "DELETE FROM \"bde$object\" WHERE schema = " + quoteText(schema) + " AND name = " + quoteText(name));
+    }
+    ViewTranslation vt = translateView(*st.query, sql, c->cat, SessionInfo{c->schema});
+    if (!st.cols.empty()) {
+        if (st.cols.size() != vt.columns.size()) raise(1730, "invalid number of column names specified");
+        for (size_t i = 0; i < st.cols.size(); ++i) vt.columns[i].name = st.cols[i];
+    }
+    std::set<std::string> seen;
+    for (const OutColumn& col : vt.columns)
+        if (!seen.insert(col.name).second) raise(957, "duplicate column name");
+    CatObject o;
+    o.schema = schema;
+    o.name = name;
+    o.kind = "VIEW";
+    o.sqlName = sqlObjectName(schema, name);
+    o.source = st.viewText;
+    exec(c, "CREATE VIEW " + o.sqlName + " AS " + vt.sql);
+    insertObject(c, o);
+    for (size_t i = 0; i < vt.columns.size(); ++i) {
+        CatColumn col;
+        col.name = vt.columns[i].name;
+        col.sqlName = "c" + std::to_string(i);
+        col.type = vt.columns[i].type;
+        if (col.type.k == TypeK::Param || col.type.k == TypeK::Null) col.type = textType(col.type.size);
+        insertColumn(c, schema, name, int(i), col, typeName(col.type));
+    }
 }
 
 void createSequence(bde_conn* c, const Stmt& st) {
-  std::string schema = objectSchema(c, st.name), name = st.name.back();
-  checkFree(c, schema, name);
-  CatObject o;
-  o.schema = schema;
-  o.name = name;
-  o.kind = "SEQUENCE";
-  o.seqIncrement = st.increment;
-  o.seqHasMin = st.hasMin;
-  o.seqHasMax = st.hasMax;
-  o.seqMin = st.minValue;
-  o.seqMax = st.maxValue;
-  o.seqStart = st.hasStart ? st.start : (st.increment > 0 ? (st.hasMin ? st.minValue : 1) : (st.hasMax ? st.maxValue : -1));
-  o.seqCache = st.cache;
-  if (st.hasMin && st.hasMax && st.minValue >= st.maxValue) raise(4004, "MINVALUE must be less than MAXVALUE");
-  if (st.hasMin && o.seqStart < st.minValue) raise(4006, "START WITH cannot be less than MINVALUE");
-  if (st.hasMax && o.seqStart > st.maxValue) raise(4008, "START WITH cannot be more than MAXVALUE");
-  insertObject(c, o);
-  std::string key = schema + "." + name;
-  c->seqBlocks.erase(key);
-  if (c->memory) {
-    Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false};
-    c->memSequences[key] = s;
-  } else {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
-                                &s, nullptr);
-    if (rc != SQLITE_OK) {
-      // a sequence file of an older layout, without the cache size: the default cache then
-      sqlite3_finalize(s);
-      s = nullptr;
-      rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &s,
-                              nullptr);
-    }
-    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 2, o.seqStart);
-    sqlite3_bind_int64(s, 3, o.seqIncrement);
-    sqlite3_bind_int(s, 4, o.seqHasMin);
-    sqlite3_bind_int64(s, 5, o.seqMin);
-    sqlite3_bind_int(s, 6, o.seqHasMax);
-    sqlite3_bind_int64(s, 7, o.seqMax);
-    sqlite3_bind_int64(s, 8, o.seqCache);
-    rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) raiseSequenceFile(c, rc);
-  }
-}
-
-void createIndex(bde_conn* c, const Stmt& st) {
-  std::string schema = objectSchema(c, st.name), name = st.name.back();
-  checkFree(c, schema, name);
-  std::string ts = st.onTable.size() >= 2 ? st.onTable[0] : c->schema;
-  const CatObject* t = c->cat.find(ts, st.onTable.back());
-  if (!t || t->kind != "TABLE") raise(942, "table or view does not exist");
-  std::vector<std::string> q;
-  for (const std::string& col : st.cols) {
-    if (!t->column(col)) raise(904, "\"" + col + "\": invalid identifier");
-    q.push_back(quoteIdent(col));
-  }
-  CatObject o;
-  o.schema = schema;
-  o.name = name;
-  o.kind = "INDEX";
-  o.sqlName = sqlObjectName(schema, name);
-  o.onSchema = t->schema;
-  o.onTable = t->name;
-  o.indexCols = st.cols;
-  o.unique = st.unique;
-  char* err = nullptr;
-  std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + o.sqlName + " ON " + t->sqlName +
-                    " (" + joinList(q) + ")";
-  if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    sqlite3_free(err);
-    int ext = sqlite3_extended_errcode(c->db);
-    if ((ext & 0xFF) == SQLITE_CONSTRAINT) raise(1452, "cannot CREATE UNIQUE INDEX; duplicate keys found");
-    raiseSqlite(c, ext, "", "", false);
-  }
-  insertObject(c, o);
-}
-
-void dropObject(bde_conn* c, const Stmt& st) {
-  std::string schema = objectSchema(c, st.name), name = st.name.back();
-  const CatObject* o = c->cat.find(schema, name);
-  if (!o || o->kind != st.objectKind || schema == "SYS") {
-    if (st.objectKind == "SEQUENCE") raise(2289, "sequence does not exist");
-    if (st.objectKind == "INDEX") raise(1418, "specified index does not exist");
-    raise(942, "table or view does not exist");
-  }
-  auto del = [&](const char* table, const char* col, const std::string& n) {
-    exec(c, std::string("DELETE FROM \"") + table + "\" WHERE schema = " + quoteText(schema) + " AND " + col + " = " +
-                quoteText(n));
-  };
-  if (o->kind == "TABLE") {
-    for (const auto& [key, other] : c->cat.objects)
-      for (const CatConstraint& k : other.cons)
-        if (k.kind == 'R' && k.refSchema == schema && k.refName == name && &other != o)
-          raise(2449, "unique/primary keys in table referenced by foreign keys");
-    exec(c, "DROP TABLE " + o->sqlName);
-    del("bde$column", "tname", name);
-    del("bde$constraint", "tname", name);
-    exec(c, "DELETE FROM \"bde$object\" WHERE kind = 'INDEX' AND on_schema = " + quoteText(schema) +
-                " AND on_table = " + quoteText(name));
-  } else if (o->kind == "VIEW") {
-    exec(c, "DROP VIEW " + o->sqlName);
-    del("bde$column", "tname", name);
-  } else if (o->kind == "INDEX") {
-    exec(c, "DROP INDEX " + o->sqlName);
-  } else if (o->kind == "SEQUENCE") {
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkFree(c, schema, name);
+    CatObject o;
+    o.schema = schema;
+    o.name = name;
+    o.kind = "SEQUENCE";
+    o.seqIncrement = st.increment;
+    o.seqHasMin = st.hasMin;
+    o.seqHasMax = st.hasMax;
+    o.seqMin = st.minValue;
+    o.seqMax = st.maxValue;
+    o.seqStart =
+        st.hasStart ? st.start : (st.increment > 0 ? (st.hasMin ? st.minValue : 1) : (st.hasMax ? st.maxValue : -1));
+    o.seqCache = st.cache;
+    if (st.hasMin && st.hasMax && st.minValue >= st.maxValue) raise(4004, "MINVALUE must be less than MAXVALUE");
+    if (st.hasMin && o.seqStart < st.minValue) raise(4006, "START WITH cannot be less than MINVALUE");
+    if (st.hasMax && o.seqStart > st.maxValue) raise(4008, "START WITH cannot be more than MAXVALUE");
+    insertObject(c, o);
     std::string key = schema + "." + name;
     c->seqBlocks.erase(key);
     if (c->memory) {
-      c->memSequences.erase(key);
+        Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false};
+        c->memSequences[key] = s;
     } else {
-      sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(c->seqdb, "DELETE FROM bde_sequence WHERE name = ?1", -1, &s, nullptr);
-      sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(s);
-      sqlite3_finalize(s);
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(
+            c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            // a sequence file of an older layout, without the cache size: the default cache then
+            sqlite3_finalize(s);
+            s = nullptr;
+            rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                                    -1, &s, nullptr);
+        }
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, o.seqStart);
+        sqlite3_bind_int64(s, 3, o.seqIncrement);
+        sqlite3_bind_int(s, 4, o.seqHasMin);
+        sqlite3_bind_int64(s, 5, o.seqMin);
+        sqlite3_bind_int(s, 6, o.seqHasMax);
+        sqlite3_bind_int64(s, 7, o.seqMax);
+        sqlite3_bind_int64(s, 8, o.seqCache);
+        rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raiseSequenceFile(c, rc);
     }
-  }
-  del("bde$object", "name", name);
+}
+
+void createIndex(bde_conn* c, const Stmt& st) {
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkFree(c, schema, name);
+    std::string ts = st.onTable.size() >= 2 ? st.onTable[0] : c->schema;
+    const CatObject* t = c->cat.find(ts, st.onTable.back());
+    if (!t || t->kind != "TABLE") raise(942, "table or view does not exist");
+    std::vector<std::string> q;
+    for (const std::string& col : st.cols) {
+        if (!t->column(col)) raise(904, "\"" + col + "\": invalid identifier");
+        q.push_back(quoteIdent(col));
+    }
+    CatObject o;
+    o.schema = schema;
+    o.name = name;
+    o.kind = "INDEX";
+    o.sqlName = sqlObjectName(schema, name);
+    o.onSchema = t->schema;
+    o.onTable = t->name;
+    o.indexCols = st.cols;
+    o.unique = st.unique;
+    char* err = nullptr;
+    std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + o.sqlName + " ON " +
+                      t->sqlName + " (" + joinList(q) + ")";
+    if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        int ext = sqlite3_extended_errcode(c->db);
+        if ((ext & 0xFF) == SQLITE_CONSTRAINT) raise(1452, "cannot CREATE UNIQUE INDEX; duplicate keys found");
+        raiseSqlite(c, ext, "", "", false);
+    }
+    insertObject(c, o);
+}
+
+void dropObject(bde_conn* c, const Stmt& st) {
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    const CatObject* o = c->cat.find(schema, name);
+    if (!o || o->kind != st.objectKind || schema == "SYS") {
+        if (st.objectKind == "SEQUENCE") raise(2289, "sequence does not exist");
+        if (st.objectKind == "INDEX") raise(1418, "specified index does not exist");
+        raise(942, "table or view does not exist");
+    }
+    auto del = [&](const char* table, const char* col, const std::string& n) {
+        exec(c, std::string("DELETE FROM \"") + table + "\" WHERE schema = " + quoteText(schema) + " AND " + col +
+                    " = " + quoteText(n));
+    };
+    if (o->kind == "TABLE") {
+        for (const auto& [key, other] : c->cat.objects)
+            for (const CatConstraint& k : other.cons)
+                if (k.kind == 'R' && k.refSchema == schema && k.refName == name && &other != o)
+                    raise(2449, "unique/primary keys in table referenced by foreign keys");
+        exec(c, "DROP TABLE " + o->sqlName);
+        del("bde$column", "tname", name);
+        del("bde$constraint", "tname", name);
+        exec(c, "DELETE FROM \"bde$object\" WHERE kind = 'INDEX' AND on_schema = " + quoteText(schema) +
+                    " AND on_table = " + quoteText(name));
+    } else if (o->kind == "VIEW") {
+        exec(c, "DROP VIEW " + o->sqlName);
+        del("bde$column", "tname", name);
+    } else if (o->kind == "INDEX") {
+        exec(c, "DROP INDEX " + o->sqlName);
+    } else if (o->kind == "SEQUENCE") {
+        std::string key = schema + "." + name;
+        c->seqBlocks.erase(key);
+        if (c->memory) {
+            c->memSequences.erase(key);
+        } else {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(c->seqdb, "DELETE FROM bde_sequence WHERE name = ?1", -1, &s, nullptr);
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_finalize(s);
+        }
+    }
+    del("bde$object", "name", name);
 }
 
 }  // namespace
 
 // DDL commits the session's pending work first and then itself, as Oracle's does.
 void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
-  endTransaction(c, "COMMIT");
-  exec(c, "BEGIN IMMEDIATE");
-  {
-    // The catalogue is read again whatever happened; a failed statement is rolled back first.
-    bool committed = false;
-    const ScopeExit reload([&] {
-      if (!committed) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-      loadCatalog(c);
-    });
-    switch (st.k) {
-      case SK::CreateTable: createTable(c, st); break;
-      case SK::CreateView: createView(c, st, sql); break;
-      case SK::CreateSequence: createSequence(c, st); break;
-      case SK::CreateIndex: createIndex(c, st); break;
-      case SK::Drop: dropObject(c, st); break;
-      default: break;
+    endTransaction(c, "COMMIT");
+    exec(c, "BEGIN IMMEDIATE");
+    {
+        // The catalogue is read again whatever happened; a failed statement is rolled back first.
+        bool committed = false;
+        const ScopeExit reload([&] {
+            if (!committed) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            loadCatalog(c);
+        });
+        switch (st.k) {
+            case SK::CreateTable: createTable(c, st); break;
+            case SK::CreateView: createView(c, st, sql); break;
+            case SK::CreateSequence: createSequence(c, st); break;
+            case SK::CreateIndex: createIndex(c, st); break;
+            case SK::Drop: dropObject(c, st); break;
+            default: break;
+        }
+        exec(c, "UPDATE \"bde$meta\" SET value = value + 1 WHERE key = 'version'");
+        exec(c, "COMMIT");
+        committed = true;
     }
-    exec(c, "UPDATE \"bde$meta\" SET value = value + 1 WHERE key = 'version'");
-    exec(c, "COMMIT");
-    committed = true;
-  }
-  c->epoch++;
+    c->epoch++;
 }
 
 }  // namespace bde

@@ -24,39 +24,39 @@
 namespace bde {
 
 struct Value {
-  bde_type type = BDE_NULL;
-  int64_t i = 0;
-  double d = 0;
-  std::string s;  // text or blob bytes
+    bde_type type = BDE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;  // text or blob bytes
 };
 
 // A translated statement, shared by every bde_stmt prepared from the same text. It keeps one
 // idle SQLite statement so that preparing the same text again costs a lookup.
 struct Plan {
-  std::string text;  // the Oracle text
-  Translation tr;
-  int64_t version = 0;
-  sqlite3_stmt* idle = nullptr;
-  Plan() = default;
-  Plan(const Plan&) = delete;  // it owns the idle statement
-  Plan& operator=(const Plan&) = delete;
-  ~Plan() {
-    if (idle) sqlite3_finalize(idle);
-  }
+    std::string text;  // the Oracle text
+    Translation tr;
+    int64_t version = 0;
+    sqlite3_stmt* idle = nullptr;
+    Plan() = default;
+    Plan(const Plan&) = delete;  // it owns the idle statement
+    Plan& operator=(const Plan&) = delete;
+    ~Plan() {
+        if (idle) sqlite3_finalize(idle);
+    }
 };
 
 // Sequence values are exact 64-bit integers; `exhausted` once the last value of the range
 // has been handed out (the next one would not fit).
 struct Sequence {
-  int64_t next = 1, increment = 1, minValue = 0, maxValue = 0;
-  bool hasMin = false, hasMax = false, exhausted = false;
+    int64_t next = 1, increment = 1, minValue = 0, maxValue = 0;
+    bool hasMin = false, hasMax = false, exhausted = false;
 };
 
 // The values of a file database's sequence that this session took from the sequence file in
 // one write and hands out one by one (Oracle's sequence cache: never reused, gaps allowed).
 struct SequenceBlock {
-  int64_t next = 0, increment = 1;
-  int64_t left = 0;
+    int64_t next = 0, increment = 1;
+    int64_t left = 0;
 };
 
 // ---- between the engine's sources --------------------------------------------------------
@@ -64,13 +64,13 @@ struct SequenceBlock {
 
 // The process-wide settings of the server side (api.cpp).
 struct ServerHooks {
-  double clockOffset = 0;
-  bool clockFixed = false;
-  double clockAt = 0;
-  bde_login_fn login = nullptr;
-  void* loginCtx = nullptr;
-  bde_role_fn role = nullptr;
-  void* roleCtx = nullptr;
+    double clockOffset = 0;
+    bool clockFixed = false;
+    double clockAt = 0;
+    bde_login_fn login = nullptr;
+    void* loginCtx = nullptr;
+    bde_role_fn role = nullptr;
+    void* roleCtx = nullptr;
 };
 ServerHooks& serverHooks();
 
@@ -110,66 +110,66 @@ void registerFunctions(sqlite3* db, bde_conn* conn);
 }  // namespace bde
 
 struct bde_conn {
-  sqlite3* db = nullptr;
-  sqlite3* seqdb = nullptr;  // sequences of a file database, outside its transactions
-  std::string path, user, schema;
-  bool memory = false;
-  int errcode = 0;
-  std::string errmsg;
-  // transactions
-  bool explicitTxn = false;  // bde_start_transaction ... commit/rollback
-  bool pending = false;      // changes not yet committed
-  int64_t epoch = 0;         // counts commits and rollbacks: savepoints of an older epoch are gone
-  int spCounter = 0;
-  // dictionary and statement cache
-  bde::Catalog cat;
-  int64_t dataVersion = -1;
-  sqlite3_stmt* dataVersionStmt = nullptr;
-  std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
-  // session
-  std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
-  std::map<std::string, int64_t> currval;
-  std::map<std::string, bde::SequenceBlock> seqBlocks;
-  std::string nlsDateFormat = "DD/MM/YYYY";
-  char decimalChar = '.', groupChar = ',';
-  bde_trace_fn trace = nullptr;
-  void* traceUser = nullptr;
-  std::map<std::string, std::pair<void*, void (*)(void*)>> sessionState;
-  std::set<bde_stmt*> stmts;
-  // an error raised inside a SQL function (a server routine or a conversion), kept in full
-  int fnErrCode = 0;
-  std::string fnErrMsg;
-  int callDepth = 0;
+    sqlite3* db = nullptr;
+    sqlite3* seqdb = nullptr;  // sequences of a file database, outside its transactions
+    std::string path, user, schema;
+    bool memory = false;
+    int errcode = 0;
+    std::string errmsg;
+    // transactions
+    bool explicitTxn = false;  // bde_start_transaction ... commit/rollback
+    bool pending = false;      // changes not yet committed
+    int64_t epoch = 0;         // counts commits and rollbacks: savepoints of an older epoch are gone
+    int spCounter = 0;
+    // dictionary and statement cache
+    bde::Catalog cat;
+    int64_t dataVersion = -1;
+    sqlite3_stmt* dataVersionStmt = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
+    // session
+    std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
+    std::map<std::string, int64_t> currval;
+    std::map<std::string, bde::SequenceBlock> seqBlocks;
+    std::string nlsDateFormat = "DD/MM/YYYY";
+    char decimalChar = '.', groupChar = ',';
+    bde_trace_fn trace = nullptr;
+    void* traceUser = nullptr;
+    std::map<std::string, std::pair<void*, void (*)(void*)>> sessionState;
+    std::set<bde_stmt*> stmts;
+    // an error raised inside a SQL function (a server routine or a conversion), kept in full
+    int fnErrCode = 0;
+    std::string fnErrMsg;
+    int callDepth = 0;
 
-  void setError(int code, const std::string& msg) {
-    errcode = code;
-    errmsg = msg;
-  }
-  void clearError() {
-    errcode = 0;
-    errmsg.clear();
-  }
+    void setError(int code, const std::string& msg) {
+        errcode = code;
+        errmsg = msg;
+    }
+    void clearError() {
+        errcode = 0;
+        errmsg.clear();
+    }
 };
 
 struct bde_stmt {
-  bde_conn* conn = nullptr;  // null once the connection is closed
-  std::shared_ptr<bde::Plan> plan;
-  sqlite3_stmt* st = nullptr;            // queries and DML
-  std::vector<sqlite3_stmt*> stepStmts;  // blocks: one per DML step, prepared on first use
-  std::vector<sqlite3_stmt*> argStmts;   // blocks: argument queries of calls
-  std::vector<bde::Value> binds;
-  std::vector<bool> bound;
-  int64_t rows = 0;
-  bool hasRow = false;
-  bool active = false;  // a query is being stepped
-  std::vector<std::string> textBuf;
+    bde_conn* conn = nullptr;  // null once the connection is closed
+    std::shared_ptr<bde::Plan> plan;
+    sqlite3_stmt* st = nullptr;            // queries and DML
+    std::vector<sqlite3_stmt*> stepStmts;  // blocks: one per DML step, prepared on first use
+    std::vector<sqlite3_stmt*> argStmts;   // blocks: argument queries of calls
+    std::vector<bde::Value> binds;
+    std::vector<bool> bound;
+    int64_t rows = 0;
+    bool hasRow = false;
+    bool active = false;  // a query is being stepped
+    std::vector<std::string> textBuf;
 };
 
 struct bde_call {
-  bde_conn* conn = nullptr;
-  std::vector<bde::Value> args;
-  bde::Value result;
-  bool raised = false;
-  int code = 0;
-  std::string message;
+    bde_conn* conn = nullptr;
+    std::vector<bde::Value> args;
+    bde::Value result;
+    bool raised = false;
+    int code = 0;
+    std::string message;
 };

@@ -22,319 +22,319 @@ namespace {
 // Statement-level atomicity: a savepoint around one statement or block, opened by its first
 // change. A commit inside the block (a new epoch) ends it; later changes open a new one.
 struct ChangeScope {
-  bde_conn* c;
-  std::string sp;
-  int64_t epoch = -1;
-  bool began = false, pendingBefore = false;
-  int64_t changesBefore = 0;
-  explicit ChangeScope(bde_conn* conn) : c(conn) {}
-  ChangeScope(const ChangeScope&) = delete;
-  ChangeScope& operator=(const ChangeScope&) = delete;
-  bool live() const { return !sp.empty() && epoch == c->epoch; }
-  void open() {
-    if (live()) return;
-    began = false;
-    pendingBefore = c->pending;
-    if (sqlite3_get_autocommit(c->db)) {
-      exec(c, "BEGIN IMMEDIATE");
-      began = true;
+    bde_conn* c;
+    std::string sp;
+    int64_t epoch = -1;
+    bool began = false, pendingBefore = false;
+    int64_t changesBefore = 0;
+    explicit ChangeScope(bde_conn* conn) : c(conn) {}
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+    bool live() const { return !sp.empty() && epoch == c->epoch; }
+    void open() {
+        if (live()) return;
+        began = false;
+        pendingBefore = c->pending;
+        if (sqlite3_get_autocommit(c->db)) {
+            exec(c, "BEGIN IMMEDIATE");
+            began = true;
+        }
+        sp = "bde_sp" + std::to_string(++c->spCounter);
+        exec(c, "SAVEPOINT " + sp);
+        epoch = c->epoch;
+        changesBefore = sqlite3_total_changes64(c->db);
     }
-    sp = "bde_sp" + std::to_string(++c->spCounter);
-    exec(c, "SAVEPOINT " + sp);
-    epoch = c->epoch;
-    changesBefore = sqlite3_total_changes64(c->db);
-  }
-  void success() {
-    if (!live()) return;
-    bool changed = sqlite3_total_changes64(c->db) > changesBefore;
-    std::string name = sp;
-    sp.clear();
-    exec(c, "RELEASE " + name);
-    if (changed) {
-      c->pending = true;
-    } else if (began) {
-      // nothing to keep: end the transaction, which frees the write lock for other sessions
-      exec(c, "COMMIT");
-      c->pending = false;
+    void success() {
+        if (!live()) return;
+        bool changed = sqlite3_total_changes64(c->db) > changesBefore;
+        std::string name = sp;
+        sp.clear();
+        exec(c, "RELEASE " + name);
+        if (changed) {
+            c->pending = true;
+        } else if (began) {
+            // nothing to keep: end the transaction, which frees the write lock for other sessions
+            exec(c, "COMMIT");
+            c->pending = false;
+        }
     }
-  }
-  void failure() {
-    if (!live()) return;
-    std::string name = sp;
-    sp.clear();
-    sqlite3_exec(c->db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(c->db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
-    c->pending = pendingBefore;
-    if (began) {
-      sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-      c->pending = false;
+    void failure() {
+        if (!live()) return;
+        std::string name = sp;
+        sp.clear();
+        sqlite3_exec(c->db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(c->db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        c->pending = pendingBefore;
+        if (began) {
+            sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            c->pending = false;
+        }
     }
-  }
 };
 
 constexpr size_t kCacheLimit = 512;
 
 // The statement log never shows the password of SET ROLE ... IDENTIFIED BY.
 std::string maskPassword(const std::string& sql) {
-  std::string out = sql;
-  try {
-    std::vector<Token> t = tokenize(sql);
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-      if (t[i].kind == TK::Ident && t[i].text == "IDENTIFIED" && t[i + 1].kind == TK::Ident && t[i + 1].text == "BY" &&
-          i + 2 < t.size() && t[i + 2].kind != TK::End) {
-        // an unquoted password may begin with a digit and then spans several tokens
-        size_t pos = t[i + 2].pos;
-        size_t end = t[i + 2].kind == TK::QIdent ? pos + t[i + 2].len : std::max(pos + t[i + 2].len, passwordEnd(sql, pos));
-        out.replace(pos, end - pos, "********");
+    std::string out = sql;
+    try {
+        std::vector<Token> t = tokenize(sql);
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i].kind == TK::Ident && t[i].text == "IDENTIFIED" && t[i + 1].kind == TK::Ident &&
+                t[i + 1].text == "BY" && i + 2 < t.size() && t[i + 2].kind != TK::End) {
+                // an unquoted password may begin with a digit and then spans several tokens
+                size_t pos = t[i + 2].pos;
+                size_t end = t[i + 2].kind == TK::QIdent ? pos + t[i + 2].len
+                                                         : std::max(pos + t[i + 2].len, passwordEnd(sql, pos));
+                out.replace(pos, end - pos, "********");
+                return out;
+            }
         return out;
-      }
+    } catch (const OraError&) {}
+    // Text that does not even tokenize: mask everything after IDENTIFIED BY.
+    std::string up = utf8Upper(sql);
+    size_t p = up.find("IDENTIFIED");
+    if (p != std::string::npos) {
+        size_t by = up.find("BY", p + 10);
+        if (by != std::string::npos) out = sql.substr(0, by + 2) + " ********";
+    }
     return out;
-  } catch (const OraError&) {
-  }
-  // Text that does not even tokenize: mask everything after IDENTIFIED BY.
-  std::string up = utf8Upper(sql);
-  size_t p = up.find("IDENTIFIED");
-  if (p != std::string::npos) {
-    size_t by = up.find("BY", p + 10);
-    if (by != std::string::npos) out = sql.substr(0, by + 2) + " ********";
-  }
-  return out;
 }
 
 bool isDml(SK k) { return k == SK::Insert || k == SK::Update || k == SK::Delete; }
 
 void bindValue(sqlite3_stmt* st, int idx, const Value& v) {
-  switch (v.type) {
-    case BDE_NULL: sqlite3_bind_null(st, idx); break;
-    case BDE_INTEGER: sqlite3_bind_int64(st, idx, v.i); break;
-    case BDE_FLOAT:
-    case BDE_DATETIME: sqlite3_bind_double(st, idx, v.d); break;
-    case BDE_TEXT: sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
-    case BDE_BLOB: sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
-  }
+    switch (v.type) {
+        case BDE_NULL: sqlite3_bind_null(st, idx); break;
+        case BDE_INTEGER: sqlite3_bind_int64(st, idx, v.i); break;
+        case BDE_FLOAT:
+        case BDE_DATETIME: sqlite3_bind_double(st, idx, v.d); break;
+        case BDE_TEXT: sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+        case BDE_BLOB: sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+    }
 }
 
 void runDml(bde_stmt* s, sqlite3_stmt* st, const std::string& tSchema, const std::string& tName, SK kind) {
-  bde_conn* c = s->conn;
-  sqlite3_reset(st);
-  bindAll(s, st);
-  c->fnErrCode = 0;
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    int ext = sqlite3_extended_errcode(c->db);
+    bde_conn* c = s->conn;
     sqlite3_reset(st);
-    raiseSqlite(c, ext, tSchema, tName, kind == SK::Update);
-  }
-  while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-  s->rows += sqlite3_changes64(c->db);
-  sqlite3_reset(st);
+    bindAll(s, st);
+    c->fnErrCode = 0;
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        int ext = sqlite3_extended_errcode(c->db);
+        sqlite3_reset(st);
+        raiseSqlite(c, ext, tSchema, tName, kind == SK::Update);
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    s->rows += sqlite3_changes64(c->db);
+    sqlite3_reset(st);
 }
 
 void runBlock(bde_stmt* s) {
-  bde_conn* c = s->conn;
-  const Translation& tr = s->plan->tr;
-  ChangeScope scope(c);
-  const ScopeExit undo([&scope] { scope.failure(); });  // nothing left to undo after success()
-  for (size_t i = 0; i < tr.steps.size(); ++i) {
-    const Step& step = tr.steps[i];
-    switch (step.kind) {
-      case SK::Insert:
-      case SK::Update:
-      case SK::Delete: {
-        scope.open();
-        if (s->stepStmts.size() <= i) s->stepStmts.resize(i + 1, nullptr);
-        if (!s->stepStmts[i]) s->stepStmts[i] = prepareSql(c, step.sql);
-        try {
-          runDml(s, s->stepStmts[i], step.targetSchema, step.targetName, step.kind);
-        } catch (const OraError& e) {
-          throw OraError(e.code(), std::string(e.what()) + atLine(step.line));
+    bde_conn* c = s->conn;
+    const Translation& tr = s->plan->tr;
+    ChangeScope scope(c);
+    const ScopeExit undo([&scope] { scope.failure(); });  // nothing left to undo after success()
+    for (size_t i = 0; i < tr.steps.size(); ++i) {
+        const Step& step = tr.steps[i];
+        switch (step.kind) {
+            case SK::Insert:
+            case SK::Update:
+            case SK::Delete: {
+                scope.open();
+                if (s->stepStmts.size() <= i) s->stepStmts.resize(i + 1, nullptr);
+                if (!s->stepStmts[i]) s->stepStmts[i] = prepareSql(c, step.sql);
+                try {
+                    runDml(s, s->stepStmts[i], step.targetSchema, step.targetName, step.kind);
+                } catch (const OraError& e) {
+                    throw OraError(e.code(), std::string(e.what()) + atLine(step.line));
+                }
+                break;
+            }
+            case SK::Call:
+                scope.open();
+                runCall(s, i, step);
+                break;
+            case SK::Commit: endTransaction(c, "COMMIT"); break;
+            case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
+            default: break;
         }
-        break;
-      }
-      case SK::Call:
-        scope.open();
-        runCall(s, i, step);
-        break;
-      case SK::Commit: endTransaction(c, "COMMIT"); break;
-      case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
-      default: break;
     }
-  }
-  scope.success();
+    scope.success();
 }
 
 void runSetRole(bde_conn* c, const Stmt& st) {
-  auto& h = serverHooks();
-  if (!h.role || !h.role(c, st.role.c_str(), st.password.c_str(), h.roleCtx))
-    raise(1924, "role '" + st.role + "' not granted or does not exist");
+    auto& h = serverHooks();
+    if (!h.role || !h.role(c, st.role.c_str(), st.password.c_str(), h.roleCtx))
+        raise(1924, "role '" + st.role + "' not granted or does not exist");
 }
 
 void runAlterSession(bde_conn* c, const Stmt& st) {
-  std::string p = st.param;
-  if (p == "NLS_DATE_FORMAT") {
-    formatDate(0, st.value);  // validates the model
-    c->nlsDateFormat = st.value;
-  } else if (p == "NLS_NUMERIC_CHARACTERS") {
-    // numbers travel as binary values; their text always uses the decimal point
-    if (st.value != ".,") raise(12705, "Cannot access NLS data files or invalid environment specified");
-  } else {
-    raise(922, "missing or invalid option");
-  }
+    std::string p = st.param;
+    if (p == "NLS_DATE_FORMAT") {
+        formatDate(0, st.value);  // validates the model
+        c->nlsDateFormat = st.value;
+    } else if (p == "NLS_NUMERIC_CHARACTERS") {
+        // numbers travel as binary values; their text always uses the decimal point
+        if (st.value != ".,") raise(12705, "Cannot access NLS data files or invalid environment specified");
+    } else {
+        raise(922, "missing or invalid option");
+    }
 }
 
 void execute(bde_stmt* s) {
-  bde_conn* c = s->conn;
-  const Translation& tr = s->plan->tr;
-  s->rows = 0;
-  s->hasRow = false;
-  s->active = false;
-  c->fnErrCode = 0;
-  switch (tr.kind) {
-    case SK::Select: {
-      sqlite3_reset(s->st);
-      bindAll(s, s->st);
-      int rc = sqlite3_step(s->st);
-      if (rc == SQLITE_ROW) {
-        s->hasRow = true;
-        s->active = true;
-      } else if (rc != SQLITE_DONE) {
-        int ext = sqlite3_extended_errcode(c->db);
-        sqlite3_reset(s->st);
-        raiseSqlite(c, ext, "", "", false);
-      }
-      break;
+    bde_conn* c = s->conn;
+    const Translation& tr = s->plan->tr;
+    s->rows = 0;
+    s->hasRow = false;
+    s->active = false;
+    c->fnErrCode = 0;
+    switch (tr.kind) {
+        case SK::Select: {
+            sqlite3_reset(s->st);
+            bindAll(s, s->st);
+            int rc = sqlite3_step(s->st);
+            if (rc == SQLITE_ROW) {
+                s->hasRow = true;
+                s->active = true;
+            } else if (rc != SQLITE_DONE) {
+                int ext = sqlite3_extended_errcode(c->db);
+                sqlite3_reset(s->st);
+                raiseSqlite(c, ext, "", "", false);
+            }
+            break;
+        }
+        case SK::Insert:
+        case SK::Update:
+        case SK::Delete: {
+            ChangeScope scope(c);
+            const ScopeExit undo([&scope] { scope.failure(); });
+            scope.open();
+            runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
+            scope.success();
+            break;
+        }
+        case SK::Block: runBlock(s); break;
+        case SK::Commit: endTransaction(c, "COMMIT"); break;
+        case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
+        case SK::SetRole: runSetRole(c, *tr.stmt); break;
+        case SK::AlterSession: runAlterSession(c, *tr.stmt); break;
+        case SK::CreateTable:
+        case SK::CreateView:
+        case SK::CreateSequence:
+        case SK::CreateIndex:
+        case SK::Drop: runDdl(c, *tr.stmt, tr.source); break;
+        default: break;
     }
-    case SK::Insert:
-    case SK::Update:
-    case SK::Delete: {
-      ChangeScope scope(c);
-      const ScopeExit undo([&scope] { scope.failure(); });
-      scope.open();
-      runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
-      scope.success();
-      break;
-    }
-    case SK::Block: runBlock(s); break;
-    case SK::Commit: endTransaction(c, "COMMIT"); break;
-    case SK::Rollback: endTransaction(c, "ROLLBACK"); break;
-    case SK::SetRole: runSetRole(c, *tr.stmt); break;
-    case SK::AlterSession: runAlterSession(c, *tr.stmt); break;
-    case SK::CreateTable:
-    case SK::CreateView:
-    case SK::CreateSequence:
-    case SK::CreateIndex:
-    case SK::Drop: runDdl(c, *tr.stmt, tr.source); break;
-    default: break;
-  }
 }
 
 }  // namespace
 
 // The SQLite statements a statement's block steps and routine arguments prepared on demand.
 void finalizeSteps(bde_stmt* s) {
-  for (sqlite3_stmt* x : s->stepStmts) sqlite3_finalize(x);
-  for (sqlite3_stmt* x : s->argStmts) sqlite3_finalize(x);
-  s->stepStmts.clear();
-  s->argStmts.clear();
+    for (sqlite3_stmt* x : s->stepStmts) sqlite3_finalize(x);
+    for (sqlite3_stmt* x : s->argStmts) sqlite3_finalize(x);
+    s->stepStmts.clear();
+    s->argStmts.clear();
 }
 
 void bindAll(bde_stmt* s, sqlite3_stmt* st) {
-  int n = sqlite3_bind_parameter_count(st);
-  for (int i = 1; i <= n; ++i) {
-    if (size_t(i - 1) >= s->binds.size()) break;
-    if (!s->bound[size_t(i - 1)]) {
-      // parameters a step does not use are absent from its text
-      if (sqlite3_bind_parameter_name(st, i)) raise(1008, "not all variables bound");
-      continue;
+    int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i) {
+        if (size_t(i - 1) >= s->binds.size()) break;
+        if (!s->bound[size_t(i - 1)]) {
+            // parameters a step does not use are absent from its text
+            if (sqlite3_bind_parameter_name(st, i)) raise(1008, "not all variables bound");
+            continue;
+        }
+        bindValue(st, i, s->binds[size_t(i - 1)]);
     }
-    bindValue(st, i, s->binds[size_t(i - 1)]);
-  }
 }
 
 sqlite3_stmt* prepareSql(bde_conn* c, const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(c->db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-    raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
-  return st;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(c->db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    return st;
 }
 
 bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
-  if (text.find('\0') != std::string::npos) {
-    // Cut at the byte, the statement would mean something else (a DELETE without its WHERE).
-    if (conn->trace) conn->trace(conn->traceUser, maskPassword(text.substr(0, text.find('\0'))).c_str());
-    raise(911, "invalid character (a NUL byte at offset " + std::to_string(text.find('\0')) + " of the statement)");
-  }
-  if (conn->trace) conn->trace(conn->traceUser, maskPassword(text).c_str());
-  refreshCatalog(conn);
-  std::shared_ptr<Plan> plan;
-  auto it = conn->cache.find(text);
-  if (it != conn->cache.end() && it->second->version == conn->cat.version) {
-    plan = it->second;
-  } else {
-    plan = std::make_shared<Plan>();
-    plan->text = text;
-    plan->tr = translate(text, conn->cat, SessionInfo{conn->schema});
-    plan->version = conn->cat.version;
-    if (plan->tr.cacheable) {
-      // Search windows put the typed values into the text, so texts keep coming: the cache
-      // keeps a bounded number of them.
-      if (conn->cache.size() >= kCacheLimit) conn->cache.erase(conn->cache.begin());
-      conn->cache[text] = plan;
+    if (text.find('\0') != std::string::npos) {
+        // Cut at the byte, the statement would mean something else (a DELETE without its WHERE).
+        if (conn->trace) conn->trace(conn->traceUser, maskPassword(text.substr(0, text.find('\0'))).c_str());
+        raise(911, "invalid character (a NUL byte at offset " + std::to_string(text.find('\0')) + " of the statement)");
     }
-  }
-  auto s = std::make_unique<bde_stmt>();
-  s->conn = conn;
-  s->plan = plan;
-  s->binds.resize(plan->tr.params.size());
-  s->bound.assign(plan->tr.params.size(), false);
-  if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) {
-    if (plan->idle) {
-      s->st = plan->idle;
-      plan->idle = nullptr;
+    if (conn->trace) conn->trace(conn->traceUser, maskPassword(text).c_str());
+    refreshCatalog(conn);
+    std::shared_ptr<Plan> plan;
+    auto it = conn->cache.find(text);
+    if (it != conn->cache.end() && it->second->version == conn->cat.version) {
+        plan = it->second;
     } else {
-      s->st = prepareSql(conn, plan->tr.sql);
+        plan = std::make_shared<Plan>();
+        plan->text = text;
+        plan->tr = translate(text, conn->cat, SessionInfo{conn->schema});
+        plan->version = conn->cat.version;
+        if (plan->tr.cacheable) {
+            // Search windows put the typed values into the text, so texts keep coming: the cache
+            // keeps a bounded number of them.
+            if (conn->cache.size() >= kCacheLimit) conn->cache.erase(conn->cache.begin());
+            conn->cache[text] = plan;
+        }
     }
-  }
-  s->textBuf.resize(plan->tr.columns.size());
-  bde_stmt* out = s.release();
-  conn->stmts.insert(out);
-  return out;
+    auto s = std::make_unique<bde_stmt>();
+    s->conn = conn;
+    s->plan = plan;
+    s->binds.resize(plan->tr.params.size());
+    s->bound.assign(plan->tr.params.size(), false);
+    if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) {
+        if (plan->idle) {
+            s->st = plan->idle;
+            plan->idle = nullptr;
+        } else {
+            s->st = prepareSql(conn, plan->tr.sql);
+        }
+    }
+    s->textBuf.resize(plan->tr.columns.size());
+    bde_stmt* out = s.release();
+    conn->stmts.insert(out);
+    return out;
 }
 
 void executeStatement(bde_stmt* stmt) {
-  bde_conn* c = stmt->conn;
-  refreshCatalog(c);
-  if (stmt->plan->version != c->cat.version) {
-    // the dictionary changed since the statement was prepared: translate it again
-    std::string text = stmt->plan->tr.source.empty() ? stmt->plan->text : stmt->plan->tr.source;
-    auto plan = std::make_shared<Plan>();
-    plan->text = text;
-    plan->tr = translate(text, c->cat, SessionInfo{c->schema});
-    plan->version = c->cat.version;
-    sqlite3_finalize(stmt->st);
-    stmt->st = nullptr;
-    finalizeSteps(stmt);
-    if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) stmt->st = prepareSql(c, plan->tr.sql);
-    stmt->plan = plan;
-    stmt->textBuf.assign(plan->tr.columns.size(), std::string());
-  }
-  execute(stmt);
+    bde_conn* c = stmt->conn;
+    refreshCatalog(c);
+    if (stmt->plan->version != c->cat.version) {
+        // the dictionary changed since the statement was prepared: translate it again
+        std::string text = stmt->plan->tr.source.empty() ? stmt->plan->text : stmt->plan->tr.source;
+        auto plan = std::make_shared<Plan>();
+        plan->text = text;
+        plan->tr = translate(text, c->cat, SessionInfo{c->schema});
+        plan->version = c->cat.version;
+        sqlite3_finalize(stmt->st);
+        stmt->st = nullptr;
+        finalizeSteps(stmt);
+        if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) stmt->st = prepareSql(c, plan->tr.sql);
+        stmt->plan = plan;
+        stmt->textBuf.assign(plan->tr.columns.size(), std::string());
+    }
+    execute(stmt);
 }
 
 void finalizeStatement(bde_stmt* stmt) {
-  if (stmt->conn) {
-    stmt->conn->stmts.erase(stmt);
-    if (stmt->st) {
-      if (stmt->plan && !stmt->plan->idle && stmt->plan->version == stmt->conn->cat.version) {
-        sqlite3_reset(stmt->st);
-        sqlite3_clear_bindings(stmt->st);
-        stmt->plan->idle = stmt->st;
-      } else {
-        sqlite3_finalize(stmt->st);
-      }
+    if (stmt->conn) {
+        stmt->conn->stmts.erase(stmt);
+        if (stmt->st) {
+            if (stmt->plan && !stmt->plan->idle && stmt->plan->version == stmt->conn->cat.version) {
+                sqlite3_reset(stmt->st);
+                sqlite3_clear_bindings(stmt->st);
+                stmt->plan->idle = stmt->st;
+            } else {
+                sqlite3_finalize(stmt->st);
+            }
+        }
+        finalizeSteps(stmt);
     }
-    finalizeSteps(stmt);
-  }
 }
 
 }  // namespace bde

@@ -19,25 +19,25 @@
 namespace bde {
 
 std::string convertForColumn(const std::string& v, const SqlType& from, const SqlType& to, const std::string& qcol) {
-  switch (to.k) {
-    case TypeK::Number:
-      if (from.k == TypeK::Date) raise(932, "inconsistent datatypes: expected NUMBER got DATE");
-      if (to.hasPrecision)
-        return "bde_num_in(" + v + "," + std::to_string(to.precision) + "," + std::to_string(to.scale) + ")";
-      return "bde_num(" + v + ")";  // also checks the range of a computed number
-    case TypeK::Text: {
-      std::string tv = from.k == TypeK::Date ? "bde_dtext(" + v + ")" : v;
-      return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," + (to.isChar ? "1" : "0") + "," +
-             quoteText(qcol) + ")";
+    switch (to.k) {
+        case TypeK::Number:
+            if (from.k == TypeK::Date) raise(932, "inconsistent datatypes: expected NUMBER got DATE");
+            if (to.hasPrecision)
+                return "bde_num_in(" + v + "," + std::to_string(to.precision) + "," + std::to_string(to.scale) + ")";
+            return "bde_num(" + v + ")";  // also checks the range of a computed number
+        case TypeK::Text: {
+            std::string tv = from.k == TypeK::Date ? "bde_dtext(" + v + ")" : v;
+            return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," + (to.isChar ? "1" : "0") + "," +
+                   quoteText(qcol) + ")";
+        }
+        case TypeK::Date:
+            if (from.k == TypeK::Number) raise(932, "inconsistent datatypes: expected DATE got NUMBER");
+            return from.k == TypeK::Date ? v : "bde_date(" + v + ")";
+        case TypeK::Clob:
+            if (from.k == TypeK::Date) return "bde_dtext(" + v + ")";
+            return from.k == TypeK::Text || from.k == TypeK::Clob ? v : "bde_text(" + v + ")";
+        default: return v;
     }
-    case TypeK::Date:
-      if (from.k == TypeK::Number) raise(932, "inconsistent datatypes: expected DATE got NUMBER");
-      return from.k == TypeK::Date ? v : "bde_date(" + v + ")";
-    case TypeK::Clob:
-      if (from.k == TypeK::Date) return "bde_dtext(" + v + ")";
-      return from.k == TypeK::Text || from.k == TypeK::Clob ? v : "bde_text(" + v + ")";
-    default: return v;
-  }
 }
 
 namespace translator {
@@ -45,428 +45,425 @@ namespace translator {
 namespace {
 
 std::string kindName(const SqlType& t) {
-  switch (t.k) {
-    case TypeK::Text: return "CHAR";
-    case TypeK::Number: return "NUMBER";
-    case TypeK::Date: return "DATE";
-    case TypeK::Blob: return "BLOB";
-    case TypeK::Clob: return "CLOB";
-    case TypeK::RowId: return "ROWID";
-    default: return "-";
-  }
+    switch (t.k) {
+        case TypeK::Text: return "CHAR";
+        case TypeK::Number: return "NUMBER";
+        case TypeK::Date: return "DATE";
+        case TypeK::Blob: return "BLOB";
+        case TypeK::Clob: return "CLOB";
+        case TypeK::RowId: return "ROWID";
+        default: return "-";
+    }
 }
 
 // A CHAR column compared with a literal compares blank-padded.
 void padChar(Val& a, Val& b) {
-  auto padTo = [](Val& lit, int size) {
-    int len = int(utf8Length(lit.litText));
-    if (len < size) {
-      lit.litText += std::string(size_t(size - len), ' ');
-      lit.sql = quoteText(lit.litText);
-    }
-  };
-  if (a.t.isChar && b.lit == Lit::Str) padTo(b, a.t.size);
-  if (b.t.isChar && a.lit == Lit::Str) padTo(a, b.t.size);
+    auto padTo = [](Val& lit, int size) {
+        int len = int(utf8Length(lit.litText));
+        if (len < size) {
+            lit.litText += std::string(size_t(size - len), ' ');
+            lit.sql = quoteText(lit.litText);
+        }
+    };
+    if (a.t.isChar && b.lit == Lit::Str) padTo(b, a.t.size);
+    if (b.t.isChar && a.lit == Lit::Str) padTo(a, b.t.size);
 }
-
 
 }  // namespace
 
 // ---- conversions ----------------------------------------------------------------------------
 
 Val wrap(const char* fn, const Val& v, SqlType t) {
-  Val r;
-  r.sql = std::string(fn) + "(" + v.sql + ")";
-  r.t = t;
-  return r;
+    Val r;
+    r.sql = std::string(fn) + "(" + v.sql + ")";
+    r.t = t;
+    return r;
 }
 
 [[noreturn]] void inconsistent(const SqlType& expected, const SqlType& got) {
-  raise(932, "inconsistent datatypes: expected " + kindName(expected) + " got " + kindName(got));
+    raise(932, "inconsistent datatypes: expected " + kindName(expected) + " got " + kindName(got));
 }
 
 Val toNumber(const Val& v) {
-  switch (v.t.k) {
-    case TypeK::Number:
-    case TypeK::Null: return v;
-    case TypeK::Text:
-      if (v.lit == Lit::Str) {
-        try {
-          bool isInt;
-          int64_t iv;
-          double d = parseNumber(v.litText, isInt, iv);
-          Val r;
-          r.sql = isInt ? std::to_string(iv) : numberText(d);
-          if (!isInt && r.sql[0] == '.') r.sql = "0" + r.sql;
-          if (!isInt && r.sql.rfind("-.", 0) == 0) r.sql = "-0" + r.sql.substr(1);
-          r.t = numberType();
-          r.lit = Lit::Num;
-          r.litText = r.sql;
-          return r;
-        } catch (const OraError&) {
-          // invalid: fails when it is evaluated, as Oracle's does
-        }
-      }
-      return wrap("bde_num", v, numberType());
-    case TypeK::Param:
-    case TypeK::RowId:
-    case TypeK::Clob: return wrap("bde_num", v, numberType());
-    default: inconsistent(numberType(), v.t);
-  }
+    switch (v.t.k) {
+        case TypeK::Number:
+        case TypeK::Null: return v;
+        case TypeK::Text:
+            if (v.lit == Lit::Str) {
+                try {
+                    bool isInt;
+                    int64_t iv;
+                    double d = parseNumber(v.litText, isInt, iv);
+                    Val r;
+                    r.sql = isInt ? std::to_string(iv) : numberText(d);
+                    if (!isInt && r.sql[0] == '.') r.sql = "0" + r.sql;
+                    if (!isInt && r.sql.rfind("-.", 0) == 0) r.sql = "-0" + r.sql.substr(1);
+                    r.t = numberType();
+                    r.lit = Lit::Num;
+                    r.litText = r.sql;
+                    return r;
+                } catch (const OraError&) {
+                    // invalid: fails when it is evaluated, as Oracle's does
+                }
+            }
+            return wrap("bde_num", v, numberType());
+        case TypeK::Param:
+        case TypeK::RowId:
+        case TypeK::Clob: return wrap("bde_num", v, numberType());
+        default: inconsistent(numberType(), v.t);
+    }
 }
 Val toText(const Val& v) {
-  switch (v.t.k) {
-    case TypeK::Text:
-    case TypeK::Null:
-    case TypeK::Clob: return v;
-    case TypeK::Number: {
-      SqlType t = textType(40);
-      if (v.lit == Lit::Num) {
-        Val r;
-        bool isInt;
-        int64_t iv;
-        double d = parseNumber(v.litText, isInt, iv);
-        r.litText = isInt ? numberText(iv) : numberText(d);
-        r.sql = quoteText(r.litText);
-        r.t = textType(int(r.litText.size()));
-        r.lit = Lit::Str;
-        return r;
-      }
-      return wrap("bde_text", v, t);
+    switch (v.t.k) {
+        case TypeK::Text:
+        case TypeK::Null:
+        case TypeK::Clob: return v;
+        case TypeK::Number: {
+            SqlType t = textType(40);
+            if (v.lit == Lit::Num) {
+                Val r;
+                bool isInt;
+                int64_t iv;
+                double d = parseNumber(v.litText, isInt, iv);
+                r.litText = isInt ? numberText(iv) : numberText(d);
+                r.sql = quoteText(r.litText);
+                r.t = textType(int(r.litText.size()));
+                r.lit = Lit::Str;
+                return r;
+            }
+            return wrap("bde_text", v, t);
+        }
+        case TypeK::Param:
+        case TypeK::RowId: return wrap("bde_text", v, textType(v.t.k == TypeK::RowId ? 18 : 4000));
+        case TypeK::Date: return wrap("bde_dtext", v, textType(10));
+        default: inconsistent(textType(0), v.t);
     }
-    case TypeK::Param:
-    case TypeK::RowId: return wrap("bde_text", v, textType(v.t.k == TypeK::RowId ? 18 : 4000));
-    case TypeK::Date: return wrap("bde_dtext", v, textType(10));
-    default: inconsistent(textType(0), v.t);
-  }
 }
 Val toDate(const Val& v) {
-  switch (v.t.k) {
-    case TypeK::Date:
-    case TypeK::Null: return v;
-    case TypeK::Text:
-    case TypeK::Param:
-    case TypeK::Clob: return wrap("bde_date", v, dateType());
-    default: inconsistent(dateType(), v.t);
-  }
+    switch (v.t.k) {
+        case TypeK::Date:
+        case TypeK::Null: return v;
+        case TypeK::Text:
+        case TypeK::Param:
+        case TypeK::Clob: return wrap("bde_date", v, dateType());
+        default: inconsistent(dateType(), v.t);
+    }
 }
 Val coerce(const Val& v, TypeK k) {
-  switch (k) {
-    case TypeK::Number: return toNumber(v);
-    case TypeK::Text: return toText(v);
-    case TypeK::Date: return toDate(v);
-    default: return v;
-  }
+    switch (k) {
+        case TypeK::Number: return toNumber(v);
+        case TypeK::Text: return toText(v);
+        case TypeK::Date: return toDate(v);
+        default: return v;
+    }
 }
 
 // Oracle's implicit conversion for a comparison of a and b.
 void compareOperands(Val& a, Val& b) {
-  TypeK ka = a.t.k, kb = b.t.k;
-  auto lob = [](TypeK k) { return k == TypeK::Blob || k == TypeK::Clob; };
-  if (lob(ka) || lob(kb)) {
-    if (lob(ka)) inconsistent(SqlType{}, a.t);
-    inconsistent(SqlType{}, b.t);
-  }
-  if (ka == TypeK::Null || kb == TypeK::Null) return;
-  if (ka == kb && ka != TypeK::Param) {
-    if (ka == TypeK::Text) padChar(a, b);
-    return;
-  }
-  if (ka == TypeK::Number || kb == TypeK::Number) {
-    if (ka == TypeK::Date || kb == TypeK::Date) inconsistent(ka == TypeK::Number ? a.t : b.t, ka == TypeK::Number ? b.t : a.t);
-    a = toNumber(a);
-    b = toNumber(b);
-  } else if (ka == TypeK::Date || kb == TypeK::Date) {
-    a = toDate(a);
-    b = toDate(b);
-  } else if (ka == TypeK::RowId || kb == TypeK::RowId) {
-    a = toNumber(a);
-    b = toNumber(b);
-  } else if (ka == TypeK::Text || kb == TypeK::Text) {
-    a = toText(a);
-    b = toText(b);
-  }
+    TypeK ka = a.t.k, kb = b.t.k;
+    auto lob = [](TypeK k) { return k == TypeK::Blob || k == TypeK::Clob; };
+    if (lob(ka) || lob(kb)) {
+        if (lob(ka)) inconsistent(SqlType{}, a.t);
+        inconsistent(SqlType{}, b.t);
+    }
+    if (ka == TypeK::Null || kb == TypeK::Null) return;
+    if (ka == kb && ka != TypeK::Param) {
+        if (ka == TypeK::Text) padChar(a, b);
+        return;
+    }
+    if (ka == TypeK::Number || kb == TypeK::Number) {
+        if (ka == TypeK::Date || kb == TypeK::Date)
+            inconsistent(ka == TypeK::Number ? a.t : b.t, ka == TypeK::Number ? b.t : a.t);
+        a = toNumber(a);
+        b = toNumber(b);
+    } else if (ka == TypeK::Date || kb == TypeK::Date) {
+        a = toDate(a);
+        b = toDate(b);
+    } else if (ka == TypeK::RowId || kb == TypeK::RowId) {
+        a = toNumber(a);
+        b = toNumber(b);
+    } else if (ka == TypeK::Text || kb == TypeK::Text) {
+        a = toText(a);
+        b = toText(b);
+    }
 }
 
 // The type that DECODE, CASE, NVL and set operations give several values.
 SqlType unify(const std::vector<SqlType>& ts, bool strict) {
-  SqlType r;
-  bool first = true;
-  for (const SqlType& t : ts) {
-    if (t.k == TypeK::Null || t.k == TypeK::Param) continue;
+    SqlType r;
+    bool first = true;
+    for (const SqlType& t : ts) {
+        if (t.k == TypeK::Null || t.k == TypeK::Param) continue;
+        if (first) {
+            r = t;
+            first = false;
+            continue;
+        }
+        TypeK a = r.k == TypeK::RowId ? TypeK::Text : r.k, b = t.k == TypeK::RowId ? TypeK::Text : t.k;
+        if (a != b) {
+            if (strict) raise(1790, "expression must have same datatype as corresponding expression");
+            continue;
+        }
+        if (r.k == TypeK::Text) {
+            r.size = std::max(r.size, t.size);
+            r.isChar = r.isChar && t.isChar;
+        } else if (r.k == TypeK::Number) {
+            if (!(r.hasPrecision && t.hasPrecision && r.precision == t.precision && r.scale == t.scale))
+                r = numberType();
+        }
+    }
     if (first) {
-      r = t;
-      first = false;
-      continue;
+        for (const SqlType& t : ts)
+            if (t.k == TypeK::Param) return t;
+        return textType(0);
     }
-    TypeK a = r.k == TypeK::RowId ? TypeK::Text : r.k, b = t.k == TypeK::RowId ? TypeK::Text : t.k;
-    if (a != b) {
-      if (strict) raise(1790, "expression must have same datatype as corresponding expression");
-      continue;
-    }
-    if (r.k == TypeK::Text) {
-      r.size = std::max(r.size, t.size);
-      r.isChar = r.isChar && t.isChar;
-    } else if (r.k == TypeK::Number) {
-      if (!(r.hasPrecision && t.hasPrecision && r.precision == t.precision && r.scale == t.scale)) r = numberType();
-    }
-  }
-  if (first) {
-    for (const SqlType& t : ts)
-      if (t.k == TypeK::Param) return t;
-    return textType(0);
-  }
-  return r;
+    return r;
 }
 
-
 std::string dotted(const std::vector<std::string>& parts, bool quoted) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += ".";
-    out += quoted ? "\"" + parts[i] + "\"" : parts[i];
-  }
-  return out;
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += ".";
+        out += quoted ? "\"" + parts[i] + "\"" : parts[i];
+    }
+    return out;
 }
 
 // ---- names ----------------------------------------------------------------------------------
 
 Val Expressions::param(const std::string& name) {
-  std::string key = upperIdent(name);
-  auto it = paramIndex.find(key);
-  int idx;
-  if (it == paramIndex.end()) {
-    idx = int(params.size());
-    params.push_back(name);
-    paramIndex[key] = idx;
-  } else {
-    idx = it->second;
-  }
-  Val v;
-  v.sql = "?" + std::to_string(idx + 1);
-  v.t.k = TypeK::Param;
-  v.t.param = idx;
-  return v;
+    std::string key = upperIdent(name);
+    auto it = paramIndex.find(key);
+    int idx;
+    if (it == paramIndex.end()) {
+        idx = int(params.size());
+        params.push_back(name);
+        paramIndex[key] = idx;
+    } else {
+        idx = it->second;
+    }
+    Val v;
+    v.sql = "?" + std::to_string(idx + 1);
+    v.t.k = TypeK::Param;
+    v.t.param = idx;
+    return v;
 }
 
 std::string Expressions::exprName(const Expr& e) const {
-  if (e.k == EK::Name && !e.parens && resolvedName_.count(&e)) return resolvedName_.at(&e);  // a column keeps its name
-  std::string out;
-  std::string_view s(src_);
-  s = s.substr(e.pos, e.end - e.pos);
-  char quote = 0;
-  for (char c : s) {
-    if (quote) {
-      out += c;
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      out += c;
-    } else if (!std::isspace((unsigned char)c)) {
-      out += c;
+    if (e.k == EK::Name && !e.parens && resolvedName_.count(&e))
+        return resolvedName_.at(&e);  // a column keeps its name
+    std::string out;
+    std::string_view s(src_);
+    s = s.substr(e.pos, e.end - e.pos);
+    char quote = 0;
+    for (char c : s) {
+        if (quote) {
+            out += c;
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+        } else if (!std::isspace((unsigned char)c)) {
+            out += c;
+        }
     }
-  }
-  // upper case outside quoted names (literals too, as Oracle names such columns)
-  std::string res;
-  quote = 0;
-  size_t i = 0;
-  while (i < out.size()) {
-    char c = out[i];
-    if (quote) {
-      res += c;
-      if (c == quote) quote = 0;
-      ++i;
-    } else if (c == '"') {
-      quote = c;
-      res += c;
-      ++i;
-    } else {
-      size_t j = i;
-      while (j < out.size() && out[j] != '"') ++j;
-      res += utf8Upper(out.substr(i, j - i));
-      i = j;
+    // upper case outside quoted names (literals too, as Oracle names such columns)
+    std::string res;
+    quote = 0;
+    size_t i = 0;
+    while (i < out.size()) {
+        char c = out[i];
+        if (quote) {
+            res += c;
+            if (c == quote) quote = 0;
+            ++i;
+        } else if (c == '"') {
+            quote = c;
+            res += c;
+            ++i;
+        } else {
+            size_t j = i;
+            while (j < out.size() && out[j] != '"') ++j;
+            res += utf8Upper(out.substr(i, j - i));
+            i = j;
+        }
     }
-  }
-  return res;
+    return res;
 }
 
 Val Expressions::condition(const Expr& c, Scope& sc, std::set<const ScopeItem*>& used, const ScopeItem*& outer) {
-  auto savedUsed = usedItems_;
-  auto savedOuter = outerItem_;
-  auto savedScope = outerScope_;
-  usedItems_ = &used;
-  outerItem_ = nullptr;
-  outerScope_ = &sc;
-  Val v = expr(c, sc);
-  outer = outerItem_;
-  usedItems_ = savedUsed;
-  outerItem_ = savedOuter;
-  outerScope_ = savedScope;
-  return v;
+    auto savedUsed = usedItems_;
+    auto savedOuter = outerItem_;
+    auto savedScope = outerScope_;
+    usedItems_ = &used;
+    outerItem_ = nullptr;
+    outerScope_ = &sc;
+    Val v = expr(c, sc);
+    outer = outerItem_;
+    usedItems_ = savedUsed;
+    outerItem_ = savedOuter;
+    outerScope_ = savedScope;
+    return v;
 }
 
 bool Expressions::findColumn(Scope& sc, const std::string& name, Val& out, bool local) {
-  for (Scope* s = &sc; s; s = s->parent) {
-    const ScopeItem* hit = nullptr;
-    const ScopeCol* col = nullptr;
-    int count = 0;
-    for (const ScopeItem& it : s->items)
-      for (const ScopeCol& c : it.cols)
-        if (c.name == name) {
-          if (hit != &it) ++count;
-          hit = &it;
-          col = &c;
+    for (Scope* s = &sc; s; s = s->parent) {
+        const ScopeItem* hit = nullptr;
+        const ScopeCol* col = nullptr;
+        int count = 0;
+        for (const ScopeItem& it : s->items)
+            for (const ScopeCol& c : it.cols)
+                if (c.name == name) {
+                    if (hit != &it) ++count;
+                    hit = &it;
+                    col = &c;
+                }
+        if (count > 1) raise(918, "column ambiguously defined");
+        if (col) {
+            out.sql = col->sql;
+            out.t = col->t;
+            noteUse(hit, s);
+            return true;
         }
-    if (count > 1) raise(918, "column ambiguously defined");
-    if (col) {
-      out.sql = col->sql;
-      out.t = col->t;
-      noteUse(hit, s);
-      return true;
+        if (local) break;
     }
-    if (local) break;
-  }
-  return false;
+    return false;
 }
 
 const ScopeItem* Expressions::findItem(Scope& sc, const std::string& alias, Scope** where) {
-  for (Scope* s = &sc; s; s = s->parent)
-    for (const ScopeItem& it : s->items)
-      if (it.alias == alias) {
-        *where = s;
-        return &it;
-      }
-  return nullptr;
+    for (Scope* s = &sc; s; s = s->parent)
+        for (const ScopeItem& it : s->items)
+            if (it.alias == alias) {
+                *where = s;
+                return &it;
+            }
+    return nullptr;
 }
 
 void Expressions::noteUse(const ScopeItem* it, Scope* s) {
-  if (usedItems_ && s == outerScope_) usedItems_->insert(it);
+    if (usedItems_ && s == outerScope_) usedItems_->insert(it);
 }
 
-Val Expressions::columnOf(const ScopeItem& it, Scope* s, const std::string& col, const std::vector<std::string>& parts) {
-  for (const ScopeCol& c : it.cols)
-    if (c.name == col) {
-      noteUse(&it, s);
-      Val v;
-      v.sql = c.sql;
-      v.t = c.t;
-      return v;
+Val Expressions::columnOf(const ScopeItem& it, Scope* s, const std::string& col,
+                          const std::vector<std::string>& parts) {
+    for (const ScopeCol& c : it.cols)
+        if (c.name == col) {
+            noteUse(&it, s);
+            Val v;
+            v.sql = c.sql;
+            v.t = c.t;
+            return v;
+        }
+    if (col == "ROWID" && it.hasRowid) {
+        noteUse(&it, s);
+        Val v;
+        v.sql = it.sqlAlias + ".rowid";
+        v.t.k = TypeK::RowId;
+        return v;
     }
-  if (col == "ROWID" && it.hasRowid) {
-    noteUse(&it, s);
-    Val v;
-    v.sql = it.sqlAlias + ".rowid";
-    v.t.k = TypeK::RowId;
-    return v;
-  }
-  raise(904, dotted(parts, true) + ": invalid identifier");
+    raise(904, dotted(parts, true) + ": invalid identifier");
 }
-
 
 Routine* Expressions::lookupRoutine(const std::vector<std::string>& parts) {
-  std::vector<std::string> cands;
-  std::string full = dotted(parts, false);
-  if (parts.size() <= 2) cands.push_back(ses_.schema + "." + full);
-  if (parts.size() >= 2) cands.push_back(full);
-  for (const std::string& c : cands)
-    if (Routine* r = findRoutine(c)) return r;
-  return nullptr;
+    std::vector<std::string> cands;
+    std::string full = dotted(parts, false);
+    if (parts.size() <= 2) cands.push_back(ses_.schema + "." + full);
+    if (parts.size() >= 2) cands.push_back(full);
+    for (const std::string& c : cands)
+        if (Routine* r = findRoutine(c)) return r;
+    return nullptr;
 }
-
 
 Val Expressions::sequence(const std::string& schema, const std::string& name, const std::string& op) {
-  const CatObject* o = cat_.find(schema, name);
-  if (!o || o->kind != "SEQUENCE") raise(2289, "sequence does not exist");
-  Val v;
-  v.sql = std::string(op == "NEXTVAL" ? "bde_nextval(" : "bde_currval(") + quoteText(schema + "." + name) + ")";
-  v.t = numberType();
-  return v;
+    const CatObject* o = cat_.find(schema, name);
+    if (!o || o->kind != "SEQUENCE") raise(2289, "sequence does not exist");
+    Val v;
+    v.sql = std::string(op == "NEXTVAL" ? "bde_nextval(" : "bde_currval(") + quoteText(schema + "." + name) + ")";
+    v.t = numberType();
+    return v;
 }
-
 
 Val Expressions::routineCall(Routine* r, const std::vector<std::string>& parts, std::vector<Val> args) {
-  if (r->kind != BDE_FUNCTION)
-    raise(6553, "PLS-221: '" + parts.back() + "' is not a procedure or is undefined");
-  if (int(args.size()) < r->minArgs || int(args.size()) > r->maxArgs)
-    raise(6553, "PLS-306: wrong number or types of arguments in call to '" + parts.back() + "'");
-  std::string tags;
-  std::string sql = "bde_fn(" + std::to_string(r->id) + ",";
-  for (const Val& a : args) tags += a.t.k == TypeK::Date ? 'D' : '-';
-  sql += quoteText(tags);
-  for (const Val& a : args) sql += "," + a.sql;
-  sql += ")";
-  Val v;
-  v.sql = sql;
-  switch (r->resultType) {
-    case BDE_COL_TEXT: v.t = textType(r->resultSize > 0 ? r->resultSize : 4000); break;
-    case BDE_COL_INTEGER:
-    case BDE_COL_LARGEINT:
-      v.t = numberType();
-      v.t.hasPrecision = true;
-      v.t.precision = r->resultType == BDE_COL_INTEGER ? 9 : 18;
-      break;
-    case BDE_COL_DATETIME: v.t = dateType(); break;
-    case BDE_COL_BLOB: v.t.k = TypeK::Blob; break;
-    case BDE_COL_MEMO: v.t.k = TypeK::Clob; break;
-    default: v.t = numberType(); break;
-  }
-  return v;
+    if (r->kind != BDE_FUNCTION) raise(6553, "PLS-221: '" + parts.back() + "' is not a procedure or is undefined");
+    if (int(args.size()) < r->minArgs || int(args.size()) > r->maxArgs)
+        raise(6553, "PLS-306: wrong number or types of arguments in call to '" + parts.back() + "'");
+    std::string tags;
+    std::string sql = "bde_fn(" + std::to_string(r->id) + ",";
+    for (const Val& a : args) tags += a.t.k == TypeK::Date ? 'D' : '-';
+    sql += quoteText(tags);
+    for (const Val& a : args) sql += "," + a.sql;
+    sql += ")";
+    Val v;
+    v.sql = sql;
+    switch (r->resultType) {
+        case BDE_COL_TEXT: v.t = textType(r->resultSize > 0 ? r->resultSize : 4000); break;
+        case BDE_COL_INTEGER:
+        case BDE_COL_LARGEINT:
+            v.t = numberType();
+            v.t.hasPrecision = true;
+            v.t.precision = r->resultType == BDE_COL_INTEGER ? 9 : 18;
+            break;
+        case BDE_COL_DATETIME: v.t = dateType(); break;
+        case BDE_COL_BLOB: v.t.k = TypeK::Blob; break;
+        case BDE_COL_MEMO: v.t.k = TypeK::Clob; break;
+        default: v.t = numberType(); break;
+    }
+    return v;
 }
 
-
 Val Expressions::name(const Expr& e, Scope& sc) {
-  const std::vector<std::string>& p = e.parts;
-  Val v;
-  if (p.size() == 1) {
-    if (findColumn(sc, p[0], v)) {
-      resolvedName_[&e] = p[0];
-      return v;
-    }
-    const std::string& n = p[0];
-    if (n == "SYSDATE") {
-      v.sql = "bde_sysdate()";
-      v.t = dateType();
-      return v;
-    }
-    if (n == "USER") {
-      v.sql = "bde_user()";
-      v.t = textType(30);
-      return v;
-    }
-    if (n == "ROWID") {
-      const ScopeItem* only = nullptr;
-      Scope* where = nullptr;
-      for (Scope* s = &sc; s && !only; s = s->parent)
-        if (s->items.size() == 1 && s->items[0].hasRowid) {
-          only = &s->items[0];
-          where = s;
+    const std::vector<std::string>& p = e.parts;
+    Val v;
+    if (p.size() == 1) {
+        if (findColumn(sc, p[0], v)) {
+            resolvedName_[&e] = p[0];
+            return v;
         }
-      if (only) return columnOf(*only, where, "ROWID", p);
-    }
-    if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
-    raise(904, dotted(p, true) + ": invalid identifier");
-  }
-  if (p.size() == 2) {
-    Scope* where = nullptr;
-    if (const ScopeItem* it = findItem(sc, p[0], &where)) {
-      resolvedName_[&e] = p[1];
-      return columnOf(*it, where, p[1], p);
-    }
-    if (p[1] == "NEXTVAL" || p[1] == "CURRVAL") return sequence(ses_.schema, p[0], p[1]);
-    if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
-    raise(904, dotted(p, true) + ": invalid identifier");
-  }
-  if (p.size() == 3) {
-    for (Scope* s = &sc; s; s = s->parent)
-      for (const ScopeItem& it : s->items)
-        if (!it.explicitAlias && it.schema == p[0] && it.name == p[1]) {
-          resolvedName_[&e] = p[2];
-          return columnOf(it, s, p[2], p);
+        const std::string& n = p[0];
+        if (n == "SYSDATE") {
+            v.sql = "bde_sysdate()";
+            v.t = dateType();
+            return v;
         }
-    if (p[2] == "NEXTVAL" || p[2] == "CURRVAL") return sequence(p[0], p[1], p[2]);
-    if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
-  }
-  raise(904, dotted(p, true) + ": invalid identifier");
+        if (n == "USER") {
+            v.sql = "bde_user()";
+            v.t = textType(30);
+            return v;
+        }
+        if (n == "ROWID") {
+            const ScopeItem* only = nullptr;
+            Scope* where = nullptr;
+            for (Scope* s = &sc; s && !only; s = s->parent)
+                if (s->items.size() == 1 && s->items[0].hasRowid) {
+                    only = &s->items[0];
+                    where = s;
+                }
+            if (only) return columnOf(*only, where, "ROWID", p);
+        }
+        if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
+        raise(904, dotted(p, true) + ": invalid identifier");
+    }
+    if (p.size() == 2) {
+        Scope* where = nullptr;
+        if (const ScopeItem* it = findItem(sc, p[0], &where)) {
+            resolvedName_[&e] = p[1];
+            return columnOf(*it, where, p[1], p);
+        }
+        if (p[1] == "NEXTVAL" || p[1] == "CURRVAL") return sequence(ses_.schema, p[0], p[1]);
+        if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
+        raise(904, dotted(p, true) + ": invalid identifier");
+    }
+    if (p.size() == 3) {
+        for (Scope* s = &sc; s; s = s->parent)
+            for (const ScopeItem& it : s->items)
+                if (!it.explicitAlias && it.schema == p[0] && it.name == p[1]) {
+                    resolvedName_[&e] = p[2];
+                    return columnOf(it, s, p[2], p);
+                }
+        if (p[2] == "NEXTVAL" || p[2] == "CURRVAL") return sequence(p[0], p[1], p[2]);
+        if (Routine* r = lookupRoutine(p)) return routineCall(r, p, {});
+    }
+    raise(904, dotted(p, true) + ": invalid identifier");
 }
 
 Val func(const Expr& e, Scope& sc);
@@ -477,260 +474,262 @@ QOut block(const Query& q, Scope* parent, bool inlineView);
 // ---- expressions ----------------------------------------------------------------------------
 
 Val Expressions::expr(const Expr& e, Scope& sc) {
-  Val v;
-  switch (e.k) {
-    case EK::Num: {
-      // a literal past a double's range; one past Oracle's range fails where it is stored or
-      // computed with (a date moved by it, ORA-01841)
-      if (!std::isfinite(std::strtod(e.s.c_str(), nullptr))) raise(1426, "numeric overflow");
-      v.sql = e.s;
-      if (v.sql[0] == '.') v.sql = "0" + v.sql;
-      if (v.sql.back() == '.') v.sql += "0";
-      v.t = numberType();
-      v.lit = Lit::Num;
-      v.litText = v.sql;
-      return v;
-    }
-    case EK::Str:
-      v.sql = quoteText(e.s);
-      v.t = textType(int(utf8Length(e.s)));
-      v.t.isChar = true;  // a literal compares blank-padded with CHAR
-      v.lit = Lit::Str;
-      v.litText = e.s;
-      return v;
-    case EK::Null:
-      v.sql = "NULL";
-      v.lit = Lit::Null;
-      return v;
-    case EK::Param: return param(e.s);
-    case EK::Name: {
-      if (e.outerJoin && outerScope_ == &sc) {
-        // remember which item the (+) marks
-        Val r = name(e, sc);
-        for (const ScopeItem& it : sc.items)
-          for (const ScopeCol& c : it.cols)
-            if (c.sql == r.sql) {
-              if (outerItem_ && outerItem_ != &it) raise(1468, "a predicate may reference only one outer-joined table");
-              outerItem_ = &it;
+    Val v;
+    switch (e.k) {
+        case EK::Num: {
+            // a literal past a double's range; one past Oracle's range fails where it is stored or
+            // computed with (a date moved by it, ORA-01841)
+            if (!std::isfinite(std::strtod(e.s.c_str(), nullptr))) raise(1426, "numeric overflow");
+            v.sql = e.s;
+            if (v.sql[0] == '.') v.sql = "0" + v.sql;
+            if (v.sql.back() == '.') v.sql += "0";
+            v.t = numberType();
+            v.lit = Lit::Num;
+            v.litText = v.sql;
+            return v;
+        }
+        case EK::Str:
+            v.sql = quoteText(e.s);
+            v.t = textType(int(utf8Length(e.s)));
+            v.t.isChar = true;  // a literal compares blank-padded with CHAR
+            v.lit = Lit::Str;
+            v.litText = e.s;
+            return v;
+        case EK::Null:
+            v.sql = "NULL";
+            v.lit = Lit::Null;
+            return v;
+        case EK::Param: return param(e.s);
+        case EK::Name: {
+            if (e.outerJoin && outerScope_ == &sc) {
+                // remember which item the (+) marks
+                Val r = name(e, sc);
+                for (const ScopeItem& it : sc.items)
+                    for (const ScopeCol& c : it.cols)
+                        if (c.sql == r.sql) {
+                            if (outerItem_ && outerItem_ != &it)
+                                raise(1468, "a predicate may reference only one outer-joined table");
+                            outerItem_ = &it;
+                        }
+                return r;
             }
-        return r;
-      }
-      return name(e, sc);
-    }
-    case EK::Func: return func(e, sc);
-    case EK::Unary: {
-      Val a = expr(*e.args[0], sc);
-      if (e.s == "NOT") {
-        v.sql = "(NOT " + a.sql + ")";
-        v.t = numberType();
-        return v;
-      }
-      a = toNumber(a);
-      if (e.s == "+") return a;
-      if (a.lit == Lit::Num) {
-        v.sql = a.sql[0] == '-' ? a.sql.substr(1) : "-" + a.sql;
-        v.lit = Lit::Num;
-        v.litText = v.sql;
-      } else {
-        v.sql = "(-" + a.sql + ")";
-      }
-      v.t = numberType();
-      return v;
-    }
-    case EK::Binary: {
-      const std::string& op = e.s;
-      if (op == "AND" || op == "OR") {
-        Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
-        v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-        v.t = numberType();
-        return v;
-      }
-      Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
-      if (op == "||") {
-        auto part = [&](const Val& x) {
-          if (x.t.k == TypeK::Date) return "bde_dtext(" + x.sql + ")";
-          if (x.t.k == TypeK::Blob) inconsistent(textType(0), x.t);
-          return x.sql;
-        };
-        auto size = [](const Val& x) {
-          switch (x.t.k) {
-            case TypeK::Text: return x.t.size;
-            case TypeK::Number: return 40;
-            case TypeK::Date: return 10;
-            case TypeK::RowId: return 18;
-            case TypeK::Null: return 0;
-            default: return 4000;
-          }
-        };
-        v.sql = "bde_concat(" + part(a) + "," + part(b) + ")";
-        v.t = textType(std::min(4000, size(a) + size(b)));
-        return v;
-      }
-      if (op == "+" || op == "-") {
-        bool da = a.t.k == TypeK::Date, db = b.t.k == TypeK::Date;
-        if (da && db) {
-          if (op == "+") raise(975, "date + date not allowed");
-          v.sql = "(" + a.sql + " - " + b.sql + ")";
-          v.t = numberType();
-          return v;
+            return name(e, sc);
         }
-        if (da || db) {
-          Val n = toNumber(da ? b : a);
-          if (db && op == "-") inconsistent(numberType(), dateType());
-          v.sql = "bde_date_chk(" + (da ? a.sql : n.sql) + " " + op + " " + (da ? n.sql : b.sql) + ")";
-          v.t = dateType();
-          return v;
+        case EK::Func: return func(e, sc);
+        case EK::Unary: {
+            Val a = expr(*e.args[0], sc);
+            if (e.s == "NOT") {
+                v.sql = "(NOT " + a.sql + ")";
+                v.t = numberType();
+                return v;
+            }
+            a = toNumber(a);
+            if (e.s == "+") return a;
+            if (a.lit == Lit::Num) {
+                v.sql = a.sql[0] == '-' ? a.sql.substr(1) : "-" + a.sql;
+                v.lit = Lit::Num;
+                v.litText = v.sql;
+            } else {
+                v.sql = "(-" + a.sql + ")";
+            }
+            v.t = numberType();
+            return v;
         }
-        a = toNumber(a);
-        b = toNumber(b);
-        v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-        v.t = numberType();
-        return v;
-      }
-      if (op == "*" || op == "/") {
-        a = toNumber(a);
-        b = toNumber(b);
-        v.sql = (op == "*" ? "bde_mul(" : "bde_div(") + a.sql + "," + b.sql + ")";
-        v.t = numberType();
-        return v;
-      }
-      // comparison
-      compareOperands(a, b);
-      v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-      v.t = numberType();
-      return v;
-    }
-    case EK::Case: {
-      size_t i = 0;
-      Val operand;
-      if (e.simpleCase) operand = expr(*e.args[i++], sc);
-      std::vector<std::pair<std::string, Val>> arms;
-      std::vector<SqlType> ts;
-      size_t stop = e.hasElse ? e.args.size() - 1 : e.args.size();
-      for (; i + 1 < stop; i += 2) {
-        std::string cond;
-        if (e.simpleCase) {
-          Val a = operand, w = expr(*e.args[i], sc);
-          compareOperands(a, w);
-          cond = "(" + a.sql + " = " + w.sql + ")";
-        } else {
-          cond = expr(*e.args[i], sc).sql;
+        case EK::Binary: {
+            const std::string& op = e.s;
+            if (op == "AND" || op == "OR") {
+                Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
+                v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+                v.t = numberType();
+                return v;
+            }
+            Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
+            if (op == "||") {
+                auto part = [&](const Val& x) {
+                    if (x.t.k == TypeK::Date) return "bde_dtext(" + x.sql + ")";
+                    if (x.t.k == TypeK::Blob) inconsistent(textType(0), x.t);
+                    return x.sql;
+                };
+                auto size = [](const Val& x) {
+                    switch (x.t.k) {
+                        case TypeK::Text: return x.t.size;
+                        case TypeK::Number: return 40;
+                        case TypeK::Date: return 10;
+                        case TypeK::RowId: return 18;
+                        case TypeK::Null: return 0;
+                        default: return 4000;
+                    }
+                };
+                v.sql = "bde_concat(" + part(a) + "," + part(b) + ")";
+                v.t = textType(std::min(4000, size(a) + size(b)));
+                return v;
+            }
+            if (op == "+" || op == "-") {
+                bool da = a.t.k == TypeK::Date, db = b.t.k == TypeK::Date;
+                if (da && db) {
+                    if (op == "+") raise(975, "date + date not allowed");
+                    v.sql = "(" + a.sql + " - " + b.sql + ")";
+                    v.t = numberType();
+                    return v;
+                }
+                if (da || db) {
+                    Val n = toNumber(da ? b : a);
+                    if (db && op == "-") inconsistent(numberType(), dateType());
+                    v.sql = "bde_date_chk(" + (da ? a.sql : n.sql) + " " + op + " " + (da ? n.sql : b.sql) + ")";
+                    v.t = dateType();
+                    return v;
+                }
+                a = toNumber(a);
+                b = toNumber(b);
+                v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+                v.t = numberType();
+                return v;
+            }
+            if (op == "*" || op == "/") {
+                a = toNumber(a);
+                b = toNumber(b);
+                v.sql = (op == "*" ? "bde_mul(" : "bde_div(") + a.sql + "," + b.sql + ")";
+                v.t = numberType();
+                return v;
+            }
+            // comparison
+            compareOperands(a, b);
+            v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+            v.t = numberType();
+            return v;
         }
-        Val r = expr(*e.args[i + 1], sc);
-        ts.push_back(r.t);
-        arms.emplace_back(cond, r);
-      }
-      Val dflt;
-      if (e.hasElse) {
-        dflt = expr(*e.args.back(), sc);
-        ts.push_back(dflt.t);
-      }
-      SqlType rt = unify(ts, false);
-      for (const SqlType& t : ts)
-        if (t.k != TypeK::Null && t.k != TypeK::Param && t.k != rt.k && !(t.k == TypeK::RowId && rt.k == TypeK::Text))
-          inconsistent(rt, t);
-      v.sql = "CASE";
-      for (auto& [c, r] : arms) v.sql += " WHEN " + c + " THEN " + coerce(r, rt.k).sql;
-      if (e.hasElse) v.sql += " ELSE " + coerce(dflt, rt.k).sql;
-      v.sql += " END";
-      v.t = rt;
-      return v;
-    }
-    case EK::Subq: {
-      QOut s = queries_.query(*e.sub, &sc, false);
-      if (s.cols.size() != 1) raise(913, "too many values");
-      v.sql = "(" + s.sql + ")";
-      v.t = s.cols[0].type;
-      return v;
-    }
-    case EK::Exists: {
-      QOut s = queries_.query(*e.sub, &sc, false);
-      v.sql = std::string(e.negated ? "(NOT " : "(") + "EXISTS (" + s.sql + "))";
-      v.t = numberType();
-      return v;
-    }
-    case EK::In: {
-      Val left = expr(*e.args[0], sc);
-      if (e.sub) {
-        QOut s = queries_.query(*e.sub, &sc, false);
-        if (s.cols.size() != 1) raise(913, "too many values");
-        Val col;
-        col.sql = "c0";
-        col.t = s.cols[0].type;
-        Val l = left;
-        compareOperands(l, col);
-        std::string sub = col.sql == "c0" ? s.sql : "SELECT " + col.sql + " FROM (" + s.sql + ")";
-        v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + sub + "))";
-      } else {
-        std::vector<Val> items;
-        for (size_t i = 1; i < e.args.size(); ++i) items.push_back(expr(*e.args[i], sc));
-        // the left side takes the conversion the first differing item asks for
-        Val l = left;
-        for (Val& it : items) {
-          Val a = l, b = it;
-          compareOperands(a, b);
-          if (a.sql != l.sql) l = a;
+        case EK::Case: {
+            size_t i = 0;
+            Val operand;
+            if (e.simpleCase) operand = expr(*e.args[i++], sc);
+            std::vector<std::pair<std::string, Val>> arms;
+            std::vector<SqlType> ts;
+            size_t stop = e.hasElse ? e.args.size() - 1 : e.args.size();
+            for (; i + 1 < stop; i += 2) {
+                std::string cond;
+                if (e.simpleCase) {
+                    Val a = operand, w = expr(*e.args[i], sc);
+                    compareOperands(a, w);
+                    cond = "(" + a.sql + " = " + w.sql + ")";
+                } else {
+                    cond = expr(*e.args[i], sc).sql;
+                }
+                Val r = expr(*e.args[i + 1], sc);
+                ts.push_back(r.t);
+                arms.emplace_back(cond, r);
+            }
+            Val dflt;
+            if (e.hasElse) {
+                dflt = expr(*e.args.back(), sc);
+                ts.push_back(dflt.t);
+            }
+            SqlType rt = unify(ts, false);
+            for (const SqlType& t : ts)
+                if (t.k != TypeK::Null && t.k != TypeK::Param && t.k != rt.k &&
+                    !(t.k == TypeK::RowId && rt.k == TypeK::Text))
+                    inconsistent(rt, t);
+            v.sql = "CASE";
+            for (auto& [c, r] : arms) v.sql += " WHEN " + c + " THEN " + coerce(r, rt.k).sql;
+            if (e.hasElse) v.sql += " ELSE " + coerce(dflt, rt.k).sql;
+            v.sql += " END";
+            v.t = rt;
+            return v;
         }
-        std::vector<std::string> parts;
-        for (Val& it : items) {
-          Val a = l, b = it;
-          compareOperands(a, b);
-          parts.push_back(b.sql);
+        case EK::Subq: {
+            QOut s = queries_.query(*e.sub, &sc, false);
+            if (s.cols.size() != 1) raise(913, "too many values");
+            v.sql = "(" + s.sql + ")";
+            v.t = s.cols[0].type;
+            return v;
         }
-        v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
-      }
-      v.t = numberType();
-      return v;
+        case EK::Exists: {
+            QOut s = queries_.query(*e.sub, &sc, false);
+            v.sql = std::string(e.negated ? "(NOT " : "(") + "EXISTS (" + s.sql + "))";
+            v.t = numberType();
+            return v;
+        }
+        case EK::In: {
+            Val left = expr(*e.args[0], sc);
+            if (e.sub) {
+                QOut s = queries_.query(*e.sub, &sc, false);
+                if (s.cols.size() != 1) raise(913, "too many values");
+                Val col;
+                col.sql = "c0";
+                col.t = s.cols[0].type;
+                Val l = left;
+                compareOperands(l, col);
+                std::string sub = col.sql == "c0" ? s.sql : "SELECT " + col.sql + " FROM (" + s.sql + ")";
+                v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + sub + "))";
+            } else {
+                std::vector<Val> items;
+                for (size_t i = 1; i < e.args.size(); ++i) items.push_back(expr(*e.args[i], sc));
+                // the left side takes the conversion the first differing item asks for
+                Val l = left;
+                for (Val& it : items) {
+                    Val a = l, b = it;
+                    compareOperands(a, b);
+                    if (a.sql != l.sql) l = a;
+                }
+                std::vector<std::string> parts;
+                for (Val& it : items) {
+                    Val a = l, b = it;
+                    compareOperands(a, b);
+                    parts.push_back(b.sql);
+                }
+                v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
+            }
+            v.t = numberType();
+            return v;
+        }
+        case EK::Between: {
+            Val x = expr(*e.args[0], sc), lo = expr(*e.args[1], sc), hi = expr(*e.args[2], sc);
+            Val x1 = x, x2 = x;
+            compareOperands(x1, lo);
+            compareOperands(x2, hi);
+            if (x1.sql != x.sql) x = x1;
+            else if (x2.sql != x.sql) x = x2;
+            v.sql = "(" + x.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
+            v.t = numberType();
+            return v;
+        }
+        case EK::Like: {
+            Val a = toText(expr(*e.args[0], sc)), p = toText(expr(*e.args[1], sc));
+            v.sql = "(" + a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
+            if (e.args.size() > 2) v.sql += " ESCAPE " + toText(expr(*e.args[2], sc)).sql;
+            v.sql += ")";
+            v.t = numberType();
+            return v;
+        }
+        case EK::IsNull: {
+            Val a = expr(*e.args[0], sc);
+            v.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+            v.t = numberType();
+            return v;
+        }
     }
-    case EK::Between: {
-      Val x = expr(*e.args[0], sc), lo = expr(*e.args[1], sc), hi = expr(*e.args[2], sc);
-      Val x1 = x, x2 = x;
-      compareOperands(x1, lo);
-      compareOperands(x2, hi);
-      if (x1.sql != x.sql) x = x1;
-      else if (x2.sql != x.sql) x = x2;
-      v.sql = "(" + x.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
-      v.t = numberType();
-      return v;
-    }
-    case EK::Like: {
-      Val a = toText(expr(*e.args[0], sc)), p = toText(expr(*e.args[1], sc));
-      v.sql = "(" + a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
-      if (e.args.size() > 2) v.sql += " ESCAPE " + toText(expr(*e.args[2], sc)).sql;
-      v.sql += ")";
-      v.t = numberType();
-      return v;
-    }
-    case EK::IsNull: {
-      Val a = expr(*e.args[0], sc);
-      v.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
-      v.t = numberType();
-      return v;
-    }
-  }
-  raise(936, "missing expression");
+    raise(936, "missing expression");
 }
 
 // A built-in function first (an unqualified name), then a server function.
 Val Expressions::func(const Expr& e, Scope& sc) {
-  if (e.parts.size() == 1) {
-    const Builtin* b = findBuiltin(e.parts[0]);
-    if (e.star && !(b && b->star)) raise(936, "missing expression");
-    if (b) {
-      size_t argc = e.args.size();
-      if (!e.star) {
-        if (argc < b->minArgs) raise(938, "not enough arguments for function");
-        if (argc > b->maxArgs) raise(939, "too many arguments for function");
-      }
-      return b->handler(BuiltinCall{*this, e, sc, e.parts[0], argc});
+    if (e.parts.size() == 1) {
+        const Builtin* b = findBuiltin(e.parts[0]);
+        if (e.star && !(b && b->star)) raise(936, "missing expression");
+        if (b) {
+            size_t argc = e.args.size();
+            if (!e.star) {
+                if (argc < b->minArgs) raise(938, "not enough arguments for function");
+                if (argc > b->maxArgs) raise(939, "too many arguments for function");
+            }
+            return b->handler(BuiltinCall{*this, e, sc, e.parts[0], argc});
+        }
     }
-  }
-  if (Routine* r = lookupRoutine(e.parts)) {
-    std::vector<Val> args;
-    for (const ExprP& a : e.args) args.push_back(expr(*a, sc));
-    return routineCall(r, e.parts, std::move(args));
-  }
-  raise(904, dotted(e.parts, true) + ": invalid identifier");
+    if (Routine* r = lookupRoutine(e.parts)) {
+        std::vector<Val> args;
+        for (const ExprP& a : e.args) args.push_back(expr(*a, sc));
+        return routineCall(r, e.parts, std::move(args));
+    }
+    raise(904, dotted(e.parts, true) + ": invalid identifier");
 }
 
 }  // namespace translator

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "engine.h"
-#include "rtl/Utf8.h"
 #include "oratext.h"
 #include "registry.h"
+#include "rtl/Utf8.h"
 
 namespace bde {
 
@@ -24,504 +24,504 @@ bde_conn* connOf(sqlite3_context* ctx) { return static_cast<bde_conn*>(sqlite3_u
 void fail(sqlite3_context* ctx, const OraError& e) { sqlite3_result_error(ctx, e.what(), -1); }
 
 std::string_view textOf(sqlite3_value* v) {
-  const unsigned char* t = sqlite3_value_text(v);
-  return t ? std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))) : std::string_view();
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
 
 // A value as Oracle's implicit conversion to text writes it; empty when NULL.
 std::string asText(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return numberText(int64_t(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
-    case SQLITE_NULL: return std::string();
-    default: return std::string(textOf(v));
-  }
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: return numberText(int64_t(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
+        case SQLITE_NULL: return std::string();
+        default: return std::string(textOf(v));
+    }
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
-  if (s.empty())
-    sqlite3_result_null(ctx);  // the empty text is NULL
-  else
-    sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    if (s.empty()) sqlite3_result_null(ctx);  // the empty text is NULL
+    else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 // Oracle's limit for a text value in SQL, in bytes.
 constexpr size_t kMaxText = 4000;
 
 void checkTextLength(size_t bytes) {
-  if (bytes > kMaxText) raise(1489, "result of string concatenation is too long");
+    if (bytes > kMaxText) raise(1489, "result of string concatenation is too long");
 }
 
 // A whole number of a double argument, held within a range that no computation overflows.
 int64_t wholeArg(double d) {
-  if (std::isnan(d)) return 0;
-  return int64_t(std::trunc(std::clamp(d, -1e15, 1e15)));
+    if (std::isnan(d)) return 0;
+    return int64_t(std::trunc(std::clamp(d, -1e15, 1e15)));
 }
 
 // Throws ORA-01426 for a number outside Oracle's range (see checkNumber).
 void resultNumber(sqlite3_context* ctx, double d) {
-  d = checkNumber(d);
-  if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-    sqlite3_result_int64(ctx, int64_t(d));
-  else
-    sqlite3_result_double(ctx, d);
+    d = checkNumber(d);
+    if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(ctx, int64_t(d));
+    else sqlite3_result_double(ctx, d);
 }
 
 // Number from any value; false for NULL.
 bool asNumber(bde_conn* c, sqlite3_value* v, double& d, bool& isInt, int64_t& i) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return false;
-    case SQLITE_INTEGER:
-      i = sqlite3_value_int64(v);
-      d = double(i);
-      isInt = true;
-      return true;
-    case SQLITE_FLOAT:
-      d = sqlite3_value_double(v);
-      isInt = false;
-      return true;
-    case SQLITE_BLOB: raise(1722, "invalid number");
-    default: {
-      std::string_view t = textOf(v);
-      if (t.empty()) return false;
-      d = parseNumber(t, isInt, i, c->decimalChar);
-      return true;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return false;
+        case SQLITE_INTEGER:
+            i = sqlite3_value_int64(v);
+            d = double(i);
+            isInt = true;
+            return true;
+        case SQLITE_FLOAT:
+            d = sqlite3_value_double(v);
+            isInt = false;
+            return true;
+        case SQLITE_BLOB: raise(1722, "invalid number");
+        default: {
+            std::string_view t = textOf(v);
+            if (t.empty()) return false;
+            d = parseNumber(t, isInt, i, c->decimalChar);
+            return true;
+        }
     }
-  }
 }
 
 bool asDouble(bde_conn* c, sqlite3_value* v, double& d) {
-  bool isInt;
-  int64_t i;
-  return asNumber(c, v, d, isInt, i);
+    bool isInt;
+    int64_t i;
+    return asNumber(c, v, d, isInt, i);
 }
 
 bool asDate(bde_conn* c, sqlite3_value* v, double& d) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return false;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: d = sqlite3_value_double(v); return true;
-    default: {
-      std::string_view t = textOf(v);
-      if (t.empty()) return false;
-      d = parseDate(t, c->nlsDateFormat);
-      return true;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return false;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: d = sqlite3_value_double(v); return true;
+        default: {
+            std::string_view t = textOf(v);
+            if (t.empty()) return false;
+            d = parseDate(t, c->nlsDateFormat);
+            return true;
+        }
     }
-  }
 }
 
-#define GUARD(...)                                           \
-  try {                                                      \
-    __VA_ARGS__                                              \
-  } catch (const OraError& e) {                              \
-    fail(ctx, e);                                            \
-  } catch (const std::exception& e) {                        \
-    sqlite3_result_error(ctx, e.what(), -1);                 \
-  }
+#define GUARD(...)                                                                                                     \
+    try {                                                                                                              \
+        __VA_ARGS__                                                                                                    \
+    } catch (const OraError& e) {                                                                                      \
+        fail(ctx, e);                                                                                                  \
+    } catch (const std::exception& e) {                                                                                \
+        sqlite3_result_error(ctx, e.what(), -1);                                                                       \
+    }
 
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    bool isInt;
-    int64_t i;
-    if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
-    if (isInt) sqlite3_result_int64(ctx, i);
-    else resultNumber(ctx, d);
-  })
+    GUARD({
+        double d;
+        bool isInt;
+        int64_t i;
+        if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
+        if (isInt) sqlite3_result_int64(ctx, i);
+        else resultNumber(ctx, d);
+    })
 }
 
 void fnText(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_BLOB) return sqlite3_result_value(ctx, a[0]);
-  resultText(ctx, asText(a[0]));
+    if (sqlite3_value_type(a[0]) == SQLITE_BLOB) return sqlite3_result_value(ctx, a[0]);
+    resultText(ctx, asText(a[0]));
 }
 
 void fnDText(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    int t = sqlite3_value_type(a[0]);
-    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if (t == SQLITE_TEXT) return resultText(ctx, std::string(textOf(a[0])));
-    resultText(ctx, formatDate(sqlite3_value_double(a[0]), connOf(ctx)->nlsDateFormat));
-  })
+    GUARD({
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+        if (t == SQLITE_TEXT) return resultText(ctx, std::string(textOf(a[0])));
+        resultText(ctx, formatDate(sqlite3_value_double(a[0]), connOf(ctx)->nlsDateFormat));
+    })
 }
 
 void fnDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, d);
-  })
+    GUARD({
+        double d;
+        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, d);
+    })
 }
 
 void fnToDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string t = asText(a[0]);
-    if (t.empty()) return sqlite3_result_null(ctx);
-    std::string f = asText(a[1]);
-    sqlite3_result_double(ctx, parseDate(t, f.empty() ? connOf(ctx)->nlsDateFormat : f));
-  })
+    GUARD({
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        std::string t = asText(a[0]);
+        if (t.empty()) return sqlite3_result_null(ctx);
+        std::string f = asText(a[1]);
+        sqlite3_result_double(ctx, parseDate(t, f.empty() ? connOf(ctx)->nlsDateFormat : f));
+    })
 }
 
 void fnToCharNum(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    std::string f = asText(a[1]);
-    resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
-  })
+    GUARD({
+        double d;
+        if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        std::string f = asText(a[1]);
+        resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
+    })
 }
 
 void fnToCharDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    std::string f = asText(a[1]);
-    resultText(ctx, formatDate(d, f.empty() ? connOf(ctx)->nlsDateFormat : f));
-  })
+    GUARD({
+        double d;
+        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        std::string f = asText(a[1]);
+        resultText(ctx, formatDate(d, f.empty() ? connOf(ctx)->nlsDateFormat : f));
+    })
 }
 
 void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    std::string t = asText(a[0]);
-    if (t.empty()) return sqlite3_result_null(ctx);
-    std::string f = asText(a[1]);
-    bde_conn* c = connOf(ctx);
-    // group separators and currency signs of the model do not count
-    std::string clean;
-    for (char ch : t)
-      if (ch != c->groupChar && ch != '$') clean += ch;
-    (void)f;
-    bool isInt;
-    int64_t i;
-    double d = parseNumber(clean, isInt, i, c->decimalChar);
-    if (isInt) sqlite3_result_int64(ctx, i);
-    else resultNumber(ctx, d);
-  })
+    GUARD({
+        std::string t = asText(a[0]);
+        if (t.empty()) return sqlite3_result_null(ctx);
+        std::string f = asText(a[1]);
+        bde_conn* c = connOf(ctx);
+        // group separators and currency signs of the model do not count
+        std::string clean;
+        for (char ch : t)
+            if (ch != c->groupChar && ch != '$') clean += ch;
+        (void)f;
+        bool isInt;
+        int64_t i;
+        double d = parseNumber(clean, isInt, i, c->decimalChar);
+        if (isInt) sqlite3_result_int64(ctx, i);
+        else resultNumber(ctx, d);
+    })
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  GUARD({
-    std::string out;
-    for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
-    checkTextLength(out.size());
-    resultText(ctx, out);
-  })
+    GUARD({
+        std::string out;
+        for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
+        checkTextLength(out.size());
+        resultText(ctx, out);
+    })
 }
 
 void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = asText(a[0]);
-    double p, n = 0;
-    if (!asDouble(c, a[1], p)) return sqlite3_result_null(ctx);
-    if (argc > 2 && !asDouble(c, a[2], n)) return sqlite3_result_null(ctx);
-    int64_t len = int64_t(utf8Length(s));
-    int64_t start = wholeArg(p);
-    if (start == 0) start = 1;
-    if (start < 0) start = len + start + 1;
-    if (start < 1 || start > len) return sqlite3_result_null(ctx);
-    int64_t count = argc > 2 ? wholeArg(n) : len;
-    if (count < 1) return sqlite3_result_null(ctx);
-    size_t b = utf8Offset(s, size_t(start - 1));
-    size_t e = utf8Offset(s, size_t(std::min(len, start - 1 + count)));
-    resultText(ctx, s.substr(b, e - b));
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        std::string s = asText(a[0]);
+        double p, n = 0;
+        if (!asDouble(c, a[1], p)) return sqlite3_result_null(ctx);
+        if (argc > 2 && !asDouble(c, a[2], n)) return sqlite3_result_null(ctx);
+        int64_t len = int64_t(utf8Length(s));
+        int64_t start = wholeArg(p);
+        if (start == 0) start = 1;
+        if (start < 0) start = len + start + 1;
+        if (start < 1 || start > len) return sqlite3_result_null(ctx);
+        int64_t count = argc > 2 ? wholeArg(n) : len;
+        if (count < 1) return sqlite3_result_null(ctx);
+        size_t b = utf8Offset(s, size_t(start - 1));
+        size_t e = utf8Offset(s, size_t(std::min(len, start - 1 + count)));
+        resultText(ctx, s.substr(b, e - b));
+    })
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  resultText(ctx, utf8Upper(asText(a[0])));
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, utf8Upper(asText(a[0])));
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  resultText(ctx, utf8Lower(asText(a[0])));
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, utf8Lower(asText(a[0])));
 }
 
 void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  std::string s = utf8Lower(asText(a[0]));
-  std::string out;
-  bool startWord = true;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t j = i;
-    Utf8Next(s, j);
-    std::string ch = s.substr(i, j - i);
-    bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
-    out += startWord && alnum ? utf8Upper(ch) : ch;
-    startWord = !alnum;
-    i = j;
-  }
-  resultText(ctx, out);
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = utf8Lower(asText(a[0]));
+    std::string out;
+    bool startWord = true;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t j = i;
+        Utf8Next(s, j);
+        std::string ch = s.substr(i, j - i);
+        bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
+        out += startWord && alnum ? utf8Upper(ch) : ch;
+        startWord = !alnum;
+        i = j;
+    }
+    resultText(ctx, out);
 }
 
 void fnTrim(sqlite3_context* ctx, int, sqlite3_value** a) {
-  if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  std::string s = asText(a[0]), set = asText(a[1]);
-  int mode = sqlite3_value_int(a[2]);
-  if (set.empty()) return sqlite3_result_null(ctx);
-  size_t b = 0, e = s.size();
-  if (mode & 1)
-    while (b < e && set.find(s[b]) != std::string::npos) ++b;
-  if (mode & 2)
-    while (e > b && set.find(s[e - 1]) != std::string::npos) --e;
-  resultText(ctx, s.substr(b, e - b));
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]), set = asText(a[1]);
+    int mode = sqlite3_value_int(a[2]);
+    if (set.empty()) return sqlite3_result_null(ctx);
+    size_t b = 0, e = s.size();
+    if (mode & 1)
+        while (b < e && set.find(s[b]) != std::string::npos) ++b;
+    if (mode & 2)
+        while (e > b && set.find(s[e - 1]) != std::string::npos) --e;
+    resultText(ctx, s.substr(b, e - b));
 }
 
 void fnLength(sqlite3_context* ctx, int, sqlite3_value** a) {
-  std::string s = asText(a[0]);
-  if (s.empty()) return sqlite3_result_null(ctx);
-  sqlite3_result_int64(ctx, int64_t(utf8Length(s)));
+    std::string s = asText(a[0]);
+    if (s.empty()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, int64_t(utf8Length(s)));
 }
 
 void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
-      return sqlite3_result_null(ctx);
-    std::string s = asText(a[0]), sub = asText(a[1]);
-    double pos = 1, occ = 1;
-    if (argc > 2 && !asDouble(c, a[2], pos)) return sqlite3_result_null(ctx);
-    if (argc > 3 && !asDouble(c, a[3], occ)) return sqlite3_result_null(ctx);
-    pos = double(wholeArg(pos));
-    if (pos < 1 || occ < 1) {
-      if (pos == 0) return sqlite3_result_int(ctx, 0);
-      if (occ < 1) raise(1428, "argument '" + numberText(occ) + "' is out of range");
-      occ = double(wholeArg(occ));
-      // a negative position searches backwards from the end
-      int64_t len = int64_t(utf8Length(s));
-      int64_t startCp = len + int64_t(pos);
-      int64_t found = 0;
-      for (int64_t k = startCp; k >= 0; --k) {
-        size_t off = utf8Offset(s, size_t(k));
-        if (s.compare(off, sub.size(), sub) == 0 && ++found == int64_t(occ)) return sqlite3_result_int64(ctx, k + 1);
-      }
-      return sqlite3_result_int(ctx, 0);
-    }
-    occ = double(wholeArg(occ));
-    size_t off = utf8Offset(s, size_t(pos - 1));
-    int64_t found = 0;
-    while (off <= s.size()) {
-      size_t hit = s.find(sub, off);
-      if (hit == std::string::npos) break;
-      if (++found == int64_t(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
-      off = hit + 1;
-    }
-    sqlite3_result_int(ctx, 0);
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+        std::string s = asText(a[0]), sub = asText(a[1]);
+        double pos = 1, occ = 1;
+        if (argc > 2 && !asDouble(c, a[2], pos)) return sqlite3_result_null(ctx);
+        if (argc > 3 && !asDouble(c, a[3], occ)) return sqlite3_result_null(ctx);
+        pos = double(wholeArg(pos));
+        if (pos < 1 || occ < 1) {
+            if (pos == 0) return sqlite3_result_int(ctx, 0);
+            if (occ < 1) raise(1428, "argument '" + numberText(occ) + "' is out of range");
+            occ = double(wholeArg(occ));
+            // a negative position searches backwards from the end
+            int64_t len = int64_t(utf8Length(s));
+            int64_t startCp = len + int64_t(pos);
+            int64_t found = 0;
+            for (int64_t k = startCp; k >= 0; --k) {
+                size_t off = utf8Offset(s, size_t(k));
+                if (s.compare(off, sub.size(), sub) == 0 && ++found == int64_t(occ))
+                    return sqlite3_result_int64(ctx, k + 1);
+            }
+            return sqlite3_result_int(ctx, 0);
+        }
+        occ = double(wholeArg(occ));
+        size_t off = utf8Offset(s, size_t(pos - 1));
+        int64_t found = 0;
+        while (off <= s.size()) {
+            size_t hit = s.find(sub, off);
+            if (hit == std::string::npos) break;
+            if (++found == int64_t(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
+            off = hit + 1;
+        }
+        sqlite3_result_int(ctx, 0);
+    })
 }
 
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
-    if (from.empty()) return resultText(ctx, s);
-    std::string out;
-    size_t i = 0;
-    while (true) {
-      size_t h = s.find(from, i);
-      if (h == std::string::npos) break;
-      out += s.substr(i, h - i) + to;
-      if (out.size() > std::max(kMaxText, s.size())) checkTextLength(out.size());
-      i = h + from.size();
-    }
-    out += s.substr(i);
-    if (out.size() > s.size()) checkTextLength(out.size());
-    resultText(ctx, out);
-  })
+    GUARD({
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
+        if (from.empty()) return resultText(ctx, s);
+        std::string out;
+        size_t i = 0;
+        while (true) {
+            size_t h = s.find(from, i);
+            if (h == std::string::npos) break;
+            out += s.substr(i, h - i) + to;
+            if (out.size() > std::max(kMaxText, s.size())) checkTextLength(out.size());
+            i = h + from.size();
+        }
+        out += s.substr(i);
+        if (out.size() > s.size()) checkTextLength(out.size());
+        resultText(ctx, out);
+    })
 }
 
 void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double n;
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-    std::string s = asText(a[0]), padStr = asText(a[2]);
-    bool left = sqlite3_value_int(a[3]) != 0;
-    // The result is at most as long as a text value may be, as Oracle has it.
-    int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
-    if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
-    int64_t len = int64_t(utf8Length(s));
-    if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
-    std::string fill;
-    int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
-    while (need > 0 && fill.size() + s.size() < kMaxText) {
-      int64_t take = std::min(need, padLen);
-      fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
-      need -= take;
-    }
-    std::string out = left ? fill + s : s + fill;
-    if (out.size() > kMaxText) {
-      size_t cut = kMaxText;
-      while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-      out.resize(cut);
-    }
-    resultText(ctx, out);
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double n;
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+        std::string s = asText(a[0]), padStr = asText(a[2]);
+        bool left = sqlite3_value_int(a[3]) != 0;
+        // The result is at most as long as a text value may be, as Oracle has it.
+        int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
+        if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
+        int64_t len = int64_t(utf8Length(s));
+        if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
+        std::string fill;
+        int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
+        while (need > 0 && fill.size() + s.size() < kMaxText) {
+            int64_t take = std::min(need, padLen);
+            fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
+            need -= take;
+        }
+        std::string out = left ? fill + s : s + fill;
+        if (out.size() > kMaxText) {
+            size_t cut = kMaxText;
+            while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+            out.resize(cut);
+        }
+        resultText(ctx, out);
+    })
 }
 
 double roundTo(double v, int digits, bool truncate) {
-  // past the precision of a double the number is as it is; far before it, zero
-  if (digits > 300) return v;
-  if (digits < -300) return 0;
-  double f = std::pow(10.0, digits);
-  double x = v * f;
-  if (!std::isfinite(x)) return v;
-  // guard against binary representation error (2.675 * 100 = 267.49999...)
-  double r = truncate ? std::trunc(x + (x >= 0 ? 1e-9 : -1e-9)) : std::round(x + (x >= 0 ? 1e-9 : -1e-9));
-  return r / f;
+    // past the precision of a double the number is as it is; far before it, zero
+    if (digits > 300) return v;
+    if (digits < -300) return 0;
+    double f = std::pow(10.0, digits);
+    double x = v * f;
+    if (!std::isfinite(x)) return v;
+    // guard against binary representation error (2.675 * 100 = 267.49999...)
+    double r = truncate ? std::trunc(x + (x >= 0 ? 1e-9 : -1e-9)) : std::round(x + (x >= 0 ? 1e-9 : -1e-9));
+    return r / f;
 }
 
 void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double v, d;
-    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double v, d;
+        if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
+        resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
+    })
 }
 
 void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double v, d;
-    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double v, d;
+        if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
+        resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
+    })
 }
 
 double truncDate(double d, const std::string& fmtIn, bool round) {
-  std::string f = utf8Upper(fmtIn);
-  DateParts p = decodeDate(d);
-  if (f == "DD" || f == "DDD" || f == "J") {
-    double day = std::floor(d);
-    if (round && d - day >= 0.5) day += 1;
-    return day;
-  }
-  if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") {
-    DateParts r{p.year, p.month, 1, 0, 0, 0};
-    if (round && p.day >= 16) {
-      if (++r.month > 12) r.month = 1, ++r.year;
+    std::string f = utf8Upper(fmtIn);
+    DateParts p = decodeDate(d);
+    if (f == "DD" || f == "DDD" || f == "J") {
+        double day = std::floor(d);
+        if (round && d - day >= 0.5) day += 1;
+        return day;
     }
-    return encodeDate(r);
-  }
-  if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "Y" || f == "RRRR" || f == "RR" || f == "SYYYY") {
-    DateParts r{p.year, 1, 1, 0, 0, 0};
-    if (round && p.month >= 7) ++r.year;
-    return encodeDate(r);
-  }
-  if (f == "Q") {
-    DateParts r{p.year, (p.month - 1) / 3 * 3 + 1, 1, 0, 0, 0};
-    return encodeDate(r);
-  }
-  if (f == "HH" || f == "HH24" || f == "HH12") {
-    DateParts r{p.year, p.month, p.day, p.hour, 0, 0};
-    return encodeDate(r);
-  }
-  if (f == "MI") {
-    DateParts r{p.year, p.month, p.day, p.hour, p.minute, 0};
-    return encodeDate(r);
-  }
-  raise(1898, "too many precision specifiers");
+    if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") {
+        DateParts r{p.year, p.month, 1, 0, 0, 0};
+        if (round && p.day >= 16) {
+            if (++r.month > 12) r.month = 1, ++r.year;
+        }
+        return encodeDate(r);
+    }
+    if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "Y" || f == "RRRR" || f == "RR" || f == "SYYYY") {
+        DateParts r{p.year, 1, 1, 0, 0, 0};
+        if (round && p.month >= 7) ++r.year;
+        return encodeDate(r);
+    }
+    if (f == "Q") {
+        DateParts r{p.year, (p.month - 1) / 3 * 3 + 1, 1, 0, 0, 0};
+        return encodeDate(r);
+    }
+    if (f == "HH" || f == "HH24" || f == "HH12") {
+        DateParts r{p.year, p.month, p.day, p.hour, 0, 0};
+        return encodeDate(r);
+    }
+    if (f == "MI") {
+        DateParts r{p.year, p.month, p.day, p.hour, p.minute, 0};
+        return encodeDate(r);
+    }
+    raise(1898, "too many precision specifiers");
 }
 
 void fnTruncDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), false));
-  })
+    GUARD({
+        double d;
+        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, truncDate(d, asText(a[1]), false));
+    })
 }
 
 void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
-  })
+    GUARD({
+        double d;
+        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
+    })
 }
 
 void fnMath1(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double v;
-    if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
-    std::string_view fn = textOf(a[0]);
-    double r = fn == "ABS" ? std::fabs(v) : fn == "FLOOR" ? std::floor(v) : fn == "CEIL" ? std::ceil(v) : (v > 0) - (v < 0);
-    resultNumber(ctx, r);
-  })
+    GUARD({
+        double v;
+        if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
+        std::string_view fn = textOf(a[0]);
+        double r = fn == "ABS"     ? std::fabs(v)
+                   : fn == "FLOOR" ? std::floor(v)
+                   : fn == "CEIL"  ? std::ceil(v)
+                                   : (v > 0) - (v < 0);
+        resultNumber(ctx, r);
+    })
 }
 
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double m, n;
-    if (!asDouble(c, a[0], m) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double m, n;
+        if (!asDouble(c, a[0], m) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+        resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
+    })
 }
 
 void fnMul(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double x, y;
-    bool xi, yi;
-    int64_t i, j, r;
-    if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
-    if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
-    resultNumber(ctx, x * y);
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double x, y;
+        bool xi, yi;
+        int64_t i, j, r;
+        if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
+        if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
+        resultNumber(ctx, x * y);
+    })
 }
 
 // A date moved by a number of days, within the years a date may have.
 void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    double d = sqlite3_value_double(a[0]);
-    checkDate(d);
-    sqlite3_result_double(ctx, d);
-  })
+    GUARD({
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        double d = sqlite3_value_double(a[0]);
+        checkDate(d);
+        sqlite3_result_double(ctx, d);
+    })
 }
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double x, y;
-    if (!asDouble(c, a[0], x) || !asDouble(c, a[1], y)) return sqlite3_result_null(ctx);
-    if (y == 0) raise(1476, "divisor is equal to zero");
-    resultNumber(ctx, x / y);
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double x, y;
+        if (!asDouble(c, a[0], x) || !asDouble(c, a[1], y)) return sqlite3_result_null(ctx);
+        if (y == 0) raise(1476, "divisor is equal to zero");
+        resultNumber(ctx, x / y);
+    })
 }
 
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    double d, n;
-    if (!asDate(c, a[0], d) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-    DateParts p = decodeDate(d);
-    bool lastDay = p.day == daysInMonth(p.year, p.month);
-    // months counted from year 0 on, divided with the floor so that earlier years come right
-    int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
-    int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
-    int64_t month = total - year * 12 + 1;
-    if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
-    p.year = int(year);
-    p.month = int(month);
-    int dim = daysInMonth(p.year, p.month);
-    if (lastDay || p.day > dim) p.day = dim;
-    sqlite3_result_double(ctx, encodeDate(p));
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        double d, n;
+        if (!asDate(c, a[0], d) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+        DateParts p = decodeDate(d);
+        bool lastDay = p.day == daysInMonth(p.year, p.month);
+        // months counted from year 0 on, divided with the floor so that earlier years come right
+        int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
+        int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+        int64_t month = total - year * 12 + 1;
+        if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+        p.year = int(year);
+        p.month = int(month);
+        int dim = daysInMonth(p.year, p.month);
+        if (lastDay || p.day > dim) p.day = dim;
+        sqlite3_result_double(ctx, encodeDate(p));
+    })
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    DateParts p = decodeDate(d);
-    p.day = daysInMonth(p.year, p.month);
-    sqlite3_result_double(ctx, encodeDate(p));
-  })
+    GUARD({
+        double d;
+        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+        DateParts p = decodeDate(d);
+        p.day = daysInMonth(p.year, p.month);
+        sqlite3_result_double(ctx, encodeDate(p));
+    })
 }
 
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, bde_server_clock()); }
@@ -529,328 +529,349 @@ void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_doub
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, utf8Upper(connOf(ctx)->user)); }
 
 void fnNumIn(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    double d;
-    bool isInt;
-    int64_t i;
-    if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
-    int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
-    if (!isInt) d = checkNumber(d);
-    if (!isInt || s < 0) d = roundTo(d, s, false);
-    if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
-      raise(1438, "value larger than specified precision allowed for this column");
-    if (isInt && s >= 0) return sqlite3_result_int64(ctx, i);
-    resultNumber(ctx, d);
-  })
+    GUARD({
+        double d;
+        bool isInt;
+        int64_t i;
+        if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
+        int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
+        if (!isInt) d = checkNumber(d);
+        if (!isInt || s < 0) d = roundTo(d, s, false);
+        if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
+            raise(1438, "value larger than specified precision allowed for this column");
+        if (isInt && s >= 0) return sqlite3_result_int64(ctx, i);
+        resultNumber(ctx, d);
+    })
 }
 
 void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    int t = sqlite3_value_type(a[0]);
-    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if (t == SQLITE_BLOB) raise(932, "inconsistent datatypes: expected CHAR got BLOB");
-    std::string s = asText(a[0]);
-    if (s.empty()) return sqlite3_result_null(ctx);
-    int size = sqlite3_value_int(a[1]);
-    size_t len = utf8Length(s);
-    if (size > 0 && int(len) > size)
-      raise(12899, "value too large for column " + std::string(textOf(a[3])) + " (actual: " + std::to_string(len) +
-                       ", maximum: " + std::to_string(size) + ")");
-    if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
-    resultText(ctx, s);
-  })
+    GUARD({
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+        if (t == SQLITE_BLOB) raise(932, "inconsistent datatypes: expected CHAR got BLOB");
+        std::string s = asText(a[0]);
+        if (s.empty()) return sqlite3_result_null(ctx);
+        int size = sqlite3_value_int(a[1]);
+        size_t len = utf8Length(s);
+        if (size > 0 && int(len) > size)
+            raise(12899, "value too large for column " + std::string(textOf(a[3])) +
+                             " (actual: " + std::to_string(len) + ", maximum: " + std::to_string(size) + ")");
+        if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
+        resultText(ctx, s);
+    })
 }
 
 // LIKE as Oracle has it: case-sensitive, '_' is one character (not one byte).
 bool likeMatch(std::string_view s, std::string_view p, int esc) {
-  size_t si = 0, pi = 0, starP = std::string_view::npos, starS = 0;
-  auto cpLen = [](std::string_view x, size_t i) {
-    size_t j = i;
-    Utf8Next(x, j);  // one character as the run-time library reads it
-    return j - i;
-  };
-  while (si < s.size()) {
-    if (pi < p.size()) {
-      unsigned char pc = p[pi];
-      if (esc >= 0 && pc == esc) {
-        size_t l = pi + 1 < p.size() ? cpLen(p, pi + 1) : 0;
-        if (l && s.compare(si, l, p.substr(pi + 1, l)) == 0) {
-          si += l;
-          pi += 1 + l;
-          continue;
+    size_t si = 0, pi = 0, starP = std::string_view::npos, starS = 0;
+    auto cpLen = [](std::string_view x, size_t i) {
+        size_t j = i;
+        Utf8Next(x, j);  // one character as the run-time library reads it
+        return j - i;
+    };
+    while (si < s.size()) {
+        if (pi < p.size()) {
+            unsigned char pc = p[pi];
+            if (esc >= 0 && pc == esc) {
+                size_t l = pi + 1 < p.size() ? cpLen(p, pi + 1) : 0;
+                if (l && s.compare(si, l, p.substr(pi + 1, l)) == 0) {
+                    si += l;
+                    pi += 1 + l;
+                    continue;
+                }
+            } else if (pc == '%') {
+                starP = ++pi;
+                starS = si;
+                continue;
+            } else if (pc == '_') {
+                si += cpLen(s, si);
+                pi += 1;
+                continue;
+            } else {
+                size_t l = cpLen(p, pi);
+                if (s.compare(si, l, p.substr(pi, l)) == 0) {
+                    si += l;
+                    pi += l;
+                    continue;
+                }
+            }
         }
-      } else if (pc == '%') {
-        starP = ++pi;
-        starS = si;
-        continue;
-      } else if (pc == '_') {
-        si += cpLen(s, si);
-        pi += 1;
-        continue;
-      } else {
-        size_t l = cpLen(p, pi);
-        if (s.compare(si, l, p.substr(pi, l)) == 0) {
-          si += l;
-          pi += l;
-          continue;
-        }
-      }
+        if (starP == std::string_view::npos) return false;
+        starS += cpLen(s, starS);
+        si = starS;
+        pi = starP;
     }
-    if (starP == std::string_view::npos) return false;
-    starS += cpLen(s, starS);
-    si = starS;
-    pi = starP;
-  }
-  while (pi < p.size() && p[pi] == '%') ++pi;
-  return pi == p.size();
+    while (pi < p.size() && p[pi] == '%') ++pi;
+    return pi == p.size();
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  GUARD({
-    // SQLite calls like(pattern, text[, escape])
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
-      return sqlite3_result_null(ctx);
-    std::string p = asText(a[0]), s = asText(a[1]);
-    if (p.empty() || s.empty()) return sqlite3_result_null(ctx);
-    int esc = -1;
-    if (argc > 2) {
-      std::string e = asText(a[2]);
-      if (utf8Length(e) != 1) raise(1425, "escape character must be character string of length 1");
-      esc = static_cast<unsigned char>(e[0]);
-    }
-    sqlite3_result_int(ctx, likeMatch(s, p, esc) ? 1 : 0);
-  })
+    GUARD({
+        // SQLite calls like(pattern, text[, escape])
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+        std::string p = asText(a[0]), s = asText(a[1]);
+        if (p.empty() || s.empty()) return sqlite3_result_null(ctx);
+        int esc = -1;
+        if (argc > 2) {
+            std::string e = asText(a[2]);
+            if (utf8Length(e) != 1) raise(1425, "escape character must be character string of length 1");
+            esc = static_cast<unsigned char>(e[0]);
+        }
+        sqlite3_result_int(ctx, likeMatch(s, p, esc) ? 1 : 0);
+    })
 }
 
 [[noreturn]] void exhausted(const std::string& key, int64_t increment) {
-  if (increment > 0) raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
-  raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
+    if (increment > 0) raise(8004, "sequence " + key + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+    raise(8004, "sequence " + key + ".NEXTVAL goes below MINVALUE and cannot be instantiated");
 }
 
 // How many values from `next` on (stepping by `increment`) lie within the limits, at most
 // `want`; and the value after them, if it still fits 64 bits.
 int64_t valuesWithin(const Sequence& s, int64_t want, bool& fitsAfter, int64_t& after) {
-  __int128 lo = s.hasMin ? s.minValue : INT64_MIN, hi = s.hasMax ? s.maxValue : INT64_MAX;
-  __int128 inc = s.increment, next = s.next;
-  if (next < lo || next > hi) return 0;
-  __int128 room = inc > 0 ? (hi - next) / inc + 1 : (next - lo) / -inc + 1;
-  __int128 n = room < want ? room : want;
-  __int128 a = next + n * inc;
-  fitsAfter = a >= INT64_MIN && a <= INT64_MAX;
-  after = fitsAfter ? int64_t(a) : 0;
-  return int64_t(n);
+    __int128 lo = s.hasMin ? s.minValue : INT64_MIN, hi = s.hasMax ? s.maxValue : INT64_MAX;
+    __int128 inc = s.increment, next = s.next;
+    if (next < lo || next > hi) return 0;
+    __int128 room = inc > 0 ? (hi - next) / inc + 1 : (next - lo) / -inc + 1;
+    __int128 n = room < want ? room : want;
+    __int128 a = next + n * inc;
+    fitsAfter = a >= INT64_MIN && a <= INT64_MAX;
+    after = fitsAfter ? int64_t(a) : 0;
+    return int64_t(n);
 }
 
 // Takes the next block of a file database's sequence from its file, in one short write
 // transaction of its own: never part of (or waiting for) the session's transaction.
 void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
-  sqlite3* db = c->seqdb;
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) raiseSequenceFile(c, sqlite3_extended_errcode(db));
-  sqlite3_stmt* st = nullptr;
-  auto fail = [&](int code) {
-    if (st) sqlite3_finalize(st);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    raiseSequenceFile(c, code);
-  };
-  bool hasCache = true;
-  rc = sqlite3_prepare_v2(db,
-                          "SELECT next_value, increment, has_min, min_value, has_max, max_value, cache_size"
-                          " FROM bde_sequence WHERE name = ?1",
-                          -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    // an older sequence file, without the cache size
-    hasCache = false;
+    sqlite3* db = c->seqdb;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSequenceFile(c, sqlite3_extended_errcode(db));
+    sqlite3_stmt* st = nullptr;
+    auto fail = [&](int code) {
+        if (st) sqlite3_finalize(st);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raiseSequenceFile(c, code);
+    };
+    bool hasCache = true;
     rc = sqlite3_prepare_v2(db,
-                            "SELECT next_value, increment, has_min, min_value, has_max, max_value"
+                            "SELECT next_value, increment, has_min, min_value, has_max, max_value, cache_size"
                             " FROM bde_sequence WHERE name = ?1",
                             -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        // an older sequence file, without the cache size
+        hasCache = false;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT next_value, increment, has_min, min_value, has_max, max_value"
+                                " FROM bde_sequence WHERE name = ?1",
+                                -1, &st, nullptr);
+        if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+    }
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raise(2289, "sequence does not exist");
+    }
+    Sequence seq;
+    seq.exhausted = sqlite3_column_type(st, 0) == SQLITE_NULL;
+    seq.next = sqlite3_column_int64(st, 0);
+    seq.increment = sqlite3_column_int64(st, 1);
+    seq.hasMin = sqlite3_column_int(st, 2) != 0;
+    seq.minValue = sqlite3_column_int64(st, 3);
+    seq.hasMax = sqlite3_column_int(st, 4) != 0;
+    seq.maxValue = sqlite3_column_int64(st, 5);
+    int64_t cache = hasCache && sqlite3_column_type(st, 6) != SQLITE_NULL ? sqlite3_column_int64(st, 6) : 20;
+    sqlite3_finalize(st);
+    st = nullptr;
+    bool fits = false;
+    int64_t after = 0;
+    int64_t n = seq.exhausted || seq.increment == 0 ? 0 : valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
+    if (n == 0) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        exhausted(key, seq.increment);
+    }
+    rc = sqlite3_prepare_v2(db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1", -1, &st, nullptr);
     if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
-  }
-  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (fits) sqlite3_bind_int64(st, 2, after);
+    else sqlite3_bind_null(st, 2);  // the range of 64 bits is used up
+    rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
     sqlite3_finalize(st);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    raise(2289, "sequence does not exist");
-  }
-  Sequence seq;
-  seq.exhausted = sqlite3_column_type(st, 0) == SQLITE_NULL;
-  seq.next = sqlite3_column_int64(st, 0);
-  seq.increment = sqlite3_column_int64(st, 1);
-  seq.hasMin = sqlite3_column_int(st, 2) != 0;
-  seq.minValue = sqlite3_column_int64(st, 3);
-  seq.hasMax = sqlite3_column_int(st, 4) != 0;
-  seq.maxValue = sqlite3_column_int64(st, 5);
-  int64_t cache = hasCache && sqlite3_column_type(st, 6) != SQLITE_NULL ? sqlite3_column_int64(st, 6) : 20;
-  sqlite3_finalize(st);
-  st = nullptr;
-  bool fits = false;
-  int64_t after = 0;
-  int64_t n = seq.exhausted || seq.increment == 0 ? 0 : valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
-  if (n == 0) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    exhausted(key, seq.increment);
-  }
-  rc = sqlite3_prepare_v2(db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1", -1, &st, nullptr);
-  if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
-  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  if (fits) sqlite3_bind_int64(st, 2, after);
-  else sqlite3_bind_null(st, 2);  // the range of 64 bits is used up
-  rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
-  sqlite3_finalize(st);
-  st = nullptr;
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_extended_errcode(db));
-  block.next = seq.next;
-  block.increment = seq.increment;
-  block.left = n;
+    st = nullptr;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+    block.next = seq.next;
+    block.increment = seq.increment;
+    block.left = n;
 }
 
 int64_t nextSequenceValue(bde_conn* c, const std::string& key) {
-  int64_t value;
-  if (c->memory) {
-    auto it = c->memSequences.find(key);
-    if (it == c->memSequences.end()) raise(2289, "sequence does not exist");
-    Sequence& seq = it->second;
-    bool fits = false;
-    int64_t after = 0;
-    if (seq.exhausted || valuesWithin(seq, 1, fits, after) == 0) exhausted(key, seq.increment);
-    value = seq.next;
-    seq.next = after;
-    seq.exhausted = !fits;
-  } else {
-    SequenceBlock& block = c->seqBlocks[key];
-    if (block.left == 0) takeBlock(c, key, block);
-    value = block.next;
-    if (--block.left > 0) block.next += block.increment;
-  }
-  c->currval[key] = value;
-  return value;
+    int64_t value;
+    if (c->memory) {
+        auto it = c->memSequences.find(key);
+        if (it == c->memSequences.end()) raise(2289, "sequence does not exist");
+        Sequence& seq = it->second;
+        bool fits = false;
+        int64_t after = 0;
+        if (seq.exhausted || valuesWithin(seq, 1, fits, after) == 0) exhausted(key, seq.increment);
+        value = seq.next;
+        seq.next = after;
+        seq.exhausted = !fits;
+    } else {
+        SequenceBlock& block = c->seqBlocks[key];
+        if (block.left == 0) takeBlock(c, key, block);
+        value = block.next;
+        if (--block.left > 0) block.next += block.increment;
+    }
+    c->currval[key] = value;
+    return value;
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({ sqlite3_result_int64(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0])))); })
+    GUARD({ sqlite3_result_int64(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0])))); })
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** a) {
-  GUARD({
-    bde_conn* c = connOf(ctx);
-    std::string key(textOf(a[0]));
-    auto it = c->currval.find(key);
-    if (it == c->currval.end()) raise(8002, "sequence " + key + ".CURRVAL is not yet defined in this session");
-    sqlite3_result_int64(ctx, it->second);
-  })
+    GUARD({
+        bde_conn* c = connOf(ctx);
+        std::string key(textOf(a[0]));
+        auto it = c->currval.find(key);
+        if (it == c->currval.end()) raise(8002, "sequence " + key + ".CURRVAL is not yet defined in this session");
+        sqlite3_result_int64(ctx, it->second);
+    })
 }
 
 // bde_fn(id, tags, args...): a server function called from SQL.
 void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-  bde_conn* c = connOf(ctx);
-  Routine* r = routineById(sqlite3_value_int(a[0]));
-  std::string_view tags = textOf(a[1]);
-  bde_call call;
-  call.conn = c;
-  for (int k = 2; k < argc; ++k) {
-    Value v;
-    switch (sqlite3_value_type(a[k])) {
-      case SQLITE_NULL: break;
-      case SQLITE_INTEGER:
-        v.type = BDE_INTEGER;
-        v.i = sqlite3_value_int64(a[k]);
-        v.d = double(v.i);
-        break;
-      case SQLITE_FLOAT:
-        v.type = size_t(k - 2) < tags.size() && tags[size_t(k - 2)] == 'D' ? BDE_DATETIME : BDE_FLOAT;
-        v.d = sqlite3_value_double(a[k]);
-        v.i = int64_t(v.d);
-        break;
-      case SQLITE_BLOB:
-        v.type = BDE_BLOB;
-        v.s.assign(static_cast<const char*>(sqlite3_value_blob(a[k])), size_t(sqlite3_value_bytes(a[k])));
-        break;
-      default:
-        v.type = BDE_TEXT;
-        v.s = std::string(textOf(a[k]));
-        break;
+    bde_conn* c = connOf(ctx);
+    Routine* r = routineById(sqlite3_value_int(a[0]));
+    std::string_view tags = textOf(a[1]);
+    bde_call call;
+    call.conn = c;
+    for (int k = 2; k < argc; ++k) {
+        Value v;
+        switch (sqlite3_value_type(a[k])) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+                v.type = BDE_INTEGER;
+                v.i = sqlite3_value_int64(a[k]);
+                v.d = double(v.i);
+                break;
+            case SQLITE_FLOAT:
+                v.type = size_t(k - 2) < tags.size() && tags[size_t(k - 2)] == 'D' ? BDE_DATETIME : BDE_FLOAT;
+                v.d = sqlite3_value_double(a[k]);
+                v.i = int64_t(v.d);
+                break;
+            case SQLITE_BLOB:
+                v.type = BDE_BLOB;
+                v.s.assign(static_cast<const char*>(sqlite3_value_blob(a[k])), size_t(sqlite3_value_bytes(a[k])));
+                break;
+            default:
+                v.type = BDE_TEXT;
+                v.s = std::string(textOf(a[k]));
+                break;
+        }
+        if (v.type == BDE_INTEGER && size_t(k - 2) < tags.size() && tags[size_t(k - 2)] == 'D') v.type = BDE_DATETIME;
+        call.args.push_back(std::move(v));
     }
-    if (v.type == BDE_INTEGER && size_t(k - 2) < tags.size() && tags[size_t(k - 2)] == 'D') v.type = BDE_DATETIME;
-    call.args.push_back(std::move(v));
-  }
-  if (!r || !r->fn) {
-    sqlite3_result_error(ctx, "ORA-06508: PL/SQL: could not find program unit being called", -1);
-    return;
-  }
-  c->callDepth++;
-  int rc = r->fn(&call, r->user);
-  c->callDepth--;
-  if (rc != BDE_OK || call.raised) {
-    int code = call.raised ? call.code : (c->errcode ? c->errcode : 6510);
-    std::string msg = call.raised ? oraText(call.code, call.message)
-                                  : (c->errcode ? c->errmsg : "ORA-06510: PL/SQL: unhandled user-defined exception");
-    c->fnErrCode = code;
-    c->fnErrMsg = msg;
-    sqlite3_result_error(ctx, msg.c_str(), -1);
-    return;
-  }
-  const Value& res = call.result;
-  switch (res.type) {
-    case BDE_NULL: sqlite3_result_null(ctx); break;
-    case BDE_INTEGER: sqlite3_result_int64(ctx, res.i); break;
-    case BDE_FLOAT:
-      if (!std::isfinite(res.d) || std::fabs(res.d) >= 1e126) {
-        sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
-        break;
-      }
-      resultNumber(ctx, res.d);
-      break;
-    case BDE_DATETIME:
-      if (!validDate(res.d)) {
-        sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
-        break;
-      }
-      sqlite3_result_double(ctx, res.d);
-      break;
-    case BDE_TEXT: resultText(ctx, res.s); break;
-    case BDE_BLOB: sqlite3_result_blob(ctx, res.s.data(), int(res.s.size()), SQLITE_TRANSIENT); break;
-  }
+    if (!r || !r->fn) {
+        sqlite3_result_error(ctx, "ORA-06508: PL/SQL: could not find program unit being called", -1);
+        return;
+    }
+    c->callDepth++;
+    int rc = r->fn(&call, r->user);
+    c->callDepth--;
+    if (rc != BDE_OK || call.raised) {
+        int code = call.raised ? call.code : (c->errcode ? c->errcode : 6510);
+        std::string msg = call.raised
+                              ? oraText(call.code, call.message)
+                              : (c->errcode ? c->errmsg : "ORA-06510: PL/SQL: unhandled user-defined exception");
+        c->fnErrCode = code;
+        c->fnErrMsg = msg;
+        sqlite3_result_error(ctx, msg.c_str(), -1);
+        return;
+    }
+    const Value& res = call.result;
+    switch (res.type) {
+        case BDE_NULL: sqlite3_result_null(ctx); break;
+        case BDE_INTEGER: sqlite3_result_int64(ctx, res.i); break;
+        case BDE_FLOAT:
+            if (!std::isfinite(res.d) || std::fabs(res.d) >= 1e126) {
+                sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+                break;
+            }
+            resultNumber(ctx, res.d);
+            break;
+        case BDE_DATETIME:
+            if (!validDate(res.d)) {
+                sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
+                break;
+            }
+            sqlite3_result_double(ctx, res.d);
+            break;
+        case BDE_TEXT: resultText(ctx, res.s); break;
+        case BDE_BLOB: sqlite3_result_blob(ctx, res.s.data(), int(res.s.size()), SQLITE_TRANSIENT); break;
+    }
 }
 
 }  // namespace
 
 void registerFunctions(sqlite3* db, bde_conn* conn) {
-  struct F {
-    const char* name;
-    int argc;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    bool deterministic;
-  };
-  static const F fns[] = {
-      {"bde_num", 1, fnNum, true},          {"bde_text", 1, fnText, true},
-      {"bde_dtext", 1, fnDText, true},      {"bde_date", 1, fnDate, true},
-      {"bde_to_date", 2, fnToDate, true},   {"bde_to_char_num", 2, fnToCharNum, true},
-      {"bde_to_char_date", 2, fnToCharDate, true}, {"bde_to_number", 2, fnToNumber, true},
-      {"bde_concat", 2, fnConcat, true},    {"bde_substr", 2, fnSubstr, true},
-      {"bde_substr", 3, fnSubstr, true},    {"bde_upper", 1, fnUpper, true},
-      {"bde_lower", 1, fnLower, true},      {"bde_initcap", 1, fnInitcap, true},
-      {"bde_trim", 3, fnTrim, true},        {"bde_length", 1, fnLength, true},
-      {"bde_instr", 2, fnInstr, true},      {"bde_instr", 3, fnInstr, true},
-      {"bde_instr", 4, fnInstr, true},      {"bde_replace", 3, fnReplace, true},
-      {"bde_pad", 4, fnPad, true},          {"bde_round", 2, fnRound, true},
-      {"bde_trunc", 2, fnTrunc, true},      {"bde_trunc_date", 2, fnTruncDate, true},
-      {"bde_round_date", 2, fnRoundDate, true}, {"bde_math1", 2, fnMath1, true},
-      {"bde_mod", 2, fnMod, true},          {"bde_div", 2, fnDiv, true},
-      {"bde_mul", 2, fnMul, true},          {"bde_date_chk", 1, fnDateChk, true},
-      {"bde_add_months", 2, fnAddMonths, true}, {"bde_last_day", 1, fnLastDay, true},
-      {"bde_sysdate", 0, fnSysdate, true},  {"bde_user", 0, fnUser, true},
-      {"bde_num_in", 3, fnNumIn, true},     {"bde_text_in", 4, fnTextIn, true},
-      {"bde_nextval", 1, fnNextval, false}, {"bde_currval", 1, fnCurrval, false},
-      {"bde_fn", -1, fnRoutine, false},     {"like", 2, fnLike, true},
-      {"like", 3, fnLike, true},
-  };
-  for (const F& f : fns)
-    sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), conn,
-                               f.fn, nullptr, nullptr, nullptr);
+    struct F {
+        const char* name;
+        int argc;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
+    static const F fns[] = {
+        {"bde_num", 1, fnNum, true},
+        {"bde_text", 1, fnText, true},
+        {"bde_dtext", 1, fnDText, true},
+        {"bde_date", 1, fnDate, true},
+        {"bde_to_date", 2, fnToDate, true},
+        {"bde_to_char_num", 2, fnToCharNum, true},
+        {"bde_to_char_date", 2, fnToCharDate, true},
+        {"bde_to_number", 2, fnToNumber, true},
+        {"bde_concat", 2, fnConcat, true},
+        {"bde_substr", 2, fnSubstr, true},
+        {"bde_substr", 3, fnSubstr, true},
+        {"bde_upper", 1, fnUpper, true},
+        {"bde_lower", 1, fnLower, true},
+        {"bde_initcap", 1, fnInitcap, true},
+        {"bde_trim", 3, fnTrim, true},
+        {"bde_length", 1, fnLength, true},
+        {"bde_instr", 2, fnInstr, true},
+        {"bde_instr", 3, fnInstr, true},
+        {"bde_instr", 4, fnInstr, true},
+        {"bde_replace", 3, fnReplace, true},
+        {"bde_pad", 4, fnPad, true},
+        {"bde_round", 2, fnRound, true},
+        {"bde_trunc", 2, fnTrunc, true},
+        {"bde_trunc_date", 2, fnTruncDate, true},
+        {"bde_round_date", 2, fnRoundDate, true},
+        {"bde_math1", 2, fnMath1, true},
+        {"bde_mod", 2, fnMod, true},
+        {"bde_div", 2, fnDiv, true},
+        {"bde_mul", 2, fnMul, true},
+        {"bde_date_chk", 1, fnDateChk, true},
+        {"bde_add_months", 2, fnAddMonths, true},
+        {"bde_last_day", 1, fnLastDay, true},
+        {"bde_sysdate", 0, fnSysdate, true},
+        {"bde_user", 0, fnUser, true},
+        {"bde_num_in", 3, fnNumIn, true},
+        {"bde_text_in", 4, fnTextIn, true},
+        {"bde_nextval", 1, fnNextval, false},
+        {"bde_currval", 1, fnCurrval, false},
+        {"bde_fn", -1, fnRoutine, false},
+        {"like", 2, fnLike, true},
+        {"like", 3, fnLike, true},
+    };
+    for (const F& f : fns)
+        sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), conn,
+                                   f.fn, nullptr, nullptr, nullptr);
 }
 
 }  // namespace bde

@@ -10,12 +10,12 @@
 namespace bde {
 
 class OraError : public std::runtime_error {
- public:
-  OraError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-  int code() const { return code_; }
+public:
+    OraError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+    int code() const { return code_; }
 
- private:
-  int code_;
+private:
+    int code_;
 };
 
 // "ORA-00942: table or view does not exist" from 942 and the message part.

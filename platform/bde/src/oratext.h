@@ -19,7 +19,7 @@ namespace bde {
 std::string joinList(const std::vector<std::string>& items, const char* sep = ", ");
 
 struct DateParts {
-  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
 };
 
 // Calendar arithmetic on the proleptic Gregorian calendar.
@@ -28,7 +28,7 @@ void civilFromDays(int64_t days, int& y, int& m, int& d);
 int daysInMonth(int y, int m);
 double encodeDate(const DateParts& p);
 DateParts decodeDate(double value);  // rounded to the nearest second
-double localNow();                    // the local wall clock, whole seconds
+double localNow();                   // the local wall clock, whole seconds
 // Oracle's dates run from 1 January 4712 BC to 31 December 9999: other values fail with
 // ORA-01841 (encodeDate and decodeDate check too).
 bool validDate(double value);

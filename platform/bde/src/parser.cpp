@@ -19,1130 +19,1140 @@ namespace bde {
 std::string upperIdent(const std::string& s) { return utf8Upper(s); }
 
 void lineCol(const std::string& sql, size_t pos, int& line, int& col) {
-  line = 1;
-  col = 1;
-  for (size_t i = 0; i < pos && i < sql.size(); ++i) {
-    if (sql[i] == '\n') {
-      ++line;
-      col = 1;
-    } else if ((static_cast<unsigned char>(sql[i]) & 0xC0) != 0x80) {
-      ++col;
+    line = 1;
+    col = 1;
+    for (size_t i = 0; i < pos && i < sql.size(); ++i) {
+        if (sql[i] == '\n') {
+            ++line;
+            col = 1;
+        } else if ((static_cast<unsigned char>(sql[i]) & 0xC0) != 0x80) {
+            ++col;
+        }
     }
-  }
 }
 
 static bool identStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
 static bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
 
 size_t passwordEnd(const std::string& s, size_t pos) {
-  size_t e = pos;
-  while (e < s.size() && identChar(static_cast<unsigned char>(s[e]))) ++e;
-  return e;
+    size_t e = pos;
+    while (e < s.size() && identChar(static_cast<unsigned char>(s[e]))) ++e;
+    return e;
 }
 
 std::vector<Token> tokenize(const std::string& s) {
-  std::vector<Token> out;
-  size_t i = 0, n = s.size();
-  while (true) {
-    // white space and comments
-    while (i < n) {
-      unsigned char c = s[i];
-      if (std::isspace(c)) {
-        ++i;
-      } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-        while (i < n && s[i] != '\n') ++i;
-      } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-        size_t e = s.find("*/", i + 2);
-        if (e == std::string::npos) raise(1742, "comment not terminated properly");
-        i = e + 2;
-      } else {
-        break;
-      }
-    }
-    Token t;
-    t.pos = i;
-    if (i >= n) {
-      t.kind = TK::End;
-      out.push_back(t);
-      break;
-    }
-    unsigned char c = s[i];
-    if (identStart(c)) {
-      size_t j = i;
-      while (j < n && identChar(s[j])) ++j;
-      t.kind = TK::Ident;
-      t.text = upperIdent(s.substr(i, j - i));
-      i = j;
-    } else if (c == '"') {
-      size_t j = s.find('"', i + 1);
-      if (j == std::string::npos) raise(1740, "missing double quote in identifier");
-      if (j == i + 1) raise(1741, "illegal zero-length identifier");
-      t.kind = TK::QIdent;
-      t.text = s.substr(i + 1, j - i - 1);
-      i = j + 1;
-    } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
-      size_t j = i;
-      while (j < n && std::isdigit((unsigned char)s[j])) ++j;
-      if (j < n && s[j] == '.' && !(j + 1 < n && s[j + 1] == '.')) {
-        ++j;
-        while (j < n && std::isdigit((unsigned char)s[j])) ++j;
-      }
-      if (j < n && (s[j] == 'e' || s[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < n && std::isdigit((unsigned char)s[k])) {
-          while (k < n && std::isdigit((unsigned char)s[k])) ++k;
-          j = k;
+    std::vector<Token> out;
+    size_t i = 0, n = s.size();
+    while (true) {
+        // white space and comments
+        while (i < n) {
+            unsigned char c = s[i];
+            if (std::isspace(c)) {
+                ++i;
+            } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+                while (i < n && s[i] != '\n') ++i;
+            } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+                size_t e = s.find("*/", i + 2);
+                if (e == std::string::npos) raise(1742, "comment not terminated properly");
+                i = e + 2;
+            } else {
+                break;
+            }
         }
-      }
-      t.kind = TK::Number;
-      t.text = s.substr(i, j - i);
-      i = j;
-    } else if (c == '\'') {
-      std::string v;
-      size_t j = i + 1;
-      while (true) {
-        if (j >= n) raise(1756, "quoted string not properly terminated");
-        if (s[j] == '\'') {
-          if (j + 1 < n && s[j + 1] == '\'') {
-            v += '\'';
-            j += 2;
-            continue;
-          }
-          break;
+        Token t;
+        t.pos = i;
+        if (i >= n) {
+            t.kind = TK::End;
+            out.push_back(t);
+            break;
         }
-        v += s[j++];
-      }
-      t.kind = TK::String;
-      t.text = v;
-      i = j + 1;
-    } else if (c == ':' && i + 1 < n && (identChar(s[i + 1]))) {
-      size_t j = i + 1;
-      while (j < n && identChar(s[j])) ++j;
-      t.kind = TK::Param;
-      t.text = s.substr(i + 1, j - i - 1);
-      i = j;
-    } else {
-      static const char* two[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", "**"};
-      t.kind = TK::Op;
-      bool matched = false;
-      for (const char* op : two) {
-        if (s.compare(i, 2, op) == 0) {
-          t.text = op;
-          i += 2;
-          matched = true;
-          break;
+        unsigned char c = s[i];
+        if (identStart(c)) {
+            size_t j = i;
+            while (j < n && identChar(s[j])) ++j;
+            t.kind = TK::Ident;
+            t.text = upperIdent(s.substr(i, j - i));
+            i = j;
+        } else if (c == '"') {
+            size_t j = s.find('"', i + 1);
+            if (j == std::string::npos) raise(1740, "missing double quote in identifier");
+            if (j == i + 1) raise(1741, "illegal zero-length identifier");
+            t.kind = TK::QIdent;
+            t.text = s.substr(i + 1, j - i - 1);
+            i = j + 1;
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
+            size_t j = i;
+            while (j < n && std::isdigit((unsigned char)s[j])) ++j;
+            if (j < n && s[j] == '.' && !(j + 1 < n && s[j + 1] == '.')) {
+                ++j;
+                while (j < n && std::isdigit((unsigned char)s[j])) ++j;
+            }
+            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+                if (k < n && std::isdigit((unsigned char)s[k])) {
+                    while (k < n && std::isdigit((unsigned char)s[k])) ++k;
+                    j = k;
+                }
+            }
+            t.kind = TK::Number;
+            t.text = s.substr(i, j - i);
+            i = j;
+        } else if (c == '\'') {
+            std::string v;
+            size_t j = i + 1;
+            while (true) {
+                if (j >= n) raise(1756, "quoted string not properly terminated");
+                if (s[j] == '\'') {
+                    if (j + 1 < n && s[j + 1] == '\'') {
+                        v += '\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                v += s[j++];
+            }
+            t.kind = TK::String;
+            t.text = v;
+            i = j + 1;
+        } else if (c == ':' && i + 1 < n && (identChar(s[i + 1]))) {
+            size_t j = i + 1;
+            while (j < n && identChar(s[j])) ++j;
+            t.kind = TK::Param;
+            t.text = s.substr(i + 1, j - i - 1);
+            i = j;
+        } else {
+            static const char* two[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", "**"};
+            t.kind = TK::Op;
+            bool matched = false;
+            for (const char* op : two) {
+                if (s.compare(i, 2, op) == 0) {
+                    t.text = op;
+                    i += 2;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) {
+                if (c == 0 || std::strchr("(),.;+-*/=<>@%", c) == nullptr) raise(911, "invalid character");
+                t.text = std::string(1, char(c));
+                ++i;
+            }
+            if (t.text == "!=" || t.text == "^=") t.text = "<>";
         }
-      }
-      if (!matched) {
-        if (c == 0 || std::strchr("(),.;+-*/=<>@%", c) == nullptr) raise(911, "invalid character");
-        t.text = std::string(1, char(c));
-        ++i;
-      }
-      if (t.text == "!=" || t.text == "^=") t.text = "<>";
+        t.len = i - t.pos;
+        out.push_back(std::move(t));
     }
-    t.len = i - t.pos;
-    out.push_back(std::move(t));
-  }
-  return out;
+    return out;
 }
 
 namespace {
 
 const std::set<std::string>& reserved() {
-  static const std::set<std::string> r = {
-      "ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUDIT", "BETWEEN", "BY", "CHAR",
-      "CHECK", "CLUSTER", "COLUMN", "COMMENT", "COMPRESS", "CONNECT", "CREATE", "CURRENT", "DATE",
-      "DECIMAL", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "EXCLUSIVE", "EXISTS",
-      "FILE", "FLOAT", "FOR", "FROM", "GRANT", "GROUP", "HAVING", "IDENTIFIED", "IMMEDIATE", "IN",
-      "INCREMENT", "INDEX", "INITIAL", "INSERT", "INTEGER", "INTERSECT", "INTO", "IS", "LEVEL",
-      "LIKE", "LOCK", "LONG", "MAXEXTENTS", "MINUS", "MLSLABEL", "MODE", "MODIFY", "NOAUDIT",
-      "NOCOMPRESS", "NOT", "NOWAIT", "NULL", "NUMBER", "OF", "OFFLINE", "ON", "ONLINE", "OPTION",
-      "OR", "ORDER", "PCTFREE", "PRIOR", "PRIVILEGES", "PUBLIC", "RAW", "RENAME", "RESOURCE",
-      "REVOKE", "ROW", "ROWID", "ROWNUM", "ROWS", "SELECT", "SESSION", "SET", "SHARE", "SIZE",
-      "SMALLINT", "START", "SUCCESSFUL", "SYNONYM", "SYSDATE", "TABLE", "THEN", "TO", "TRIGGER",
-      "UID", "UNION", "UNIQUE", "UPDATE", "USER", "VALIDATE", "VALUES", "VARCHAR", "VARCHAR2",
-      "VIEW", "WHENEVER", "WHERE", "WITH"};
-  return r;
+    static const std::set<std::string> r = {
+        "ACCESS",     "ADD",        "ALL",        "ALTER",   "AND",        "ANY",        "AS",        "ASC",
+        "AUDIT",      "BETWEEN",    "BY",         "CHAR",    "CHECK",      "CLUSTER",    "COLUMN",    "COMMENT",
+        "COMPRESS",   "CONNECT",    "CREATE",     "CURRENT", "DATE",       "DECIMAL",    "DEFAULT",   "DELETE",
+        "DESC",       "DISTINCT",   "DROP",       "ELSE",    "EXCLUSIVE",  "EXISTS",     "FILE",      "FLOAT",
+        "FOR",        "FROM",       "GRANT",      "GROUP",   "HAVING",     "IDENTIFIED", "IMMEDIATE", "IN",
+        "INCREMENT",  "INDEX",      "INITIAL",    "INSERT",  "INTEGER",    "INTERSECT",  "INTO",      "IS",
+        "LEVEL",      "LIKE",       "LOCK",       "LONG",    "MAXEXTENTS", "MINUS",      "MLSLABEL",  "MODE",
+        "MODIFY",     "NOAUDIT",    "NOCOMPRESS", "NOT",     "NOWAIT",     "NULL",       "NUMBER",    "OF",
+        "OFFLINE",    "ON",         "ONLINE",     "OPTION",  "OR",         "ORDER",      "PCTFREE",   "PRIOR",
+        "PRIVILEGES", "PUBLIC",     "RAW",        "RENAME",  "RESOURCE",   "REVOKE",     "ROW",       "ROWID",
+        "ROWNUM",     "ROWS",       "SELECT",     "SESSION", "SET",        "SHARE",      "SIZE",      "SMALLINT",
+        "START",      "SUCCESSFUL", "SYNONYM",    "SYSDATE", "TABLE",      "THEN",       "TO",        "TRIGGER",
+        "UID",        "UNION",      "UNIQUE",     "UPDATE",  "USER",       "VALIDATE",   "VALUES",    "VARCHAR",
+        "VARCHAR2",   "VIEW",       "WHENEVER",   "WHERE",   "WITH"};
+    return r;
 }
 
 // Reserved words that stand for values in an expression.
 bool pseudoColumn(const std::string& w) {
-  return w == "SYSDATE" || w == "USER" || w == "ROWID" || w == "ROWNUM" || w == "UID" || w == "LEVEL";
+    return w == "SYSDATE" || w == "USER" || w == "ROWID" || w == "ROWNUM" || w == "UID" || w == "LEVEL";
 }
 
 class Parser {
- public:
-  Parser(const std::string& sql, bool plsql = false) : sql_(sql), toks_(tokenize(sql)), plsql_(plsql) {}
+public:
+    Parser(const std::string& sql, bool plsql = false) : sql_(sql), toks_(tokenize(sql)), plsql_(plsql) {}
 
-  StmtP statement();
-  ExprP expression() { return expr(); }
-  ExprP condition() { return expr(); }
-  void expectEnd() {
-    if (peek().kind == TK::End) return;
-    if (isOp(";")) raise(911, "invalid character");
-    raise(933, "SQL command not properly ended");
-  }
+    StmtP statement();
+    ExprP expression() { return expr(); }
+    ExprP condition() { return expr(); }
+    void expectEnd() {
+        if (peek().kind == TK::End) return;
+        if (isOp(";")) raise(911, "invalid character");
+        raise(933, "SQL command not properly ended");
+    }
 
- private:
-  const std::string& sql_;
-  std::vector<Token> toks_;
-  size_t p_ = 0;
-  bool plsql_;
+private:
+    const std::string& sql_;
+    std::vector<Token> toks_;
+    size_t p_ = 0;
+    bool plsql_;
 
-  const Token& peek(size_t k = 0) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
-  const Token& next() {
-    const Token& t = toks_[p_];
-    if (p_ + 1 < toks_.size()) ++p_;
-    return t;
-  }
-  bool isKw(const char* w, size_t k = 0) const { return peek(k).kind == TK::Ident && peek(k).text == w; }
-  bool isOp(const char* o, size_t k = 0) const { return peek(k).kind == TK::Op && peek(k).text == o; }
-  bool acceptKw(const char* w) {
-    if (!isKw(w)) return false;
-    next();
-    return true;
-  }
-  bool acceptOp(const char* o) {
-    if (!isOp(o)) return false;
-    next();
-    return true;
-  }
-  void expectKw(const char* w, int code = 905, const char* msg = "missing keyword") {
-    if (!acceptKw(w)) raise(code, msg);
-  }
-  void expectOp(const char* o) {
-    if (acceptOp(o)) return;
-    if (std::strcmp(o, ")") == 0) raise(907, "missing right parenthesis");
-    if (std::strcmp(o, "(") == 0) raise(906, "missing left parenthesis");
-    if (std::strcmp(o, ",") == 0) raise(917, "missing comma");
-    raise(933, "SQL command not properly ended");
-  }
-  size_t prevEnd() const { return p_ == 0 ? 0 : toks_[p_ - 1].pos + toks_[p_ - 1].len; }
-
-  bool isIdentLike(size_t k = 0) const {
-    const Token& t = peek(k);
-    return t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text));
-  }
-  std::string ident(int code = 904, const char* msg = "invalid identifier") {
-    const Token& t = peek();
-    if (t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text))) return next().text;
-    raise(code, msg);
-  }
-  std::vector<std::string> dottedName(int code = 903, const char* msg = "invalid table name") {
-    std::vector<std::string> parts{ident(code, msg)};
-    while (isOp(".") && (peek(1).kind == TK::Ident || peek(1).kind == TK::QIdent)) {
-      next();
-      parts.push_back(next().text);
+    const Token& peek(size_t k = 0) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
+    const Token& next() {
+        const Token& t = toks_[p_];
+        if (p_ + 1 < toks_.size()) ++p_;
+        return t;
     }
-    return parts;
-  }
-  bool canAlias() const {
-    const Token& t = peek();
-    return t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text));
-  }
-
-  // ---- expressions ----
-  ExprP make(EK k, size_t pos) {
-    auto e = std::make_unique<Expr>(k);
-    e->pos = pos;
-    return e;
-  }
-  ExprP binary(const char* op, ExprP a, ExprP b) {
-    auto e = make(EK::Binary, a->pos);
-    e->s = op;
-    e->end = b->end;
-    e->args.push_back(std::move(a));
-    e->args.push_back(std::move(b));
-    return e;
-  }
-  // Nesting (brackets, arguments, subqueries, signs) and chains of operators, which make trees
-  // as deep as they are long, are limited so that no text can exhaust the stack here, in the
-  // translator or in SQLite, whose own limit is 1000.
-  static constexpr int kMaxDepth = 400;
-  int depth_ = 0;
-  [[noreturn]] static void tooDeep() {
-    raise(3095, "expression level is too deep, maximum " + std::to_string(kMaxDepth));
-  }
-  struct Nest {
-    int& d;
-    explicit Nest(int& depth) : d(depth) {
-      if (++d > kMaxDepth) {
-        --d;
-        tooDeep();
-      }
-    }
-    ~Nest() { --d; }
-  };
-  void chain(int& length) {
-    if (depth_ + ++length > kMaxDepth) tooDeep();
-  }
-  ExprP expr() {
-    Nest nest(depth_);
-    ExprP a = andExpr();
-    int length = 0;
-    while (isKw("OR")) {
-      next();
-      chain(length);
-      a = binary("OR", std::move(a), andExpr());
-    }
-    return a;
-  }
-  ExprP andExpr() {
-    ExprP a = notExpr();
-    int length = 0;
-    while (isKw("AND")) {
-      next();
-      chain(length);
-      a = binary("AND", std::move(a), notExpr());
-    }
-    return a;
-  }
-  ExprP notExpr() {
-    if (isKw("NOT")) {
-      Nest nest(depth_);
-      size_t pos = next().pos;
-      auto e = make(EK::Unary, pos);
-      e->s = "NOT";
-      e->args.push_back(notExpr());
-      e->end = e->args[0]->end;
-      return e;
-    }
-    return predicate();
-  }
-  ExprP predicate() {
-    if (isKw("EXISTS")) {
-      size_t pos = next().pos;
-      expectOp("(");
-      auto e = make(EK::Exists, pos);
-      e->sub = query();
-      expectOp(")");
-      e->end = prevEnd();
-      return e;
-    }
-    ExprP a = additive();
-    const Token& t = peek();
-    if (t.kind == TK::Op && (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" || t.text == "<=" ||
-                             t.text == ">=")) {
-      std::string op = next().text;
-      if (isKw("ANY") || isKw("SOME") || isKw("ALL")) raise(936, "missing expression");
-      return binary(op.c_str(), std::move(a), additive());
-    }
-    bool neg = false;
-    if (isKw("NOT") && (isKw("IN", 1) || isKw("BETWEEN", 1) || isKw("LIKE", 1))) {
-      next();
-      neg = true;
-    }
-    if (acceptKw("IN")) {
-      auto e = make(EK::In, a->pos);
-      e->negated = neg;
-      e->args.push_back(std::move(a));
-      expectOp("(");
-      if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
-        e->sub = query();
-      } else {
-        do e->args.push_back(expr());
-        while (acceptOp(","));
-      }
-      expectOp(")");
-      e->end = prevEnd();
-      return e;
-    }
-    if (acceptKw("BETWEEN")) {
-      auto e = make(EK::Between, a->pos);
-      e->negated = neg;
-      e->args.push_back(std::move(a));
-      e->args.push_back(additive());
-      expectKw("AND");
-      e->args.push_back(additive());
-      e->end = e->args.back()->end;
-      return e;
-    }
-    if (acceptKw("LIKE")) {
-      auto e = make(EK::Like, a->pos);
-      e->negated = neg;
-      e->args.push_back(std::move(a));
-      e->args.push_back(additive());
-      if (acceptKw("ESCAPE")) e->args.push_back(additive());
-      e->end = e->args.back()->end;
-      return e;
-    }
-    if (neg) raise(936, "missing expression");
-    if (isKw("IS")) {
-      next();
-      auto e = make(EK::IsNull, a->pos);
-      e->negated = acceptKw("NOT");
-      expectKw("NULL", 908, "missing NULL keyword");
-      e->args.push_back(std::move(a));
-      e->end = prevEnd();
-      return e;
-    }
-    return a;
-  }
-  ExprP additive() {
-    ExprP a = multiplicative();
-    int length = 0;
-    while (isOp("+") || isOp("-") || isOp("||")) {
-      std::string op = next().text;
-      chain(length);
-      a = binary(op.c_str(), std::move(a), multiplicative());
-    }
-    return a;
-  }
-  ExprP multiplicative() {
-    ExprP a = unary();
-    int length = 0;
-    while (isOp("*") || isOp("/")) {
-      std::string op = next().text;
-      chain(length);
-      a = binary(op.c_str(), std::move(a), unary());
-    }
-    return a;
-  }
-  ExprP unary() {
-    if (isOp("-") || isOp("+")) {
-      Nest nest(depth_);
-      const Token& t = next();
-      auto e = make(EK::Unary, t.pos);
-      e->s = t.text;
-      e->args.push_back(unary());
-      e->end = e->args[0]->end;
-      return e;
-    }
-    return primary();
-  }
-  ExprP primary() {
-    const Token& t = peek();
-    switch (t.kind) {
-      case TK::Number: {
-        auto e = make(EK::Num, t.pos);
-        e->s = t.text;
+    bool isKw(const char* w, size_t k = 0) const { return peek(k).kind == TK::Ident && peek(k).text == w; }
+    bool isOp(const char* o, size_t k = 0) const { return peek(k).kind == TK::Op && peek(k).text == o; }
+    bool acceptKw(const char* w) {
+        if (!isKw(w)) return false;
         next();
-        e->end = prevEnd();
-        return e;
-      }
-      case TK::String: {
-        auto e = make(t.text.empty() ? EK::Null : EK::Str, t.pos);
-        e->s = t.text;
+        return true;
+    }
+    bool acceptOp(const char* o) {
+        if (!isOp(o)) return false;
         next();
-        e->end = prevEnd();
+        return true;
+    }
+    void expectKw(const char* w, int code = 905, const char* msg = "missing keyword") {
+        if (!acceptKw(w)) raise(code, msg);
+    }
+    void expectOp(const char* o) {
+        if (acceptOp(o)) return;
+        if (std::strcmp(o, ")") == 0) raise(907, "missing right parenthesis");
+        if (std::strcmp(o, "(") == 0) raise(906, "missing left parenthesis");
+        if (std::strcmp(o, ",") == 0) raise(917, "missing comma");
+        raise(933, "SQL command not properly ended");
+    }
+    size_t prevEnd() const { return p_ == 0 ? 0 : toks_[p_ - 1].pos + toks_[p_ - 1].len; }
+
+    bool isIdentLike(size_t k = 0) const {
+        const Token& t = peek(k);
+        return t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text));
+    }
+    std::string ident(int code = 904, const char* msg = "invalid identifier") {
+        const Token& t = peek();
+        if (t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text))) return next().text;
+        raise(code, msg);
+    }
+    std::vector<std::string> dottedName(int code = 903, const char* msg = "invalid table name") {
+        std::vector<std::string> parts{ident(code, msg)};
+        while (isOp(".") && (peek(1).kind == TK::Ident || peek(1).kind == TK::QIdent)) {
+            next();
+            parts.push_back(next().text);
+        }
+        return parts;
+    }
+    bool canAlias() const {
+        const Token& t = peek();
+        return t.kind == TK::QIdent || (t.kind == TK::Ident && !reserved().count(t.text));
+    }
+
+    // ---- expressions ----
+    ExprP make(EK k, size_t pos) {
+        auto e = std::make_unique<Expr>(k);
+        e->pos = pos;
         return e;
-      }
-      case TK::Param: {
-        auto e = make(EK::Param, t.pos);
-        e->s = t.text;
-        next();
-        e->end = prevEnd();
+    }
+    ExprP binary(const char* op, ExprP a, ExprP b) {
+        auto e = make(EK::Binary, a->pos);
+        e->s = op;
+        e->end = b->end;
+        e->args.push_back(std::move(a));
+        e->args.push_back(std::move(b));
         return e;
-      }
-      case TK::Op:
-        if (t.text == "(") {
-          size_t pos = next().pos;
-          if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
-            auto e = make(EK::Subq, pos);
+    }
+    // Nesting (brackets, arguments, subqueries, signs) and chains of operators, which make trees
+    // as deep as they are long, are limited so that no text can exhaust the stack here, in the
+    // translator or in SQLite, whose own limit is 1000.
+    static constexpr int kMaxDepth = 400;
+    int depth_ = 0;
+    [[noreturn]] static void tooDeep() {
+        raise(3095, "expression level is too deep, maximum " + std::to_string(kMaxDepth));
+    }
+    struct Nest {
+        int& d;
+        explicit Nest(int& depth) : d(depth) {
+            if (++d > kMaxDepth) {
+                --d;
+                tooDeep();
+            }
+        }
+        ~Nest() { --d; }
+    };
+    void chain(int& length) {
+        if (depth_ + ++length > kMaxDepth) tooDeep();
+    }
+    ExprP expr() {
+        Nest nest(depth_);
+        ExprP a = andExpr();
+        int length = 0;
+        while (isKw("OR")) {
+            next();
+            chain(length);
+            a = binary("OR", std::move(a), andExpr());
+        }
+        return a;
+    }
+    ExprP andExpr() {
+        ExprP a = notExpr();
+        int length = 0;
+        while (isKw("AND")) {
+            next();
+            chain(length);
+            a = binary("AND", std::move(a), notExpr());
+        }
+        return a;
+    }
+    ExprP notExpr() {
+        if (isKw("NOT")) {
+            Nest nest(depth_);
+            size_t pos = next().pos;
+            auto e = make(EK::Unary, pos);
+            e->s = "NOT";
+            e->args.push_back(notExpr());
+            e->end = e->args[0]->end;
+            return e;
+        }
+        return predicate();
+    }
+    ExprP predicate() {
+        if (isKw("EXISTS")) {
+            size_t pos = next().pos;
+            expectOp("(");
+            auto e = make(EK::Exists, pos);
             e->sub = query();
             expectOp(")");
             e->end = prevEnd();
             return e;
-          }
-          ExprP e = expr();
-          expectOp(")");
-          e->parens = true;
-          e->pos = pos;
-          e->end = prevEnd();
-          return e;
+        }
+        ExprP a = additive();
+        const Token& t = peek();
+        if (t.kind == TK::Op &&
+            (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=")) {
+            std::string op = next().text;
+            if (isKw("ANY") || isKw("SOME") || isKw("ALL")) raise(936, "missing expression");
+            return binary(op.c_str(), std::move(a), additive());
+        }
+        bool neg = false;
+        if (isKw("NOT") && (isKw("IN", 1) || isKw("BETWEEN", 1) || isKw("LIKE", 1))) {
+            next();
+            neg = true;
+        }
+        if (acceptKw("IN")) {
+            auto e = make(EK::In, a->pos);
+            e->negated = neg;
+            e->args.push_back(std::move(a));
+            expectOp("(");
+            if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
+                e->sub = query();
+            } else {
+                do e->args.push_back(expr());
+                while (acceptOp(","));
+            }
+            expectOp(")");
+            e->end = prevEnd();
+            return e;
+        }
+        if (acceptKw("BETWEEN")) {
+            auto e = make(EK::Between, a->pos);
+            e->negated = neg;
+            e->args.push_back(std::move(a));
+            e->args.push_back(additive());
+            expectKw("AND");
+            e->args.push_back(additive());
+            e->end = e->args.back()->end;
+            return e;
+        }
+        if (acceptKw("LIKE")) {
+            auto e = make(EK::Like, a->pos);
+            e->negated = neg;
+            e->args.push_back(std::move(a));
+            e->args.push_back(additive());
+            if (acceptKw("ESCAPE")) e->args.push_back(additive());
+            e->end = e->args.back()->end;
+            return e;
+        }
+        if (neg) raise(936, "missing expression");
+        if (isKw("IS")) {
+            next();
+            auto e = make(EK::IsNull, a->pos);
+            e->negated = acceptKw("NOT");
+            expectKw("NULL", 908, "missing NULL keyword");
+            e->args.push_back(std::move(a));
+            e->end = prevEnd();
+            return e;
+        }
+        return a;
+    }
+    ExprP additive() {
+        ExprP a = multiplicative();
+        int length = 0;
+        while (isOp("+") || isOp("-") || isOp("||")) {
+            std::string op = next().text;
+            chain(length);
+            a = binary(op.c_str(), std::move(a), multiplicative());
+        }
+        return a;
+    }
+    ExprP multiplicative() {
+        ExprP a = unary();
+        int length = 0;
+        while (isOp("*") || isOp("/")) {
+            std::string op = next().text;
+            chain(length);
+            a = binary(op.c_str(), std::move(a), unary());
+        }
+        return a;
+    }
+    ExprP unary() {
+        if (isOp("-") || isOp("+")) {
+            Nest nest(depth_);
+            const Token& t = next();
+            auto e = make(EK::Unary, t.pos);
+            e->s = t.text;
+            e->args.push_back(unary());
+            e->end = e->args[0]->end;
+            return e;
+        }
+        return primary();
+    }
+    ExprP primary() {
+        const Token& t = peek();
+        switch (t.kind) {
+            case TK::Number: {
+                auto e = make(EK::Num, t.pos);
+                e->s = t.text;
+                next();
+                e->end = prevEnd();
+                return e;
+            }
+            case TK::String: {
+                auto e = make(t.text.empty() ? EK::Null : EK::Str, t.pos);
+                e->s = t.text;
+                next();
+                e->end = prevEnd();
+                return e;
+            }
+            case TK::Param: {
+                auto e = make(EK::Param, t.pos);
+                e->s = t.text;
+                next();
+                e->end = prevEnd();
+                return e;
+            }
+            case TK::Op:
+                if (t.text == "(") {
+                    size_t pos = next().pos;
+                    if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
+                        auto e = make(EK::Subq, pos);
+                        e->sub = query();
+                        expectOp(")");
+                        e->end = prevEnd();
+                        return e;
+                    }
+                    ExprP e = expr();
+                    expectOp(")");
+                    e->parens = true;
+                    e->pos = pos;
+                    e->end = prevEnd();
+                    return e;
+                }
+                raise(936, "missing expression");
+            case TK::End: raise(936, "missing expression");
+            case TK::Ident:
+                if (t.text == "NULL") {
+                    auto e = make(EK::Null, t.pos);
+                    next();
+                    e->end = prevEnd();
+                    return e;
+                }
+                if (t.text == "CASE") return caseExpr();
+                if (reserved().count(t.text) && !pseudoColumn(t.text)) raise(936, "missing expression");
+                [[fallthrough]];
+            case TK::QIdent: return nameOrCall();
         }
         raise(936, "missing expression");
-      case TK::End: raise(936, "missing expression");
-      case TK::Ident:
-        if (t.text == "NULL") {
-          auto e = make(EK::Null, t.pos);
-          next();
-          e->end = prevEnd();
-          return e;
+    }
+    ExprP caseExpr() {
+        auto e = make(EK::Case, next().pos);
+        if (!isKw("WHEN")) {
+            e->simpleCase = true;
+            e->args.push_back(expr());
         }
-        if (t.text == "CASE") return caseExpr();
-        if (reserved().count(t.text) && !pseudoColumn(t.text)) raise(936, "missing expression");
-        [[fallthrough]];
-      case TK::QIdent: return nameOrCall();
-    }
-    raise(936, "missing expression");
-  }
-  ExprP caseExpr() {
-    auto e = make(EK::Case, next().pos);
-    if (!isKw("WHEN")) {
-      e->simpleCase = true;
-      e->args.push_back(expr());
-    }
-    if (!isKw("WHEN")) raise(905, "missing keyword");
-    while (acceptKw("WHEN")) {
-      e->args.push_back(expr());
-      expectKw("THEN");
-      e->args.push_back(expr());
-    }
-    if (acceptKw("ELSE")) {
-      e->hasElse = true;
-      e->args.push_back(expr());
-    }
-    expectKw("END");
-    e->end = prevEnd();
-    return e;
-  }
-  ExprP nameOrCall() {
-    size_t pos = peek().pos;
-    std::vector<std::string> parts{next().text};
-    while (isOp(".") && (peek(1).kind == TK::Ident || peek(1).kind == TK::QIdent)) {
-      next();
-      parts.push_back(next().text);
-    }
-    if (isOp("(") && isOp("+", 1) && isOp(")", 2)) {
-      next(), next(), next();
-      auto e = make(EK::Name, pos);
-      e->parts = std::move(parts);
-      e->outerJoin = true;
-      e->end = prevEnd();
-      return e;
-    }
-    if (isOp("(")) {
-      next();
-      auto e = make(EK::Func, pos);
-      e->parts = std::move(parts);
-      if (isOp("*")) {
-        next();
-        e->star = true;
-      } else if (!isOp(")")) {
-        if (acceptKw("DISTINCT")) e->distinct = true;
-        else acceptKw("ALL");
-        do e->args.push_back(expr());
-        while (acceptOp(","));
-      }
-      expectOp(")");
-      e->end = prevEnd();
-      return e;
-    }
-    auto e = make(EK::Name, pos);
-    e->parts = std::move(parts);
-    e->end = prevEnd();
-    return e;
-  }
-
-  // ---- queries ----
- public:
-  QueryP query() {
-    Nest nest(depth_);
-    QueryP first = queryTerm();
-    if (!(isKw("UNION") || isKw("MINUS") || isKw("INTERSECT"))) {
-      if (isKw("ORDER")) {
-        if (!first->orderBy.empty()) raise(933, "SQL command not properly ended");
-        orderBy(*first);
-      }
-      return first;
-    }
-    auto q = std::make_unique<Query>();
-    q->compound = true;
-    q->pos = first->pos;
-    q->branches.push_back(std::move(first));
-    while (isKw("UNION") || isKw("MINUS") || isKw("INTERSECT")) {
-      std::string op = next().text;
-      if (op == "UNION" && acceptKw("ALL")) op = "UNION ALL";
-      q->ops.push_back(op);
-      q->branches.push_back(queryTerm());
-      if (!q->branches.back()->orderBy.empty() && !q->branches.back()->compound)
-        raise(933, "SQL command not properly ended");
-    }
-    if (isKw("ORDER")) orderBy(*q);
-    return q;
-  }
-
- private:
-  QueryP queryTerm() {
-    if (isOp("(")) {
-      next();
-      QueryP q = query();
-      expectOp(")");
-      return q;
-    }
-    return queryBlock();
-  }
-  void orderBy(Query& q) {
-    expectKw("ORDER");
-    expectKw("BY");
-    do {
-      OrderItem it;
-      it.e = expr();
-      if (acceptKw("DESC")) it.desc = true;
-      else acceptKw("ASC");
-      if (acceptKw("NULLS")) {
-        if (acceptKw("FIRST")) it.nulls = 1;
-        else if (acceptKw("LAST")) it.nulls = 2;
-        else raise(905, "missing keyword");
-      }
-      q.orderBy.push_back(std::move(it));
-    } while (acceptOp(","));
-  }
-  QueryP queryBlock() {
-    auto q = std::make_unique<Query>();
-    q->pos = peek().pos;
-    if (!acceptKw("SELECT")) raise(928, "missing SELECT keyword");
-    if (acceptKw("DISTINCT") || acceptKw("UNIQUE")) q->distinct = true;
-    else acceptKw("ALL");
-    do {
-      SelectItem it;
-      it.pos = peek().pos;
-      if (isOp("*")) {
-        next();
-        it.star = true;
-      } else if ((peek().kind == TK::Ident || peek().kind == TK::QIdent) && isOp(".", 1) && isOp("*", 2)) {
-        it.qual.push_back(next().text);
-        next(), next();
-        it.star = true;
-      } else if ((peek().kind == TK::Ident || peek().kind == TK::QIdent) && isOp(".", 1) &&
-                 (peek(2).kind == TK::Ident || peek(2).kind == TK::QIdent) && isOp(".", 3) && isOp("*", 4)) {
-        it.qual.push_back(next().text);
-        next();
-        it.qual.push_back(next().text);
-        next(), next();
-        it.star = true;
-      } else {
-        it.e = expr();
-        it.end = prevEnd();
-        if (acceptKw("AS")) {
-          it.alias = ident(923, "FROM keyword not found where expected");
-          it.hasAlias = true;
-        } else if (canAlias()) {
-          it.alias = next().text;
-          it.hasAlias = true;
+        if (!isKw("WHEN")) raise(905, "missing keyword");
+        while (acceptKw("WHEN")) {
+            e->args.push_back(expr());
+            expectKw("THEN");
+            e->args.push_back(expr());
         }
-      }
-      q->items.push_back(std::move(it));
-    } while (acceptOp(","));
-    if (!acceptKw("FROM")) {
-      if (peek().kind == TK::End || isOp(")")) raise(923, "FROM keyword not found where expected");
-      if (isKw("INTO") && plsql_) raise(6550, "INTO");
-      raise(923, "FROM keyword not found where expected");
-    }
-    do {
-      FromItem f;
-      f.pos = peek().pos;
-      if (isOp("(")) {
-        next();
-        f.sub = query();
-        expectOp(")");
-      } else {
-        f.name = dottedName();
-      }
-      if (canAlias()) f.alias = next().text;
-      q->from.push_back(std::move(f));
-    } while (acceptOp(","));
-    if (acceptKw("WHERE")) q->where = expr();
-    if (isKw("GROUP")) {
-      next();
-      expectKw("BY");
-      do q->groupBy.push_back(expr());
-      while (acceptOp(","));
-      if (acceptKw("HAVING")) q->having = expr();
-    } else if (acceptKw("HAVING")) {
-      q->having = expr();
-    }
-    return q;
-  }
-
-  // ---- statements ----
-  StmtP insertStmt(size_t pos) {
-    auto s = std::make_unique<Stmt>();
-    s->k = SK::Insert;
-    s->pos = pos;
-    expectKw("INTO");
-    s->name = dottedName();
-    if (canAlias()) s->alias = next().text;
-    if (isOp("(") && !(isKw("SELECT", 1))) {
-      next();
-      do s->cols.push_back(ident());
-      while (acceptOp(","));
-      expectOp(")");
-    }
-    if (acceptKw("VALUES")) {
-      expectOp("(");
-      do s->values.push_back(expr());
-      while (acceptOp(","));
-      expectOp(")");
-    } else if (isKw("SELECT") || isOp("(")) {
-      s->query = query();
-    } else {
-      raise(926, "missing VALUES keyword");
-    }
-    return s;
-  }
-  StmtP updateStmt(size_t pos) {
-    auto s = std::make_unique<Stmt>();
-    s->k = SK::Update;
-    s->pos = pos;
-    s->name = dottedName();
-    if (canAlias()) s->alias = next().text;
-    expectKw("SET", 971, "missing SET keyword");
-    do {
-      std::vector<std::string> col = {ident()};
-      while (acceptOp(".")) col.push_back(ident());
-      expectOp("=");
-      s->sets.emplace_back(col.back(), expr());
-    } while (acceptOp(","));
-    if (acceptKw("WHERE")) s->where = expr();
-    return s;
-  }
-  StmtP deleteStmt(size_t pos) {
-    auto s = std::make_unique<Stmt>();
-    s->k = SK::Delete;
-    s->pos = pos;
-    acceptKw("FROM");
-    s->name = dottedName();
-    if (canAlias()) s->alias = next().text;
-    if (acceptKw("WHERE")) s->where = expr();
-    return s;
-  }
-  int intLiteral() {
-    bool neg = acceptOp("-");
-    if (peek().kind != TK::Number) raise(2017, "integer value required");
-    double d = std::strtod(next().text.c_str(), nullptr);
-    if (d != std::trunc(d) || std::fabs(d) > 1e9) raise(2017, "integer value required");
-    int v = int(d);
-    return neg ? -v : v;
-  }
-  // A sequence's numbers are exact integers of 64 bits.
-  int64_t seqLiteral() {
-    bool neg = acceptOp("-");
-    if (peek().kind != TK::Number) raise(2017, "integer value required");
-    const std::string& t = next().text;
-    if (t.find_first_not_of("0123456789") != std::string::npos) raise(2017, "integer value required");
-    uint64_t v = 0;
-    for (char ch : t) {
-      if (v > (uint64_t(INT64_MAX) + 1 - uint64_t(ch - '0')) / 10) raise(1426, "numeric overflow");
-      v = v * 10 + uint64_t(ch - '0');
-    }
-    if (!neg && v > uint64_t(INT64_MAX)) raise(1426, "numeric overflow");
-    return neg ? int64_t(0 - v) : int64_t(v);
-  }
-  std::vector<std::string> columnList() {
-    std::vector<std::string> cols;
-    expectOp("(");
-    do cols.push_back(ident());
-    while (acceptOp(","));
-    expectOp(")");
-    return cols;
-  }
-  void references(ConstraintDef& c) {
-    c.kind = 'R';
-    c.refTable = dottedName();
-    if (isOp("(")) c.refCols = columnList();
-    if (acceptKw("ON")) {
-      expectKw("DELETE");
-      if (acceptKw("CASCADE")) c.onDelete = "CASCADE";
-      else if (acceptKw("SET")) {
-        expectKw("NULL");
-        c.onDelete = "SET NULL";
-      } else raise(905, "missing keyword");
-    }
-  }
-  std::string checkCondition() {
-    expectOp("(");
-    size_t start = peek().pos;
-    ExprP cond = expr();
-    size_t end = prevEnd();
-    expectOp(")");
-    return sql_.substr(start, end - start);
-  }
-  bool tableConstraint(Stmt& s, const std::string& name) {
-    ConstraintDef c;
-    c.name = name;
-    if (acceptKw("PRIMARY")) {
-      expectKw("KEY");
-      c.kind = 'P';
-      c.cols = columnList();
-    } else if (acceptKw("UNIQUE")) {
-      c.kind = 'U';
-      c.cols = columnList();
-    } else if (acceptKw("FOREIGN")) {
-      expectKw("KEY");
-      c.cols = columnList();
-      expectKw("REFERENCES");
-      references(c);
-    } else if (acceptKw("CHECK")) {
-      c.kind = 'C';
-      c.checkText = checkCondition();
-    } else {
-      return false;
-    }
-    s.constraints.push_back(std::move(c));
-    return true;
-  }
-  void columnDef(Stmt& s) {
-    ColumnDef c;
-    c.name = ident();
-    const Token& t = peek();
-    if (t.kind != TK::Ident) raise(902, "invalid datatype");
-    std::string ty = next().text;
-    if (ty == "LONG" && acceptKw("RAW")) ty = "LONG RAW";
-    if (ty == "VARCHAR" || ty == "NVARCHAR2") ty = "VARCHAR2";
-    if (ty == "NCHAR") ty = "CHAR";
-    if (ty == "NCLOB") ty = "CLOB";
-    if (ty == "INTEGER" || ty == "INT" || ty == "SMALLINT") {
-      ty = "NUMBER";
-      c.precision = 38;
-      c.hasPrecision = true;
-    }
-    if (ty == "FLOAT" || ty == "DECIMAL" || ty == "NUMERIC") ty = "NUMBER";
-    static const std::set<std::string> known = {"VARCHAR2", "CHAR", "NUMBER", "DATE", "BLOB", "CLOB", "LONG", "RAW", "LONG RAW"};
-    if (!known.count(ty)) raise(902, "invalid datatype");
-    c.type = ty;
-    if (ty == "VARCHAR2" || ty == "CHAR" || ty == "RAW") {
-      if (isOp("(")) {
-        next();
-        c.size = intLiteral();
-        if (!acceptKw("BYTE")) acceptKw("CHAR");
-        expectOp(")");
-      } else if (ty != "CHAR") {
-        raise(906, "missing left parenthesis");
-      } else {
-        c.size = 1;
-      }
-      if (c.size <= 0 || c.size > 4000) raise(910, "specified length too long for its datatype");
-    } else if (ty == "NUMBER" && isOp("(") && !c.hasPrecision) {
-      next();
-      if (acceptOp("*")) c.precision = 38;
-      else c.precision = intLiteral();
-      c.hasPrecision = true;
-      if (acceptOp(",")) c.scale = intLiteral();
-      expectOp(")");
-      if (c.precision < 1 || c.precision > 38) raise(1727, "numeric precision specifier is out of range (1 to 38)");
-    }
-    while (true) {
-      if (acceptKw("DEFAULT")) {
-        size_t start = peek().pos;
-        ExprP d = expr();
-        c.defaultText = sql_.substr(start, prevEnd() - start);
-        continue;
-      }
-      std::string cname;
-      if (acceptKw("CONSTRAINT")) cname = ident();
-      if (acceptKw("NOT")) {
-        expectKw("NULL", 908, "missing NULL keyword");
-        c.notNull = true;
-      } else if (acceptKw("NULL")) {
-      } else if (acceptKw("PRIMARY")) {
-        expectKw("KEY");
-        s.constraints.push_back({cname, 'P', {c.name}, "", {}, {}, ""});
-      } else if (acceptKw("UNIQUE")) {
-        s.constraints.push_back({cname, 'U', {c.name}, "", {}, {}, ""});
-      } else if (acceptKw("REFERENCES")) {
-        ConstraintDef r;
-        r.name = cname;
-        r.cols = {c.name};
-        references(r);
-        s.constraints.push_back(std::move(r));
-      } else if (acceptKw("CHECK")) {
-        ConstraintDef k;
-        k.name = cname;
-        k.kind = 'C';
-        k.checkText = checkCondition();
-        s.constraints.push_back(std::move(k));
-      } else {
-        if (!cname.empty()) raise(902, "invalid datatype");
-        break;
-      }
-    }
-    s.columns.push_back(std::move(c));
-  }
-  StmtP createStmt(size_t pos) {
-    auto s = std::make_unique<Stmt>();
-    s->pos = pos;
-    if (acceptKw("OR")) {
-      expectKw("REPLACE");
-      s->orReplace = true;
-    }
-    if (acceptKw("UNIQUE")) s->unique = true;
-    if (acceptKw("TABLE")) {
-      if (s->orReplace || s->unique) raise(922, "missing or invalid option");
-      s->k = SK::CreateTable;
-      s->name = dottedName();
-      expectOp("(");
-      do {
-        if (acceptKw("CONSTRAINT")) {
-          std::string n = ident();
-          if (!tableConstraint(*s, n)) raise(902, "invalid datatype");
-        } else if (!tableConstraint(*s, "")) {
-          columnDef(*s);
+        if (acceptKw("ELSE")) {
+            e->hasElse = true;
+            e->args.push_back(expr());
         }
-      } while (acceptOp(","));
-      expectOp(")");
-    } else if (acceptKw("SEQUENCE")) {
-      s->k = SK::CreateSequence;
-      s->name = dottedName();
-      while (peek().kind == TK::Ident) {
-        if (acceptKw("START")) {
-          expectKw("WITH");
-          s->start = seqLiteral();
-          s->hasStart = true;
-        } else if (acceptKw("INCREMENT")) {
-          expectKw("BY");
-          s->increment = seqLiteral();
-          if (s->increment == 0) raise(4002, "INCREMENT must be a non-zero integer");
-        } else if (acceptKw("MINVALUE")) {
-          s->minValue = seqLiteral();
-          s->hasMin = true;
-        } else if (acceptKw("MAXVALUE")) {
-          s->maxValue = seqLiteral();
-          s->hasMax = true;
-        } else if (acceptKw("CACHE")) {
-          int n = intLiteral();
-          if (n < 2) raise(4010, "the number of values to CACHE must be greater than 1");
-          s->cache = n;
-        } else if (acceptKw("NOCACHE")) {
-          s->cache = 1;
-        } else if (acceptKw("NOCYCLE") || acceptKw("ORDER") || acceptKw("NOORDER") ||
-                   acceptKw("NOMINVALUE") || acceptKw("NOMAXVALUE")) {
-        } else {
-          raise(933, "SQL command not properly ended");
+        expectKw("END");
+        e->end = prevEnd();
+        return e;
+    }
+    ExprP nameOrCall() {
+        size_t pos = peek().pos;
+        std::vector<std::string> parts{next().text};
+        while (isOp(".") && (peek(1).kind == TK::Ident || peek(1).kind == TK::QIdent)) {
+            next();
+            parts.push_back(next().text);
         }
-      }
-    } else if (acceptKw("VIEW")) {
-      if (s->unique) raise(922, "missing or invalid option");
-      s->k = SK::CreateView;
-      s->name = dottedName();
-      if (isOp("(")) s->cols = columnList();
-      expectKw("AS");
-      size_t start = peek().pos;
-      s->query = query();
-      s->viewText = sql_.substr(start, prevEnd() - start);
-    } else if (acceptKw("INDEX")) {
-      if (s->orReplace) raise(922, "missing or invalid option");
-      s->k = SK::CreateIndex;
-      s->name = dottedName();
-      expectKw("ON");
-      s->onTable = dottedName();
-      expectOp("(");
-      do {
-        s->cols.push_back(ident());
-        if (!acceptKw("ASC")) acceptKw("DESC");
-      } while (acceptOp(","));
-      expectOp(")");
-    } else {
-      raise(901, "invalid CREATE command");
-    }
-    return s;
-  }
-  StmtP dropStmt(size_t pos) {
-    auto s = std::make_unique<Stmt>();
-    s->k = SK::Drop;
-    s->pos = pos;
-    if (acceptKw("TABLE")) s->objectKind = "TABLE";
-    else if (acceptKw("VIEW")) s->objectKind = "VIEW";
-    else if (acceptKw("SEQUENCE")) s->objectKind = "SEQUENCE";
-    else if (acceptKw("INDEX")) s->objectKind = "INDEX";
-    else raise(950, "invalid DROP option");
-    s->name = dottedName();
-    if (s->objectKind == "TABLE") {
-      if (acceptKw("CASCADE")) expectKw("CONSTRAINTS");
-      acceptKw("PURGE");
-    }
-    return s;
-  }
-
-  StmtP sqlStatement(bool inBlock) {
-    const Token& t = peek();
-    size_t pos = t.pos;
-    if (isKw("SELECT") || isOp("(")) {
-      auto s = std::make_unique<Stmt>();
-      s->k = SK::Select;
-      s->pos = pos;
-      s->query = query();
-      return s;
-    }
-    if (t.kind == TK::Ident) {
-      if (t.text == "INSERT") return next(), insertStmt(pos);
-      if (t.text == "UPDATE") return next(), updateStmt(pos);
-      if (t.text == "DELETE") return next(), deleteStmt(pos);
-      if (t.text == "COMMIT" || t.text == "ROLLBACK") {
-        auto s = std::make_unique<Stmt>();
-        s->k = t.text == "COMMIT" ? SK::Commit : SK::Rollback;
-        s->pos = pos;
-        next();
-        acceptKw("WORK");
-        return s;
-      }
-      if (!inBlock) {
-        if (t.text == "CREATE") return next(), createStmt(pos);
-        if (t.text == "DROP") return next(), dropStmt(pos);
-      }
-    }
-    return nullptr;
-  }
-
-  [[noreturn]] void plsError(size_t pos, const std::string& what) {
-    int line, col;
-    lineCol(sql_, pos, line, col);
-    throw OraError(6550, "ORA-06550: line " + std::to_string(line) + ", column " + std::to_string(col) + ":\n" + what);
-  }
-  std::string symbolAt(const Token& t) {
-    if (t.kind == TK::End) return "end-of-file";
-    if (t.kind == TK::String) return "'" + t.text + "'";
-    return sql_.substr(t.pos, t.len);
-  }
-
-  StmtP block(size_t pos) {
-    auto b = std::make_unique<Stmt>();
-    b->k = SK::Block;
-    b->pos = pos;
-    while (true) {
-      const Token& t = peek();
-      if (isKw("END")) {
-        next();
-        if (peek().kind == TK::Ident && !isKw("END")) next();  // END label
-        if (!acceptOp(";"))
-          plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
-                                   "\" when expecting one of the following:\n\n   ;");
-        if (peek().kind != TK::End)
-          plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
-        return b;
-      }
-      if (t.kind == TK::End)
-        plsError(t.pos, "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n"
-                        "   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select "
-                        "update while with\n   <an identifier> <a double-quoted delimited-identifier>");
-      StmtP s;
-      size_t spos = t.pos;
-      if (isKw("NULL")) {
-        next();
-        s = std::make_unique<Stmt>();
-        s->k = SK::Null;
-        s->pos = spos;
-      } else if (isKw("SELECT") || isKw("INSERT") || isKw("UPDATE") || isKw("DELETE") || isKw("COMMIT") ||
-                 isKw("ROLLBACK")) {
-        try {
-          s = sqlStatement(true);
-        } catch (const OraError& e) {
-          int line, col;
-          lineCol(sql_, peek().pos, line, col);
-          int l2, c2;
-          lineCol(sql_, spos, l2, c2);
-          if (e.code() == 6550) {
-            plsError(spos, "PLS-00428: an INTO clause is expected in this SELECT statement");
-          }
-          throw OraError(6550, "ORA-06550: line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                   ":\nPL/SQL: " + e.what() + "\nORA-06550: line " + std::to_string(l2) + ", column " +
-                                   std::to_string(c2) + ":\nPL/SQL: SQL Statement ignored");
+        if (isOp("(") && isOp("+", 1) && isOp(")", 2)) {
+            next(), next(), next();
+            auto e = make(EK::Name, pos);
+            e->parts = std::move(parts);
+            e->outerJoin = true;
+            e->end = prevEnd();
+            return e;
         }
-        if (s->k == SK::Select) plsError(spos, "PLS-00428: an INTO clause is expected in this SELECT statement");
-      } else if (t.kind == TK::Ident || t.kind == TK::QIdent) {
-        if (t.kind == TK::Ident && reserved().count(t.text))
-          plsError(t.pos, "PLS-00103: Encountered the symbol \"" + symbolAt(t) + "\"");
-        s = std::make_unique<Stmt>();
-        s->k = SK::Call;
-        s->pos = spos;
-        s->name = {next().text};
-        while (isOp(".")) {
-          next();
-          if (peek().kind != TK::Ident && peek().kind != TK::QIdent)
-            plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
-          s->name.push_back(next().text);
-        }
-        if (acceptOp("(")) {
-          s->hasArgs = true;
-          if (!isOp(")")) {
-            try {
-              do s->values.push_back(expr());
-              while (acceptOp(","));
-            } catch (const OraError&) {
-              plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
+        if (isOp("(")) {
+            next();
+            auto e = make(EK::Func, pos);
+            e->parts = std::move(parts);
+            if (isOp("*")) {
+                next();
+                e->star = true;
+            } else if (!isOp(")")) {
+                if (acceptKw("DISTINCT")) e->distinct = true;
+                else acceptKw("ALL");
+                do e->args.push_back(expr());
+                while (acceptOp(","));
             }
-          }
-          if (!acceptOp(")"))
-            plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
-                                     "\" when expecting one of the following:\n\n   ) ,");
+            expectOp(")");
+            e->end = prevEnd();
+            return e;
         }
-      } else {
-        plsError(t.pos, "PLS-00103: Encountered the symbol \"" + symbolAt(t) + "\"");
-      }
-      if (!isOp(";"))
-        plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
-                                 "\" when expecting one of the following:\n\n   ;");
-      s->textEnd = peek().pos;
-      next();
-      b->body.push_back(std::move(s));
+        auto e = make(EK::Name, pos);
+        e->parts = std::move(parts);
+        e->end = prevEnd();
+        return e;
     }
-  }
 
- public:
-  StmtP top() {
-    const Token& t = peek();
-    size_t pos = t.pos;
-    if (isKw("BEGIN")) {
-      next();
-      return block(pos);
-    }
-    if (isKw("DECLARE")) plsError(pos, "PLS-00103: declarations are not supported by this server");
-    if (isKw("SET") && isKw("ROLE", 1)) {
-      next(), next();
-      auto s = std::make_unique<Stmt>();
-      s->k = SK::SetRole;
-      s->pos = pos;
-      s->role = ident(1919, "role does not exist");
-      if (acceptKw("IDENTIFIED")) {
-        expectKw("BY");
-        const Token& pw = peek();
-        if (pw.kind != TK::Ident && pw.kind != TK::QIdent && pw.kind != TK::Number) raise(988, "missing or invalid password(s)");
-        if (pw.kind == TK::QIdent) {
-          s->password = pw.text;
-          next();
-        } else {
-          // Written unquoted, as one word that may begin with a digit ("1ABC" tokenizes as a
-          // number and a name): the word as typed, letters as they stand.
-          size_t end = passwordEnd(sql_, pw.pos);
-          s->password = sql_.substr(pw.pos, end - pw.pos);
-          while (peek().kind != TK::End && peek().pos < end) next();
+    // ---- queries ----
+public:
+    QueryP query() {
+        Nest nest(depth_);
+        QueryP first = queryTerm();
+        if (!(isKw("UNION") || isKw("MINUS") || isKw("INTERSECT"))) {
+            if (isKw("ORDER")) {
+                if (!first->orderBy.empty()) raise(933, "SQL command not properly ended");
+                orderBy(*first);
+            }
+            return first;
         }
-      }
-      expectEnd();
-      return s;
+        auto q = std::make_unique<Query>();
+        q->compound = true;
+        q->pos = first->pos;
+        q->branches.push_back(std::move(first));
+        while (isKw("UNION") || isKw("MINUS") || isKw("INTERSECT")) {
+            std::string op = next().text;
+            if (op == "UNION" && acceptKw("ALL")) op = "UNION ALL";
+            q->ops.push_back(op);
+            q->branches.push_back(queryTerm());
+            if (!q->branches.back()->orderBy.empty() && !q->branches.back()->compound)
+                raise(933, "SQL command not properly ended");
+        }
+        if (isKw("ORDER")) orderBy(*q);
+        return q;
     }
-    if (isKw("ALTER") && isKw("SESSION", 1)) {
-      next(), next();
-      expectKw("SET", 922, "missing or invalid option");
-      auto s = std::make_unique<Stmt>();
-      s->k = SK::AlterSession;
-      s->pos = pos;
-      s->param = ident(922, "missing or invalid option");
-      expectOp("=");
-      const Token& v = peek();
-      if (v.kind != TK::String && v.kind != TK::Ident && v.kind != TK::Number) raise(922, "missing or invalid option");
-      s->value = next().text;
-      expectEnd();
-      return s;
+
+private:
+    QueryP queryTerm() {
+        if (isOp("(")) {
+            next();
+            QueryP q = query();
+            expectOp(")");
+            return q;
+        }
+        return queryBlock();
     }
-    StmtP s = sqlStatement(false);
-    if (!s) raise(900, "invalid SQL statement");
-    expectEnd();
-    return s;
-  }
+    void orderBy(Query& q) {
+        expectKw("ORDER");
+        expectKw("BY");
+        do {
+            OrderItem it;
+            it.e = expr();
+            if (acceptKw("DESC")) it.desc = true;
+            else acceptKw("ASC");
+            if (acceptKw("NULLS")) {
+                if (acceptKw("FIRST")) it.nulls = 1;
+                else if (acceptKw("LAST")) it.nulls = 2;
+                else raise(905, "missing keyword");
+            }
+            q.orderBy.push_back(std::move(it));
+        } while (acceptOp(","));
+    }
+    QueryP queryBlock() {
+        auto q = std::make_unique<Query>();
+        q->pos = peek().pos;
+        if (!acceptKw("SELECT")) raise(928, "missing SELECT keyword");
+        if (acceptKw("DISTINCT") || acceptKw("UNIQUE")) q->distinct = true;
+        else acceptKw("ALL");
+        do {
+            SelectItem it;
+            it.pos = peek().pos;
+            if (isOp("*")) {
+                next();
+                it.star = true;
+            } else if ((peek().kind == TK::Ident || peek().kind == TK::QIdent) && isOp(".", 1) && isOp("*", 2)) {
+                it.qual.push_back(next().text);
+                next(), next();
+                it.star = true;
+            } else if ((peek().kind == TK::Ident || peek().kind == TK::QIdent) && isOp(".", 1) &&
+                       (peek(2).kind == TK::Ident || peek(2).kind == TK::QIdent) && isOp(".", 3) && isOp("*", 4)) {
+                it.qual.push_back(next().text);
+                next();
+                it.qual.push_back(next().text);
+                next(), next();
+                it.star = true;
+            } else {
+                it.e = expr();
+                it.end = prevEnd();
+                if (acceptKw("AS")) {
+                    it.alias = ident(923, "FROM keyword not found where expected");
+                    it.hasAlias = true;
+                } else if (canAlias()) {
+                    it.alias = next().text;
+                    it.hasAlias = true;
+                }
+            }
+            q->items.push_back(std::move(it));
+        } while (acceptOp(","));
+        if (!acceptKw("FROM")) {
+            if (peek().kind == TK::End || isOp(")")) raise(923, "FROM keyword not found where expected");
+            if (isKw("INTO") && plsql_) raise(6550, "INTO");
+            raise(923, "FROM keyword not found where expected");
+        }
+        do {
+            FromItem f;
+            f.pos = peek().pos;
+            if (isOp("(")) {
+                next();
+                f.sub = query();
+                expectOp(")");
+            } else {
+                f.name = dottedName();
+            }
+            if (canAlias()) f.alias = next().text;
+            q->from.push_back(std::move(f));
+        } while (acceptOp(","));
+        if (acceptKw("WHERE")) q->where = expr();
+        if (isKw("GROUP")) {
+            next();
+            expectKw("BY");
+            do q->groupBy.push_back(expr());
+            while (acceptOp(","));
+            if (acceptKw("HAVING")) q->having = expr();
+        } else if (acceptKw("HAVING")) {
+            q->having = expr();
+        }
+        return q;
+    }
+
+    // ---- statements ----
+    StmtP insertStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::Insert;
+        s->pos = pos;
+        expectKw("INTO");
+        s->name = dottedName();
+        if (canAlias()) s->alias = next().text;
+        if (isOp("(") && !(isKw("SELECT", 1))) {
+            next();
+            do s->cols.push_back(ident());
+            while (acceptOp(","));
+            expectOp(")");
+        }
+        if (acceptKw("VALUES")) {
+            expectOp("(");
+            do s->values.push_back(expr());
+            while (acceptOp(","));
+            expectOp(")");
+        } else if (isKw("SELECT") || isOp("(")) {
+            s->query = query();
+        } else {
+            raise(926, "missing VALUES keyword");
+        }
+        return s;
+    }
+    StmtP updateStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::Update;
+        s->pos = pos;
+        s->name = dottedName();
+        if (canAlias()) s->alias = next().text;
+        expectKw("SET", 971, "missing SET keyword");
+        do {
+            std::vector<std::string> col = {ident()};
+            while (acceptOp(".")) col.push_back(ident());
+            expectOp("=");
+            s->sets.emplace_back(col.back(), expr());
+        } while (acceptOp(","));
+        if (acceptKw("WHERE")) s->where = expr();
+        return s;
+    }
+    StmtP deleteStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::Delete;
+        s->pos = pos;
+        acceptKw("FROM");
+        s->name = dottedName();
+        if (canAlias()) s->alias = next().text;
+        if (acceptKw("WHERE")) s->where = expr();
+        return s;
+    }
+    int intLiteral() {
+        bool neg = acceptOp("-");
+        if (peek().kind != TK::Number) raise(2017, "integer value required");
+        double d = std::strtod(next().text.c_str(), nullptr);
+        if (d != std::trunc(d) || std::fabs(d) > 1e9) raise(2017, "integer value required");
+        int v = int(d);
+        return neg ? -v : v;
+    }
+    // A sequence's numbers are exact integers of 64 bits.
+    int64_t seqLiteral() {
+        bool neg = acceptOp("-");
+        if (peek().kind != TK::Number) raise(2017, "integer value required");
+        const std::string& t = next().text;
+        if (t.find_first_not_of("0123456789") != std::string::npos) raise(2017, "integer value required");
+        uint64_t v = 0;
+        for (char ch : t) {
+            if (v > (uint64_t(INT64_MAX) + 1 - uint64_t(ch - '0')) / 10) raise(1426, "numeric overflow");
+            v = v * 10 + uint64_t(ch - '0');
+        }
+        if (!neg && v > uint64_t(INT64_MAX)) raise(1426, "numeric overflow");
+        return neg ? int64_t(0 - v) : int64_t(v);
+    }
+    std::vector<std::string> columnList() {
+        std::vector<std::string> cols;
+        expectOp("(");
+        do cols.push_back(ident());
+        while (acceptOp(","));
+        expectOp(")");
+        return cols;
+    }
+    void references(ConstraintDef& c) {
+        c.kind = 'R';
+        c.refTable = dottedName();
+        if (isOp("(")) c.refCols = columnList();
+        if (acceptKw("ON")) {
+            expectKw("DELETE");
+            if (acceptKw("CASCADE")) c.onDelete = "CASCADE";
+            else if (acceptKw("SET")) {
+                expectKw("NULL");
+                c.onDelete = "SET NULL";
+            } else raise(905, "missing keyword");
+        }
+    }
+    std::string checkCondition() {
+        expectOp("(");
+        size_t start = peek().pos;
+        ExprP cond = expr();
+        size_t end = prevEnd();
+        expectOp(")");
+        return sql_.substr(start, end - start);
+    }
+    bool tableConstraint(Stmt& s, const std::string& name) {
+        ConstraintDef c;
+        c.name = name;
+        if (acceptKw("PRIMARY")) {
+            expectKw("KEY");
+            c.kind = 'P';
+            c.cols = columnList();
+        } else if (acceptKw("UNIQUE")) {
+            c.kind = 'U';
+            c.cols = columnList();
+        } else if (acceptKw("FOREIGN")) {
+            expectKw("KEY");
+            c.cols = columnList();
+            expectKw("REFERENCES");
+            references(c);
+        } else if (acceptKw("CHECK")) {
+            c.kind = 'C';
+            c.checkText = checkCondition();
+        } else {
+            return false;
+        }
+        s.constraints.push_back(std::move(c));
+        return true;
+    }
+    void columnDef(Stmt& s) {
+        ColumnDef c;
+        c.name = ident();
+        const Token& t = peek();
+        if (t.kind != TK::Ident) raise(902, "invalid datatype");
+        std::string ty = next().text;
+        if (ty == "LONG" && acceptKw("RAW")) ty = "LONG RAW";
+        if (ty == "VARCHAR" || ty == "NVARCHAR2") ty = "VARCHAR2";
+        if (ty == "NCHAR") ty = "CHAR";
+        if (ty == "NCLOB") ty = "CLOB";
+        if (ty == "INTEGER" || ty == "INT" || ty == "SMALLINT") {
+            ty = "NUMBER";
+            c.precision = 38;
+            c.hasPrecision = true;
+        }
+        if (ty == "FLOAT" || ty == "DECIMAL" || ty == "NUMERIC") ty = "NUMBER";
+        static const std::set<std::string> known = {"VARCHAR2", "CHAR", "NUMBER", "DATE",    "BLOB",
+                                                    "CLOB",     "LONG", "RAW",    "LONG RAW"};
+        if (!known.count(ty)) raise(902, "invalid datatype");
+        c.type = ty;
+        if (ty == "VARCHAR2" || ty == "CHAR" || ty == "RAW") {
+            if (isOp("(")) {
+                next();
+                c.size = intLiteral();
+                if (!acceptKw("BYTE")) acceptKw("CHAR");
+                expectOp(")");
+            } else if (ty != "CHAR") {
+                raise(906, "missing left parenthesis");
+            } else {
+                c.size = 1;
+            }
+            if (c.size <= 0 || c.size > 4000) raise(910, "specified length too long for its datatype");
+        } else if (ty == "NUMBER" && isOp("(") && !c.hasPrecision) {
+            next();
+            if (acceptOp("*")) c.precision = 38;
+            else c.precision = intLiteral();
+            c.hasPrecision = true;
+            if (acceptOp(",")) c.scale = intLiteral();
+            expectOp(")");
+            if (c.precision < 1 || c.precision > 38)
+                raise(1727, "numeric precision specifier is out of range (1 to 38)");
+        }
+        while (true) {
+            if (acceptKw("DEFAULT")) {
+                size_t start = peek().pos;
+                ExprP d = expr();
+                c.defaultText = sql_.substr(start, prevEnd() - start);
+                continue;
+            }
+            std::string cname;
+            if (acceptKw("CONSTRAINT")) cname = ident();
+            if (acceptKw("NOT")) {
+                expectKw("NULL", 908, "missing NULL keyword");
+                c.notNull = true;
+            } else if (acceptKw("NULL")) {
+            } else if (acceptKw("PRIMARY")) {
+                expectKw("KEY");
+                s.constraints.push_back({cname, 'P', {c.name}, "", {}, {}, ""});
+            } else if (acceptKw("UNIQUE")) {
+                s.constraints.push_back({cname, 'U', {c.name}, "", {}, {}, ""});
+            } else if (acceptKw("REFERENCES")) {
+                ConstraintDef r;
+                r.name = cname;
+                r.cols = {c.name};
+                references(r);
+                s.constraints.push_back(std::move(r));
+            } else if (acceptKw("CHECK")) {
+                ConstraintDef k;
+                k.name = cname;
+                k.kind = 'C';
+                k.checkText = checkCondition();
+                s.constraints.push_back(std::move(k));
+            } else {
+                if (!cname.empty()) raise(902, "invalid datatype");
+                break;
+            }
+        }
+        s.columns.push_back(std::move(c));
+    }
+    StmtP createStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->pos = pos;
+        if (acceptKw("OR")) {
+            expectKw("REPLACE");
+            s->orReplace = true;
+        }
+        if (acceptKw("UNIQUE")) s->unique = true;
+        if (acceptKw("TABLE")) {
+            if (s->orReplace || s->unique) raise(922, "missing or invalid option");
+            s->k = SK::CreateTable;
+            s->name = dottedName();
+            expectOp("(");
+            do {
+                if (acceptKw("CONSTRAINT")) {
+                    std::string n = ident();
+                    if (!tableConstraint(*s, n)) raise(902, "invalid datatype");
+                } else if (!tableConstraint(*s, "")) {
+                    columnDef(*s);
+                }
+            } while (acceptOp(","));
+            expectOp(")");
+        } else if (acceptKw("SEQUENCE")) {
+            s->k = SK::CreateSequence;
+            s->name = dottedName();
+            while (peek().kind == TK::Ident) {
+                if (acceptKw("START")) {
+                    expectKw("WITH");
+                    s->start = seqLiteral();
+                    s->hasStart = true;
+                } else if (acceptKw("INCREMENT")) {
+                    expectKw("BY");
+                    s->increment = seqLiteral();
+                    if (s->increment == 0) raise(4002, "INCREMENT must be a non-zero integer");
+                } else if (acceptKw("MINVALUE")) {
+                    s->minValue = seqLiteral();
+                    s->hasMin = true;
+                } else if (acceptKw("MAXVALUE")) {
+                    s->maxValue = seqLiteral();
+                    s->hasMax = true;
+                } else if (acceptKw("CACHE")) {
+                    int n = intLiteral();
+                    if (n < 2) raise(4010, "the number of values to CACHE must be greater than 1");
+                    s->cache = n;
+                } else if (acceptKw("NOCACHE")) {
+                    s->cache = 1;
+                } else if (acceptKw("NOCYCLE") || acceptKw("ORDER") || acceptKw("NOORDER") || acceptKw("NOMINVALUE") ||
+                           acceptKw("NOMAXVALUE")) {
+                } else {
+                    raise(933, "SQL command not properly ended");
+                }
+            }
+        } else if (acceptKw("VIEW")) {
+            if (s->unique) raise(922, "missing or invalid option");
+            s->k = SK::CreateView;
+            s->name = dottedName();
+            if (isOp("(")) s->cols = columnList();
+            expectKw("AS");
+            size_t start = peek().pos;
+            s->query = query();
+            s->viewText = sql_.substr(start, prevEnd() - start);
+        } else if (acceptKw("INDEX")) {
+            if (s->orReplace) raise(922, "missing or invalid option");
+            s->k = SK::CreateIndex;
+            s->name = dottedName();
+            expectKw("ON");
+            s->onTable = dottedName();
+            expectOp("(");
+            do {
+                s->cols.push_back(ident());
+                if (!acceptKw("ASC")) acceptKw("DESC");
+            } while (acceptOp(","));
+            expectOp(")");
+        } else {
+            raise(901, "invalid CREATE command");
+        }
+        return s;
+    }
+    StmtP dropStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::Drop;
+        s->pos = pos;
+        if (acceptKw("TABLE")) s->objectKind = "TABLE";
+        else if (acceptKw("VIEW")) s->objectKind = "VIEW";
+        else if (acceptKw("SEQUENCE")) s->objectKind = "SEQUENCE";
+        else if (acceptKw("INDEX")) s->objectKind = "INDEX";
+        else raise(950, "invalid DROP option");
+        s->name = dottedName();
+        if (s->objectKind == "TABLE") {
+            if (acceptKw("CASCADE")) expectKw("CONSTRAINTS");
+            acceptKw("PURGE");
+        }
+        return s;
+    }
+
+    StmtP sqlStatement(bool inBlock) {
+        const Token& t = peek();
+        size_t pos = t.pos;
+        if (isKw("SELECT") || isOp("(")) {
+            auto s = std::make_unique<Stmt>();
+            s->k = SK::Select;
+            s->pos = pos;
+            s->query = query();
+            return s;
+        }
+        if (t.kind == TK::Ident) {
+            if (t.text == "INSERT") return next(), insertStmt(pos);
+            if (t.text == "UPDATE") return next(), updateStmt(pos);
+            if (t.text == "DELETE") return next(), deleteStmt(pos);
+            if (t.text == "COMMIT" || t.text == "ROLLBACK") {
+                auto s = std::make_unique<Stmt>();
+                s->k = t.text == "COMMIT" ? SK::Commit : SK::Rollback;
+                s->pos = pos;
+                next();
+                acceptKw("WORK");
+                return s;
+            }
+            if (!inBlock) {
+                if (t.text == "CREATE") return next(), createStmt(pos);
+                if (t.text == "DROP") return next(), dropStmt(pos);
+            }
+        }
+        return nullptr;
+    }
+
+    [[noreturn]] void plsError(size_t pos, const std::string& what) {
+        int line, col;
+        lineCol(sql_, pos, line, col);
+        throw OraError(6550,
+                       "ORA-06550: line " + std::to_string(line) + ", column " + std::to_string(col) + ":\n" + what);
+    }
+    std::string symbolAt(const Token& t) {
+        if (t.kind == TK::End) return "end-of-file";
+        if (t.kind == TK::String) return "'" + t.text + "'";
+        return sql_.substr(t.pos, t.len);
+    }
+
+    StmtP block(size_t pos) {
+        auto b = std::make_unique<Stmt>();
+        b->k = SK::Block;
+        b->pos = pos;
+        while (true) {
+            const Token& t = peek();
+            if (isKw("END")) {
+                next();
+                if (peek().kind == TK::Ident && !isKw("END")) next();  // END label
+                if (!acceptOp(";"))
+                    plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
+                                             "\" when expecting one of the following:\n\n   ;");
+                if (peek().kind != TK::End)
+                    plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
+                return b;
+            }
+            if (t.kind == TK::End)
+                plsError(
+                    t.pos,
+                    "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n"
+                    "   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select "
+                    "update while with\n   <an identifier> <a double-quoted delimited-identifier>");
+            StmtP s;
+            size_t spos = t.pos;
+            if (isKw("NULL")) {
+                next();
+                s = std::make_unique<Stmt>();
+                s->k = SK::Null;
+                s->pos = spos;
+            } else if (isKw("SELECT") || isKw("INSERT") || isKw("UPDATE") || isKw("DELETE") || isKw("COMMIT") ||
+                       isKw("ROLLBACK")) {
+                try {
+                    s = sqlStatement(true);
+                } catch (const OraError& e) {
+                    int line, col;
+                    lineCol(sql_, peek().pos, line, col);
+                    int l2, c2;
+                    lineCol(sql_, spos, l2, c2);
+                    if (e.code() == 6550) {
+                        plsError(spos, "PLS-00428: an INTO clause is expected in this SELECT statement");
+                    }
+                    throw OraError(6550, "ORA-06550: line " + std::to_string(line) + ", column " + std::to_string(col) +
+                                             ":\nPL/SQL: " + e.what() + "\nORA-06550: line " + std::to_string(l2) +
+                                             ", column " + std::to_string(c2) + ":\nPL/SQL: SQL Statement ignored");
+                }
+                if (s->k == SK::Select)
+                    plsError(spos, "PLS-00428: an INTO clause is expected in this SELECT statement");
+            } else if (t.kind == TK::Ident || t.kind == TK::QIdent) {
+                if (t.kind == TK::Ident && reserved().count(t.text))
+                    plsError(t.pos, "PLS-00103: Encountered the symbol \"" + symbolAt(t) + "\"");
+                s = std::make_unique<Stmt>();
+                s->k = SK::Call;
+                s->pos = spos;
+                s->name = {next().text};
+                while (isOp(".")) {
+                    next();
+                    if (peek().kind != TK::Ident && peek().kind != TK::QIdent)
+                        plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
+                    s->name.push_back(next().text);
+                }
+                if (acceptOp("(")) {
+                    s->hasArgs = true;
+                    if (!isOp(")")) {
+                        try {
+                            do s->values.push_back(expr());
+                            while (acceptOp(","));
+                        } catch (const OraError&) {
+                            plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) + "\"");
+                        }
+                    }
+                    if (!acceptOp(")"))
+                        plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
+                                                 "\" when expecting one of the following:\n\n   ) ,");
+                }
+            } else {
+                plsError(t.pos, "PLS-00103: Encountered the symbol \"" + symbolAt(t) + "\"");
+            }
+            if (!isOp(";"))
+                plsError(peek().pos, "PLS-00103: Encountered the symbol \"" + symbolAt(peek()) +
+                                         "\" when expecting one of the following:\n\n   ;");
+            s->textEnd = peek().pos;
+            next();
+            b->body.push_back(std::move(s));
+        }
+    }
+
+public:
+    StmtP top() {
+        const Token& t = peek();
+        size_t pos = t.pos;
+        if (isKw("BEGIN")) {
+            next();
+            return block(pos);
+        }
+        if (isKw("DECLARE")) plsError(pos, "PLS-00103: declarations are not supported by this server");
+        if (isKw("SET") && isKw("ROLE", 1)) {
+            next(), next();
+            auto s = std::make_unique<Stmt>();
+            s->k = SK::SetRole;
+            s->pos = pos;
+            s->role = ident(1919, "role does not exist");
+            if (acceptKw("IDENTIFIED")) {
+                expectKw("BY");
+                const Token& pw = peek();
+                if (pw.kind != TK::Ident && pw.kind != TK::QIdent && pw.kind != TK::Number)
+                    raise(988, "missing or invalid password(s)");
+                if (pw.kind == TK::QIdent) {
+                    s->password = pw.text;
+                    next();
+                } else {
+                    // Written unquoted, as one word that may begin with a digit ("1ABC" tokenizes as a
+                    // number and a name): the word as typed, letters as they stand.
+                    size_t end = passwordEnd(sql_, pw.pos);
+                    s->password = sql_.substr(pw.pos, end - pw.pos);
+                    while (peek().kind != TK::End && peek().pos < end) next();
+                }
+            }
+            expectEnd();
+            return s;
+        }
+        if (isKw("ALTER") && isKw("SESSION", 1)) {
+            next(), next();
+            expectKw("SET", 922, "missing or invalid option");
+            auto s = std::make_unique<Stmt>();
+            s->k = SK::AlterSession;
+            s->pos = pos;
+            s->param = ident(922, "missing or invalid option");
+            expectOp("=");
+            const Token& v = peek();
+            if (v.kind != TK::String && v.kind != TK::Ident && v.kind != TK::Number)
+                raise(922, "missing or invalid option");
+            s->value = next().text;
+            expectEnd();
+            return s;
+        }
+        StmtP s = sqlStatement(false);
+        if (!s) raise(900, "invalid SQL statement");
+        expectEnd();
+        return s;
+    }
 };
 
 }  // namespace
 
 StmtP parseStatement(const std::string& sql) {
-  Parser p(sql);
-  return p.top();
+    Parser p(sql);
+    return p.top();
 }
 
 ExprP parseCondition(const std::string& text) {
-  Parser p(text);
-  ExprP e = p.condition();
-  p.expectEnd();
-  return e;
+    Parser p(text);
+    ExprP e = p.condition();
+    p.expectEnd();
+    return e;
 }
 
 ExprP parseExpression(const std::string& text) {
-  Parser p(text);
-  ExprP e = p.expression();
-  p.expectEnd();
-  return e;
+    Parser p(text);
+    ExprP e = p.expression();
+    p.expectEnd();
+    return e;
 }
 
 }  // namespace bde

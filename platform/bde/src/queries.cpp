@@ -20,390 +20,394 @@ namespace {
 
 // An ORDER BY position; 0 for one too large to be any.
 size_t position(const std::string& digits) {
-  return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
+    return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
 }
 
 void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
-  if (!e) return;
-  if (e->k == EK::Binary && e->s == "AND" && !e->parens) {
-    splitAnd(e->args[0].get(), out);
-    splitAnd(e->args[1].get(), out);
-  } else {
-    out.push_back(e);
-  }
+    if (!e) return;
+    if (e->k == EK::Binary && e->s == "AND" && !e->parens) {
+        splitAnd(e->args[0].get(), out);
+        splitAnd(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
 }
 
 std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
-  std::string s = termSql;
-  s += oi.desc ? " DESC" : " ASC";
-  int nulls = oi.nulls ? oi.nulls : (oi.desc ? 1 : 2);
-  s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
-  return s;
+    std::string s = termSql;
+    s += oi.desc ? " DESC" : " ASC";
+    int nulls = oi.nulls ? oi.nulls : (oi.desc ? 1 : 2);
+    s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
+    return s;
 }
 
 }  // namespace
 
 ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitAlias, const std::string& sqlAlias) {
-  ScopeItem it;
-  it.alias = alias;
-  it.explicitAlias = explicitAlias;
-  it.schema = o.schema;
-  it.name = o.name;
-  it.sqlAlias = sqlAlias;
-  it.fromSql = o.sqlName + " AS " + sqlAlias;
-  it.hasRowid = o.kind == "TABLE";
-  for (const CatColumn& c : o.cols)
-    it.cols.push_back({c.name, (sqlAlias.empty() ? "" : sqlAlias + ".") + quoteIdent(c.sqlName), c.type});
-  return it;
+    ScopeItem it;
+    it.alias = alias;
+    it.explicitAlias = explicitAlias;
+    it.schema = o.schema;
+    it.name = o.name;
+    it.sqlAlias = sqlAlias;
+    it.fromSql = o.sqlName + " AS " + sqlAlias;
+    it.hasRowid = o.kind == "TABLE";
+    for (const CatColumn& c : o.cols)
+        it.cols.push_back({c.name, (sqlAlias.empty() ? "" : sqlAlias + ".") + quoteIdent(c.sqlName), c.type});
+    return it;
 }
 
 const CatObject* Queries::resolveObject(const std::vector<std::string>& name, bool dataOnly) {
-  const CatObject* o = nullptr;
-  if (name.size() == 1) {
-    o = cat_.find(ses_.schema, name[0]);
-    if (!o) o = cat_.find("SYS", name[0]);  // public objects (DUAL)
-  } else if (name.size() == 2) {
-    o = cat_.find(name[0], name[1]);
-  }
-  if (!o || (dataOnly && o->kind != "TABLE" && o->kind != "VIEW")) raise(942, "table or view does not exist");
-  return o;
+    const CatObject* o = nullptr;
+    if (name.size() == 1) {
+        o = cat_.find(ses_.schema, name[0]);
+        if (!o) o = cat_.find("SYS", name[0]);  // public objects (DUAL)
+    } else if (name.size() == 2) {
+        o = cat_.find(name[0], name[1]);
+    }
+    if (!o || (dataOnly && o->kind != "TABLE" && o->kind != "VIEW")) raise(942, "table or view does not exist");
+    return o;
 }
 
 QOut Queries::query(const Query& q, Scope* parent, bool inlineView) {
-  if (q.compound) return compound(q, parent, inlineView);
-  return block(q, parent, inlineView);
+    if (q.compound) return compound(q, parent, inlineView);
+    return block(q, parent, inlineView);
 }
 
 // Names of a top-level result: BDE gives a repeated name the suffix _1, _2 ...
 std::vector<OutColumn> Queries::resultNames(std::vector<OutColumn> cols) {
-  std::set<std::string> used;
-  for (OutColumn& c : cols) {
-    if (used.count(c.name)) {
-      for (int k = 1;; ++k) {
-        std::string n = c.name + "_" + std::to_string(k);
-        if (!used.count(n)) {
-          c.name = n;
-          break;
+    std::set<std::string> used;
+    for (OutColumn& c : cols) {
+        if (used.count(c.name)) {
+            for (int k = 1;; ++k) {
+                std::string n = c.name + "_" + std::to_string(k);
+                if (!used.count(n)) {
+                    c.name = n;
+                    break;
+                }
+            }
         }
-      }
+        used.insert(c.name);
     }
-    used.insert(c.name);
-  }
-  return cols;
+    return cols;
 }
 
 void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::string& tName) {
-  const CatObject* o = resolveObject(st.name, true);
-  if (o->kind != "TABLE") raise(1732, "data manipulation operation not legal on this view");
-  tSchema = o->schema;
-  tName = o->name;
-  auto qual = [&](const CatColumn& c) { return "\"" + o->schema + "\".\"" + o->name + "\".\"" + c.name + "\""; };
-  if (st.k == SK::Insert) {
-    std::vector<const CatColumn*> cols;
-    if (st.cols.empty()) {
-      for (const CatColumn& c : o->cols) cols.push_back(&c);
+    const CatObject* o = resolveObject(st.name, true);
+    if (o->kind != "TABLE") raise(1732, "data manipulation operation not legal on this view");
+    tSchema = o->schema;
+    tName = o->name;
+    auto qual = [&](const CatColumn& c) { return "\"" + o->schema + "\".\"" + o->name + "\".\"" + c.name + "\""; };
+    if (st.k == SK::Insert) {
+        std::vector<const CatColumn*> cols;
+        if (st.cols.empty()) {
+            for (const CatColumn& c : o->cols) cols.push_back(&c);
+        } else {
+            for (const std::string& n : st.cols) {
+                const CatColumn* c = o->column(n);
+                if (!c) raise(904, "\"" + n + "\": invalid identifier");
+                if (std::find(cols.begin(), cols.end(), c) != cols.end()) raise(957, "duplicate column name");
+                cols.push_back(c);
+            }
+        }
+        std::vector<std::string> names, values;
+        Scope empty;
+        if (st.query) {
+            QOut sub = query(*st.query, nullptr, false);
+            if (sub.cols.size() < cols.size()) raise(947, "not enough values");
+            if (sub.cols.size() > cols.size()) raise(913, "too many values");
+            for (size_t i = 0; i < cols.size(); ++i) {
+                names.push_back(quoteIdent(cols[i]->sqlName));
+                values.push_back(
+                    convertForColumn("q0.c" + std::to_string(i), sub.cols[i].type, cols[i]->type, qual(*cols[i])));
+            }
+            addDefaults(*o, cols, names, values);
+            sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") SELECT " + joinList(values) + " FROM (" +
+                  sub.sql + ") AS q0";
+        } else {
+            if (st.values.size() < cols.size()) raise(947, "not enough values");
+            if (st.values.size() > cols.size()) raise(913, "too many values");
+            for (size_t i = 0; i < cols.size(); ++i) {
+                Val v = exprs_.expr(*st.values[i], empty);
+                names.push_back(quoteIdent(cols[i]->sqlName));
+                values.push_back(convertForColumn(v.sql, v.t, cols[i]->type, qual(*cols[i])));
+            }
+            addDefaults(*o, cols, names, values);
+            sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") VALUES (" + joinList(values) + ")";
+        }
+        return;
+    }
+    Scope sc;
+    sc.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "t0"));
+    if (st.k == SK::Update) {
+        std::vector<std::string> sets;
+        for (const auto& [col, e] : st.sets) {
+            const CatColumn* c = o->column(col);
+            if (!c) raise(904, "\"" + col + "\": invalid identifier");
+            Val v = exprs_.expr(*e, sc);
+            sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
+        }
+        sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
     } else {
-      for (const std::string& n : st.cols) {
-        const CatColumn* c = o->column(n);
-        if (!c) raise(904, "\"" + n + "\": invalid identifier");
-        if (std::find(cols.begin(), cols.end(), c) != cols.end()) raise(957, "duplicate column name");
-        cols.push_back(c);
-      }
+        sql = "DELETE FROM " + o->sqlName + " AS t0";
     }
-    std::vector<std::string> names, values;
-    Scope empty;
-    if (st.query) {
-      QOut sub = query(*st.query, nullptr, false);
-      if (sub.cols.size() < cols.size()) raise(947, "not enough values");
-      if (sub.cols.size() > cols.size()) raise(913, "too many values");
-      for (size_t i = 0; i < cols.size(); ++i) {
-        names.push_back(quoteIdent(cols[i]->sqlName));
-        values.push_back(convertForColumn("q0.c" + std::to_string(i), sub.cols[i].type, cols[i]->type, qual(*cols[i])));
-      }
-      addDefaults(*o, cols, names, values);
-      sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") SELECT " + joinList(values) + " FROM (" + sub.sql +
-            ") AS q0";
-    } else {
-      if (st.values.size() < cols.size()) raise(947, "not enough values");
-      if (st.values.size() > cols.size()) raise(913, "too many values");
-      for (size_t i = 0; i < cols.size(); ++i) {
-        Val v = exprs_.expr(*st.values[i], empty);
-        names.push_back(quoteIdent(cols[i]->sqlName));
-        values.push_back(convertForColumn(v.sql, v.t, cols[i]->type, qual(*cols[i])));
-      }
-      addDefaults(*o, cols, names, values);
-      sql = "INSERT INTO " + o->sqlName + " (" + joinList(names) + ") VALUES (" + joinList(values) + ")";
-    }
-    return;
-  }
-  Scope sc;
-  sc.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "t0"));
-  if (st.k == SK::Update) {
-    std::vector<std::string> sets;
-    for (const auto& [col, e] : st.sets) {
-      const CatColumn* c = o->column(col);
-      if (!c) raise(904, "\"" + col + "\": invalid identifier");
-      Val v = exprs_.expr(*e, sc);
-      sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
-    }
-    sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
-  } else {
-    sql = "DELETE FROM " + o->sqlName + " AS t0";
-  }
-  if (st.where) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
+    if (st.where) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
 }
 
-void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
-                          std::vector<std::string>& values) {
-  auto qual = [&](const CatColumn& c) { return "\"" + o.schema + "\".\"" + o.name + "\".\"" + c.name + "\""; };
-  for (const CatColumn& c : o.cols) {
-    if (c.defaultText.empty() || std::find(cols.begin(), cols.end(), &c) != cols.end()) continue;
-    ExprP d = parseExpression(c.defaultText);
-    Scope empty;
-    Translator t(c.defaultText, cat_, ses_);
-    Val v = t.exprs.expr(*d, empty);
-    names.push_back(quoteIdent(c.sqlName));
-    values.push_back(convertForColumn(v.sql, v.t, c.type, qual(c)));
-  }
+void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols,
+                          std::vector<std::string>& names, std::vector<std::string>& values) {
+    auto qual = [&](const CatColumn& c) { return "\"" + o.schema + "\".\"" + o.name + "\".\"" + c.name + "\""; };
+    for (const CatColumn& c : o.cols) {
+        if (c.defaultText.empty() || std::find(cols.begin(), cols.end(), &c) != cols.end()) continue;
+        ExprP d = parseExpression(c.defaultText);
+        Scope empty;
+        Translator t(c.defaultText, cat_, ses_);
+        Val v = t.exprs.expr(*d, empty);
+        names.push_back(quoteIdent(c.sqlName));
+        values.push_back(convertForColumn(v.sql, v.t, c.type, qual(c)));
+    }
 }
 
 // ---- query blocks ---------------------------------------------------------------------------
 
 QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
-  Scope sc;
-  sc.parent = parent;
-  sc.items.reserve(q.from.size());
-  for (const FromItem& f : q.from) {
-    std::string sqlAlias = "t" + std::to_string(aliasCounter_++);
-    if (f.sub) {
-      QOut sub = query(*f.sub, nullptr, true);
-      ScopeItem it;
-      it.alias = f.alias;
-      it.explicitAlias = !f.alias.empty();
-      it.sqlAlias = sqlAlias;
-      it.fromSql = "(" + sub.sql + ") AS " + sqlAlias;
-      it.ordered = sub.ordered;
-      for (size_t i = 0; i < sub.cols.size(); ++i)
-        it.cols.push_back({sub.cols[i].name, sqlAlias + ".c" + std::to_string(i), sub.cols[i].type});
-      sc.items.push_back(std::move(it));
-    } else {
-      const CatObject* o = resolveObject(f.name, true);
-      sc.items.push_back(tableItem(*o, f.alias.empty() ? o->name : f.alias, !f.alias.empty(), sqlAlias));
-    }
-  }
-  // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
-  std::vector<const Expr*> conj;
-  splitAnd(q.where.get(), conj);
-  std::vector<std::string> whereSql;
-  std::vector<std::vector<std::string>> onSql(sc.items.size());
-  std::vector<std::set<size_t>> deps(sc.items.size());
-  std::vector<bool> outer(sc.items.size(), false);
-  for (const Expr* c : conj) {
-    std::set<const ScopeItem*> used;
-    const ScopeItem* oi = nullptr;
-    Val v = exprs_.condition(*c, sc, used, oi);
-    if (oi) {
-      size_t idx = size_t(oi - sc.items.data());
-      outer[idx] = true;
-      onSql[idx].push_back(v.sql);
-      for (const ScopeItem* u : used)
-        if (u != oi) deps[idx].insert(size_t(u - sc.items.data()));
-    } else {
-      whereSql.push_back(v.sql);
-    }
-  }
-  // FROM: the inner items, then each outer-joined item after the items its conditions name.
-  std::vector<std::string> inner;
-  std::vector<size_t> pendingOuter;
-  std::vector<bool> placed(sc.items.size(), false);
-  for (size_t i = 0; i < sc.items.size(); ++i) {
-    if (outer[i] && deps[i].empty() && std::count(outer.begin(), outer.end(), false) == 0 && inner.empty()) {
-      // only constant conditions: an ordinary filter
-      outer[i] = false;
-      for (auto& s : onSql[i]) whereSql.push_back(s);
-      onSql[i].clear();
-    }
-    if (!outer[i]) {
-      inner.push_back(sc.items[i].fromSql);
-      placed[i] = true;
-    } else {
-      pendingOuter.push_back(i);
-    }
-  }
-  std::string from = joinList(inner);
-  while (!pendingOuter.empty()) {
-    bool progress = false;
-    for (auto it = pendingOuter.begin(); it != pendingOuter.end();) {
-      bool ready = true;
-      for (size_t d : deps[*it])
-        if (!placed[d]) ready = false;
-      if (ready) {
-        if (from.empty()) from = sc.items[*it].fromSql;
-        else from += " LEFT JOIN " + sc.items[*it].fromSql + " ON (" + joinList(onSql[*it], " AND ") + ")";
-        placed[*it] = true;
-        it = pendingOuter.erase(it);
-        progress = true;
-      } else {
-        ++it;
-      }
-    }
-    if (!progress) raise(1416, "two tables cannot be outer-joined to each other");
-  }
-  // select list
-  std::vector<std::string> itemSql;
-  std::vector<OutColumn> cols;
-  std::vector<bool> isAlias;  // the name can be used in ORDER BY
-  bool aggregate = !q.groupBy.empty();
-  for (const SelectItem& si : q.items) {
-    if (si.star) {
-      bool any = false;
-      for (const ScopeItem& it : sc.items) {
-        if (!si.qual.empty()) {
-          bool match = si.qual.size() == 1 ? it.alias == si.qual[0]
-                                           : (!it.explicitAlias && it.schema == si.qual[0] && it.name == si.qual[1]);
-          if (!match) continue;
+    Scope sc;
+    sc.parent = parent;
+    sc.items.reserve(q.from.size());
+    for (const FromItem& f : q.from) {
+        std::string sqlAlias = "t" + std::to_string(aliasCounter_++);
+        if (f.sub) {
+            QOut sub = query(*f.sub, nullptr, true);
+            ScopeItem it;
+            it.alias = f.alias;
+            it.explicitAlias = !f.alias.empty();
+            it.sqlAlias = sqlAlias;
+            it.fromSql = "(" + sub.sql + ") AS " + sqlAlias;
+            it.ordered = sub.ordered;
+            for (size_t i = 0; i < sub.cols.size(); ++i)
+                it.cols.push_back({sub.cols[i].name, sqlAlias + ".c" + std::to_string(i), sub.cols[i].type});
+            sc.items.push_back(std::move(it));
+        } else {
+            const CatObject* o = resolveObject(f.name, true);
+            sc.items.push_back(tableItem(*o, f.alias.empty() ? o->name : f.alias, !f.alias.empty(), sqlAlias));
         }
-        any = true;
-        for (const ScopeCol& c : it.cols) {
-          itemSql.push_back(c.sql);
-          cols.push_back({c.name, c.t});
-          isAlias.push_back(true);
+    }
+    // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
+    std::vector<const Expr*> conj;
+    splitAnd(q.where.get(), conj);
+    std::vector<std::string> whereSql;
+    std::vector<std::vector<std::string>> onSql(sc.items.size());
+    std::vector<std::set<size_t>> deps(sc.items.size());
+    std::vector<bool> outer(sc.items.size(), false);
+    for (const Expr* c : conj) {
+        std::set<const ScopeItem*> used;
+        const ScopeItem* oi = nullptr;
+        Val v = exprs_.condition(*c, sc, used, oi);
+        if (oi) {
+            size_t idx = size_t(oi - sc.items.data());
+            outer[idx] = true;
+            onSql[idx].push_back(v.sql);
+            for (const ScopeItem* u : used)
+                if (u != oi) deps[idx].insert(size_t(u - sc.items.data()));
+        } else {
+            whereSql.push_back(v.sql);
         }
-      }
-      if (!any) raise(904, dotted(si.qual, true) + ": invalid identifier");
-      continue;
     }
-    if (hasAggregate(si.e.get())) aggregate = true;
-    Val v = exprs_.expr(*si.e, sc);
-    itemSql.push_back(v.sql);
-    std::string nm = si.hasAlias ? si.alias : exprs_.exprName(*si.e);
-    cols.push_back({nm, v.t});
-    isAlias.push_back(true);
-  }
-  std::string sql = std::string("SELECT ") + (q.distinct ? "DISTINCT " : "");
-  for (size_t i = 0; i < itemSql.size(); ++i) {
-    if (i) sql += ", ";
-    sql += itemSql[i] + " AS c" + std::to_string(i);
-  }
-  std::string tail = " FROM " + from;
-  if (!whereSql.empty()) tail += " WHERE " + joinList(whereSql, " AND ");
-  if (!q.groupBy.empty()) {
-    std::vector<std::string> g;
-    for (const ExprP& e : q.groupBy) g.push_back(exprs_.expr(*e, sc).sql);
-    tail += " GROUP BY " + joinList(g);
-  }
-  if (q.having) {
-    aggregate = true;
-    tail += " HAVING " + exprs_.expr(*q.having, sc).sql;
-  }
-  // ORDER BY
-  std::vector<std::string> terms;
-  for (const OrderItem& oi : q.orderBy) {
-    std::string t;
-    const Expr& e = *oi.e;
-    if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
-      size_t k = position(e.s);
-      if (k < 1 || k > itemSql.size()) raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
-      t = itemSql[k - 1];
-    } else if (e.k == EK::Name && e.parts.size() == 1 && !e.parens) {
-      int hit = -1;
-      for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name == e.parts[0]) {
-          // the same column twice is no ambiguity
-          if (hit >= 0 && itemSql[size_t(hit)] != itemSql[i]) raise(960, "ambiguous column naming in select list");
-          if (hit < 0) hit = int(i);
+    // FROM: the inner items, then each outer-joined item after the items its conditions name.
+    std::vector<std::string> inner;
+    std::vector<size_t> pendingOuter;
+    std::vector<bool> placed(sc.items.size(), false);
+    for (size_t i = 0; i < sc.items.size(); ++i) {
+        if (outer[i] && deps[i].empty() && std::count(outer.begin(), outer.end(), false) == 0 && inner.empty()) {
+            // only constant conditions: an ordinary filter
+            outer[i] = false;
+            for (auto& s : onSql[i]) whereSql.push_back(s);
+            onSql[i].clear();
         }
-      t = hit >= 0 ? itemSql[size_t(hit)] : exprs_.expr(e, sc).sql;
-    } else {
-      t = exprs_.expr(e, sc).sql;
+        if (!outer[i]) {
+            inner.push_back(sc.items[i].fromSql);
+            placed[i] = true;
+        } else {
+            pendingOuter.push_back(i);
+        }
     }
-    terms.push_back(orderTerm(oi, t));
-  }
-  QOut out;
-  out.cols = cols;
-  // An outer query without its own order keeps the order of the single inline view it reads.
-  bool inherits = terms.empty() && !aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
-  if (inlineView && !terms.empty()) {
-    if (!q.distinct) {
-      sql += ", row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn" + tail;
-    } else {
-      std::vector<std::string> wterms;
-      for (size_t k = 0; k < q.orderBy.size(); ++k) {
-        std::string base = terms[k].substr(0, terms[k].find(q.orderBy[k].desc ? " DESC" : " ASC"));
-        auto pos = std::find(itemSql.begin(), itemSql.end(), base);
-        if (pos == itemSql.end()) raise(1791, "not a SELECTed expression");
-        wterms.push_back(orderTerm(q.orderBy[k], "c" + std::to_string(pos - itemSql.begin())));
-      }
-      sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(wterms) + ") AS bde_rn FROM (" + sql + tail + ")";
+    std::string from = joinList(inner);
+    while (!pendingOuter.empty()) {
+        bool progress = false;
+        for (auto it = pendingOuter.begin(); it != pendingOuter.end();) {
+            bool ready = true;
+            for (size_t d : deps[*it])
+                if (!placed[d]) ready = false;
+            if (ready) {
+                if (from.empty()) from = sc.items[*it].fromSql;
+                else from += " LEFT JOIN " + sc.items[*it].fromSql + " ON (" + joinList(onSql[*it], " AND ") + ")";
+                placed[*it] = true;
+                it = pendingOuter.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!progress) raise(1416, "two tables cannot be outer-joined to each other");
     }
-    out.ordered = true;
-  } else if (inherits) {
-    const std::string rn = sc.items[0].sqlAlias + ".bde_rn";
-    if (inlineView) {
-      sql += ", " + rn + " AS bde_rn" + tail;
-      out.ordered = true;
-    } else {
-      sql += tail + " ORDER BY " + rn;
+    // select list
+    std::vector<std::string> itemSql;
+    std::vector<OutColumn> cols;
+    std::vector<bool> isAlias;  // the name can be used in ORDER BY
+    bool aggregate = !q.groupBy.empty();
+    for (const SelectItem& si : q.items) {
+        if (si.star) {
+            bool any = false;
+            for (const ScopeItem& it : sc.items) {
+                if (!si.qual.empty()) {
+                    bool match = si.qual.size() == 1
+                                     ? it.alias == si.qual[0]
+                                     : (!it.explicitAlias && it.schema == si.qual[0] && it.name == si.qual[1]);
+                    if (!match) continue;
+                }
+                any = true;
+                for (const ScopeCol& c : it.cols) {
+                    itemSql.push_back(c.sql);
+                    cols.push_back({c.name, c.t});
+                    isAlias.push_back(true);
+                }
+            }
+            if (!any) raise(904, dotted(si.qual, true) + ": invalid identifier");
+            continue;
+        }
+        if (hasAggregate(si.e.get())) aggregate = true;
+        Val v = exprs_.expr(*si.e, sc);
+        itemSql.push_back(v.sql);
+        std::string nm = si.hasAlias ? si.alias : exprs_.exprName(*si.e);
+        cols.push_back({nm, v.t});
+        isAlias.push_back(true);
     }
-  } else {
-    sql += tail;
-    if (!terms.empty()) sql += " ORDER BY " + joinList(terms);
-  }
-  out.sql = sql;
-  return out;
+    std::string sql = std::string("SELECT ") + (q.distinct ? "DISTINCT " : "");
+    for (size_t i = 0; i < itemSql.size(); ++i) {
+        if (i) sql += ", ";
+        sql += itemSql[i] + " AS c" + std::to_string(i);
+    }
+    std::string tail = " FROM " + from;
+    if (!whereSql.empty()) tail += " WHERE " + joinList(whereSql, " AND ");
+    if (!q.groupBy.empty()) {
+        std::vector<std::string> g;
+        for (const ExprP& e : q.groupBy) g.push_back(exprs_.expr(*e, sc).sql);
+        tail += " GROUP BY " + joinList(g);
+    }
+    if (q.having) {
+        aggregate = true;
+        tail += " HAVING " + exprs_.expr(*q.having, sc).sql;
+    }
+    // ORDER BY
+    std::vector<std::string> terms;
+    for (const OrderItem& oi : q.orderBy) {
+        std::string t;
+        const Expr& e = *oi.e;
+        if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
+            size_t k = position(e.s);
+            if (k < 1 || k > itemSql.size())
+                raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
+            t = itemSql[k - 1];
+        } else if (e.k == EK::Name && e.parts.size() == 1 && !e.parens) {
+            int hit = -1;
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].name == e.parts[0]) {
+                    // the same column twice is no ambiguity
+                    if (hit >= 0 && itemSql[size_t(hit)] != itemSql[i])
+                        raise(960, "ambiguous column naming in select list");
+                    if (hit < 0) hit = int(i);
+                }
+            t = hit >= 0 ? itemSql[size_t(hit)] : exprs_.expr(e, sc).sql;
+        } else {
+            t = exprs_.expr(e, sc).sql;
+        }
+        terms.push_back(orderTerm(oi, t));
+    }
+    QOut out;
+    out.cols = cols;
+    // An outer query without its own order keeps the order of the single inline view it reads.
+    bool inherits = terms.empty() && !aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
+    if (inlineView && !terms.empty()) {
+        if (!q.distinct) {
+            sql += ", row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn" + tail;
+        } else {
+            std::vector<std::string> wterms;
+            for (size_t k = 0; k < q.orderBy.size(); ++k) {
+                std::string base = terms[k].substr(0, terms[k].find(q.orderBy[k].desc ? " DESC" : " ASC"));
+                auto pos = std::find(itemSql.begin(), itemSql.end(), base);
+                if (pos == itemSql.end()) raise(1791, "not a SELECTed expression");
+                wterms.push_back(orderTerm(q.orderBy[k], "c" + std::to_string(pos - itemSql.begin())));
+            }
+            sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(wterms) + ") AS bde_rn FROM (" + sql + tail + ")";
+        }
+        out.ordered = true;
+    } else if (inherits) {
+        const std::string rn = sc.items[0].sqlAlias + ".bde_rn";
+        if (inlineView) {
+            sql += ", " + rn + " AS bde_rn" + tail;
+            out.ordered = true;
+        } else {
+            sql += tail + " ORDER BY " + rn;
+        }
+    } else {
+        sql += tail;
+        if (!terms.empty()) sql += " ORDER BY " + joinList(terms);
+    }
+    out.sql = sql;
+    return out;
 }
 
 QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
-  std::vector<QOut> parts;
-  for (const QueryP& b : q.branches) {
-    QOut o = query(*b, parent, false);
-    if (b->compound || !b->orderBy.empty()) {
-      std::string cols;
-      for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);
-      o.sql = "SELECT " + cols + " FROM (" + o.sql + ")";
+    std::vector<QOut> parts;
+    for (const QueryP& b : q.branches) {
+        QOut o = query(*b, parent, false);
+        if (b->compound || !b->orderBy.empty()) {
+            std::string cols;
+            for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);
+            o.sql = "SELECT " + cols + " FROM (" + o.sql + ")";
+        }
+        parts.push_back(std::move(o));
     }
-    parts.push_back(std::move(o));
-  }
-  size_t n = parts[0].cols.size();
-  for (const QOut& p : parts)
-    if (p.cols.size() != n) raise(1789, "query block has incorrect number of result columns");
-  QOut out;
-  for (size_t i = 0; i < n; ++i) {
-    std::vector<SqlType> ts;
-    for (const QOut& p : parts) ts.push_back(p.cols[i].type);
-    out.cols.push_back({parts[0].cols[i].name, unify(ts, true)});
-  }
-  std::string sql = parts[0].sql;
-  for (size_t i = 1; i < parts.size(); ++i) {
-    std::string op = q.ops[i - 1] == "MINUS" ? "EXCEPT" : q.ops[i - 1];
-    sql += " " + op + " " + parts[i].sql;
-  }
-  std::vector<std::string> terms;
-  for (const OrderItem& oi : q.orderBy) {
-    const Expr& e = *oi.e;
-    size_t k = 0;
-    if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
-      k = position(e.s);
-      if (k < 1 || k > n) raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
-    } else if (e.k == EK::Name && e.parts.size() == 1) {
-      for (size_t i = 0; i < n && !k; ++i)
-        if (out.cols[i].name == e.parts[0]) k = i + 1;
-      if (!k) raise(904, dotted(e.parts, true) + ": invalid identifier");
-    } else {
-      raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
+    size_t n = parts[0].cols.size();
+    for (const QOut& p : parts)
+        if (p.cols.size() != n) raise(1789, "query block has incorrect number of result columns");
+    QOut out;
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<SqlType> ts;
+        for (const QOut& p : parts) ts.push_back(p.cols[i].type);
+        out.cols.push_back({parts[0].cols[i].name, unify(ts, true)});
     }
-    terms.push_back(orderTerm(oi, inlineView ? "c" + std::to_string(k - 1) : std::to_string(k)));
-  }
-  if (!terms.empty()) {
-    if (inlineView) {
-      sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn FROM (" + sql + ")";
-      out.ordered = true;
-    } else {
-      sql += " ORDER BY " + joinList(terms);
+    std::string sql = parts[0].sql;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        std::string op = q.ops[i - 1] == "MINUS" ? "EXCEPT" : q.ops[i - 1];
+        sql += " " + op + " " + parts[i].sql;
     }
-  }
-  out.sql = sql;
-  return out;
+    std::vector<std::string> terms;
+    for (const OrderItem& oi : q.orderBy) {
+        const Expr& e = *oi.e;
+        size_t k = 0;
+        if (e.k == EK::Num && e.s.find_first_not_of("0123456789") == std::string::npos) {
+            k = position(e.s);
+            if (k < 1 || k > n) raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
+        } else if (e.k == EK::Name && e.parts.size() == 1) {
+            for (size_t i = 0; i < n && !k; ++i)
+                if (out.cols[i].name == e.parts[0]) k = i + 1;
+            if (!k) raise(904, dotted(e.parts, true) + ": invalid identifier");
+        } else {
+            raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
+        }
+        terms.push_back(orderTerm(oi, inlineView ? "c" + std::to_string(k - 1) : std::to_string(k)));
+    }
+    if (!terms.empty()) {
+        if (inlineView) {
+            sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn FROM (" + sql + ")";
+            out.ordered = true;
+        } else {
+            sql += " ORDER BY " + joinList(terms);
+        }
+    }
+    out.sql = sql;
+    return out;
 }
 
 }  // namespace translator

@@ -12,14 +12,14 @@
 namespace bde {
 
 struct Routine {
-  std::string name;  // canonical upper-case qualified name
-  bde_routine_kind kind = BDE_PROCEDURE;
-  int minArgs = 0, maxArgs = 0;
-  bde_routine_fn fn = nullptr;
-  void* user = nullptr;
-  bde_coltype resultType = BDE_COL_NUMBER;  // functions: how a query types the result
-  int resultSize = 0;
-  int id = 0;
+    std::string name;  // canonical upper-case qualified name
+    bde_routine_kind kind = BDE_PROCEDURE;
+    int minArgs = 0, maxArgs = 0;
+    bde_routine_fn fn = nullptr;
+    void* user = nullptr;
+    bde_coltype resultType = BDE_COL_NUMBER;  // functions: how a query types the result
+    int resultSize = 0;
+    int id = 0;
 };
 
 Routine* findRoutine(const std::string& upperName);

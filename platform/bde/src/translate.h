@@ -19,44 +19,44 @@ namespace bde {
 struct Routine;
 
 struct OutColumn {
-  std::string name;
-  SqlType type;
+    std::string name;
+    SqlType type;
 };
 
 // One argument of a procedure call in a block: a parameter, a constant or an expression that
 // a small query computes.
 struct CallArg {
-  int param = -1;      // parameter index, or -1
-  std::string sql;     // otherwise a SQLite expression
-  SqlType type;
+    int param = -1;   // parameter index, or -1
+    std::string sql;  // otherwise a SQLite expression
+    SqlType type;
 };
 
 struct Step {
-  SK kind = SK::Null;
-  std::string sql;                 // DML
-  std::string targetSchema, targetName;
-  Routine* routine = nullptr;      // Call
-  std::string routineName;
-  std::vector<CallArg> args;
-  std::string argsSql;             // "SELECT a, b" evaluating non-parameter arguments
-  int line = 1;                    // for ORA-06512
+    SK kind = SK::Null;
+    std::string sql;  // DML
+    std::string targetSchema, targetName;
+    Routine* routine = nullptr;  // Call
+    std::string routineName;
+    std::vector<CallArg> args;
+    std::string argsSql;  // "SELECT a, b" evaluating non-parameter arguments
+    int line = 1;         // for ORA-06512
 };
 
 struct Translation {
-  SK kind = SK::Null;
-  std::string sql;                  // Select, Insert, Update, Delete
-  std::vector<OutColumn> columns;   // Select
-  std::vector<std::string> params;  // names as first written, in order
-  std::string targetSchema, targetName;  // DML: for constraint messages
-  std::vector<Step> steps;          // Block
-  std::shared_ptr<Stmt> stmt;       // DDL, SET ROLE, ALTER SESSION
-  std::string source;               // DDL: the text the tree was parsed from
-  bool cacheable = true;            // SET ROLE is never cached (it holds a password)
+    SK kind = SK::Null;
+    std::string sql;                       // Select, Insert, Update, Delete
+    std::vector<OutColumn> columns;        // Select
+    std::vector<std::string> params;       // names as first written, in order
+    std::string targetSchema, targetName;  // DML: for constraint messages
+    std::vector<Step> steps;               // Block
+    std::shared_ptr<Stmt> stmt;            // DDL, SET ROLE, ALTER SESSION
+    std::string source;                    // DDL: the text the tree was parsed from
+    bool cacheable = true;                 // SET ROLE is never cached (it holds a password)
 };
 
 // What the translator needs to know of the session.
 struct SessionInfo {
-  std::string schema;  // the user's schema, for unqualified names
+    std::string schema;  // the user's schema, for unqualified names
 };
 
 Translation translate(const std::string& sql, const Catalog& cat, const SessionInfo& session);
@@ -65,8 +65,8 @@ Translation translate(const std::string& sql, const Catalog& cat, const SessionI
 // (CHECK, DEFAULT), and a view's query.
 std::string translateCheck(const std::string& text, const CatObject& table, const Catalog& cat, const SessionInfo& s);
 struct ViewTranslation {
-  std::string sql;
-  std::vector<OutColumn> columns;
+    std::string sql;
+    std::vector<OutColumn> columns;
 };
 // `src` is the text the query was parsed from (names of unaliased expressions come from it).
 ViewTranslation translateView(const Query& q, const std::string& src, const Catalog& cat, const SessionInfo& s);

@@ -26,25 +26,25 @@ namespace translator {
 // ---- scopes: the FROM items a name may refer to ------------------------------------------
 
 struct ScopeCol {
-  std::string name;
-  std::string sql;
-  SqlType t;
+    std::string name;
+    std::string sql;
+    SqlType t;
 };
 
 struct ScopeItem {
-  std::string alias;         // the name the query uses for it
-  std::string schema, name;  // table or view
-  bool explicitAlias = false;
-  std::string sqlAlias;      // t0, t1 ...
-  std::string fromSql;
-  std::vector<ScopeCol> cols;
-  bool hasRowid = false;
-  bool ordered = false;  // an inline view that provides bde_rn
+    std::string alias;         // the name the query uses for it
+    std::string schema, name;  // table or view
+    bool explicitAlias = false;
+    std::string sqlAlias;  // t0, t1 ...
+    std::string fromSql;
+    std::vector<ScopeCol> cols;
+    bool hasRowid = false;
+    bool ordered = false;  // an inline view that provides bde_rn
 };
 
 struct Scope {
-  std::vector<ScopeItem> items;
-  Scope* parent = nullptr;
+    std::vector<ScopeItem> items;
+    Scope* parent = nullptr;
 };
 
 // The item of a table or view as a query block names it (an empty sqlAlias: bare columns).
@@ -55,17 +55,17 @@ ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitA
 enum class Lit { None, Num, Str, Null };
 
 struct Val {
-  std::string sql;
-  SqlType t;
-  Lit lit = Lit::None;
-  std::string litText;
+    std::string sql;
+    SqlType t;
+    Lit lit = Lit::None;
+    std::string litText;
 };
 
 // A query's SQLite text and result columns.
 struct QOut {
-  std::string sql;
-  std::vector<OutColumn> cols;
-  bool ordered = false;  // provides the hidden column bde_rn that keeps its order
+    std::string sql;
+    std::vector<OutColumn> cols;
+    bool ordered = false;  // provides the hidden column bde_rn that keeps its order
 };
 
 // Oracle's implicit conversions (expressions.cpp). Each fails with ORA-00932 where Oracle's does.
@@ -88,20 +88,20 @@ class Expressions;
 
 // One call of a built-in function, as its handler sees it.
 struct BuiltinCall {
-  Expressions& exprs;
-  const Expr& e;
-  Scope& sc;
-  const std::string& name;  // the function's name
-  size_t argc;
-  Val arg(size_t i) const;  // the i-th argument translated
+    Expressions& exprs;
+    const Expr& e;
+    Scope& sc;
+    const std::string& name;  // the function's name
+    size_t argc;
+    Val arg(size_t i) const;  // the i-th argument translated
 };
 
 struct Builtin {
-  const char* name;
-  unsigned char minArgs, maxArgs;
-  bool aggregate;  // MAX, MIN, SUM, AVG, COUNT: make a query block an aggregate one
-  bool star;       // accepts (*)
-  Val (*handler)(const BuiltinCall& call);  // called with an argument count in range
+    const char* name;
+    unsigned char minArgs, maxArgs;
+    bool aggregate;                           // MAX, MIN, SUM, AVG, COUNT: make a query block an aggregate one
+    bool star;                                // accepts (*)
+    Val (*handler)(const BuiltinCall& call);  // called with an argument count in range
 };
 
 // The entry of an unqualified function name; null when there is none.
@@ -113,76 +113,76 @@ bool hasAggregate(const Expr* e);
 class Queries;
 
 class Expressions {
- public:
-  Expressions(const std::string& src, const Catalog& cat, const SessionInfo& ses, Queries& queries)
-      : src_(src), cat_(cat), ses_(ses), queries_(queries) {}
+public:
+    Expressions(const std::string& src, const Catalog& cat, const SessionInfo& ses, Queries& queries)
+        : src_(src), cat_(cat), ses_(ses), queries_(queries) {}
 
-  std::vector<std::string> params;  // names as first written, in order
-  std::map<std::string, int> paramIndex;
+    std::vector<std::string> params;  // names as first written, in order
+    std::map<std::string, int> paramIndex;
 
-  Val expr(const Expr& e, Scope& sc);
-  // The parameter of that name, numbered on first sight.
-  Val param(const std::string& name);
-  // A condition of the WHERE of the query block of `sc`: the items of `sc` it names go to
-  // `used`, the one it marks with (+) to `outer` (null when none).
-  Val condition(const Expr& c, Scope& sc, std::set<const ScopeItem*>& used, const ScopeItem*& outer);
-  // The name Oracle gives a select item without an alias: a column its own, else the text.
-  std::string exprName(const Expr& e) const;
+    Val expr(const Expr& e, Scope& sc);
+    // The parameter of that name, numbered on first sight.
+    Val param(const std::string& name);
+    // A condition of the WHERE of the query block of `sc`: the items of `sc` it names go to
+    // `used`, the one it marks with (+) to `outer` (null when none).
+    Val condition(const Expr& c, Scope& sc, std::set<const ScopeItem*>& used, const ScopeItem*& outer);
+    // The name Oracle gives a select item without an alias: a column its own, else the text.
+    std::string exprName(const Expr& e) const;
 
- private:
-  const std::string& src_;
-  const Catalog& cat_;
-  const SessionInfo& ses_;
-  Queries& queries_;
-  std::map<const Expr*, std::string> resolvedName_;
-  std::set<const ScopeItem*>* usedItems_ = nullptr;  // items a condition refers to
-  const ScopeItem* outerItem_ = nullptr;             // the item marked (+) in a condition
-  Scope* outerScope_ = nullptr;
+private:
+    const std::string& src_;
+    const Catalog& cat_;
+    const SessionInfo& ses_;
+    Queries& queries_;
+    std::map<const Expr*, std::string> resolvedName_;
+    std::set<const ScopeItem*>* usedItems_ = nullptr;  // items a condition refers to
+    const ScopeItem* outerItem_ = nullptr;             // the item marked (+) in a condition
+    Scope* outerScope_ = nullptr;
 
-  bool findColumn(Scope& sc, const std::string& name, Val& out, bool local = false);
-  const ScopeItem* findItem(Scope& sc, const std::string& alias, Scope** where);
-  void noteUse(const ScopeItem* it, Scope* s);
-  Val columnOf(const ScopeItem& it, Scope* s, const std::string& col, const std::vector<std::string>& parts);
-  Routine* lookupRoutine(const std::vector<std::string>& parts);
-  Val sequence(const std::string& schema, const std::string& name, const std::string& op);
-  Val routineCall(Routine* r, const std::vector<std::string>& parts, std::vector<Val> args);
-  Val name(const Expr& e, Scope& sc);
-  Val func(const Expr& e, Scope& sc);
+    bool findColumn(Scope& sc, const std::string& name, Val& out, bool local = false);
+    const ScopeItem* findItem(Scope& sc, const std::string& alias, Scope** where);
+    void noteUse(const ScopeItem* it, Scope* s);
+    Val columnOf(const ScopeItem& it, Scope* s, const std::string& col, const std::vector<std::string>& parts);
+    Routine* lookupRoutine(const std::vector<std::string>& parts);
+    Val sequence(const std::string& schema, const std::string& name, const std::string& op);
+    Val routineCall(Routine* r, const std::vector<std::string>& parts, std::vector<Val> args);
+    Val name(const Expr& e, Scope& sc);
+    Val func(const Expr& e, Scope& sc);
 };
 
 class Queries {
- public:
-  Queries(const Catalog& cat, const SessionInfo& ses, Expressions& exprs) : cat_(cat), ses_(ses), exprs_(exprs) {}
+public:
+    Queries(const Catalog& cat, const SessionInfo& ses, Expressions& exprs) : cat_(cat), ses_(ses), exprs_(exprs) {}
 
-  QOut query(const Query& q, Scope* parent, bool inlineView);
-  // INSERT, UPDATE or DELETE: its SQLite text and the table it changes.
-  void dml(const Stmt& st, std::string& sql, std::string& tSchema, std::string& tName);
-  // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
-  static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
+    QOut query(const Query& q, Scope* parent, bool inlineView);
+    // INSERT, UPDATE or DELETE: its SQLite text and the table it changes.
+    void dml(const Stmt& st, std::string& sql, std::string& tSchema, std::string& tName);
+    // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
+    static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
 
- private:
-  const Catalog& cat_;
-  const SessionInfo& ses_;
-  Expressions& exprs_;
-  int aliasCounter_ = 0;
+private:
+    const Catalog& cat_;
+    const SessionInfo& ses_;
+    Expressions& exprs_;
+    int aliasCounter_ = 0;
 
-  const CatObject* resolveObject(const std::vector<std::string>& name, bool dataOnly);
-  QOut block(const Query& q, Scope* parent, bool inlineView);
-  QOut compound(const Query& q, Scope* parent, bool inlineView);
-  void addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
-                   std::vector<std::string>& values);
+    const CatObject* resolveObject(const std::vector<std::string>& name, bool dataOnly);
+    QOut block(const Query& q, Scope* parent, bool inlineView);
+    QOut compound(const Query& q, Scope* parent, bool inlineView);
+    void addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
+                     std::vector<std::string>& values);
 };
 
 // The translation of one text.
 class Translator {
- public:
-  Translator(const std::string& src, const Catalog& cat, const SessionInfo& ses)
-      : exprs(src, cat, ses, queries), queries(cat, ses, exprs) {}
-  Translator(const Translator&) = delete;
-  Translator& operator=(const Translator&) = delete;
+public:
+    Translator(const std::string& src, const Catalog& cat, const SessionInfo& ses)
+        : exprs(src, cat, ses, queries), queries(cat, ses, exprs) {}
+    Translator(const Translator&) = delete;
+    Translator& operator=(const Translator&) = delete;
 
-  Expressions exprs;
-  Queries queries;
+    Expressions exprs;
+    Queries queries;
 };
 
 }  // namespace translator

@@ -3,13 +3,16 @@
 */
 #include "cx/cxEdit.h"
 
-std::string TcxCustomEditProperties::DisplayText(const Variant&, const std::string& fieldText) const { return fieldText; }
+std::string TcxCustomEditProperties::DisplayText(const Variant&, const std::string& fieldText) const {
+    return fieldText;
+}
 
 namespace {
 
 // Values compare as their texts, so a check box of "1"/"0" matches a number field.
 bool SameValue(const Variant& a, const Variant& b) {
-    if (a.IsNull() || a.IsEmpty() || b.IsNull() || b.IsEmpty()) return (a.IsNull() || a.IsEmpty()) == (b.IsNull() || b.IsEmpty());
+    if (a.IsNull() || a.IsEmpty() || b.IsNull() || b.IsEmpty())
+        return (a.IsNull() || a.IsEmpty()) == (b.IsNull() || b.IsEmpty());
     if (a.IsNumeric() && b.IsNumeric()) return a.AsFloat() == b.AsFloat();
     return a.AsString() == b.AsString();
 }

@@ -82,9 +82,7 @@ TcxGrid::~TcxGrid() {
     }
 }
 
-TcxCustomGridView* TcxGrid::ActiveView() const {
-    return FLevels.Count() > 0 ? FLevels.Items(0)->GridView() : nullptr;
-}
+TcxCustomGridView* TcxGrid::ActiveView() const { return FLevels.Count() > 0 ? FLevels.Items(0)->GridView() : nullptr; }
 
 void TcxGrid::ViewGone_(TcxCustomGridView* view) {
     FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());

@@ -139,7 +139,8 @@ void TcxDataSummary::Compute() const {
             continue;
         }
         TField* f = !item->FieldName.empty() ? ds->FindField(item->FieldName)
-                    : item->Column() ? item->Column()->DataBinding()->Field() : nullptr;
+                    : item->Column()         ? item->Column()->DataBinding()->Field()
+                                             : nullptr;
         if (!f) continue;
         double total = 0, low = 0, high = 0;
         int counted = 0;

@@ -88,7 +88,9 @@ bool TcxGridDataRow::Focused() const { return FView->DataController()->FocusedRe
 
 Variant TcxGridDataRow::Values(int itemIndex) const { return FView->DataController()->Values(FIndex, itemIndex); }
 
-std::string TcxGridDataRow::DisplayTexts(int itemIndex) const { return FView->DataController()->DisplayTexts(FIndex, itemIndex); }
+std::string TcxGridDataRow::DisplayTexts(int itemIndex) const {
+    return FView->DataController()->DisplayTexts(FIndex, itemIndex);
+}
 
 bool TcxGridTableDataCellViewInfo::Focused() const {
     return FRow.Focused() && FItem->GridView() && FItem->Index() == FItem->GridView()->FocusedColumnIndex_();
@@ -141,7 +143,8 @@ void TcxGridTableView::RemoveColumn_(TcxGridColumn* column) {
     int index = (int)(it - FColumns.begin());
     FColumns.erase(it);
     if (FDataController) FDataController->Summary()->FooterSummaryItems()->ColumnGone_(column);
-    if (FFocusedColumn > index || FFocusedColumn >= (int)FColumns.size()) FFocusedColumn = std::max(0, FFocusedColumn - 1);
+    if (FFocusedColumn > index || FFocusedColumn >= (int)FColumns.size())
+        FFocusedColumn = std::max(0, FFocusedColumn - 1);
     Changed();
 }
 
@@ -282,7 +285,8 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
         canvas.Brush()->Color = clBtnShadow;
         restoreFont();
         canvas.Font()->SetColor(clBtnFace);
-        cx.DrawText(cxGetResourceString("cxSGridGroupByBoxCaption"), Rect(bounds.Left, l.groupTop, bounds.Right, l.groupBottom), taLeftJustify);
+        cx.DrawText(cxGetResourceString("cxSGridGroupByBoxCaption"),
+                    Rect(bounds.Left, l.groupTop, bounds.Right, l.groupBottom), taLeftJustify);
     }
     if (OptionsView.Header) {
         int x = bounds.Left;
@@ -290,7 +294,8 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
         restoreFont();
         canvas.Font()->SetColor(clBtnText);
         for (size_t i = 0; i < visible.size(); ++i) {
-            cx.DrawText(visible[i]->Caption, Rect(x, l.headerTop, x + widths[i], l.headerBottom), visible[i]->HeaderAlignmentHorz);
+            cx.DrawText(visible[i]->Caption, Rect(x, l.headerTop, x + widths[i], l.headerBottom),
+                        visible[i]->HeaderAlignmentHorz);
             x += widths[i];
         }
     }
@@ -299,7 +304,8 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
         canvas.Brush()->Color = grid ? grid->Color() : clWindow;
         restoreFont();
         canvas.Font()->SetColor(clGrayText);
-        cx.DrawText(cxGetResourceString("cxSGridNoDataInfo"), Rect(bounds.Left, l.dataTop, bounds.Right, l.dataTop + l.rowHeight), taCenter);
+        cx.DrawText(cxGetResourceString("cxSGridNoDataInfo"),
+                    Rect(bounds.Left, l.dataTop, bounds.Right, l.dataTop + l.rowHeight), taCenter);
     }
     int y = l.dataTop;
     for (int r = FTopRow; r < rows && y + l.rowHeight <= l.dataBottom; ++r, y += l.rowHeight) {
@@ -464,7 +470,8 @@ bool TcxGridTableView::Query_(ws_query& q) {
         }
         case WS_Q_CELL_CHECKED: {
             TcxGridColumn* c = VisibleColumns(q.index2);
-            if (!c || !c->CheckBoxProperties() || q.index < 0 || q.index >= FDataController->RecordCount()) return false;
+            if (!c || !c->CheckBoxProperties() || q.index < 0 || q.index >= FDataController->RecordCount())
+                return false;
             q.value = c->CheckBoxProperties()->State(FDataController->Values(q.index, c->Index()));
             return true;
         }
@@ -482,6 +489,4 @@ bool TcxGridTableView::Query_(ws_query& q) {
     }
 }
 
-TcxGridDBColumn* TcxGridDBTableView::CreateColumn() {
-    return new TcxGridDBColumn(Owner() ? Owner() : this, this);
-}
+TcxGridDBColumn* TcxGridDBTableView::CreateColumn() { return new TcxGridDBColumn(Owner() ? Owner() : this, this); }

@@ -16,8 +16,16 @@ std::string Unescape(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
-            if (text[i + 1] == 'n') { out += '\n'; ++i; continue; }
-            if (text[i + 1] == '\\') { out += '\\'; ++i; continue; }
+            if (text[i + 1] == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == '\\') {
+                out += '\\';
+                ++i;
+                continue;
+            }
         }
         out += text[i];
     }
@@ -91,8 +99,7 @@ void TcxLocalizer::SetLanguageIndex(int index) {
 void TcxLocalizer::SetActive(bool value) {
     if (value == FActive) return;
     if (value) {
-        if (FLanguages.empty())
-            throw EcxLocalizerError("The localizer has no language: load a translation file first");
+        if (FLanguages.empty()) throw EcxLocalizerError("The localizer has no language: load a translation file first");
         FActive = true;
         Apply();
     } else {
@@ -114,6 +121,5 @@ void TcxLocalizer::Apply() {
     cxResetResourceStrings();
     const int index = LanguageIndex();
     if (index < 0) return;
-    for (const auto& [key, text] : FLanguages[static_cast<std::size_t>(index)].Texts)
-        cxSetResourceString(key, text);
+    for (const auto& [key, text] : FLanguages[static_cast<std::size_t>(index)].Texts) cxSetResourceString(key, text);
 }

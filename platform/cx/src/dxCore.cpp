@@ -84,8 +84,7 @@ void dxFinalize() {
 
 bool dxInitialized() { return gLoader && gLoader->Initialized; }
 
-void dxUnitsLoaderAddUnit(const std::string& name, std::function<void()> initialize,
-                          std::function<void()> finalize) {
+void dxUnitsLoaderAddUnit(const std::string& name, std::function<void()> initialize, std::function<void()> finalize) {
     TUnitsLoader& loader = Loader();
     loader.Units.push_back({name, std::move(initialize), std::move(finalize), false});
     if (loader.Initialized) StartUnit(loader.Units.back());
@@ -101,8 +100,7 @@ bool dxCoreUnloadCheck() {
             StopUnits(*gLoader);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     delete gLoader;
     gLoader = nullptr;

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rtl/SysUtils.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

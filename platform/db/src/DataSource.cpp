@@ -39,9 +39,7 @@ void TDataSource::Edit() {
     if (FAutoEdit && FDataSet && FState == dsBrowse) FDataSet->Edit();
 }
 
-void TDataSource::UpdateState() {
-    SetState(FEnabled && FDataSet ? FDataSet->State() : dsInactive);
-}
+void TDataSource::UpdateState() { SetState(FEnabled && FDataSet ? FDataSet->State() : dsInactive); }
 
 void TDataSource::SetState(TDataSetState value) {
     if (FState == value) return;
@@ -71,7 +69,10 @@ void TDataSource::DataEvent_(TDataEvent event, TField* field, int info) {
         case deFieldChange:
             if (OnDataChange) OnDataChange(this, field);
             break;
-        case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
+        case deRecordChange:
+        case deDataSetChange:
+        case deDataSetScroll:
+        case deLayoutChange:
             if (OnDataChange) OnDataChange(this, nullptr);
             break;
         case deUpdateRecord:
@@ -152,7 +153,8 @@ void TDataLink::DataEvent_(TDataEvent event, TField* field, int info) {
     }
     if (!FActive) return;
     switch (event) {
-        case deFieldChange: case deRecordChange:
+        case deFieldChange:
+        case deRecordChange:
             if (!FUpdating) RecordChanged(field);
             break;
         case deDataSetChange:

@@ -10,9 +10,7 @@
 
 // ---- errors -----------------------------------------------------------------------------------
 
-EDBEngineError::EDBEngineError(TDBError error) : EDatabaseError(error.Message) {
-    FErrors.push_back(std::move(error));
-}
+EDBEngineError::EDBEngineError(TDBError error) : EDatabaseError(error.Message) { FErrors.push_back(std::move(error)); }
 
 namespace {
 
@@ -170,8 +168,8 @@ void TDatabase::DoConnect() {
     }
     const std::string path = FParams->Values("SERVER NAME");
     if (path.empty())
-        throw EDatabaseError(ErrorText("Cannot connect to database '" + FDatabaseName +
-                                       "': the parameter SERVER NAME is missing"));
+        throw EDatabaseError(
+            ErrorText("Cannot connect to database '" + FDatabaseName + "': the parameter SERVER NAME is missing"));
     bde_conn* conn = nullptr;
     if (bde_open(path.c_str(), user.c_str(), password.c_str(), &conn) != BDE_OK) {
         TDBError error = LastError(conn, "Cannot connect to database '" + FDatabaseName + "'");

@@ -7,9 +7,9 @@
 */
 #include "db/DB.h"
 
+#include "ValueConvert.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
-#include "ValueConvert.h"
 
 namespace {
 
@@ -22,19 +22,29 @@ bool IsText(const Variant& v) { return VarIsStr(v); }
 Variant ConvertToFieldType(const Variant& value, TFieldType type) {
     if (value.IsNull() || value.IsEmpty()) return value;
     switch (type) {
-        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
-            return Variant(value.AsString());
-        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftFmtMemo: return Variant(value.AsString());
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
             if (VarIsStr(value)) return Variant(StrToInt(Trim(value.AsString())));
             return Variant(value.AsInteger());
         case ftLargeint:
             if (VarIsStr(value)) return Variant(static_cast<long long>(StrToInt64(Trim(value.AsString()))));
             return Variant(static_cast<long long>(value.AsInt64()));
         case ftBoolean: return Variant(value.AsBoolean());
-        case ftFloat: case ftCurrency: case ftBCD:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
             if (VarIsStr(value)) return Variant(StrToFloat(value.AsString()));
             return Variant(value.AsFloat());
-        case ftDate: case ftTime: case ftDateTime:
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
             if (VarIsStr(value)) return Variant(StrToDateTime(Trim(value.AsString())));
             return Variant(value.AsDateTime());
         default: return value;
@@ -150,9 +160,7 @@ void TStringField::SetAsString(const std::string& value) { SetData(Convert(Varia
 double TStringField::AsFloat() const { return IsNull() ? 0.0 : StrToFloat(AsString()); }
 int TStringField::AsInteger() const { return IsNull() ? 0 : StrToInt(AsString()); }
 std::int64_t TStringField::AsLargeInt() const { return IsNull() ? 0 : StrToInt64(AsString()); }
-TDateTime TStringField::AsDateTime() const {
-    return IsNull() ? TDateTime(0.0) : StrToDateTime(AsString());
-}
+TDateTime TStringField::AsDateTime() const { return IsNull() ? TDateTime(0.0) : StrToDateTime(AsString()); }
 
 // ---- numeric fields ---------------------------------------------------------------------------
 
@@ -244,8 +252,7 @@ std::string TMemoField::GetText(const Variant& value, bool display) const {
 // ---- TFields ----------------------------------------------------------------------------------
 
 TField* TFields::Fields(int index) const {
-    if (index < 0 || index >= Count())
-        ListIndexError(index);
+    if (index < 0 || index >= Count()) ListIndexError(index);
     return FList[static_cast<std::size_t>(index)].get();
 }
 

@@ -8,24 +8,30 @@
 
 #include <utility>
 
-#include "rtl/SysUtils.h"
 #include "ValueConvert.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
 bool IsNameChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$' || c == '#' || c >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c == '#' || c >= 0x80;
 }
 
 TFieldType TypeOfValue(const Variant& value) {
     if (VarIsArray(value)) return ftBlob;
     switch (VarType(value) & varTypeMask) {
         case varString: return ftString;
-        case varSmallint: case varShortInt: case varByte: case varWord: case varInteger:
-            return ftInteger;
-        case varLongWord: case varInt64: return ftLargeint;
-        case varSingle: case varDouble: case varCurrency: return ftFloat;
+        case varSmallint:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varInteger: return ftInteger;
+        case varLongWord:
+        case varInt64: return ftLargeint;
+        case varSingle:
+        case varDouble:
+        case varCurrency: return ftFloat;
         case varDate: return ftDateTime;
         case varBoolean: return ftBoolean;
         default: return ftUnknown;
@@ -114,8 +120,7 @@ void TParams::AssignValues(const TParams& source) {
 }
 
 TParam* TParams::Items(int index) const {
-    if (index < 0 || index >= Count())
-        ListIndexError(index);
+    if (index < 0 || index >= Count()) ListIndexError(index);
     return FItems[static_cast<std::size_t>(index)].get();
 }
 

@@ -30,23 +30,37 @@ int BindValue(bde_stmt* stmt, int index, const Variant& value, TFieldType type) 
         return bde_bind_blob(stmt, index, text.data(), static_cast<int>(text.size()));
     };
     switch (type) {
-        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
-            return bindText();
-        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-            return bde_bind_int64(stmt, index, value.AsInt64());
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftFmtMemo: return bindText();
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint: return bde_bind_int64(stmt, index, value.AsInt64());
         case ftBoolean: return bde_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
-        case ftFloat: case ftCurrency: case ftBCD: return bde_bind_double(stmt, index, value.AsFloat());
-        case ftDate: case ftTime: case ftDateTime:
-            return bde_bind_datetime(stmt, index, value.AsDateTime());
-        case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
-            return bindBlob();
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD: return bde_bind_double(stmt, index, value.AsFloat());
+        case ftDate:
+        case ftTime:
+        case ftDateTime: return bde_bind_datetime(stmt, index, value.AsDateTime());
+        case ftBlob:
+        case ftGraphic:
+        case ftBytes:
+        case ftVarBytes:
+        case ftTypedBinary: return bindBlob();
         default: break;
     }
     if (VarIsArray(value)) return bindBlob();
     switch (VarType(value) & varTypeMask) {
         case varString: return bindText();
         case varBoolean: return bde_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
-        case varSingle: case varDouble: case varCurrency: return bde_bind_double(stmt, index, value.AsFloat());
+        case varSingle:
+        case varDouble:
+        case varCurrency: return bde_bind_double(stmt, index, value.AsFloat());
         case varDate: return bde_bind_datetime(stmt, index, value.AsDateTime());
         default: return bde_bind_int64(stmt, index, value.AsInt64());
     }
@@ -354,7 +368,8 @@ void TQuery::InternalOpen() {
                 continue;
             }
             switch (types[static_cast<std::size_t>(c)]) {
-                case BDE_COL_TEXT: case BDE_COL_MEMO: {
+                case BDE_COL_TEXT:
+                case BDE_COL_MEMO: {
                     const char* text = bde_column_text(FStmt, c);
                     const std::size_t len = text ? std::strlen(text) : 0;
                     cell.K = Cell::Text;
@@ -362,9 +377,18 @@ void TQuery::InternalOpen() {
                     cell.Len = static_cast<std::uint32_t>(len);
                     break;
                 }
-                case BDE_COL_INTEGER: cell.K = Cell::Int32; cell.I = bde_column_int64(FStmt, c); break;
-                case BDE_COL_LARGEINT: cell.K = Cell::Int64; cell.I = bde_column_int64(FStmt, c); break;
-                case BDE_COL_DATETIME: cell.K = Cell::DateTime; cell.D = bde_column_datetime(FStmt, c); break;
+                case BDE_COL_INTEGER:
+                    cell.K = Cell::Int32;
+                    cell.I = bde_column_int64(FStmt, c);
+                    break;
+                case BDE_COL_LARGEINT:
+                    cell.K = Cell::Int64;
+                    cell.I = bde_column_int64(FStmt, c);
+                    break;
+                case BDE_COL_DATETIME:
+                    cell.K = Cell::DateTime;
+                    cell.D = bde_column_datetime(FStmt, c);
+                    break;
                 case BDE_COL_BLOB: {
                     int size = 0;
                     const void* data = bde_column_blob(FStmt, c, &size);
@@ -375,7 +399,10 @@ void TQuery::InternalOpen() {
                     break;
                 }
                 case BDE_COL_NUMBER:
-                default: cell.K = Cell::Double; cell.D = bde_column_double(FStmt, c); break;
+                default:
+                    cell.K = Cell::Double;
+                    cell.D = bde_column_double(FStmt, c);
+                    break;
             }
         }
         AddFetchedRecord_(cells);
@@ -469,6 +496,5 @@ void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) 
         p->SetValue(value);
     }
     q.ExecSQL();
-    if (q.RowsAffected() != 1)
-        throw EDatabaseError(ErrorText("Update failed"));
+    if (q.RowsAffected() != 1) throw EDatabaseError(ErrorText("Update failed"));
 }

@@ -18,7 +18,8 @@ TppCustomText::TppCustomText(TComponent* AOwner) : TppComponent(AOwner), FFont(s
 
 TppCustomText::~TppCustomText() = default;
 
-void TppCustomText::PrintLine(const TppPrintContext& context, int bandTop, int lineOffset, const std::string& line) const {
+void TppCustomText::PrintLine(const TppPrintContext& context, int bandTop, int lineOffset,
+                              const std::string& line) const {
     const int left = context.Left + ppToDevice(Left);
     const int width = ppToDevice(Width);
     const int cw = std::max(1, ppCharWidth(*FFont));
@@ -27,7 +28,9 @@ void TppCustomText::PrintLine(const TppPrintContext& context, int bandTop, int l
     const int fits = width / cw;
     if (!AutoSize && (int)Utf8Length(text) > fits) text = Utf8Substr(text, 0, std::max(0, fits));
     const int w = (int)Utf8Length(text) * cw;
-    const int x = Alignment == taRightJustify ? left + width - w : Alignment == taCenter ? left + (width - w) / 2 : left;
+    const int x = Alignment == taRightJustify ? left + width - w
+                  : Alignment == taCenter     ? left + (width - w) / 2
+                                              : left;
     const int y = bandTop + ppToDevice(Top) + lineOffset;
     ws_dc_set_font(context.DC, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), ColorToRGB(FFont->Color()));
     ws_dc_text_out(context.DC, x, y, text.c_str(), 0);
@@ -44,7 +47,9 @@ std::string TppDBText::FieldText() const {
     return f ? f->DisplayText() : "";
 }
 
-void TppDBText::Print_(const TppPrintContext& context, int bandTop) const { PrintLine(context, bandTop, 0, FieldText()); }
+void TppDBText::Print_(const TppPrintContext& context, int bandTop) const {
+    PrintLine(context, bandTop, 0, FieldText());
+}
 
 std::vector<std::string> TppDBMemo::Lines() const {
     const int perLine = std::max(1, ppToDevice(Width) / std::max(1, ppCharWidth(*Font())));
@@ -117,9 +122,12 @@ std::string TppSystemVariable::Text(const TppPrintContext& context) const {
     switch (VarType) {
         case vtPrintDateTime: return DisplayFormat.empty() ? DateTimeToStr(at) : at.FormatString(DisplayFormat);
         case vtDate: return DisplayFormat.empty() ? DateToStr(at) : at.FormatString(DisplayFormat);
-        case vtPageNo: return DisplayFormat.empty() ? std::to_string(context.PageNo) : FormatFloat(DisplayFormat, context.PageNo);
+        case vtPageNo:
+            return DisplayFormat.empty() ? std::to_string(context.PageNo) : FormatFloat(DisplayFormat, context.PageNo);
     }
     return "";
 }
 
-void TppSystemVariable::Print_(const TppPrintContext& context, int bandTop) const { PrintLine(context, bandTop, 0, Text(context)); }
+void TppSystemVariable::Print_(const TppPrintContext& context, int bandTop) const {
+    PrintLine(context, bandTop, 0, Text(context));
+}

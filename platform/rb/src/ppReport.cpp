@@ -87,7 +87,9 @@ void TppBand::SetReport(TppReport* report) {
     if (FReport) Attach(FReport);
 }
 
-void TppBand::RemoveObject_(TppComponent* c) { FObjects.erase(std::remove(FObjects.begin(), FObjects.end(), c), FObjects.end()); }
+void TppBand::RemoveObject_(TppComponent* c) {
+    FObjects.erase(std::remove(FObjects.begin(), FObjects.end(), c), FObjects.end());
+}
 
 int TppBand::PrintHeight_() const {
     if (!Visible) return 0;
@@ -159,7 +161,8 @@ namespace {
 
 ws_hwnd OwnerWindow(const TComponent* c) {
     for (; c; c = c->Owner())
-        if (auto* control = dynamic_cast<const TControl*>(c); control && control->HandleAllocated()) return control->WindowHandle();
+        if (auto* control = dynamic_cast<const TControl*>(c); control && control->HandleAllocated())
+            return control->WindowHandle();
     return 0;
 }
 

@@ -54,8 +54,7 @@ void* TComponent::operator new(std::size_t size) { return ::operator new(size); 
 void TComponent::operator delete(void* p) { ::operator delete(p); }
 
 TComponent* TComponent::Components(int index) const {
-    if (index < 0 || index >= (int)FComponents.size())
-        ListIndexError(index);
+    if (index < 0 || index >= (int)FComponents.size()) ListIndexError(index);
     return FComponents[index];
 }
 
@@ -100,8 +99,7 @@ void TComponent::SetName(const std::string& name) {
     if (name == FName) return;
     if (FOwner && !name.empty()) {
         TComponent* other = FOwner->FindComponent(name);
-        if (other && other != this)
-            throw EComponentError("A component named " + name + " already exists");
+        if (other && other != this) throw EComponentError("A component named " + name + " already exists");
     }
     FName = name;
 }

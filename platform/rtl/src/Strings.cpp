@@ -17,8 +17,7 @@ std::string IntToStr(int value) { return std::to_string(value); }
 std::string IntToStr(long value) { return std::to_string(value); }
 std::string IntToStr(long long value) { return std::to_string(value); }
 
-std::string IntToHex(long long value, int digits)
-{
+std::string IntToHex(long long value, int digits) {
     static const char hex[] = "0123456789ABCDEF";
     auto u = static_cast<unsigned long long>(value);
     std::string s;
@@ -26,20 +25,16 @@ std::string IntToHex(long long value, int digits)
         s.insert(s.begin(), hex[u & 0xF]);
         u >>= 4;
     } while (u != 0);
-    if (static_cast<int>(s.size()) < digits)
-        s.insert(0, digits - s.size(), '0');
+    if (static_cast<int>(s.size()) < digits) s.insert(0, digits - s.size(), '0');
     return s;
 }
 
-bool TryStrToInt64(const std::string& text, std::int64_t& value)
-{
+bool TryStrToInt64(const std::string& text, std::int64_t& value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && static_cast<unsigned char>(text[i]) <= ' ')
-        ++i;
+    while (i < n && static_cast<unsigned char>(text[i]) <= ' ') ++i;
     bool negative = false;
-    if (i < n && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
+    if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     unsigned base = 10;
     if (i < n && text[i] == '$') {
         base = 16;
@@ -48,8 +43,7 @@ bool TryStrToInt64(const std::string& text, std::int64_t& value)
         base = 16;
         i += 2;
     }
-    if (i == n)
-        return false;
+    if (i == n) return false;
     // Decimal text must fit the signed range; hexadecimal text may use all 64 bits.
     const unsigned long long limit =
         base == 16 ? ULLONG_MAX : (negative ? 9223372036854775808ULL : 9223372036854775807ULL);
@@ -61,8 +55,7 @@ bool TryStrToInt64(const std::string& text, std::int64_t& value)
         else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
         else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
         else return false;
-        if (acc > (limit - d) / base)
-            return false;
+        if (acc > (limit - d) / base) return false;
         acc = acc * base + d;
     }
     // Hexadecimal above the signed range wraps to two's complement, as the VCL reads $FFFF...
@@ -70,60 +63,54 @@ bool TryStrToInt64(const std::string& text, std::int64_t& value)
     return true;
 }
 
-bool TryStrToInt(const std::string& text, int& value)
-{
+bool TryStrToInt(const std::string& text, int& value) {
     std::int64_t v = 0;
-    if (!TryStrToInt64(text, v))
-        return false;
+    if (!TryStrToInt64(text, v)) return false;
     const bool hex = text.find('$') != std::string::npos || text.find("0x") != std::string::npos ||
                      text.find("0X") != std::string::npos;
     if (hex && v >= 0 && v <= 0xFFFFFFFFLL)
         v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));  // $FFFFFFFF is -1
-    if (v < INT_MIN || v > INT_MAX)
-        return false;
+    if (v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }
 
-int StrToInt(const std::string& text)
-{
+int StrToInt(const std::string& text) {
     int v = 0;
-    if (!TryStrToInt(text, v))
-        throw EConvertError("'" + text + "' is not a valid integer value");
+    if (!TryStrToInt(text, v)) throw EConvertError("'" + text + "' is not a valid integer value");
     return v;
 }
 
-int StrToIntDef(const std::string& text, int def)
-{
+int StrToIntDef(const std::string& text, int def) {
     int v = 0;
     return TryStrToInt(text, v) ? v : def;
 }
 
-std::int64_t StrToInt64(const std::string& text)
-{
+std::int64_t StrToInt64(const std::string& text) {
     std::int64_t v = 0;
-    if (!TryStrToInt64(text, v))
-        throw EConvertError("'" + text + "' is not a valid integer value");
+    if (!TryStrToInt64(text, v)) throw EConvertError("'" + text + "' is not a valid integer value");
     return v;
 }
 
-std::int64_t StrToInt64Def(const std::string& text, std::int64_t def)
-{
+std::int64_t StrToInt64Def(const std::string& text, std::int64_t def) {
     std::int64_t v = 0;
     return TryStrToInt64(text, v) ? v : def;
 }
 
-std::string BoolToStr(bool value, bool useBoolStrs)
-{
-    if (useBoolStrs)
-        return value ? "True" : "False";
+std::string BoolToStr(bool value, bool useBoolStrs) {
+    if (useBoolStrs) return value ? "True" : "False";
     return value ? "-1" : "0";
 }
 
-bool TryStrToBool(const std::string& text, bool& value)
-{
-    if (SameText(text, "True")) { value = true; return true; }
-    if (SameText(text, "False")) { value = false; return true; }
+bool TryStrToBool(const std::string& text, bool& value) {
+    if (SameText(text, "True")) {
+        value = true;
+        return true;
+    }
+    if (SameText(text, "False")) {
+        value = false;
+        return true;
+    }
     double d = 0;
     if (TryStrToFloat(text, d)) {
         value = d != 0;
@@ -132,11 +119,9 @@ bool TryStrToBool(const std::string& text, bool& value)
     return false;
 }
 
-bool StrToBool(const std::string& text)
-{
+bool StrToBool(const std::string& text) {
     bool v = false;
-    if (!TryStrToBool(text, v))
-        throw EConvertError("'" + text + "' is not a valid boolean value");
+    if (!TryStrToBool(text, v)) throw EConvertError("'" + text + "' is not a valid boolean value");
     return v;
 }
 
@@ -147,18 +132,15 @@ namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 template <typename F>
-std::string MapCodePoints(const std::string& s, F f)
-{
+std::string MapCodePoints(const std::string& s, F f) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
         const std::size_t start = pos;
         const char32_t cp = Utf8Next(s, pos);
         const char32_t mapped = f(cp);
-        if (mapped == cp)
-            out.append(s, start, pos - start);  // keeps invalid bytes as they are
-        else
-            Utf8Append(out, mapped);
+        if (mapped == cp) out.append(s, start, pos - start);  // keeps invalid bytes as they are
+        else Utf8Append(out, mapped);
     }
     return out;
 }
@@ -167,13 +149,11 @@ int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // Compares two texts by code point after mapping each through key; 0 when equal.
 template <typename F>
-int CompareBy(const std::u32string& a, const std::u32string& b, F key)
-{
+int CompareBy(const std::u32string& a, const std::u32string& b, F key) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t ka = key(a[i]), kb = key(b[i]);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
+        if (ka != kb) return ka < kb ? -1 : 1;
     }
     return Sign(static_cast<long long>(a.size()) - static_cast<long long>(b.size()));
 }
@@ -182,43 +162,36 @@ char32_t Primary(char32_t c) { return UnicodeBaseLetter(UnicodeUpper(c)); }
 
 }  // namespace
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
-std::string TrimLeft(const std::string& s)
-{
+std::string TrimLeft(const std::string& s) {
     std::size_t b = 0;
     while (b < s.size() && IsBlank(s[b])) ++b;
     return s.substr(b);
 }
 
-std::string TrimRight(const std::string& s)
-{
+std::string TrimRight(const std::string& s) {
     std::size_t e = s.size();
     while (e > 0 && IsBlank(s[e - 1])) --e;
     return s.substr(0, e);
 }
 
-std::string UpperCase(const std::string& s)
-{
+std::string UpperCase(const std::string& s) {
     std::string out = s;
     for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return out;
 }
 
-std::string LowerCase(const std::string& s)
-{
+std::string LowerCase(const std::string& s) {
     std::string out = s;
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
 }
 
@@ -227,105 +200,77 @@ std::string AnsiLowerCase(const std::string& s) { return MapCodePoints(s, Unicod
 
 int CompareStr(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
 
-int CompareText(const std::string& a, const std::string& b)
-{
-    return CompareStr(UpperCase(a), UpperCase(b));
-}
+int CompareText(const std::string& a, const std::string& b) { return CompareStr(UpperCase(a), UpperCase(b)); }
 
-bool SameText(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(const std::string& a, const std::string& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
-int AnsiCompareText(const std::string& a, const std::string& b)
-{
+int AnsiCompareText(const std::string& a, const std::string& b) {
     const std::u32string ua = Utf8Decode(a), ub = Utf8Decode(b);
-    if (const int r = CompareBy(ua, ub, Primary))
-        return r;
+    if (const int r = CompareBy(ua, ub, Primary)) return r;
     return CompareBy(ua, ub, UnicodeUpper);  // accents decide last
 }
 
-int AnsiCompareStr(const std::string& a, const std::string& b)
-{
+int AnsiCompareStr(const std::string& a, const std::string& b) {
     const std::u32string ua = Utf8Decode(a), ub = Utf8Decode(b);
-    if (const int r = CompareBy(ua, ub, Primary))
-        return r;
-    if (const int r = CompareBy(ua, ub, UnicodeUpper))
-        return r;
+    if (const int r = CompareBy(ua, ub, Primary)) return r;
+    if (const int r = CompareBy(ua, ub, UnicodeUpper)) return r;
     // Only case differs: lower case first.
     for (std::size_t i = 0; i < ua.size(); ++i)
-        if (ua[i] != ub[i])
-            return UnicodeLower(ua[i]) == ua[i] ? -1 : 1;
+        if (ua[i] != ub[i]) return UnicodeLower(ua[i]) == ua[i] ? -1 : 1;
     return 0;
 }
 
-bool AnsiSameText(const std::string& a, const std::string& b)
-{
+bool AnsiSameText(const std::string& a, const std::string& b) {
     return CompareBy(Utf8Decode(a), Utf8Decode(b), UnicodeUpper) == 0;
 }
 
 bool AnsiSameStr(const std::string& a, const std::string& b) { return a == b; }
 
-int PosEx(const std::string& sub, const std::string& s, int offset)
-{
-    if (sub.empty() || offset < 1)
-        return 0;
+int PosEx(const std::string& sub, const std::string& s, int offset) {
+    if (sub.empty() || offset < 1) return 0;
     const std::size_t from = Utf8ByteOffset(s, static_cast<std::size_t>(offset - 1));
     const std::size_t at = s.find(sub, from);
-    if (at == std::string::npos)
-        return 0;
+    if (at == std::string::npos) return 0;
     return static_cast<int>(Utf8CharIndex(s, at)) + 1;
 }
 
 int Pos(const std::string& sub, const std::string& s) { return PosEx(sub, s, 1); }
 
-std::string Copy(const std::string& s, int index, int count)
-{
-    if (count <= 0)
-        return {};
-    if (index < 1)
-        index = 1;
+std::string Copy(const std::string& s, int index, int count) {
+    if (count <= 0) return {};
+    if (index < 1) index = 1;
     return Utf8Substr(s, static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
 }
 
-void Delete(std::string& s, int index, int count)
-{
-    if (index < 1 || count <= 0)
-        return;
+void Delete(std::string& s, int index, int count) {
+    if (index < 1 || count <= 0) return;
     const std::size_t from = Utf8ByteOffset(s, static_cast<std::size_t>(index - 1));
     std::size_t to = from;
-    for (int i = 0; i < count && to < s.size(); ++i)
-        Utf8Next(s, to);
+    for (int i = 0; i < count && to < s.size(); ++i) Utf8Next(s, to);
     s.erase(from, to - from);
 }
 
-void Insert(const std::string& sub, std::string& s, int index)
-{
-    if (index < 1)
-        index = 1;
+void Insert(const std::string& sub, std::string& s, int index) {
+    if (index < 1) index = 1;
     s.insert(Utf8ByteOffset(s, static_cast<std::size_t>(index - 1)), sub);
 }
 
 int Length(const std::string& s) { return static_cast<int>(Utf8Length(s)); }
 
-std::string StringReplace(const std::string& s, const std::string& oldPattern,
-                          const std::string& newPattern, TReplaceFlags flags)
-{
-    if (oldPattern.empty())
-        return s;
+std::string StringReplace(const std::string& s, const std::string& oldPattern, const std::string& newPattern,
+                          TReplaceFlags flags) {
+    if (oldPattern.empty()) return s;
     const bool all = flags.Contains(rfReplaceAll);
     std::string out;
     if (!flags.Contains(rfIgnoreCase)) {
         std::size_t from = 0;
         while (true) {
             const std::size_t at = s.find(oldPattern, from);
-            if (at == std::string::npos)
-                break;
+            if (at == std::string::npos) break;
             out.append(s, from, at - from);
             out += newPattern;
             from = at + oldPattern.size();
-            if (!all)
-                break;
+            if (!all) break;
         }
         out.append(s, from, std::string::npos);
         return out;
@@ -339,8 +284,7 @@ std::string StringReplace(const std::string& s, const std::string& oldPattern,
     }
     starts.push_back(s.size());
     std::u32string pattern = Utf8Decode(oldPattern);
-    for (char32_t& c : pattern)
-        c = UnicodeUpper(c);
+    for (char32_t& c : pattern) c = UnicodeUpper(c);
     std::size_t copied = 0;  // code points already copied or replaced
     for (std::size_t i = 0; i + pattern.size() <= text.size();) {
         if (std::equal(pattern.begin(), pattern.end(), text.begin() + i)) {
@@ -348,8 +292,7 @@ std::string StringReplace(const std::string& s, const std::string& oldPattern,
             out += newPattern;
             i += pattern.size();
             copied = i;
-            if (!all)
-                break;
+            if (!all) break;
         } else {
             ++i;
         }
@@ -358,13 +301,11 @@ std::string StringReplace(const std::string& s, const std::string& oldPattern,
     return out;
 }
 
-std::string AnsiQuotedStr(const std::string& s, char quote)
-{
+std::string AnsiQuotedStr(const std::string& s, char quote) {
     std::string out(1, quote);
     for (char c : s) {
         out += c;
-        if (c == quote)
-            out += c;
+        if (c == quote) out += c;
     }
     out += quote;
     return out;
@@ -372,11 +313,9 @@ std::string AnsiQuotedStr(const std::string& s, char quote)
 
 std::string QuotedStr(const std::string& s) { return AnsiQuotedStr(s, '\''); }
 
-std::string AnsiExtractQuotedStr(const std::string& s, std::size_t& pos, char quote)
-{
+std::string AnsiExtractQuotedStr(const std::string& s, std::size_t& pos, char quote) {
     std::string out;
-    if (pos >= s.size() || s[pos] != quote)
-        return out;
+    if (pos >= s.size() || s[pos] != quote) return out;
     ++pos;
     while (pos < s.size()) {
         if (s[pos] == quote) {
@@ -393,10 +332,8 @@ std::string AnsiExtractQuotedStr(const std::string& s, std::size_t& pos, char qu
     return out;
 }
 
-std::string AnsiDequotedStr(const std::string& s, char quote)
-{
-    if (s.empty() || s[0] != quote)
-        return s;
+std::string AnsiDequotedStr(const std::string& s, char quote) {
+    if (s.empty() || s[0] != quote) return s;
     std::size_t pos = 0;
     return AnsiExtractQuotedStr(s, pos, quote);
 }

@@ -9,82 +9,72 @@ namespace {
 constexpr char32_t Replacement = 0xFFFD;
 
 // Length of the valid sequence starting at pos, or 0 when the byte there starts none.
-std::size_t SequenceLength(std::string_view s, std::size_t pos)
-{
+std::size_t SequenceLength(std::string_view s, std::size_t pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80)
-        return 1;
+    if (b0 < 0x80) return 1;
     std::size_t len;
     char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; min = 0x10000; }
-    else return 0;
-    if (pos + len > s.size())
-        return 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        min = 0x10000;
+    } else return 0;
+    if (pos + len > s.size()) return 0;
     char32_t cp = b0 & (0x7F >> len);
     for (std::size_t i = 1; i < len; ++i) {
         const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
+        if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
 }
 
 // Advances pos by one character (an invalid byte is one character).
-void Skip(std::string_view s, std::size_t& pos)
-{
+void Skip(std::string_view s, std::size_t& pos) {
     const std::size_t len = SequenceLength(s, pos);
     pos += len == 0 ? 1 : len;
 }
 
 // Base letters of U+00C0..U+017F; '-' where the letter has none.
-constexpr char BaseLetters[] =
-    "AAAAAA-CEEEEIIII-NOOOOO-OUUUUY--aaaaaa-ceeeeiiii-nooooo-ouuuuy-y"
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi--JjKk-LlLlLlLlLlNnNnNn---OoOoOo--"
-    "RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz-";
+constexpr char BaseLetters[] = "AAAAAA-CEEEEIIII-NOOOOO-OUUUUY--aaaaaa-ceeeeiiii-nooooo-ouuuuy-y"
+                               "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi--JjKk-LlLlLlLlLlNnNnNn---OoOoOo--"
+                               "RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz-";
 static_assert(sizeof(BaseLetters) == 64 + 128 + 1);
 
 }  // namespace
 
-std::size_t Utf8Length(std::string_view s)
-{
+std::size_t Utf8Length(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size(); Skip(s, pos))
-        ++n;
+    for (std::size_t pos = 0; pos < s.size(); Skip(s, pos)) ++n;
     return n;
 }
 
-std::size_t Utf8ByteOffset(std::string_view s, std::size_t index)
-{
+std::size_t Utf8ByteOffset(std::string_view s, std::size_t index) {
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < index && pos < s.size(); ++i)
-        Skip(s, pos);
+    for (std::size_t i = 0; i < index && pos < s.size(); ++i) Skip(s, pos);
     return pos < s.size() ? pos : s.size();
 }
 
-std::size_t Utf8CharIndex(std::string_view s, std::size_t byteOffset)
-{
+std::size_t Utf8CharIndex(std::string_view s, std::size_t byteOffset) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size() && pos < byteOffset; Skip(s, pos))
-        ++n;
+    for (std::size_t pos = 0; pos < s.size() && pos < byteOffset; Skip(s, pos)) ++n;
     return n;
 }
 
-std::string Utf8Substr(std::string_view s, std::size_t start, std::size_t count)
-{
+std::string Utf8Substr(std::string_view s, std::size_t start, std::size_t count) {
     const std::size_t from = Utf8ByteOffset(s, start);
     std::size_t to = from;
-    for (std::size_t i = 0; i < count && to < s.size(); ++i)
-        Skip(s, to);
+    for (std::size_t i = 0; i < count && to < s.size(); ++i) Skip(s, to);
     return std::string(s.substr(from, to - from));
 }
 
-char32_t Utf8Next(std::string_view s, std::size_t& pos)
-{
+char32_t Utf8Next(std::string_view s, std::size_t& pos) {
     const std::size_t len = SequenceLength(s, pos);
     if (len == 0) {
         ++pos;
@@ -92,16 +82,13 @@ char32_t Utf8Next(std::string_view s, std::size_t& pos)
     }
     const auto b0 = static_cast<unsigned char>(s[pos]);
     char32_t cp = len == 1 ? b0 : (b0 & (0x7F >> len));
-    for (std::size_t i = 1; i < len; ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+    for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
     pos += len;
     return cp;
 }
 
-void Utf8Append(std::string& out, char32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = Replacement;
+void Utf8Append(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = Replacement;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -119,35 +106,28 @@ void Utf8Append(std::string& out, char32_t cp)
     }
 }
 
-std::u32string Utf8Decode(std::string_view s)
-{
+std::u32string Utf8Decode(std::string_view s) {
     std::u32string out;
-    for (std::size_t pos = 0; pos < s.size();)
-        out += Utf8Next(s, pos);
+    for (std::size_t pos = 0; pos < s.size();) out += Utf8Next(s, pos);
     return out;
 }
 
-std::string Utf8Encode(std::u32string_view s)
-{
+std::string Utf8Encode(std::u32string_view s) {
     std::string out;
-    for (char32_t cp : s)
-        Utf8Append(out, cp);
+    for (char32_t cp : s) Utf8Append(out, cp);
     return out;
 }
 
-bool Utf8IsValid(std::string_view s)
-{
+bool Utf8IsValid(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
         const std::size_t len = SequenceLength(s, pos);
-        if (len == 0)
-            return false;
+        if (len == 0) return false;
         pos += len;
     }
     return true;
 }
 
-char32_t UnicodeUpper(char32_t c)
-{
+char32_t UnicodeUpper(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c < 0xB5) return c;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
@@ -169,8 +149,7 @@ char32_t UnicodeUpper(char32_t c)
     return c;
 }
 
-char32_t UnicodeLower(char32_t c)
-{
+char32_t UnicodeLower(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c < 0xC0) return c;
     if (c <= 0xDE && c != 0xD7) return c + 32;
@@ -192,10 +171,8 @@ char32_t UnicodeLower(char32_t c)
     return c;
 }
 
-char32_t UnicodeBaseLetter(char32_t c)
-{
-    if (c < 0xC0 || c > 0x17F)
-        return c;
+char32_t UnicodeBaseLetter(char32_t c) {
+    if (c < 0xC0 || c > 0x17F) return c;
     const char base = BaseLetters[c - 0xC0];
     return base == '-' ? c : static_cast<char32_t>(base);
 }

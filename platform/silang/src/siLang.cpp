@@ -26,8 +26,7 @@ void TsiLangDispatcher::SetActiveLanguage(int value) {
     // A window may go away while another one translates (a handler freeing it): walk a copy.
     const std::vector<TsiLang*> links = FLinks;
     for (TsiLang* link : links) {
-        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
-            link->SetActiveLanguage(value);
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->SetActiveLanguage(value);
     }
 }
 
@@ -98,8 +97,7 @@ void TsiLang::Resolve() {
         return;
     }
     auto* dispatcher = dynamic_cast<TsiLangDispatcher*>(siFindGlobalComponent(FDispatcherName));
-    if (!dispatcher)
-        throw EComponentError(Name() + ": language dispatcher '" + FDispatcherName + "' not found");
+    if (!dispatcher) throw EComponentError(Name() + ": language dispatcher '" + FDispatcherName + "' not found");
     if (dispatcher == FDispatcher) {
         Translate();
         return;
@@ -112,19 +110,15 @@ void TsiLang::SetActiveLanguage(int value) {
     Translate();
 }
 
-void TsiLang::AddTranslation(const std::string& componentName, TsiPropKind kind,
-                             std::vector<std::string> texts) {
+void TsiLang::AddTranslation(const std::string& componentName, TsiPropKind kind, std::vector<std::string> texts) {
     const auto key = std::make_pair(componentName, static_cast<int>(kind));
     if (FTexts.find(key) == FTexts.end()) FOrder.push_back(key);
     FTexts[key] = std::move(texts);
 }
 
-std::string TsiLang::GetTranslation(const std::string& componentName, TsiPropKind kind,
-                                    int language) const {
+std::string TsiLang::GetTranslation(const std::string& componentName, TsiPropKind kind, int language) const {
     auto it = FTexts.find(std::make_pair(componentName, static_cast<int>(kind)));
-    if (it == FTexts.end() || language < 1 ||
-        language > static_cast<int>(it->second.size()))
-        return {};
+    if (it == FTexts.end() || language < 1 || language > static_cast<int>(it->second.size())) return {};
     return it->second[static_cast<std::size_t>(language - 1)];
 }
 
@@ -140,8 +134,7 @@ void TsiLang::Translate() {
     for (const auto& key : FOrder) {
         const std::vector<std::string>& texts = FTexts.at(key);
         if (texts.empty()) continue;
-        const bool known = FActiveLanguage >= 1 &&
-                           (languages == 0 || FActiveLanguage <= languages) &&
+        const bool known = FActiveLanguage >= 1 && (languages == 0 || FActiveLanguage <= languages) &&
                            FActiveLanguage <= static_cast<int>(texts.size()) &&
                            !texts[static_cast<std::size_t>(FActiveLanguage - 1)].empty();
         const std::string& text = known ? texts[static_cast<std::size_t>(FActiveLanguage - 1)] : texts[0];

@@ -14,32 +14,29 @@ namespace {
 // The two registries and the counter that orders calls across them. Plain pointers that are
 // zero before any code runs: no static constructor, no dependence on initialisation order.
 struct TRegistries {
-  TInvokableClassRegistry Invokable;
-  TRemotableTypeRegistry Remotable;
-  std::uint64_t NextSequence = 0;
+    TInvokableClassRegistry Invokable;
+    TRemotableTypeRegistry Remotable;
+    std::uint64_t NextSequence = 0;
 };
 TRegistries* Registries = nullptr;
 
-std::uint64_t NextSequence() {
-  return Registries ? Registries->NextSequence++ : 0;
-}
+std::uint64_t NextSequence() { return Registries ? Registries->NextSequence++ : 0; }
 
 // A text as a Pascal literal: single quotes, inner quotes doubled.
 std::string Lit(std::string_view Text) {
-  std::string Out = "'";
-  for (char C : Text) {
-    if (C == '\'') Out += '\'';
-    Out += C;
-  }
-  return Out + "'";
+    std::string Out = "'";
+    for (char C : Text) {
+        if (C == '\'') Out += '\'';
+        Out += C;
+    }
+    return Out + "'";
 }
 
 std::string TypeRef(const TTypeInfo* Info) { return "TypeInfo(" + QualifiedName(*Info) + ")"; }
 
 void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What, const char* Call) {
-  if (Info == nullptr) throw ESOAPError(std::string(Call) + ": no type information given");
-  if (Info->Kind != Kind)
-    throw ESOAPError(std::string(Call) + ": " + QualifiedName(*Info) + " is not " + What);
+    if (Info == nullptr) throw ESOAPError(std::string(Call) + ": no type information given");
+    if (Info->Kind != Kind) throw ESOAPError(std::string(Call) + ": " + QualifiedName(*Info) + " is not " + What);
 }
 
 }  // namespace
@@ -47,344 +44,325 @@ void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What, const 
 // ---- options text --------------------------------------------------------------------------
 
 std::map<std::string, std::string> ParseOptionsText(std::string_view Text) {
-  std::map<std::string, std::string> Settings;
-  if (Text.empty()) return Settings;
-  auto Bad = [&] { return ESOAPError("malformed options text: " + std::string(Text)); };
-  if (Text.front() != '[' || Text.back() != ']') throw Bad();
-  std::size_t Pos = 1, End = Text.size() - 1;
-  auto SkipSpace = [&] { while (Pos < End && Text[Pos] == ' ') ++Pos; };
-  while (true) {
-    SkipSpace();
-    std::size_t NameStart = Pos;
-    while (Pos < End && Text[Pos] != '=' && Text[Pos] != ' ') ++Pos;
-    std::string Name(Text.substr(NameStart, Pos - NameStart));
-    SkipSpace();
-    if (Name.empty() || Pos >= End || Text[Pos] != '=') throw Bad();
-    ++Pos;
-    SkipSpace();
-    if (Pos >= End || Text[Pos] != '"') throw Bad();
-    std::size_t Close = Text.find('"', Pos + 1);
-    if (Close == std::string_view::npos || Close >= End) throw Bad();
-    Settings[Name] = std::string(Text.substr(Pos + 1, Close - Pos - 1));
-    Pos = Close + 1;
-    SkipSpace();
-    if (Pos == End) break;
-    if (Text[Pos] != ',') throw Bad();
-    ++Pos;
-  }
-  return Settings;
+    std::map<std::string, std::string> Settings;
+    if (Text.empty()) return Settings;
+    auto Bad = [&] { return ESOAPError("malformed options text: " + std::string(Text)); };
+    if (Text.front() != '[' || Text.back() != ']') throw Bad();
+    std::size_t Pos = 1, End = Text.size() - 1;
+    auto SkipSpace = [&] {
+        while (Pos < End && Text[Pos] == ' ') ++Pos;
+    };
+    while (true) {
+        SkipSpace();
+        std::size_t NameStart = Pos;
+        while (Pos < End && Text[Pos] != '=' && Text[Pos] != ' ') ++Pos;
+        std::string Name(Text.substr(NameStart, Pos - NameStart));
+        SkipSpace();
+        if (Name.empty() || Pos >= End || Text[Pos] != '=') throw Bad();
+        ++Pos;
+        SkipSpace();
+        if (Pos >= End || Text[Pos] != '"') throw Bad();
+        std::size_t Close = Text.find('"', Pos + 1);
+        if (Close == std::string_view::npos || Close >= End) throw Bad();
+        Settings[Name] = std::string(Text.substr(Pos + 1, Close - Pos - 1));
+        Pos = Close + 1;
+        SkipSpace();
+        if (Pos == End) break;
+        if (Text[Pos] != ',') throw Bad();
+        ++Pos;
+    }
+    return Settings;
 }
 
 // ---- TInvokableClassRegistry ---------------------------------------------------------------
 
 std::string TInvRegEntry::ToString() const {
-  std::string S = "InvRegistry.";
-  switch (Kind) {
-    case TKind::Interface:
-      S += "RegisterInterface(" + TypeRef(Info) + ", " + Lit(Namespace) + ", " +
-           Lit(WSDLEncoding) + ", " + Lit(Doc) + ", " + Lit(ExtName) + ")";
-      break;
-    case TKind::DefaultSOAPAction:
-      S += "RegisterDefaultSOAPAction(" + TypeRef(Info) + ", " + Lit(DefSOAPAction) + ")";
-      break;
-    case TKind::InvokeOptions: {
-      std::string Set;
-      if (Options & ioDocument) Set += "ioDocument";
-      if (Options & ioLiteral) Set += Set.empty() ? "ioLiteral" : ", ioLiteral";
-      S += "RegisterInvokeOptions(" + TypeRef(Info) + ", [" + Set + "])";
-      break;
+    std::string S = "InvRegistry.";
+    switch (Kind) {
+        case TKind::Interface:
+            S += "RegisterInterface(" + TypeRef(Info) + ", " + Lit(Namespace) + ", " + Lit(WSDLEncoding) + ", " +
+                 Lit(Doc) + ", " + Lit(ExtName) + ")";
+            break;
+        case TKind::DefaultSOAPAction:
+            S += "RegisterDefaultSOAPAction(" + TypeRef(Info) + ", " + Lit(DefSOAPAction) + ")";
+            break;
+        case TKind::InvokeOptions: {
+            std::string Set;
+            if (Options & ioDocument) Set += "ioDocument";
+            if (Options & ioLiteral) Set += Set.empty() ? "ioLiteral" : ", ioLiteral";
+            S += "RegisterInvokeOptions(" + TypeRef(Info) + ", [" + Set + "])";
+            break;
+        }
+        case TKind::MethodInfo:
+            S += "RegisterMethodInfo(" + TypeRef(Info) + ", " + Lit(MethodName) + ", " + Lit(ExternalName) + ", " +
+                 Lit(ReturnName) + ", " + std::to_string(XMLOptions) + ")";
+            break;
+        case TKind::ParamInfo:
+            S += "RegisterParamInfo(" + TypeRef(Info) + ", " + Lit(MethodName) + ", " + Lit(InternalName) + ", " +
+                 Lit(ExternalName) + ", " + Lit(Namespace) + ", " + std::to_string(XMLOptions) + ")";
+            break;
     }
-    case TKind::MethodInfo:
-      S += "RegisterMethodInfo(" + TypeRef(Info) + ", " + Lit(MethodName) + ", " +
-           Lit(ExternalName) + ", " + Lit(ReturnName) + ", " + std::to_string(XMLOptions) + ")";
-      break;
-    case TKind::ParamInfo:
-      S += "RegisterParamInfo(" + TypeRef(Info) + ", " + Lit(MethodName) + ", " +
-           Lit(InternalName) + ", " + Lit(ExternalName) + ", " + Lit(Namespace) + ", " +
-           std::to_string(XMLOptions) + ")";
-      break;
-  }
-  return S;
+    return S;
 }
 
 TInvRegEntry& TInvokableClassRegistry::Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info) {
-  TInvRegEntry& E = FEntries.emplace_back();
-  E.Kind = Kind;
-  E.Sequence = NextSequence();
-  E.Info = Info;
-  return E;
+    TInvRegEntry& E = FEntries.emplace_back();
+    E.Kind = Kind;
+    E.Sequence = NextSequence();
+    E.Info = Info;
+    return E;
 }
 
-const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(
-    const TTypeInfo* Info) const {
-  auto It = FInterfaces.find(Info);
-  if (It == FInterfaces.end())
-    throw ESOAPError("interface not registered: " + (Info ? QualifiedName(*Info) : "(null)"));
-  return It->second;
+const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(const TTypeInfo* Info) const {
+    auto It = FInterfaces.find(Info);
+    if (It == FInterfaces.end())
+        throw ESOAPError("interface not registered: " + (Info ? QualifiedName(*Info) : "(null)"));
+    return It->second;
 }
 
-TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::RegisteredState(
-    const TTypeInfo* Info) {
-  return const_cast<TIntfState&>(State(Info));
+TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::RegisteredState(const TTypeInfo* Info) {
+    return const_cast<TIntfState&>(State(Info));
 }
 
 void TInvokableClassRegistry::RegisterInterface(const TTypeInfo* Info, std::string_view Namespace,
-                                                std::string_view WSDLEncoding,
-                                                std::string_view Doc, std::string_view ExtName) {
-  RequireKind(Info, TTypeKind::tkInterface, "an interface", "RegisterInterface");
-  if (!InheritsFrom(*Info, TypeInfo_IInvokable))
-    throw ESOAPError("RegisterInterface: " + QualifiedName(*Info) + " is not invokable");
-  std::size_t Index = FEntries.size();
-  TInvRegEntry& E = Add(TInvRegEntry::TKind::Interface, Info);
-  E.Namespace = Namespace;
-  E.WSDLEncoding = WSDLEncoding;
-  E.Doc = Doc;
-  E.ExtName = ExtName;
-  FInterfaces.try_emplace(Info, TIntfState{Index, {}, 0, {}});
+                                                std::string_view WSDLEncoding, std::string_view Doc,
+                                                std::string_view ExtName) {
+    RequireKind(Info, TTypeKind::tkInterface, "an interface", "RegisterInterface");
+    if (!InheritsFrom(*Info, TypeInfo_IInvokable))
+        throw ESOAPError("RegisterInterface: " + QualifiedName(*Info) + " is not invokable");
+    std::size_t Index = FEntries.size();
+    TInvRegEntry& E = Add(TInvRegEntry::TKind::Interface, Info);
+    E.Namespace = Namespace;
+    E.WSDLEncoding = WSDLEncoding;
+    E.Doc = Doc;
+    E.ExtName = ExtName;
+    FInterfaces.try_emplace(Info, TIntfState{Index, {}, 0, {}});
 }
 
-void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TTypeInfo* Info,
-                                                        std::string_view DefSOAPAction) {
-  TIntfState& St = RegisteredState(Info);
-  Add(TInvRegEntry::TKind::DefaultSOAPAction, Info).DefSOAPAction = DefSOAPAction;
-  St.DefSOAPAction = DefSOAPAction;
+void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TTypeInfo* Info, std::string_view DefSOAPAction) {
+    TIntfState& St = RegisteredState(Info);
+    Add(TInvRegEntry::TKind::DefaultSOAPAction, Info).DefSOAPAction = DefSOAPAction;
+    St.DefSOAPAction = DefSOAPAction;
 }
 
-void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info,
-                                                    TIntfInvokeOptions Options) {
-  TIntfState& St = RegisteredState(Info);
-  Add(TInvRegEntry::TKind::InvokeOptions, Info).Options = Options;
-  St.Options = Options;
+void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntfInvokeOptions Options) {
+    TIntfState& St = RegisteredState(Info);
+    Add(TInvRegEntry::TKind::InvokeOptions, Info).Options = Options;
+    St.Options = Options;
 }
 
-void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info,
-                                                 std::string_view InternalName,
-                                                 std::string_view ExternalName,
-                                                 std::string_view ReturnName, int XMLOptions) {
-  TIntfState& St = RegisteredState(Info);
-  if (GetMethodInfo(*Info, InternalName) == nullptr)
-    throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " +
-                     std::string(InternalName));
-  ParseOptionsText(ReturnName);  // refuse a malformed text now, not at the first lookup
-  std::size_t Index = FEntries.size();
-  TInvRegEntry& E = Add(TInvRegEntry::TKind::MethodInfo, Info);
-  E.MethodName = InternalName;
-  E.ExternalName = ExternalName;
-  E.ReturnName = ReturnName;
-  E.XMLOptions = XMLOptions;
-  St.Methods.try_emplace(std::string(InternalName), Index);
+void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, std::string_view InternalName,
+                                                 std::string_view ExternalName, std::string_view ReturnName,
+                                                 int XMLOptions) {
+    TIntfState& St = RegisteredState(Info);
+    if (GetMethodInfo(*Info, InternalName) == nullptr)
+        throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " + std::string(InternalName));
+    ParseOptionsText(ReturnName);  // refuse a malformed text now, not at the first lookup
+    std::size_t Index = FEntries.size();
+    TInvRegEntry& E = Add(TInvRegEntry::TKind::MethodInfo, Info);
+    E.MethodName = InternalName;
+    E.ExternalName = ExternalName;
+    E.ReturnName = ReturnName;
+    E.XMLOptions = XMLOptions;
+    St.Methods.try_emplace(std::string(InternalName), Index);
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, std::string_view MethodName,
-                                                std::string_view InternalParamName,
-                                                std::string_view ExternalParamName,
+                                                std::string_view InternalParamName, std::string_view ExternalParamName,
                                                 std::string_view Namespace, int XMLOptions) {
-  RegisteredState(Info);
-  const TIntfMethodInfo* Method = GetMethodInfo(*Info, MethodName);
-  if (Method == nullptr)
-    throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " +
-                     std::string(MethodName));
-  bool Known = InternalParamName == GetReturnName(Info, MethodName);
-  for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
-    Known = InternalParamName == Method->Params[K].Name;
-  if (!Known)
-    throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
-                     std::string(InternalParamName));
-  ParseOptionsText(Namespace);
-  TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
-  E.MethodName = MethodName;
-  E.InternalName = InternalParamName;
-  E.ExternalName = ExternalParamName;
-  E.Namespace = Namespace;
-  E.XMLOptions = XMLOptions;
+    RegisteredState(Info);
+    const TIntfMethodInfo* Method = GetMethodInfo(*Info, MethodName);
+    if (Method == nullptr)
+        throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
+    bool Known = InternalParamName == GetReturnName(Info, MethodName);
+    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K) Known = InternalParamName == Method->Params[K].Name;
+    if (!Known)
+        throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
+                         std::string(InternalParamName));
+    ParseOptionsText(Namespace);
+    TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
+    E.MethodName = MethodName;
+    E.InternalName = InternalParamName;
+    E.ExternalName = ExternalParamName;
+    E.Namespace = Namespace;
+    E.XMLOptions = XMLOptions;
 }
 
 const TTypeInfo* TInvokableClassRegistry::GetInterfaceTypeInfo(const TGUID& Guid) const {
-  for (const TInvRegEntry& E : FEntries)
-    if (E.Kind == TInvRegEntry::TKind::Interface && E.Info->IntfData->Guid == Guid) return E.Info;
-  return nullptr;
+    for (const TInvRegEntry& E : FEntries)
+        if (E.Kind == TInvRegEntry::TKind::Interface && E.Info->IntfData->Guid == Guid) return E.Info;
+    return nullptr;
 }
 
 std::string TInvokableClassRegistry::GetNamespace(const TTypeInfo* Info) const {
-  return FEntries[State(Info).InterfaceEntry].Namespace;
+    return FEntries[State(Info).InterfaceEntry].Namespace;
 }
 
 TIntfInvokeOptions TInvokableClassRegistry::GetInvokeOptions(const TTypeInfo* Info) const {
-  return State(Info).Options;
+    return State(Info).Options;
 }
 
-std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info,
-                                                   std::string_view MethodName) const {
-  const TIntfState& St = State(Info);
-  if (GetMethodInfo(*Info, MethodName) == nullptr)
-    throw ESOAPError(QualifiedName(*Info) + " has no method " + std::string(MethodName));
-  std::string Action = St.DefSOAPAction;
-  static constexpr std::string_view Placeholder = "%operationName%";
-  if (auto Pos = Action.find(Placeholder); Pos != std::string::npos)
-    Action.replace(Pos, Placeholder.size(), MethodName);
-  return Action;
+std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const {
+    const TIntfState& St = State(Info);
+    if (GetMethodInfo(*Info, MethodName) == nullptr)
+        throw ESOAPError(QualifiedName(*Info) + " has no method " + std::string(MethodName));
+    std::string Action = St.DefSOAPAction;
+    static constexpr std::string_view Placeholder = "%operationName%";
+    if (auto Pos = Action.find(Placeholder); Pos != std::string::npos)
+        Action.replace(Pos, Placeholder.size(), MethodName);
+    return Action;
 }
 
-std::string TInvokableClassRegistry::GetReturnName(const TTypeInfo* Info,
-                                                   std::string_view MethodName) const {
-  const TIntfState& St = State(Info);
-  auto It = St.Methods.find(MethodName);
-  if (It == St.Methods.end()) return "";
-  auto Settings = ParseOptionsText(FEntries[It->second].ReturnName);
-  auto Found = Settings.find("ReturnName");
-  return Found == Settings.end() ? "" : Found->second;
+std::string TInvokableClassRegistry::GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const {
+    const TIntfState& St = State(Info);
+    auto It = St.Methods.find(MethodName);
+    if (It == St.Methods.end()) return "";
+    auto Settings = ParseOptionsText(FEntries[It->second].ReturnName);
+    auto Found = Settings.find("ReturnName");
+    return Found == Settings.end() ? "" : Found->second;
 }
 
-std::vector<const TInvRegEntry*> TInvokableClassRegistry::GetParamInfos(
-    const TTypeInfo* Info, std::string_view MethodName) const {
-  State(Info);
-  std::vector<const TInvRegEntry*> Result;
-  for (const TInvRegEntry& E : FEntries)
-    if (E.Kind == TInvRegEntry::TKind::ParamInfo && E.Info == Info && E.MethodName == MethodName)
-      Result.push_back(&E);
-  return Result;
+std::vector<const TInvRegEntry*> TInvokableClassRegistry::GetParamInfos(const TTypeInfo* Info,
+                                                                        std::string_view MethodName) const {
+    State(Info);
+    std::vector<const TInvRegEntry*> Result;
+    for (const TInvRegEntry& E : FEntries)
+        if (E.Kind == TInvRegEntry::TKind::ParamInfo && E.Info == Info && E.MethodName == MethodName)
+            Result.push_back(&E);
+    return Result;
 }
 
 // ---- TRemotableTypeRegistry ----------------------------------------------------------------
 
 std::string TRemRegEntry::ToString() const {
-  std::string S = "RemClassRegistry.";
-  switch (Kind) {
-    case TKind::XSInfo:
-      S += "RegisterXSInfo(" + TypeRef(Info) + ", " + Lit(URI) + ", " + Lit(Name) + ", " +
-           Lit(ExtName) + ")";
-      break;
-    case TKind::XSClass: {
-      const char* Multi = MultiRefOpt == ocDefault    ? "ocDefault"
-                          : MultiRefOpt == ocMultiRef ? "ocMultiRef"
-                                                      : "ocNoMultiRef";
-      S += "RegisterXSClass(" + QualifiedName(*Info) + ", " + Lit(URI) + ", " + Lit(Name) + ", " +
-           Lit(ExtName) + ", " + (IsScalar ? "True" : "False") + ", " + Multi + ")";
-      break;
+    std::string S = "RemClassRegistry.";
+    switch (Kind) {
+        case TKind::XSInfo:
+            S += "RegisterXSInfo(" + TypeRef(Info) + ", " + Lit(URI) + ", " + Lit(Name) + ", " + Lit(ExtName) + ")";
+            break;
+        case TKind::XSClass: {
+            const char* Multi = MultiRefOpt == ocDefault    ? "ocDefault"
+                                : MultiRefOpt == ocMultiRef ? "ocMultiRef"
+                                                            : "ocNoMultiRef";
+            S += "RegisterXSClass(" + QualifiedName(*Info) + ", " + Lit(URI) + ", " + Lit(Name) + ", " + Lit(ExtName) +
+                 ", " + (IsScalar ? "True" : "False") + ", " + Multi + ")";
+            break;
+        }
+        case TKind::ExternalPropName:
+            S +=
+                "RegisterExternalPropName(" + TypeRef(Info) + ", " + Lit(InternalName) + ", " + Lit(ExternalName) + ")";
+            break;
     }
-    case TKind::ExternalPropName:
-      S += "RegisterExternalPropName(" + TypeRef(Info) + ", " + Lit(InternalName) + ", " +
-           Lit(ExternalName) + ")";
-      break;
-  }
-  return S;
+    return S;
 }
 
 TRemRegEntry& TRemotableTypeRegistry::Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info) {
-  TRemRegEntry& E = FEntries.emplace_back();
-  E.Kind = Kind;
-  E.Sequence = NextSequence();
-  E.Info = Info;
-  return E;
+    TRemRegEntry& E = FEntries.emplace_back();
+    E.Kind = Kind;
+    E.Sequence = NextSequence();
+    E.Info = Info;
+    return E;
 }
 
-void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, std::string_view URI,
-                                            std::string_view Name, std::string_view ExtName) {
-  if (Info == nullptr) throw ESOAPError("RegisterXSInfo: no type information given");
-  if (Info->Kind == TTypeKind::tkClass || Info->Kind == TTypeKind::tkInterface)
-    throw ESOAPError("RegisterXSInfo: " + QualifiedName(*Info) +
-                     " is a class or interface; use RegisterXSClass");
-  std::size_t Index = FEntries.size();
-  TRemRegEntry& E = Add(TRemRegEntry::TKind::XSInfo, Info);
-  E.URI = URI;
-  E.Name = Name;
-  E.ExtName = ExtName;
-  FTypes.try_emplace(Info, Index);
+void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, std::string_view URI, std::string_view Name,
+                                            std::string_view ExtName) {
+    if (Info == nullptr) throw ESOAPError("RegisterXSInfo: no type information given");
+    if (Info->Kind == TTypeKind::tkClass || Info->Kind == TTypeKind::tkInterface)
+        throw ESOAPError("RegisterXSInfo: " + QualifiedName(*Info) + " is a class or interface; use RegisterXSClass");
+    std::size_t Index = FEntries.size();
+    TRemRegEntry& E = Add(TRemRegEntry::TKind::XSInfo, Info);
+    E.URI = URI;
+    E.Name = Name;
+    E.ExtName = ExtName;
+    FTypes.try_emplace(Info, Index);
 }
 
-void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, std::string_view URI,
-                                             std::string_view Name, std::string_view ExtName,
-                                             bool IsScalar, TObjMultiOptions MultiRefOpt) {
-  RequireKind(AClass, TTypeKind::tkClass, "a class", "RegisterXSClass");
-  std::size_t Index = FEntries.size();
-  TRemRegEntry& E = Add(TRemRegEntry::TKind::XSClass, AClass);
-  E.URI = URI;
-  E.Name = Name;
-  E.ExtName = ExtName;
-  E.IsScalar = IsScalar;
-  E.MultiRefOpt = MultiRefOpt;
-  FTypes.try_emplace(AClass, Index);
-  if (AClass->ClassData && AClass->ClassData->CppType)
-    FClasses.try_emplace(AClass->ClassData->CppType, AClass);
+void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, std::string_view URI, std::string_view Name,
+                                             std::string_view ExtName, bool IsScalar, TObjMultiOptions MultiRefOpt) {
+    RequireKind(AClass, TTypeKind::tkClass, "a class", "RegisterXSClass");
+    std::size_t Index = FEntries.size();
+    TRemRegEntry& E = Add(TRemRegEntry::TKind::XSClass, AClass);
+    E.URI = URI;
+    E.Name = Name;
+    E.ExtName = ExtName;
+    E.IsScalar = IsScalar;
+    E.MultiRefOpt = MultiRefOpt;
+    FTypes.try_emplace(AClass, Index);
+    if (AClass->ClassData && AClass->ClassData->CppType) FClasses.try_emplace(AClass->ClassData->CppType, AClass);
 }
 
-void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info,
-                                                      std::string_view InternalName,
+void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, std::string_view InternalName,
                                                       std::string_view ExternalName) {
-  RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
-  if (GetPropInfo(*Info, InternalName) == nullptr)
-    throw ESOAPError("RegisterExternalPropName: " + QualifiedName(*Info) + " has no property " +
-                     std::string(InternalName));
-  std::size_t Index = FEntries.size();
-  TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);
-  E.InternalName = InternalName;
-  E.ExternalName = ExternalName;
-  FPropNames.try_emplace({Info, std::string(InternalName)}, Index);
+    RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
+    if (GetPropInfo(*Info, InternalName) == nullptr)
+        throw ESOAPError("RegisterExternalPropName: " + QualifiedName(*Info) + " has no property " +
+                         std::string(InternalName));
+    std::size_t Index = FEntries.size();
+    TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);
+    E.InternalName = InternalName;
+    E.ExternalName = ExternalName;
+    FPropNames.try_emplace({Info, std::string(InternalName)}, Index);
 }
 
-bool TRemotableTypeRegistry::TypeInfoToXSD(const TTypeInfo* Info, std::string& URI,
-                                           std::string& XMLName) const {
-  auto It = FTypes.find(Info);
-  if (It == FTypes.end()) return false;
-  const TRemRegEntry& E = FEntries[It->second];
-  URI = E.URI;
-  XMLName = E.ExtName.empty() ? E.Name : E.ExtName;
-  return true;
+bool TRemotableTypeRegistry::TypeInfoToXSD(const TTypeInfo* Info, std::string& URI, std::string& XMLName) const {
+    auto It = FTypes.find(Info);
+    if (It == FTypes.end()) return false;
+    const TRemRegEntry& E = FEntries[It->second];
+    URI = E.URI;
+    XMLName = E.ExtName.empty() ? E.Name : E.ExtName;
+    return true;
 }
 
 const TTypeInfo* TRemotableTypeRegistry::FindClass(const std::type_info& CppType) const {
-  auto It = FClasses.find(&CppType);
-  if (It != FClasses.end()) return It->second;
-  // type_info objects of one type may differ in address across shared objects.
-  for (const auto& [Type, Info] : FClasses)
-    if (*Type == CppType) return Info;
-  return nullptr;
+    auto It = FClasses.find(&CppType);
+    if (It != FClasses.end()) return It->second;
+    // type_info objects of one type may differ in address across shared objects.
+    for (const auto& [Type, Info] : FClasses)
+        if (*Type == CppType) return Info;
+    return nullptr;
 }
 
-std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassInfo,
-                                                        std::string_view PropName) const {
-  for (const TTypeInfo* C = ClassInfo; C && C->Kind == TTypeKind::tkClass && C->ClassData;
-       C = C->ClassData->Parent) {
-    auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string>(C, PropName));
-    if (It != FPropNames.end()) return FEntries[It->second].ExternalName;
-  }
-  return "";
+std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const {
+    for (const TTypeInfo* C = ClassInfo; C && C->Kind == TTypeKind::tkClass && C->ClassData; C = C->ClassData->Parent) {
+        auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string>(C, PropName));
+        if (It != FPropNames.end()) return FEntries[It->second].ExternalName;
+    }
+    return "";
 }
 
 // ---- lifetime ------------------------------------------------------------------------------
 
 void CreateRegistries() {
-  if (Registries) throw ESOAPError("the SOAP registries exist already");
-  Registries = new TRegistries();
+    if (Registries) throw ESOAPError("the SOAP registries exist already");
+    Registries = new TRegistries();
 }
 
 void DestroyRegistries() {
-  delete Registries;
-  Registries = nullptr;
+    delete Registries;
+    Registries = nullptr;
 }
 
 bool RegistriesExist() { return Registries != nullptr; }
 
 TInvokableClassRegistry& InvRegistry() {
-  if (!Registries) throw ESOAPError("the SOAP registries do not exist (not created or destroyed)");
-  return Registries->Invokable;
+    if (!Registries) throw ESOAPError("the SOAP registries do not exist (not created or destroyed)");
+    return Registries->Invokable;
 }
 
 TRemotableTypeRegistry& RemClassRegistry() {
-  if (!Registries) throw ESOAPError("the SOAP registries do not exist (not created or destroyed)");
-  return Registries->Remotable;
+    if (!Registries) throw ESOAPError("the SOAP registries do not exist (not created or destroyed)");
+    return Registries->Remotable;
 }
 
 void DumpRegistries(std::ostream& Out) {
-  const auto& Inv = InvRegistry().Entries();
-  const auto& Rem = RemClassRegistry().Entries();
-  std::size_t I = 0, R = 0;
-  while (I < Inv.size() || R < Rem.size()) {
-    if (R == Rem.size() || (I < Inv.size() && Inv[I].Sequence < Rem[R].Sequence))
-      Out << Inv[I++].ToString() << '\n';
-    else
-      Out << Rem[R++].ToString() << '\n';
-  }
+    const auto& Inv = InvRegistry().Entries();
+    const auto& Rem = RemClassRegistry().Entries();
+    std::size_t I = 0, R = 0;
+    while (I < Inv.size() || R < Rem.size()) {
+        if (R == Rem.size() || (I < Inv.size() && Inv[I].Sequence < Rem[R].Sequence))
+            Out << Inv[I++].ToString() << '\n';
+        else Out << Rem[R++].ToString() << '\n';
+    }
 }
 
 }  // namespace soap

@@ -11,10 +11,9 @@ namespace soap {
 
 namespace {
 
-constinit const TClassTypeData DecimalClassData{nullptr, nullptr, 0, &typeid(TXSDecimal),
-                                      &CreateInstance<TXSDecimal>};
+constinit const TClassTypeData DecimalClassData{nullptr, nullptr, 0, &typeid(TXSDecimal), &CreateInstance<TXSDecimal>};
 constinit const TClassTypeData DateTimeClassData{nullptr, nullptr, 0, &typeid(TXSDateTime),
-                                       &CreateInstance<TXSDateTime>};
+                                                 &CreateInstance<TXSDateTime>};
 constinit const TInterfaceTypeData InvokableData{nullptr, TGUID{}, nullptr, 0};
 
 }  // namespace
@@ -26,40 +25,39 @@ constinit const TTypeInfo TypeInfo_Boolean{TTypeKind::tkBoolean, "boolean", ""};
 constinit const TTypeInfo TypeInfo_String{TTypeKind::tkString, "string", ""};
 constinit const TTypeInfo TypeInfo_Variant{TTypeKind::tkVariant, "anyType", ""};
 constinit const TTypeInfo TypeInfo_Byte{TTypeKind::tkInteger, "unsignedByte", ""};
-constinit const TTypeInfo TypeInfo_TXSDecimal{TTypeKind::tkClass, "TXSDecimal", "XSBuiltIns", nullptr,
-                                    nullptr, &DecimalClassData};
-constinit const TTypeInfo TypeInfo_TXSDateTime{TTypeKind::tkClass, "TXSDateTime", "XSBuiltIns", nullptr,
-                                     nullptr, &DateTimeClassData};
-constinit const TTypeInfo TypeInfo_IInvokable{TTypeKind::tkInterface, "IInvokable", "Invokable", nullptr,
-                                    nullptr, nullptr, &InvokableData};
+constinit const TTypeInfo TypeInfo_TXSDecimal{TTypeKind::tkClass, "TXSDecimal", "XSBuiltIns", nullptr, nullptr,
+                                              &DecimalClassData};
+constinit const TTypeInfo TypeInfo_TXSDateTime{TTypeKind::tkClass, "TXSDateTime", "XSBuiltIns", nullptr, nullptr,
+                                               &DateTimeClassData};
+constinit const TTypeInfo TypeInfo_IInvokable{
+    TTypeKind::tkInterface, "IInvokable", "Invokable", nullptr, nullptr, nullptr, &InvokableData};
 
 TPropValue ToPropValue(std::int32_t Value) { return TPropValue(std::in_place_type<std::int32_t>, Value); }
 TPropValue ToPropValue(std::int64_t Value) { return TPropValue(std::in_place_type<std::int64_t>, Value); }
 TPropValue ToPropValue(double Value) { return TPropValue(std::in_place_type<double>, Value); }
 TPropValue ToPropValue(bool Value) { return TPropValue(std::in_place_type<bool>, Value); }
-TPropValue ToPropValue(const std::string& Value) {
-  return TPropValue(std::in_place_type<std::string>, Value);
-}
+TPropValue ToPropValue(const std::string& Value) { return TPropValue(std::in_place_type<std::string>, Value); }
 TPropValue ToPropValue(const TAnyValue& Value) { return TPropValue(std::in_place_type<TAnyValue>, Value); }
 TPropValue ToPropValue(TRemotable* Value) { return TPropValue(std::in_place_type<TRemotable*>, Value); }
 TPropValue ToPropValue(std::uint8_t Value) {
-  return TPropValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(Value));
+    return TPropValue(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(Value));
 }
 
 namespace detail {
 
 void NoSuchProperty(const char* ClassName, int Index) {
-  throw ESOAPError(std::string(ClassName) + " has no property " + std::to_string(Index));
+    throw ESOAPError(std::string(ClassName) + " has no property " + std::to_string(Index));
 }
 
 void WrongValueType(const char* Expected) {
-  throw ESOAPError(std::string("property value of the wrong type: expected ") + Expected);
+    throw ESOAPError(std::string("property value of the wrong type: expected ") + Expected);
 }
 
 namespace {
-template <class T> const T& As(const TPropValue& Value, const char* Expected) {
-  if (auto* P = std::get_if<T>(&Value)) return *P;
-  WrongValueType(Expected);
+template <class T>
+const T& As(const TPropValue& Value, const char* Expected) {
+    if (auto* P = std::get_if<T>(&Value)) return *P;
+    WrongValueType(Expected);
 }
 }  // namespace
 
@@ -72,108 +70,104 @@ const TAnyValue& AsAny(const TPropValue& Value) { return As<TAnyValue>(Value, "a
 TRemotable* AsObject(const TPropValue& Value) { return As<TRemotable*>(Value, "an object"); }
 const TPropArray& AsArray(const TPropValue& Value) { return As<TPropArray>(Value, "an array"); }
 std::uint8_t AsByte(const TPropValue& Value) {
-  std::int32_t V = As<std::int32_t>(Value, "a byte");
-  if (V < 0 || V > 255) WrongValueType("a byte");
-  return static_cast<std::uint8_t>(V);
+    std::int32_t V = As<std::int32_t>(Value, "a byte");
+    if (V < 0 || V > 255) WrongValueType("a byte");
+    return static_cast<std::uint8_t>(V);
 }
 
 }  // namespace detail
 
 std::string QualifiedName(const TTypeInfo& Info) {
-  if (Info.UnitName == nullptr || *Info.UnitName == '\0') return Info.Name;
-  return std::string(Info.UnitName) + "." + Info.Name;
+    if (Info.UnitName == nullptr || *Info.UnitName == '\0') return Info.Name;
+    return std::string(Info.UnitName) + "." + Info.Name;
 }
 
 std::vector<const TPropInfo*> GetPropList(const TTypeInfo& ClassInfo) {
-  if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData == nullptr)
-    throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
-  std::vector<const TTypeInfo*> Chain;
-  for (const TTypeInfo* C = &ClassInfo; C != nullptr; C = C->ClassData->Parent) Chain.push_back(C);
-  std::vector<const TPropInfo*> Props;
-  for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
-    for (std::size_t K = 0; K < (*It)->ClassData->PropCount; ++K)
-      Props.push_back(&(*It)->ClassData->Props[K]);
-  return Props;
+    if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData == nullptr)
+        throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
+    std::vector<const TTypeInfo*> Chain;
+    for (const TTypeInfo* C = &ClassInfo; C != nullptr; C = C->ClassData->Parent) Chain.push_back(C);
+    std::vector<const TPropInfo*> Props;
+    for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
+        for (std::size_t K = 0; K < (*It)->ClassData->PropCount; ++K) Props.push_back(&(*It)->ClassData->Props[K]);
+    return Props;
 }
 
 const TPropInfo* GetPropInfo(const TTypeInfo& ClassInfo, std::string_view Name) {
-  for (const TPropInfo* P : GetPropList(ClassInfo))
-    if (Name == P->Name) return P;
-  return nullptr;
+    for (const TPropInfo* P : GetPropList(ClassInfo))
+        if (Name == P->Name) return P;
+    return nullptr;
 }
 
 std::string GetEnumWireName(const TTypeInfo& EnumInfo, int Ordinal) {
-  if (EnumInfo.Kind != TTypeKind::tkEnumeration)
-    throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-  if (Ordinal < 0 || Ordinal >= EnumInfo.EnumData->Count)
-    throw ESOAPError("ordinal " + std::to_string(Ordinal) + " out of range of " +
-                     QualifiedName(EnumInfo));
-  return EnumInfo.EnumData->WireNames[Ordinal];
+    if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
+    if (Ordinal < 0 || Ordinal >= EnumInfo.EnumData->Count)
+        throw ESOAPError("ordinal " + std::to_string(Ordinal) + " out of range of " + QualifiedName(EnumInfo));
+    return EnumInfo.EnumData->WireNames[Ordinal];
 }
 
 int GetEnumValue(const TTypeInfo& EnumInfo, std::string_view WireName) {
-  if (EnumInfo.Kind != TTypeKind::tkEnumeration)
-    throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-  for (int K = 0; K < EnumInfo.EnumData->Count; ++K)
-    if (WireName == EnumInfo.EnumData->WireNames[K]) return K;
-  throw ESOAPError("\"" + std::string(WireName) + "\" is no value of " + QualifiedName(EnumInfo));
+    if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
+    for (int K = 0; K < EnumInfo.EnumData->Count; ++K)
+        if (WireName == EnumInfo.EnumData->WireNames[K]) return K;
+    throw ESOAPError("\"" + std::string(WireName) + "\" is no value of " + QualifiedName(EnumInfo));
 }
 
 bool InheritsFrom(const TTypeInfo& Derived, const TTypeInfo& Base) {
-  for (const TTypeInfo* C = &Derived; C != nullptr;) {
-    if (C == &Base) return true;
-    if (C->Kind == TTypeKind::tkClass && C->ClassData) C = C->ClassData->Parent;
-    else if (C->Kind == TTypeKind::tkInterface && C->IntfData) C = C->IntfData->Parent;
-    else break;
-  }
-  return false;
+    for (const TTypeInfo* C = &Derived; C != nullptr;) {
+        if (C == &Base) return true;
+        if (C->Kind == TTypeKind::tkClass && C->ClassData) C = C->ClassData->Parent;
+        else if (C->Kind == TTypeKind::tkInterface && C->IntfData) C = C->IntfData->Parent;
+        else break;
+    }
+    return false;
 }
 
 const TIntfMethodInfo* GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name) {
-  if (IntfInfo.Kind != TTypeKind::tkInterface || IntfInfo.IntfData == nullptr)
-    throw ESOAPError(QualifiedName(IntfInfo) + " is not an interface");
-  for (std::size_t K = 0; K < IntfInfo.IntfData->MethodCount; ++K)
-    if (Name == IntfInfo.IntfData->Methods[K].Name) return &IntfInfo.IntfData->Methods[K];
-  return nullptr;
+    if (IntfInfo.Kind != TTypeKind::tkInterface || IntfInfo.IntfData == nullptr)
+        throw ESOAPError(QualifiedName(IntfInfo) + " is not an interface");
+    for (std::size_t K = 0; K < IntfInfo.IntfData->MethodCount; ++K)
+        if (Name == IntfInfo.IntfData->Methods[K].Name) return &IntfInfo.IntfData->Methods[K];
+    return nullptr;
 }
 
 // ---- TGUID ---------------------------------------------------------------------------------
 
 std::string TGUID::ToString() const {
-  char Buffer[40];
-  std::snprintf(Buffer, sizeof Buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                static_cast<unsigned>(D1), static_cast<unsigned>(D2), static_cast<unsigned>(D3),
-                D4[0], D4[1], D4[2], D4[3], D4[4], D4[5], D4[6], D4[7]);
-  return Buffer;
+    char Buffer[40];
+    std::snprintf(Buffer, sizeof Buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(D1), static_cast<unsigned>(D2), static_cast<unsigned>(D3), D4[0], D4[1], D4[2],
+                  D4[3], D4[4], D4[5], D4[6], D4[7]);
+    return Buffer;
 }
 
 TGUID TGUID::FromString(std::string_view Text) {
-  // Positions of the hex digits in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
-  auto Bad = [&] { return ESOAPError("not an interface identifier: \"" + std::string(Text) + "\""); };
-  if (Text.size() != 38 || Text.front() != '{' || Text.back() != '}' || Text[9] != '-' ||
-      Text[14] != '-' || Text[19] != '-' || Text[24] != '-')
-    throw Bad();
-  auto Hex = [&](std::size_t Pos, std::size_t Count) {
-    std::uint32_t Value = 0;
-    for (std::size_t K = Pos; K < Pos + Count; ++K) {
-      char C = Text[K];
-      int Digit = C >= '0' && C <= '9'   ? C - '0'
-                  : C >= 'a' && C <= 'f' ? C - 'a' + 10
-                  : C >= 'A' && C <= 'F' ? C - 'A' + 10
-                                         : -1;
-      if (Digit < 0) throw Bad();
-      Value = Value * 16 + static_cast<std::uint32_t>(Digit);
-    }
-    return Value;
-  };
-  TGUID G;
-  G.D1 = Hex(1, 8);
-  G.D2 = static_cast<std::uint16_t>(Hex(10, 4));
-  G.D3 = static_cast<std::uint16_t>(Hex(15, 4));
-  G.D4[0] = static_cast<std::uint8_t>(Hex(20, 2));
-  G.D4[1] = static_cast<std::uint8_t>(Hex(22, 2));
-  for (int K = 0; K < 6; ++K) G.D4[2 + K] = static_cast<std::uint8_t>(Hex(25 + 2 * K, 2));
-  return G;
+    // Positions of the hex digits in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+    auto Bad = [&] { return ESOAPError("not an interface identifier: \"" + std::string(Text) + "\""); };
+    if (Text.size() != 38 || Text.front() != '{' || Text.back() != '}' || Text[9] != '-' || Text[14] != '-' ||
+        Text[19] != '-' || Text[24] != '-')
+        throw Bad();
+    auto Hex = [&](std::size_t Pos, std::size_t Count) {
+        std::uint32_t Value = 0;
+        for (std::size_t K = Pos; K < Pos + Count; ++K) {
+            char C = Text[K];
+            int Digit = C >= '0' && C <= '9'   ? C - '0'
+                        : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                        : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                                               : -1;
+            if (Digit < 0) throw Bad();
+            Value = Value * 16 + static_cast<std::uint32_t>(Digit);
+        }
+        return Value;
+    };
+    TGUID G;
+    G.D1 = Hex(1, 8);
+    G.D2 = static_cast<std::uint16_t>(Hex(10, 4));
+    G.D3 = static_cast<std::uint16_t>(Hex(15, 4));
+    G.D4[0] = static_cast<std::uint8_t>(Hex(20, 2));
+    G.D4[1] = static_cast<std::uint8_t>(Hex(22, 2));
+    for (int K = 0; K < 6; ++K) G.D4[2 + K] = static_cast<std::uint8_t>(Hex(25 + 2 * K, 2));
+    return G;
 }
 
 }  // namespace soap

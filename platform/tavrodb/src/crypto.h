@@ -16,8 +16,7 @@ using Digest = std::array<uint8_t, 32>;
 Digest sha256(const void* data, size_t size);
 Digest hmac_sha256(const std::vector<uint8_t>& key, const void* data, size_t size);
 // One 32-byte block of PBKDF2-HMAC-SHA256.
-Digest pbkdf2_sha256(const std::string& password, const std::vector<uint8_t>& salt,
-                     uint32_t iterations);
+Digest pbkdf2_sha256(const std::string& password, const std::vector<uint8_t>& salt, uint32_t iterations);
 
 std::string to_hex(const uint8_t* data, size_t size);
 std::vector<uint8_t> from_hex(const std::string& hex);  // empty on malformed input

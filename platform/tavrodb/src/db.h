@@ -25,11 +25,10 @@ using bde::DateTime;
 using bde::Value;
 
 // Runs one statement with named parameters; returns the rows affected.
-int64_t exec(bde_conn* conn, const std::string& sql,
-             const std::vector<std::pair<std::string, Value>>& params = {});
+int64_t exec(bde_conn* conn, const std::string& sql, const std::vector<std::pair<std::string, Value>>& params = {});
 
 // Arguments of a running routine, as Oracle would convert them.
-std::optional<double> arg_number(bde_call* call, int i);   // error text when not a number
+std::optional<double> arg_number(bde_call* call, int i);  // error text when not a number
 std::optional<std::string> arg_text(bde_call* call, int i);
 std::optional<double> arg_date(bde_call* call, int i);
 

@@ -13,15 +13,15 @@
 namespace tavrodb::detail {
 
 struct Json {
-  enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
-  bool boolean = false;
-  double number = 0;
-  std::string string;
-  std::vector<Json> array;
-  std::map<std::string, Json> object;
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    bool boolean = false;
+    double number = 0;
+    std::string string;
+    std::vector<Json> array;
+    std::map<std::string, Json> object;
 
-  // The member `key` of an object, or nullptr.
-  const Json* get(const std::string& key) const;
+    // The member `key` of an object, or nullptr.
+    const Json* get(const std::string& key) const;
 };
 
 Json parse_json(const std::string& text);

@@ -15,12 +15,12 @@ namespace tavrodb::detail {
 
 // One accounting inconsistency, as TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO holds it.
 struct Inconsistencia {
-  std::optional<int64_t> codigo_empresa;
-  std::optional<double> data;
-  std::optional<int64_t> chave;
-  std::string especie;
-  std::string documento;
-  std::string descricao_erro;
+    std::optional<int64_t> codigo_empresa;
+    std::optional<double> data;
+    std::optional<int64_t> chave;
+    std::string especie;
+    std::string documento;
+    std::string descricao_erro;
 };
 
 // The inconsistencies that the online accounting left pending in the session (package state
@@ -49,14 +49,14 @@ void install_checks();
 // While one lives, the login check lets the creator in to the database at `path` that has no
 // user table yet (this thread's own creation of it).
 class CreatingDatabase {
- public:
-  explicit CreatingDatabase(const std::string& path);
-  ~CreatingDatabase();
-  CreatingDatabase(const CreatingDatabase&) = delete;
-  CreatingDatabase& operator=(const CreatingDatabase&) = delete;
+public:
+    explicit CreatingDatabase(const std::string& path);
+    ~CreatingDatabase();
+    CreatingDatabase(const CreatingDatabase&) = delete;
+    CreatingDatabase& operator=(const CreatingDatabase&) = delete;
 
- private:
-  const std::string* previous_;
+private:
+    const std::string* previous_;
 };
 const std::string* database_being_created();
 

@@ -38,241 +38,246 @@ namespace {
 constexpr size_t kRolePasswordLength = 29;
 
 void run_script(bde_conn* conn, const char* script, const char* name) {
-  for (const auto& st : split_script(script)) {
-    try {
-      exec(conn, st.text);
-    } catch (const Error& e) {
-      throw Error(e.code(), std::string(e.what()) + " (" + name + ", line " +
-                                std::to_string(st.line) + ")");
+    for (const auto& st : split_script(script)) {
+        try {
+            exec(conn, st.text);
+        } catch (const Error& e) {
+            throw Error(e.code(), std::string(e.what()) + " (" + name + ", line " + std::to_string(st.line) + ")");
+        }
     }
-  }
 }
 
 // The same rule as the libraries' own check of the setting: 29 upper-case letters and digits,
 // in any order (the engine reads an unquoted password that begins with a digit as one word).
 bool valid_role_password(const std::string& p) {
-  if (p.size() != kRolePasswordLength) return false;
-  for (char c : p)
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  return true;
+    if (p.size() != kRolePasswordLength) return false;
+    for (char c : p)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
 }
 
 std::string generate_role_password() {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string p;
-  while (p.size() < kRolePasswordLength) {
-    for (uint8_t b : random_bytes(64)) {
-      if (b >= 252) continue;  // 252 = 7 * 36: keeps the choice uniform
-      char c = alphabet[b % 36];
-      if (p.empty() && c >= '0' && c <= '9') continue;
-      p += c;
-      if (p.size() == kRolePasswordLength) break;
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string p;
+    while (p.size() < kRolePasswordLength) {
+        for (uint8_t b : random_bytes(64)) {
+            if (b >= 252) continue;  // 252 = 7 * 36: keeps the choice uniform
+            char c = alphabet[b % 36];
+            if (p.empty() && c >= '0' && c <= '9') continue;
+            p += c;
+            if (p.size() == kRolePasswordLength) break;
+        }
     }
-  }
-  return p;
+    return p;
 }
 
 // The role password for a seed; `generated` tells whether it was made here.
 std::string resolve_role_password(const SeedOptions& options, bool& generated) {
-  generated = false;
-  std::string p = options.role_password;
-  if (p.empty()) {
-    const char* env = std::getenv("TAVRO_ROLE_PASSWORD");
-    if (env) p = env;
-  }
-  if (p.empty()) {
-    generated = true;
-    return generate_role_password();
-  }
-  if (!valid_role_password(p))
-    throw Error(20900, "ORA-20900: the role password setting must be 29 upper-case letters and digits");
-  return p;
+    generated = false;
+    std::string p = options.role_password;
+    if (p.empty()) {
+        const char* env = std::getenv("TAVRO_ROLE_PASSWORD");
+        if (env) p = env;
+    }
+    if (p.empty()) {
+        generated = true;
+        return generate_role_password();
+    }
+    if (!valid_role_password(p))
+        throw Error(20900, "ORA-20900: the role password setting must be 29 upper-case letters and digits");
+    return p;
 }
 
 // Written to a new file of mode 0600 beside it and moved into place: a symbolic link (or a
 // second hard link) at the path never makes another file receive the password.
 void write_settings(const std::string& path, const std::string& database, const std::string& password) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-    throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": it is a symbolic link");
-  const std::string tmp = path + ".new-" + std::to_string(::getpid());
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0) throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(errno));
-  ::fchmod(fd, 0600);  // whatever the umask
-  std::string text = "# Settings of the TAVRO database " + database +
-                     "\n# The password of the role TAVRO_USER (SET ROLE TAVRO_USER IDENTIFIED BY ...).\n"
-                     "TAVRO_ROLE_PASSWORD=" + password + "\n";
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    int err = errno;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": it is a symbolic link");
+    const std::string tmp = path + ".new-" + std::to_string(::getpid());
     ::unlink(tmp.c_str());
-    throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(err));
-  }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(errno));
+    ::fchmod(fd, 0600);  // whatever the umask
+    std::string text = "# Settings of the TAVRO database " + database +
+                       "\n# The password of the role TAVRO_USER (SET ROLE TAVRO_USER IDENTIFIED BY ...).\n"
+                       "TAVRO_ROLE_PASSWORD=" +
+                       password + "\n";
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw Error(20901, "ORA-20901: cannot write the settings file " + path + ": " + std::strerror(err));
+    }
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw Error(20902, "ORA-20902: cannot read " + path);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw Error(20902, "ORA-20902: cannot read " + path);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 void load_currency_codes(bde_conn* conn, const std::string& path) {
-  Json doc;
-  try {
-    doc = parse_json(read_file(path));
-  } catch (const std::runtime_error& e) {
-    throw Error(20903, "ORA-20903: " + path + ": " + e.what());
-  }
-  const Json* list = doc.get("4217");
-  if (!list || list->kind != Json::Array || list->array.empty())
-    throw Error(20903, "ORA-20903: " + path + " holds no ISO 4217 list");
-  bde::Statement ins(conn, "INSERT INTO TAVRO_FIN.CODIGO_MOEDA (CODIGO_ISO, NUMERO, NOME) VALUES (:CODIGO, :NUMERO, :NOME)");
-  for (const Json& c : list->array) {
-    const Json* code = c.get("alpha_3");
-    const Json* name = c.get("name");
-    const Json* number = c.get("numeric");
-    if (!code || code->kind != Json::String || code->string.size() != 3 || !name ||
-        name->kind != Json::String)
-      throw Error(20903, "ORA-20903: " + path + " holds a malformed currency entry");
-    ins.bind("CODIGO", code->string).bind("NOME", name->string);
-    ins.bind("NUMERO", number && number->kind == Json::String ? Value(number->string) : Value());
-    ins.execute();
-  }
+    Json doc;
+    try {
+        doc = parse_json(read_file(path));
+    } catch (const std::runtime_error& e) {
+        throw Error(20903, "ORA-20903: " + path + ": " + e.what());
+    }
+    const Json* list = doc.get("4217");
+    if (!list || list->kind != Json::Array || list->array.empty())
+        throw Error(20903, "ORA-20903: " + path + " holds no ISO 4217 list");
+    bde::Statement ins(
+        conn, "INSERT INTO TAVRO_FIN.CODIGO_MOEDA (CODIGO_ISO, NUMERO, NOME) VALUES (:CODIGO, :NUMERO, :NOME)");
+    for (const Json& c : list->array) {
+        const Json* code = c.get("alpha_3");
+        const Json* name = c.get("name");
+        const Json* number = c.get("numeric");
+        if (!code || code->kind != Json::String || code->string.size() != 3 || !name || name->kind != Json::String)
+            throw Error(20903, "ORA-20903: " + path + " holds a malformed currency entry");
+        ins.bind("CODIGO", code->string).bind("NOME", name->string);
+        ins.bind("NUMERO", number && number->kind == Json::String ? Value(number->string) : Value());
+        ins.execute();
+    }
 }
 
 // Daily quotations on working days, from December 2023 to April 2024: a smooth, plausible walk
 // around each currency's level, the same on every seed.
 void load_quotations(bde_conn* conn) {
-  struct Level {
-    int64_t indice;
-    double base;
-    int decimals;
-  };
-  const Level levels[] = {{2, 4.95, 4}, {3, 5.35, 4}, {4, 6.25, 4}, {6, 0.0335, 6}};
-  bde::Statement ins(conn, "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
-  const double first = EncodeDate(2023, 12, 1), last = EncodeDate(2024, 4, 30);
-  for (const Level& l : levels) {
-    int k = 0;
-    for (double d = first; d <= last; d += 1) {
-      int weekday = static_cast<int>(static_cast<int64_t>(d) % 7);  // 0 = Saturday
-      if (weekday == 0 || weekday == 1) continue;
-      double v = l.base * (1 + 0.015 * std::sin(k / 9.0 + l.indice) + 0.004 * std::sin(k / 2.3));
-      double scale = std::pow(10.0, l.decimals);
-      ins.bind("INDICE", l.indice).bind("DATA", DateTime{d}).bind("VALOR", std::round(v * scale) / scale);
-      ins.execute();
-      ++k;
+    struct Level {
+        int64_t indice;
+        double base;
+        int decimals;
+    };
+    const Level levels[] = {{2, 4.95, 4}, {3, 5.35, 4}, {4, 6.25, 4}, {6, 0.0335, 6}};
+    bde::Statement ins(conn,
+                       "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DATA, VALOR) VALUES (:INDICE, :DATA, :VALOR)");
+    const double first = EncodeDate(2023, 12, 1), last = EncodeDate(2024, 4, 30);
+    for (const Level& l : levels) {
+        int k = 0;
+        for (double d = first; d <= last; d += 1) {
+            int weekday = static_cast<int>(static_cast<int64_t>(d) % 7);  // 0 = Saturday
+            if (weekday == 0 || weekday == 1) continue;
+            double v = l.base * (1 + 0.015 * std::sin(k / 9.0 + l.indice) + 0.004 * std::sin(k / 2.3));
+            double scale = std::pow(10.0, l.decimals);
+            ins.bind("INDICE", l.indice).bind("DATA", DateTime{d}).bind("VALOR", std::round(v * scale) / scale);
+            ins.execute();
+            ++k;
+        }
     }
-  }
 }
 
 // A small 24-bit Windows bitmap: the group's mark, a white T on a blue gradient.
 std::vector<unsigned char> make_logo() {
-  const int w = 96, h = 48, row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
-  std::vector<unsigned char> b(static_cast<size_t>(size), 0);
-  auto put16 = [&](int at, int v) {
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-  };
-  auto put32 = [&](int at, int v) {
-    put16(at, v & 0xFFFF);
-    put16(at + 2, (v >> 16) & 0xFFFF);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);   // pixels start after the two headers
-  put32(14, 40);   // BITMAPINFOHEADER
-  put32(18, w);
-  put32(22, h);    // positive: rows bottom-up
-  put16(26, 1);    // planes
-  put16(28, 24);   // bits per pixel
-  put32(34, row * h);
-  put32(38, 2835);  // 72 dpi
-  put32(42, 2835);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      int top = h - 1 - y;  // distance from the picture's top
-      bool t = (top >= 8 && top < 16 && x >= 30 && x < 66) || (top >= 8 && top < 42 && x >= 43 && x < 53);
-      unsigned char* px = &b[static_cast<size_t>(54 + y * row + x * 3)];
-      if (t) {
-        px[0] = px[1] = px[2] = 255;
-      } else {
-        px[0] = static_cast<unsigned char>(120 + x);      // blue
-        px[1] = static_cast<unsigned char>(40 + x / 2);   // green
-        px[2] = static_cast<unsigned char>(10);           // red
-      }
+    const int w = 96, h = 48, row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
+    std::vector<unsigned char> b(static_cast<size_t>(size), 0);
+    auto put16 = [&](int at, int v) {
+        b[at] = static_cast<unsigned char>(v);
+        b[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    auto put32 = [&](int at, int v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, (v >> 16) & 0xFFFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, 54);  // pixels start after the two headers
+    put32(14, 40);  // BITMAPINFOHEADER
+    put32(18, w);
+    put32(22, h);   // positive: rows bottom-up
+    put16(26, 1);   // planes
+    put16(28, 24);  // bits per pixel
+    put32(34, row * h);
+    put32(38, 2835);  // 72 dpi
+    put32(42, 2835);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int top = h - 1 - y;  // distance from the picture's top
+            bool t = (top >= 8 && top < 16 && x >= 30 && x < 66) || (top >= 8 && top < 42 && x >= 43 && x < 53);
+            unsigned char* px = &b[static_cast<size_t>(54 + y * row + x * 3)];
+            if (t) {
+                px[0] = px[1] = px[2] = 255;
+            } else {
+                px[0] = static_cast<unsigned char>(120 + x);     // blue
+                px[1] = static_cast<unsigned char>(40 + x / 2);  // green
+                px[2] = static_cast<unsigned char>(10);          // red
+            }
+        }
     }
-  }
-  return b;
+    return b;
 }
 
 void seed(bde_conn* conn, const std::string& role_password, const std::string& iso_path) {
-  bool committed = false;
-  const ScopeExit rollback([&] { if (!committed) bde_rollback(conn); });
-  run_script(conn, kSeedSql, "seed.sql");
-  load_currency_codes(conn, iso_path);
-  load_quotations(conn);
-  const std::vector<unsigned char> logo = make_logo();
-  exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
-       {{"LOGO", Blob{std::string(logo.begin(), logo.end())}}});
-  set_role_password(conn, kRole, role_password);
-  if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
-  committed = true;
+    bool committed = false;
+    const ScopeExit rollback([&] {
+        if (!committed) bde_rollback(conn);
+    });
+    run_script(conn, kSeedSql, "seed.sql");
+    load_currency_codes(conn, iso_path);
+    load_quotations(conn);
+    const std::vector<unsigned char> logo = make_logo();
+    exec(conn, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :LOGO WHERE CODIGO_EMPRESA = 1",
+         {{"LOGO", Blob{std::string(logo.begin(), logo.end())}}});
+    set_role_password(conn, kRole, role_password);
+    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
+    committed = true;
 }
 
 bool file_exists(const std::filesystem::path& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 bde_conn* open_as(const std::string& path, const std::string& user) {
-  return bde::Connection::open(path, user).release();
+    return bde::Connection::open(path, user).release();
 }
 
 }  // namespace
 
 void install() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    register_pkg_tavro();
-    register_pkg_erro();
-    register_pkg_inconsistencia();
-    register_pkg_conta_contabil();
-    register_set_nls_parameters();
-    register_pkg_integracao_contabil();
-    install_checks();
-  });
+    static std::once_flag once;
+    std::call_once(once, [] {
+        register_pkg_tavro();
+        register_pkg_erro();
+        register_pkg_inconsistencia();
+        register_pkg_conta_contabil();
+        register_set_nls_parameters();
+        register_pkg_integracao_contabil();
+        install_checks();
+    });
 }
 
 void create_schema(bde_conn* conn) {
-  install();
-  bool committed = false;
-  const ScopeExit rollback([&] { if (!committed) bde_rollback(conn); });
-  run_script(conn, kSchemaSql, "schema.sql");
-  if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
-  committed = true;
+    install();
+    bool committed = false;
+    const ScopeExit rollback([&] {
+        if (!committed) bde_rollback(conn);
+    });
+    run_script(conn, kSchemaSql, "schema.sql");
+    if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
+    committed = true;
 }
 
 std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
-  install();
-  bool generated = false;
-  std::string password = resolve_role_password(options, generated);
-  seed(conn, password, options.iso_4217_path);
-  if (!generated) return "";
-  std::string db = bde_path(conn) ? bde_path(conn) : "";
-  std::string settings = options.settings_path;
-  if (settings.empty()) {
-    if (db.empty() || db == ":memory:") return "";  // a private database: nowhere to keep it
-    settings = settings_path_for(db);
-  }
-  write_settings(settings, db, password);
-  return settings;
+    install();
+    bool generated = false;
+    std::string password = resolve_role_password(options, generated);
+    seed(conn, password, options.iso_4217_path);
+    if (!generated) return "";
+    std::string db = bde_path(conn) ? bde_path(conn) : "";
+    std::string settings = options.settings_path;
+    if (settings.empty()) {
+        if (db.empty() || db == ":memory:") return "";  // a private database: nowhere to keep it
+        settings = settings_path_for(db);
+    }
+    write_settings(settings, db, password);
+    return settings;
 }
 
 namespace {
@@ -282,118 +287,120 @@ namespace {
 // happen under the folder's lock.
 bde_conn* open_or_create(const std::string& path, const std::string& user, const SeedOptions& options,
                          bool must_create) {
-  install();
-  namespace fs = std::filesystem;
-  const fs::path target = fs::absolute(path);
-  const fs::path dir = target.parent_path();
-  const std::string base = target.filename().string();
-  // Creators take turns on the folder, so two processes never seed the same file.
-  int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirfd < 0) throw Error(20904, "ORA-20904: cannot open the folder of " + path);
-  ::flock(dirfd, LOCK_EX);
-  const ScopeExit unlock([dirfd] {
-    ::flock(dirfd, LOCK_UN);
-    ::close(dirfd);
-  });
-  if (must_create && file_exists(target))
-    throw Error(20905, "ORA-20905: " + path + " already exists");
-  if (!file_exists(target)) {
-    // Built in a folder of its own and moved into place whole: a database is its file and the
-    // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
-    const fs::path work = dir / ("." + base + ".creating-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directory(work);
-    try {
-      bool placed = false;  // moved into place and the work folder gone: nothing to remove
-      const ScopeExit removeWork([&] { if (!placed) fs::remove_all(work, ec); });
-      bool generated = false;
-      std::string password = resolve_role_password(options, generated);
-      const std::string settings = options.settings_path.empty() ? settings_path_for(target.string())
-                                                                 : options.settings_path;
-      if (struct stat st; generated && ::lstat(settings.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw Error(20901, "ORA-20901: cannot write the settings file " + settings + ": it is a symbolic link");
-      const std::string tmp = (work / base).string();
-      CreatingDatabase creating(tmp);
-      {
-        bde_conn* conn = open_as(tmp, kDemoUser);
-        const ScopeExit close([conn] { bde_close(conn); });
-        create_schema(conn);
-        seed(conn, password, options.iso_4217_path);
-      }
-      if (generated) {
-        write_settings(options.settings_path.empty() ? settings_path_for(tmp) : options.settings_path,
-                       target.string(), password);
-      }
-      for (const auto& entry : fs::directory_iterator(work)) {
-        if (entry.path().filename() != base) fs::rename(entry.path(), dir / entry.path().filename());
-      }
-      fs::rename(work / base, target);  // last: its appearance means the database is whole
-      fs::remove(work);
-      placed = true;
-    } catch (const fs::filesystem_error& e) {
-      throw Error(20904, std::string("ORA-20904: cannot create the database: ") + e.what());
+    install();
+    namespace fs = std::filesystem;
+    const fs::path target = fs::absolute(path);
+    const fs::path dir = target.parent_path();
+    const std::string base = target.filename().string();
+    // Creators take turns on the folder, so two processes never seed the same file.
+    int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirfd < 0) throw Error(20904, "ORA-20904: cannot open the folder of " + path);
+    ::flock(dirfd, LOCK_EX);
+    const ScopeExit unlock([dirfd] {
+        ::flock(dirfd, LOCK_UN);
+        ::close(dirfd);
+    });
+    if (must_create && file_exists(target)) throw Error(20905, "ORA-20905: " + path + " already exists");
+    if (!file_exists(target)) {
+        // Built in a folder of its own and moved into place whole: a database is its file and the
+        // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
+        const fs::path work = dir / ("." + base + ".creating-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(work, ec);
+        fs::create_directory(work);
+        try {
+            bool placed = false;  // moved into place and the work folder gone: nothing to remove
+            const ScopeExit removeWork([&] {
+                if (!placed) fs::remove_all(work, ec);
+            });
+            bool generated = false;
+            std::string password = resolve_role_password(options, generated);
+            const std::string settings =
+                options.settings_path.empty() ? settings_path_for(target.string()) : options.settings_path;
+            if (struct stat st; generated && ::lstat(settings.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                throw Error(20901, "ORA-20901: cannot write the settings file " + settings + ": it is a symbolic link");
+            const std::string tmp = (work / base).string();
+            CreatingDatabase creating(tmp);
+            {
+                bde_conn* conn = open_as(tmp, kDemoUser);
+                const ScopeExit close([conn] { bde_close(conn); });
+                create_schema(conn);
+                seed(conn, password, options.iso_4217_path);
+            }
+            if (generated) {
+                write_settings(options.settings_path.empty() ? settings_path_for(tmp) : options.settings_path,
+                               target.string(), password);
+            }
+            for (const auto& entry : fs::directory_iterator(work)) {
+                if (entry.path().filename() != base) fs::rename(entry.path(), dir / entry.path().filename());
+            }
+            fs::rename(work / base, target);  // last: its appearance means the database is whole
+            fs::remove(work);
+            placed = true;
+        } catch (const fs::filesystem_error& e) {
+            throw Error(20904, std::string("ORA-20904: cannot create the database: ") + e.what());
+        }
     }
-  }
-  return open_as(path, user);
+    return open_as(path, user);
 }
 
 }  // namespace
 
 bde_conn* open_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
-  return open_or_create(path, user, options, false);
+    return open_or_create(path, user, options, false);
 }
 
 bde_conn* create_demo_database(const std::string& path, const std::string& user, const SeedOptions& options) {
-  return open_or_create(path, user, options, true);
+    return open_or_create(path, user, options, true);
 }
 
 void set_role_password(bde_conn* conn, const std::string& role, const std::string& password) {
-  std::vector<uint8_t> salt = random_bytes(16);
-  Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
-  const std::string name = UpperCase(role);
-  exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
-  exec(conn,
-       "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
-       {{"NOME", name},
-        {"SALT", to_hex(salt.data(), salt.size())},
-        {"ITERACOES", static_cast<int64_t>(kRoleHashIterations)},
-        {"HASH", to_hex(d.data(), d.size())}});
+    std::vector<uint8_t> salt = random_bytes(16);
+    Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
+    const std::string name = UpperCase(role);
+    exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
+    exec(conn, "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
+         {{"NOME", name},
+          {"SALT", to_hex(salt.data(), salt.size())},
+          {"ITERACOES", static_cast<int64_t>(kRoleHashIterations)},
+          {"HASH", to_hex(d.data(), d.size())}});
 }
 
 std::string settings_path_for(const std::string& database_path) { return database_path + ".settings"; }
 
 std::string role_password_setting(const std::string& database_path) {
-  if (const char* env = std::getenv("TAVRO_ROLE_PASSWORD"); env && *env) return env;
-  const std::string path = settings_path_for(database_path);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return "";
-    if (errno == ELOOP)
-      throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
-    throw Error(20906, "ORA-20906: cannot read the settings file " + path + ": " + std::strerror(errno));
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
+    if (const char* env = std::getenv("TAVRO_ROLE_PASSWORD"); env && *env) return env;
+    const std::string path = settings_path_for(database_path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return "";
+        if (errno == ELOOP)
+            throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
+        throw Error(20906, "ORA-20906: cannot read the settings file " + path + ": " + std::strerror(errno));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw Error(20906, "ORA-20906: the settings file " + path +
+                               " holds a password but others may read or write it"
+                               " (mode " +
+                               mode + "): it is not read until only its owner may (chmod 600)");
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
     ::close(fd);
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    throw Error(20906, "ORA-20906: the settings file " + path + " holds a password but others may read or write it"
-                       " (mode " + mode + "): it is not read until only its owner may (chmod 600)");
-  }
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  std::istringstream f(text);
-  std::string line;
-  const std::string key = "TAVRO_ROLE_PASSWORD=";
-  while (std::getline(f, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
-  }
-  return "";
+    std::istringstream f(text);
+    std::string line;
+    const std::string key = "TAVRO_ROLE_PASSWORD=";
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+    }
+    return "";
 }
 
 }  // namespace tavrodb

@@ -276,8 +276,7 @@ ws_param TControl::MainWndProc(ws_hwnd, int msg, ws_param wparam, ws_param lpara
     } catch (...) {
         try {
             Application->HandleException(control);
-        } catch (...) {
-        }
+        } catch (...) {}
         return msg == WS_MSG_KEYDOWN ? 1 : 0;
     }
 }
@@ -370,8 +369,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
             --i;
         }
         TWinControl* c = list[i];
-        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this))
-            return c;
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this)) return c;
     } while (i != start);
     return nullptr;
 }
@@ -457,9 +455,7 @@ void TWinControl::AlignControls() {
                     c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), r.Height());
                     r.Right -= c->Width();
                     break;
-                default:
-                    c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
-                    break;
+                default: c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height())); break;
             }
         }
     }
@@ -518,8 +514,12 @@ bool TWinControl::IsDialogKey(WORD key, TShiftState shift) {
     int mask = 0;
     switch (key) {
         case VK_TAB: mask = DLGC_WANTTAB; break;
-        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-        case VK_RETURN: case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: mask = DLGC_WANTARROWS; break;
+        case VK_RETURN:
+        case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
         default: return false;
     }
     if (GetDlgCode() & mask) return false;
@@ -599,9 +599,7 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
             WMSetFocus();
             return 0;
         }
-        case WS_MSG_KILLFOCUS:
-            WMKillFocus();
-            return 0;
+        case WS_MSG_KILLFOCUS: WMKillFocus(); return 0;
         case WS_MSG_KEYDOWN: {
             WORD key = (WORD)wparam;
             TShiftState shift = (TShiftState)lparam;
@@ -620,7 +618,9 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
             TShiftState shift = (TShiftState)lparam;
             if ((shift & ssAlt) || !(GetDlgCode() & DLGC_WANTCHARS)) {
                 TCustomForm* form = GetParentForm(this);
-                if (form && !(shift & ssCtrl) && key > ' ' && static_cast<TWinControl*>(form)->TWinControl::DialogChar(key)) return 0;
+                if (form && !(shift & ssCtrl) && key > ' ' &&
+                    static_cast<TWinControl*>(form)->TWinControl::DialogChar(key))
+                    return 0;
                 if (shift & ssAlt) return 0;
             }
             DoKeyPress(key);

@@ -38,14 +38,27 @@ void TBevel::Paint() {
     TCanvas* c = Canvas();
     c->Pen()->Color = Style == bsLowered ? clBtnShadow : clWhite;
     switch (Shape) {
-        case bsBox: case bsFrame:
+        case bsBox:
+        case bsFrame:
             c->Brush()->Color = c->Pen()->Color;
             c->FrameRect(ClientRect());
             break;
-        case bsTopLine: c->MoveTo(0, 0); c->LineTo(Width(), 0); break;
-        case bsBottomLine: c->MoveTo(0, Height() - 1); c->LineTo(Width(), Height() - 1); break;
-        case bsLeftLine: c->MoveTo(0, 0); c->LineTo(0, Height()); break;
-        case bsRightLine: c->MoveTo(Width() - 1, 0); c->LineTo(Width() - 1, Height()); break;
+        case bsTopLine:
+            c->MoveTo(0, 0);
+            c->LineTo(Width(), 0);
+            break;
+        case bsBottomLine:
+            c->MoveTo(0, Height() - 1);
+            c->LineTo(Width(), Height() - 1);
+            break;
+        case bsLeftLine:
+            c->MoveTo(0, 0);
+            c->LineTo(0, Height());
+            break;
+        case bsRightLine:
+            c->MoveTo(Width() - 1, 0);
+            c->LineTo(Width() - 1, Height());
+            break;
         case bsSpacer: break;
     }
 }
@@ -168,8 +181,8 @@ void TToolBar::AlignControls() {
 TControl* TToolBar::ControlAt(int x, int y) const {
     for (int i = ControlCount() - 1; i >= 0; --i) {
         TControl* c = Controls(i);
-        if (c->Visible() && c->Enabled() && x >= c->Left() && x < c->Left() + c->Width() &&
-            y >= c->Top() && y < c->Top() + c->Height())
+        if (c->Visible() && c->Enabled() && x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() &&
+            y < c->Top() + c->Height())
             return c;
     }
     return nullptr;

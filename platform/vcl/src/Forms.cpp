@@ -98,8 +98,8 @@ void TCustomForm::CreateHandle() {
     if (WindowHandle()) return;
     Application->CreateHandle();
     CreateParams(FParams);
-    FHandle = ws_create_window(ClassName().c_str(), Name().c_str(), 0, Application->Handle(),
-                               &TControl::MainWndProc, this);
+    FHandle =
+        ws_create_window(ClassName().c_str(), Name().c_str(), 0, Application->Handle(), &TControl::MainWndProc, this);
     if (!FHandle) throw EInvalidOperation(std::string("Error creating window: ") + ws_errmsg());
     ApplyState();
     for (TControl* c : FControls) c->CreateHandle();
@@ -175,8 +175,7 @@ void TCustomForm::FocusControl(TWinControl* control) {
 }
 
 void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
-    if (removing && FFocusedControl && control->ContainsControl(FFocusedControl))
-        FFocusedControl = control->Parent();
+    if (removing && FFocusedControl && control->ContainsControl(FFocusedControl)) FFocusedControl = control->Parent();
     if (FActiveControl && control->ContainsControl(FActiveControl)) {
         FActiveControl = nullptr;
         if (FActive && !Destroying() && WindowHandle()) ws_set_focus(WindowHandle());
@@ -308,15 +307,9 @@ bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
 
 ws_param TCustomForm::WndProc(int msg, ws_param wparam, ws_param lparam) {
     switch (msg) {
-        case WS_MSG_CLOSE:
-            Close();
-            return 0;
-        case WS_MSG_ACTIVATE:
-            WMActivate(wparam != 0);
-            return 0;
-        case CM_RELEASE:
-            delete this;
-            return 0;
+        case WS_MSG_CLOSE: Close(); return 0;
+        case WS_MSG_ACTIVATE: WMActivate(wparam != 0); return 0;
+        case CM_RELEASE: delete this; return 0;
         default: return TWinControl::WndProc(msg, wparam, lparam);
     }
 }

@@ -41,10 +41,30 @@ void TFont::Assign(const TPersistent& source) {
     TPersistent::Assign(source);
 }
 
-void TFont::SetName(const std::string& name) { if (name != FName) { FName = name; Changed(); } }
-void TFont::SetSize(int size) { if (size != FSize) { FSize = size; Changed(); } }
-void TFont::SetColor(TColor color) { if (color != FColor) { FColor = color; Changed(); } }
-void TFont::SetStyle(TFontStyles style) { if (style != FStyle) { FStyle = style; Changed(); } }
+void TFont::SetName(const std::string& name) {
+    if (name != FName) {
+        FName = name;
+        Changed();
+    }
+}
+void TFont::SetSize(int size) {
+    if (size != FSize) {
+        FSize = size;
+        Changed();
+    }
+}
+void TFont::SetColor(TColor color) {
+    if (color != FColor) {
+        FColor = color;
+        Changed();
+    }
+}
+void TFont::SetStyle(TFontStyles style) {
+    if (style != FStyle) {
+        FStyle = style;
+        Changed();
+    }
+}
 
 void TFont::Changed() {
     if (OnChange) OnChange(this);
@@ -76,9 +96,7 @@ void TCanvas::Prepare() {
     ws_dc_set_clip(FHandle, FClip.Left, FClip.Top, FClip.Right, FClip.Bottom);
 }
 
-int TCanvas::TextWidth(const std::string& text) const {
-    return (int)Utf8Length(text) * FFont->CharWidth();
-}
+int TCanvas::TextWidth(const std::string& text) const { return (int)Utf8Length(text) * FFont->CharWidth(); }
 
 int TCanvas::TextHeight(const std::string&) const { return FFont->TextHeight(); }
 

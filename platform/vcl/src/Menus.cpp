@@ -15,10 +15,9 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"},  {VK_NEXT, "PgDn"},    {VK_END, "End"},
-    {VK_HOME, "Home"},   {VK_LEFT, "Left"},   {VK_UP, "Up"},        {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},      {VK_HOME, "Home"},  {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},    {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 
 std::string KeyToText(WORD key) {
@@ -52,10 +51,16 @@ TShortCut TextToShortCut(const std::string& text) {
     std::string rest = text;
     TShortCut shift = 0;
     for (;;) {
-        if (rest.size() > 6 && SameText(rest.substr(0, 6), "Shift+")) { shift |= scShift; rest = rest.substr(6); }
-        else if (rest.size() > 5 && SameText(rest.substr(0, 5), "Ctrl+")) { shift |= scCtrl; rest = rest.substr(5); }
-        else if (rest.size() > 4 && SameText(rest.substr(0, 4), "Alt+")) { shift |= scAlt; rest = rest.substr(4); }
-        else break;
+        if (rest.size() > 6 && SameText(rest.substr(0, 6), "Shift+")) {
+            shift |= scShift;
+            rest = rest.substr(6);
+        } else if (rest.size() > 5 && SameText(rest.substr(0, 5), "Ctrl+")) {
+            shift |= scCtrl;
+            rest = rest.substr(5);
+        } else if (rest.size() > 4 && SameText(rest.substr(0, 4), "Alt+")) {
+            shift |= scAlt;
+            rest = rest.substr(4);
+        } else break;
     }
     if (rest.empty()) return scNone;
     for (WORD key = 8; key < 0xFF; ++key) {

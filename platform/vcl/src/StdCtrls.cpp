@@ -16,8 +16,14 @@ namespace {
 
 void AnswerItems(ws_query& q, const TStrings& items, int index) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: q.value = items.Count(); q.handled = 1; break;
-        case WS_Q_ITEM_INDEX: q.value = index; q.handled = 1; break;
+        case WS_Q_ITEM_COUNT:
+            q.value = items.Count();
+            q.handled = 1;
+            break;
+        case WS_Q_ITEM_INDEX:
+            q.value = index;
+            q.handled = 1;
+            break;
         case WS_Q_ITEM:
             if (q.index >= 0 && q.index < items.Count()) ws_query_set_text(&q, items.Strings(q.index).c_str());
             break;
@@ -74,8 +80,8 @@ void TButtonControl::PaintWindow(TCanvas& canvas) {
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     std::string text = StripHotkey(Caption());
     canvas.Brush()->Style = bsClear;
-    canvas.TextRect(ClientRect(), (Width() - canvas.TextWidth(text)) / 2,
-                    (Height() - canvas.TextHeight(text)) / 2, text);
+    canvas.TextRect(ClientRect(), (Width() - canvas.TextWidth(text)) / 2, (Height() - canvas.TextHeight(text)) / 2,
+                    text);
     canvas.Brush()->Color = clWindowFrame;
     canvas.FrameRect(ClientRect());
 }
@@ -244,8 +250,9 @@ int TCustomEdit::CaretFromX(int x) const {
     int border = BorderWidth();
     int left = border + (Margins() & 0xFFFF);
     unsigned align = Params().Style & 3;
-    int x0 = align == ES_RIGHT ? Width() - border - (Margins() >> 16) - textWidth
-                               : align == ES_CENTER ? (Width() - textWidth) / 2 : left;
+    int x0 = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - textWidth
+             : align == ES_CENTER ? (Width() - textWidth) / 2
+                                  : left;
     int index = cw > 0 ? (x - x0 + cw / 2) / cw : 0;
     return std::clamp(index, 0, len);
 }
@@ -329,8 +336,9 @@ void TCustomEdit::PaintWindow(TCanvas& canvas) {
     }
     int w = canvas.TextWidth(text);
     unsigned align = Params().Style & 3;
-    int x = align == ES_RIGHT ? Width() - border - (Margins() >> 16) - w
-                              : align == ES_CENTER ? (Width() - w) / 2 : border + (Margins() & 0xFFFF);
+    int x = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - w
+            : align == ES_CENTER ? (Width() - w) / 2
+                                 : border + (Margins() & 0xFFFF);
     canvas.Brush()->Style = bsClear;
     canvas.TextRect(Rect(border, border, Width() - border, Height() - border), x, border, text);
 }
@@ -460,9 +468,8 @@ void TCustomMemo::DefaultChar(char32_t key) {
 
 bool TCustomMemo::Query(ws_query& q) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: case WS_Q_ITEM:
-            AnswerItems(q, *FLines, -1);
-            return q.handled != 0;
+        case WS_Q_ITEM_COUNT:
+        case WS_Q_ITEM: AnswerItems(q, *FLines, -1); return q.handled != 0;
         default: return TCustomEdit::Query(q);
     }
 }
@@ -564,9 +571,9 @@ void TComboBox::DefaultChar(char32_t key) {
 
 bool TComboBox::Query(ws_query& q) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: case WS_Q_ITEM: case WS_Q_ITEM_INDEX:
-            AnswerItems(q, *FItems, ItemIndex());
-            return q.handled != 0;
+        case WS_Q_ITEM_COUNT:
+        case WS_Q_ITEM:
+        case WS_Q_ITEM_INDEX: AnswerItems(q, *FItems, ItemIndex()); return q.handled != 0;
         default: return TWinControl::Query(q);
     }
 }
@@ -618,7 +625,8 @@ void TRadioButton::SetChecked(bool value) {
     FChecked = value;
     if (value && Parent())
         for (int i = 0; i < Parent()->ControlCount(); ++i)
-            if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this && other->FChecked) {
+            if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i));
+                other && other != this && other->FChecked) {
                 other->FChecked = false;
                 other->Repaint();
             }
@@ -708,9 +716,9 @@ void TListBox::DefaultKeyDown(WORD& key, TShiftState) {
 
 bool TListBox::Query(ws_query& q) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: case WS_Q_ITEM: case WS_Q_ITEM_INDEX:
-            AnswerItems(q, *FItems, ItemIndex());
-            return q.handled != 0;
+        case WS_Q_ITEM_COUNT:
+        case WS_Q_ITEM:
+        case WS_Q_ITEM_INDEX: AnswerItems(q, *FItems, ItemIndex()); return q.handled != 0;
         default: return TWinControl::Query(q);
     }
 }

@@ -184,7 +184,11 @@ void TCustomDBGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
     };
     switch (key) {
         case VK_UP:
-            if (ds) { WriteCell(); EndEdit(); ds->Prior(); }
+            if (ds) {
+                WriteCell();
+                EndEdit();
+                ds->Prior();
+            }
             break;
         case VK_DOWN:
             if (!ds) break;
@@ -196,12 +200,28 @@ void TCustomDBGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
                 ds->Next();
             }
             break;
-        case VK_PRIOR: if (ds) { WriteCell(); EndEdit(); ds->MoveBy(-10); } break;
-        case VK_NEXT: if (ds) { WriteCell(); EndEdit(); ds->MoveBy(10); } break;
+        case VK_PRIOR:
+            if (ds) {
+                WriteCell();
+                EndEdit();
+                ds->MoveBy(-10);
+            }
+            break;
+        case VK_NEXT:
+            if (ds) {
+                WriteCell();
+                EndEdit();
+                ds->MoveBy(10);
+            }
+            break;
         case VK_LEFT: selectVisible(vi - 1); break;
         case VK_RIGHT: selectVisible(vi + 1); break;
-        case VK_HOME: if (!FEditing) selectVisible(0); break;
-        case VK_END: if (!FEditing) selectVisible((int)visible.size() - 1); break;
+        case VK_HOME:
+            if (!FEditing) selectVisible(0);
+            break;
+        case VK_END:
+            if (!FEditing) selectVisible((int)visible.size() - 1);
+            break;
         case VK_TAB:
             if (shift & ssShift) selectVisible(vi > 0 ? vi - 1 : (int)visible.size() - 1);
             else selectVisible(vi + 1 < (int)visible.size() ? vi + 1 : 0);
@@ -351,7 +371,8 @@ void TCustomDBGrid::Paint() {
             c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
             int w = c->TextWidth(text);
             int tx = col->Alignment == taRightJustify ? x + col->Width - w - 2
-                     : col->Alignment == taCenter ? x + (col->Width - w) / 2 : x + 2;
+                     : col->Alignment == taCenter     ? x + (col->Width - w) / 2
+                                                      : x + 2;
             c->TextRect(Rect(x, y, x + col->Width, y + rowHeight), tx, y + 1, text);
             x += col->Width + 1;
         }

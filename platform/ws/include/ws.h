@@ -36,18 +36,18 @@
 extern "C" {
 #endif
 
-typedef uint32_t ws_hwnd;   /* a window; 0 is no window */
-typedef intptr_t ws_param;  /* message parameter and result */
+typedef uint32_t ws_hwnd;  /* a window; 0 is no window */
+typedef intptr_t ws_param; /* message parameter and result */
 
 /* Result codes. */
 enum {
-  WS_OK = 0,
-  WS_ERROR = 1,          /* see ws_errmsg */
-  WS_ERR_NO_WINDOW = 2,  /* the handle names no living window */
-  WS_ERR_NO_INPUT = 3,   /* the window cannot take input: hidden, disabled or behind a modal one */
-  WS_ERR_NOT_FOUND = 4,  /* no such window, item, cell or document */
-  WS_ERR_NO_DRIVER = 5,  /* a wait found no driver, or the driver had nothing left */
-  WS_ERR_STATE = 6       /* the call does not fit the current state (e.g. no box waiting) */
+    WS_OK = 0,
+    WS_ERROR = 1,         /* see ws_errmsg */
+    WS_ERR_NO_WINDOW = 2, /* the handle names no living window */
+    WS_ERR_NO_INPUT = 3,  /* the window cannot take input: hidden, disabled or behind a modal one */
+    WS_ERR_NOT_FOUND = 4, /* no such window, item, cell or document */
+    WS_ERR_NO_DRIVER = 5, /* a wait found no driver, or the driver had nothing left */
+    WS_ERR_STATE = 6      /* the call does not fit the current state (e.g. no box waiting) */
 };
 
 /* Text of the last failed call (empty when the last call succeeded). */
@@ -58,22 +58,22 @@ WS_API const char* ws_errmsg(void);
 typedef ws_param (*ws_wndproc)(ws_hwnd hwnd, int msg, ws_param wparam, ws_param lparam, void* user);
 
 enum {
-  WS_MSG_DESTROY = 1,     /* the window is being destroyed; the last message it gets */
-  WS_MSG_CLOSE = 2,       /* the user closes the window from its title bar */
-  WS_MSG_ACTIVATE = 3,    /* wparam 1: became the active window, 0: lost activation */
-  WS_MSG_SETFOCUS = 4,    /* got the focus; wparam: the window that lost it */
-  WS_MSG_KILLFOCUS = 5,   /* lost the focus; wparam: the window that gets it */
-  WS_MSG_KEYDOWN = 6,     /* wparam: virtual key, lparam: shift state. A nonzero result means the
+    WS_MSG_DESTROY = 1,     /* the window is being destroyed; the last message it gets */
+    WS_MSG_CLOSE = 2,       /* the user closes the window from its title bar */
+    WS_MSG_ACTIVATE = 3,    /* wparam 1: became the active window, 0: lost activation */
+    WS_MSG_SETFOCUS = 4,    /* got the focus; wparam: the window that lost it */
+    WS_MSG_KILLFOCUS = 5,   /* lost the focus; wparam: the window that gets it */
+    WS_MSG_KEYDOWN = 6,     /* wparam: virtual key, lparam: shift state. A nonzero result means the
                              key was consumed: no character follows it */
-  WS_MSG_CHAR = 7,        /* wparam: the character's code point, lparam: shift state */
-  WS_MSG_LBUTTONDOWN = 8, /* wparam: shift state, lparam: WS_POINT(x, y) in client coordinates */
-  WS_MSG_LBUTTONUP = 9,
-  WS_MSG_LBUTTONDBLCLK = 10,
-  WS_MSG_CONTEXTMENU = 11, /* the user asks for the context menu (right click) */
-  WS_MSG_PAINT = 12,      /* paint now, between ws_begin_paint and ws_end_paint */
-  WS_MSG_QUERY = 13,      /* lparam: ws_query*; the automation asks what the user sees */
-  WS_MSG_ACTION = 14,     /* lparam: ws_action*; a user action that needs the control's layout */
-  WS_MSG_USER = 0x400     /* first code free for the class library's own messages */
+    WS_MSG_CHAR = 7,        /* wparam: the character's code point, lparam: shift state */
+    WS_MSG_LBUTTONDOWN = 8, /* wparam: shift state, lparam: WS_POINT(x, y) in client coordinates */
+    WS_MSG_LBUTTONUP = 9,
+    WS_MSG_LBUTTONDBLCLK = 10,
+    WS_MSG_CONTEXTMENU = 11, /* the user asks for the context menu (right click) */
+    WS_MSG_PAINT = 12,       /* paint now, between ws_begin_paint and ws_end_paint */
+    WS_MSG_QUERY = 13,       /* lparam: ws_query*; the automation asks what the user sees */
+    WS_MSG_ACTION = 14,      /* lparam: ws_action*; a user action that needs the control's layout */
+    WS_MSG_USER = 0x400      /* first code free for the class library's own messages */
 };
 
 #define WS_POINT(x, y) ((ws_param)((((uint32_t)(uint16_t)(y)) << 16) | (uint16_t)(x)))
@@ -85,15 +85,40 @@ enum { WS_SHIFT = 1, WS_ALT = 2, WS_CTRL = 4 };
 
 /* Virtual keys (the desktop's codes); letters and digits are their upper-case ASCII codes. */
 enum {
-  WS_VK_BACK = 0x08, WS_VK_TAB = 0x09, WS_VK_RETURN = 0x0D, WS_VK_SHIFT = 0x10,
-  WS_VK_CONTROL = 0x11, WS_VK_MENU = 0x12, WS_VK_ESCAPE = 0x1B, WS_VK_SPACE = 0x20,
-  WS_VK_PRIOR = 0x21, WS_VK_NEXT = 0x22, WS_VK_END = 0x23, WS_VK_HOME = 0x24,
-  WS_VK_LEFT = 0x25, WS_VK_UP = 0x26, WS_VK_RIGHT = 0x27, WS_VK_DOWN = 0x28,
-  WS_VK_INSERT = 0x2D, WS_VK_DELETE = 0x2E,
-  WS_VK_F1 = 0x70, WS_VK_F2, WS_VK_F3, WS_VK_F4, WS_VK_F5, WS_VK_F6, WS_VK_F7, WS_VK_F8,
-  WS_VK_F9, WS_VK_F10, WS_VK_F11, WS_VK_F12,
-  WS_VK_OEM_COMMA = 0xBC, WS_VK_OEM_MINUS = 0xBD, WS_VK_OEM_PERIOD = 0xBE,
-  WS_VK_PACKET = 0xE7     /* a typed character that has no key of its own */
+    WS_VK_BACK = 0x08,
+    WS_VK_TAB = 0x09,
+    WS_VK_RETURN = 0x0D,
+    WS_VK_SHIFT = 0x10,
+    WS_VK_CONTROL = 0x11,
+    WS_VK_MENU = 0x12,
+    WS_VK_ESCAPE = 0x1B,
+    WS_VK_SPACE = 0x20,
+    WS_VK_PRIOR = 0x21,
+    WS_VK_NEXT = 0x22,
+    WS_VK_END = 0x23,
+    WS_VK_HOME = 0x24,
+    WS_VK_LEFT = 0x25,
+    WS_VK_UP = 0x26,
+    WS_VK_RIGHT = 0x27,
+    WS_VK_DOWN = 0x28,
+    WS_VK_INSERT = 0x2D,
+    WS_VK_DELETE = 0x2E,
+    WS_VK_F1 = 0x70,
+    WS_VK_F2,
+    WS_VK_F3,
+    WS_VK_F4,
+    WS_VK_F5,
+    WS_VK_F6,
+    WS_VK_F7,
+    WS_VK_F8,
+    WS_VK_F9,
+    WS_VK_F10,
+    WS_VK_F11,
+    WS_VK_F12,
+    WS_VK_OEM_COMMA = 0xBC,
+    WS_VK_OEM_MINUS = 0xBD,
+    WS_VK_OEM_PERIOD = 0xBE,
+    WS_VK_PACKET = 0xE7 /* a typed character that has no key of its own */
 };
 
 /* Sends a message to a window's procedure now and returns its result (0 for a dead window). */
@@ -110,8 +135,8 @@ WS_API int ws_pending_messages(void);
 
 /* Creates a hidden, enabled window. A window without parent is top-level; `owner` (top-level
 ** windows only) is the window it belongs to. */
-WS_API ws_hwnd ws_create_window(const char* class_name, const char* name, ws_hwnd parent,
-                                ws_hwnd owner, ws_wndproc proc, void* user);
+WS_API ws_hwnd ws_create_window(const char* class_name, const char* name, ws_hwnd parent, ws_hwnd owner,
+                                ws_wndproc proc, void* user);
 /* Destroys the window and its children (children first); each gets WS_MSG_DESTROY. */
 WS_API int ws_destroy_window(ws_hwnd hwnd);
 WS_API int ws_is_window(ws_hwnd hwnd);
@@ -128,8 +153,8 @@ WS_API int ws_children(ws_hwnd hwnd, ws_hwnd* out, int max);
 /* Showing a top-level window brings it to the front and activates it; hiding the active one
 ** activates the front-most visible, enabled top-level window left. */
 WS_API int ws_show(ws_hwnd hwnd, int visible);
-WS_API int ws_is_visible(ws_hwnd hwnd);  /* its own flag */
-WS_API int ws_is_showing(ws_hwnd hwnd);  /* visible with all its ancestors */
+WS_API int ws_is_visible(ws_hwnd hwnd); /* its own flag */
+WS_API int ws_is_showing(ws_hwnd hwnd); /* visible with all its ancestors */
 WS_API int ws_enable(ws_hwnd hwnd, int enabled);
 WS_API int ws_is_enabled(ws_hwnd hwnd);
 WS_API int ws_set_bounds(ws_hwnd hwnd, int left, int top, int width, int height);
@@ -149,26 +174,26 @@ WS_API ws_hwnd ws_last_focus(ws_hwnd top_level);
 /* ---- modal loops and the automation driver ------------------------------------------------ */
 
 enum {
-  WS_WAIT_MODAL = 1,       /* a modal window waits for input */
-  WS_WAIT_MESSAGE_BOX = 2, /* answer with ws_box_answer */
-  WS_WAIT_INPUT_BOX = 3,   /* answer with ws_input_answer */
-  WS_WAIT_MENU = 4,        /* a pop-up menu is open: ws_menu_choose */
-  WS_WAIT_PREVIEW = 5      /* a print preview is open: read or save the document, ws_preview_close */
+    WS_WAIT_MODAL = 1,       /* a modal window waits for input */
+    WS_WAIT_MESSAGE_BOX = 2, /* answer with ws_box_answer */
+    WS_WAIT_INPUT_BOX = 3,   /* answer with ws_input_answer */
+    WS_WAIT_MENU = 4,        /* a pop-up menu is open: ws_menu_choose */
+    WS_WAIT_PREVIEW = 5      /* a print preview is open: read or save the document, ws_preview_close */
 };
 
 typedef struct ws_wait {
-  int kind;                 /* WS_WAIT_... */
-  ws_hwnd window;           /* the modal window, or the window that owns the box or menu */
-  int depth;                /* number of open modal loops and boxes, this one included */
-  const char* text;         /* message box: its text; input box: its prompt */
-  const char* caption;      /* box caption */
-  int box_kind;             /* message box: WS_MB_... kind */
-  int buttons;              /* message box: WS_BTN_... bits */
-  const char* default_text; /* input box: the default value */
-  int item_count;           /* menu: number of items */
-  const char* const* items; /* menu: captions ("-" for a separator) */
-  const int* item_flags;    /* menu: WS_MENU_... bits of each item */
-  int document;             /* preview: the document shown */
+    int kind;                 /* WS_WAIT_... */
+    ws_hwnd window;           /* the modal window, or the window that owns the box or menu */
+    int depth;                /* number of open modal loops and boxes, this one included */
+    const char* text;         /* message box: its text; input box: its prompt */
+    const char* caption;      /* box caption */
+    int box_kind;             /* message box: WS_MB_... kind */
+    int buttons;              /* message box: WS_BTN_... bits */
+    const char* default_text; /* input box: the default value */
+    int item_count;           /* menu: number of items */
+    const char* const* items; /* menu: captions ("-" for a separator) */
+    const int* item_flags;    /* menu: WS_MENU_... bits of each item */
+    int document;             /* preview: the document shown */
 } ws_wait;
 
 /* Called whenever the window system waits for the user. The driver performs one user action
@@ -194,42 +219,56 @@ WS_API void ws_clear_failures(void);
 
 /* ---- message boxes, input boxes, pop-up menus --------------------------------------------- */
 
-enum { WS_MB_WARNING = 0, WS_MB_ERROR = 1, WS_MB_INFORMATION = 2, WS_MB_CONFIRMATION = 3,
-       WS_MB_CUSTOM = 4 };
+enum { WS_MB_WARNING = 0, WS_MB_ERROR = 1, WS_MB_INFORMATION = 2, WS_MB_CONFIRMATION = 3, WS_MB_CUSTOM = 4 };
 /* Buttons (bits) and answers (the class library's modal results). */
-enum { WS_BTN_YES = 1, WS_BTN_NO = 2, WS_BTN_OK = 4, WS_BTN_CANCEL = 8, WS_BTN_ABORT = 16,
-       WS_BTN_RETRY = 32, WS_BTN_IGNORE = 64, WS_BTN_ALL = 128 };
-enum { WS_ID_NONE = 0, WS_ID_OK = 1, WS_ID_CANCEL = 2, WS_ID_ABORT = 3, WS_ID_RETRY = 4,
-       WS_ID_IGNORE = 5, WS_ID_YES = 6, WS_ID_NO = 7, WS_ID_ALL = 8 };
+enum {
+    WS_BTN_YES = 1,
+    WS_BTN_NO = 2,
+    WS_BTN_OK = 4,
+    WS_BTN_CANCEL = 8,
+    WS_BTN_ABORT = 16,
+    WS_BTN_RETRY = 32,
+    WS_BTN_IGNORE = 64,
+    WS_BTN_ALL = 128
+};
+enum {
+    WS_ID_NONE = 0,
+    WS_ID_OK = 1,
+    WS_ID_CANCEL = 2,
+    WS_ID_ABORT = 3,
+    WS_ID_RETRY = 4,
+    WS_ID_IGNORE = 5,
+    WS_ID_YES = 6,
+    WS_ID_NO = 7,
+    WS_ID_ALL = 8
+};
 
 /* Shows a message box and returns the answer. Unanswered (no driver, nothing left, or an
 ** answer that is not one of its buttons), the box records a failure and returns the answer of
 ** its Cancel, else No, else OK button. */
-WS_API int ws_message_box(ws_hwnd owner, const char* text, const char* caption, int kind,
-                          int buttons);
+WS_API int ws_message_box(ws_hwnd owner, const char* text, const char* caption, int kind, int buttons);
 WS_API int ws_box_answer(int answer);
 
 /* Shown message boxes, oldest first: what the user read, and the answer. */
 typedef struct ws_box_info {
-  const char* text;
-  const char* caption;
-  int kind;
-  int buttons;
-  int answer;
+    const char* text;
+    const char* caption;
+    int kind;
+    int buttons;
+    int answer;
 } ws_box_info;
 WS_API int ws_box_count(void);
 WS_API int ws_box_get(int index, ws_box_info* out);
 
 /* Input box: returns 1 with the typed text in *result, or 0 when cancelled (also when no
 ** driver answered, which records a failure). *result stays valid until the next input box. */
-WS_API int ws_input_box(ws_hwnd owner, const char* caption, const char* prompt,
-                        const char* default_text, const char** result);
+WS_API int ws_input_box(ws_hwnd owner, const char* caption, const char* prompt, const char* default_text,
+                        const char** result);
 WS_API int ws_input_answer(const char* text, int ok);
 
 /* Pop-up menu: returns the chosen item's index, or -1 when the menu is dismissed. */
 enum { WS_MENU_DISABLED = 1, WS_MENU_CHECKED = 2, WS_MENU_SEPARATOR = 4 };
-WS_API int ws_track_popup(ws_hwnd owner, int count, const char* const* captions,
-                          const int* flags);
+WS_API int ws_track_popup(ws_hwnd owner, int count, const char* const* captions, const int* flags);
 WS_API int ws_menu_choose(int index);
 
 /* ---- clipboard, cursor, beep -------------------------------------------------------------- */
@@ -256,19 +295,18 @@ WS_API void ws_reset_logs(void);
 typedef int ws_dc;
 
 enum { WS_FONT_BOLD = 1, WS_FONT_ITALIC = 2, WS_FONT_UNDERLINE = 4, WS_FONT_STRIKEOUT = 8 };
-enum { WS_PAINT_FILL = 1, WS_PAINT_FRAME = 2, WS_PAINT_TEXT = 3, WS_PAINT_LINE = 4,
-       WS_PAINT_IMAGE = 5 };
+enum { WS_PAINT_FILL = 1, WS_PAINT_FRAME = 2, WS_PAINT_TEXT = 3, WS_PAINT_LINE = 4, WS_PAINT_IMAGE = 5 };
 
 typedef struct ws_paint_op {
-  int op;                          /* WS_PAINT_... */
-  int left, top, right, bottom;    /* the rectangle; text: its clip rectangle; line: the ends */
-  int x, y;                        /* text: where it starts */
-  int color;                       /* fill, frame and line colour; text: font colour (0xBBGGRR) */
-  int back_color;                  /* text: background fill, -1 transparent */
-  const char* text;                /* text; image: its description */
-  const char* font_name;
-  int font_size;
-  int font_style;                  /* WS_FONT_... bits */
+    int op;                       /* WS_PAINT_... */
+    int left, top, right, bottom; /* the rectangle; text: its clip rectangle; line: the ends */
+    int x, y;                     /* text: where it starts */
+    int color;                    /* fill, frame and line colour; text: font colour (0xBBGGRR) */
+    int back_color;               /* text: background fill, -1 transparent */
+    const char* text;             /* text; image: its description */
+    const char* font_name;
+    int font_size;
+    int font_style; /* WS_FONT_... bits */
 } ws_paint_op;
 
 /* Starts painting a window: its record of painted operations starts empty. */
@@ -332,37 +370,37 @@ WS_API int ws_doc_save_text(int doc, const char* path);
 WS_API ws_hwnd ws_find(ws_hwnd within, const char* path);
 
 enum {
-  WS_Q_KIND = 1,        /* text: the kind of control as a user sees it: "form", "button",
+    WS_Q_KIND = 1,        /* text: the kind of control as a user sees it: "form", "button",
                            "speedbutton", "toolbutton", "edit", "memo", "label", "combobox",
                            "listbox", "checkbox", "radiobutton", "grid", "panel", "groupbox",
                            "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel" */
-  WS_Q_TEXT = 2,        /* text: caption or text */
-  WS_Q_CHECKED = 3,     /* int: 1 checked, 0 not */
-  WS_Q_ITEM_COUNT = 4,  /* int */
-  WS_Q_ITEM = 5,        /* text of item `index` */
-  WS_Q_ITEM_INDEX = 6,  /* int: selected item, -1 none */
-  WS_Q_ROW_COUNT = 7,   /* grid: data rows */
-  WS_Q_COL_COUNT = 8,   /* grid: visible columns */
-  WS_Q_CELL = 9,        /* grid: text of (index = row, index2 = column); row -1: the titles */
-  WS_Q_ROW = 10,        /* grid: current row */
-  WS_Q_COL = 11,        /* grid: current column */
-  WS_Q_FONT = 12,       /* font: fills the query's font fields */
-  WS_Q_COLOR = 13,      /* int: background colour */
-  WS_Q_READONLY = 14,   /* int */
-  WS_Q_SEL_START = 15,  /* int: caret position in code points */
-  WS_Q_SEL_LENGTH = 16, /* int */
-  WS_Q_HINT = 17,       /* text */
-  WS_Q_CLASS = 18       /* text: the class library's class name */
+    WS_Q_TEXT = 2,        /* text: caption or text */
+    WS_Q_CHECKED = 3,     /* int: 1 checked, 0 not */
+    WS_Q_ITEM_COUNT = 4,  /* int */
+    WS_Q_ITEM = 5,        /* text of item `index` */
+    WS_Q_ITEM_INDEX = 6,  /* int: selected item, -1 none */
+    WS_Q_ROW_COUNT = 7,   /* grid: data rows */
+    WS_Q_COL_COUNT = 8,   /* grid: visible columns */
+    WS_Q_CELL = 9,        /* grid: text of (index = row, index2 = column); row -1: the titles */
+    WS_Q_ROW = 10,        /* grid: current row */
+    WS_Q_COL = 11,        /* grid: current column */
+    WS_Q_FONT = 12,       /* font: fills the query's font fields */
+    WS_Q_COLOR = 13,      /* int: background colour */
+    WS_Q_READONLY = 14,   /* int */
+    WS_Q_SEL_START = 15,  /* int: caret position in code points */
+    WS_Q_SEL_LENGTH = 16, /* int */
+    WS_Q_HINT = 17,       /* text */
+    WS_Q_CLASS = 18       /* text: the class library's class name */
 };
 
 typedef struct ws_query {
-  int what;           /* WS_Q_... */
-  int index, index2;  /* arguments */
-  int handled;        /* set by the window procedure when it answers */
-  ws_param value;     /* integer answers */
-  const char* text;   /* text answers: set through ws_query_set_text */
-  const char* font_name;
-  int font_size, font_style, font_color;
+    int what;          /* WS_Q_... */
+    int index, index2; /* arguments */
+    int handled;       /* set by the window procedure when it answers */
+    ws_param value;    /* integer answers */
+    const char* text;  /* text answers: set through ws_query_set_text */
+    const char* font_name;
+    int font_size, font_style, font_color;
 } ws_query;
 
 /* Used by window procedures to answer a query: copies the text into the query. */
@@ -377,17 +415,17 @@ WS_API ws_param ws_ui_int(ws_hwnd hwnd, int what, int index, int index2, ws_para
 /* ---- automation: acting as the user --------------------------------------------------------- */
 
 enum {
-  WS_ACT_CHOOSE_ITEM = 1,     /* index: item to choose (list, combo box, lookup box) */
-  WS_ACT_GRID_TITLE = 2,      /* index2: column whose title is clicked */
-  WS_ACT_GRID_CELL = 3,       /* index, index2: row and column clicked */
-  WS_ACT_GRID_CELL_DBL = 4,   /* double click on a cell */
-  WS_ACT_DROP_DOWN = 5        /* opens and closes the drop-down list without a choice */
+    WS_ACT_CHOOSE_ITEM = 1,   /* index: item to choose (list, combo box, lookup box) */
+    WS_ACT_GRID_TITLE = 2,    /* index2: column whose title is clicked */
+    WS_ACT_GRID_CELL = 3,     /* index, index2: row and column clicked */
+    WS_ACT_GRID_CELL_DBL = 4, /* double click on a cell */
+    WS_ACT_DROP_DOWN = 5      /* opens and closes the drop-down list without a choice */
 };
 
 typedef struct ws_action {
-  int what;           /* WS_ACT_... */
-  int index, index2;
-  int handled;        /* set by the window procedure when it performs the action */
+    int what; /* WS_ACT_... */
+    int index, index2;
+    int handled; /* set by the window procedure when it performs the action */
 } ws_action;
 
 /* A key pressed and released: WS_MSG_KEYDOWN to the focused window (or the active window
@@ -413,13 +451,13 @@ WS_API int ws_can_input(ws_hwnd hwnd);
 
 /* More grid queries. Columns are counted as in WS_Q_CELL (visible ones) unless said. */
 enum {
-  WS_Q_FOOTER = 19,       /* text: the footer under visible column index2 ("" when none) */
-  WS_Q_CELL_COLORS = 20,  /* cell (index, index2) as drawn: value = background, font_color =
+    WS_Q_FOOTER = 19,       /* text: the footer under visible column index2 ("" when none) */
+    WS_Q_CELL_COLORS = 20,  /* cell (index, index2) as drawn: value = background, font_color =
                              font colour (0xBBGGRR) */
-  WS_Q_CELL_CHECKED = 21, /* int: check state of cell (index, index2): 0, 1, 2 grayed;
+    WS_Q_CELL_CHECKED = 21, /* int: check state of cell (index, index2): 0, 1, 2 grayed;
                              unanswered for a cell that shows no check box */
-  WS_Q_COLUMN_COUNT = 22, /* int: every column, hidden ones included */
-  WS_Q_COLUMN = 23        /* column index2 of every column: text = caption, value = 1 visible,
+    WS_Q_COLUMN_COUNT = 22, /* int: every column, hidden ones included */
+    WS_Q_COLUMN = 23        /* column index2 of every column: text = caption, value = 1 visible,
                              0 hidden */
 };
 

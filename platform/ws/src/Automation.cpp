@@ -66,7 +66,8 @@ void Key(int vk, int shift) { Check(ws_key(vk, shift), "cannot press key " + std
 void Type(const std::string& text) { Check(ws_type(text.c_str()), "cannot type \"" + text + "\""); }
 
 void Choose(const std::string& path, int index) {
-    Check(ws_act(Find(path), WS_ACT_CHOOSE_ITEM, index, 0), "cannot choose item " + std::to_string(index) + " of " + path);
+    Check(ws_act(Find(path), WS_ACT_CHOOSE_ITEM, index, 0),
+          "cannot choose item " + std::to_string(index) + " of " + path);
 }
 
 void ChooseText(const std::string& path, const std::string& item) {
@@ -76,10 +77,13 @@ void ChooseText(const std::string& path, const std::string& item) {
     throw std::runtime_error(path + " has no item \"" + item + "\"");
 }
 
-void DropDown(const std::string& path) { Check(ws_act(Find(path), WS_ACT_DROP_DOWN, 0, 0), "cannot drop down " + path); }
+void DropDown(const std::string& path) {
+    Check(ws_act(Find(path), WS_ACT_DROP_DOWN, 0, 0), "cannot drop down " + path);
+}
 
 void GridTitleClick(const std::string& path, int column) {
-    Check(ws_act(Find(path), WS_ACT_GRID_TITLE, 0, column), "cannot click title " + std::to_string(column) + " of " + path);
+    Check(ws_act(Find(path), WS_ACT_GRID_TITLE, 0, column),
+          "cannot click title " + std::to_string(column) + " of " + path);
 }
 
 void GridCellClick(const std::string& path, int row, int column) {
@@ -134,9 +138,9 @@ std::vector<PaintOp> Painted(const std::string& path) {
     for (int i = 0; i < n; ++i) {
         ws_paint_op raw{};
         if (ws_paint_get(h, i, &raw) != WS_OK) break;
-        ops.push_back(PaintOp{raw.op, raw.left, raw.top, raw.right, raw.bottom, raw.x, raw.y, raw.color,
-                              raw.back_color, raw.text ? raw.text : "", raw.font_name ? raw.font_name : "",
-                              raw.font_size, raw.font_style});
+        ops.push_back(PaintOp{raw.op, raw.left, raw.top, raw.right, raw.bottom, raw.x, raw.y, raw.color, raw.back_color,
+                              raw.text ? raw.text : "", raw.font_name ? raw.font_name : "", raw.font_size,
+                              raw.font_style});
     }
     return ops;
 }
@@ -150,7 +154,8 @@ std::vector<std::string> PaintedTexts(const std::string& path) {
 
 std::string FocusPath() {
     std::string path;
-    for (ws_hwnd h = ws_get_focus(); h; h = ws_parent(h)) path = path.empty() ? ws_name(h) : std::string(ws_name(h)) + "." + path;
+    for (ws_hwnd h = ws_get_focus(); h; h = ws_parent(h))
+        path = path.empty() ? ws_name(h) : std::string(ws_name(h)) + "." + path;
     return path;
 }
 
@@ -180,7 +185,9 @@ void AnswerInput(const std::string& text, bool ok) {
     Check(ws_input_answer(text.c_str(), ok ? 1 : 0), "cannot answer the input box");
 }
 
-void ChooseMenuItem(int index) { Check(ws_menu_choose(index), "cannot choose item " + std::to_string(index) + " of the menu"); }
+void ChooseMenuItem(int index) {
+    Check(ws_menu_choose(index), "cannot choose item " + std::to_string(index) + " of the menu");
+}
 
 void ClosePreview() { Check(ws_preview_close(), "cannot close the print preview"); }
 
@@ -193,7 +200,9 @@ CellColors CellColorsOf(const std::string& path, int row, int column) {
     return CellColors{(int)q.value, q.font_color};
 }
 
-int CellChecked(const std::string& path, int row, int column) { return (int)Ask(path, WS_Q_CELL_CHECKED, row, column).value; }
+int CellChecked(const std::string& path, int row, int column) {
+    return (int)Ask(path, WS_Q_CELL_CHECKED, row, column).value;
+}
 
 std::vector<Column> Columns(const std::string& path) {
     int n = AskInt(path, WS_Q_COLUMN_COUNT);
@@ -293,11 +302,13 @@ ScriptedUser& ScriptedUser::PrintDialog(bool print, std::string expectedTitle) {
 int ScriptedUser::Drive(void* user, const ws_wait* wait) { return static_cast<ScriptedUser*>(user)->Serve(*wait); }
 
 int ScriptedUser::Serve(const ws_wait& wait) {
-    static const char* const kinds[] = {"", "a modal window", "a message box", "an input box", "a pop-up menu", "a print preview", "a print dialog"};
+    static const char* const kinds[] = {
+        "", "a modal window", "a message box", "an input box", "a pop-up menu", "a print preview", "a print dialog"};
     auto what = [&] {
         std::string s = wait.kind >= 1 && wait.kind <= 6 ? kinds[wait.kind] : "a wait";
         if (wait.kind == WS_WAIT_MODAL) s += std::string(" (") + ws_name(wait.window) + ")";
-        if (wait.kind == WS_WAIT_MESSAGE_BOX || wait.kind == WS_WAIT_INPUT_BOX) s += std::string(" \"") + (wait.text ? wait.text : "") + "\"";
+        if (wait.kind == WS_WAIT_MESSAGE_BOX || wait.kind == WS_WAIT_INPUT_BOX)
+            s += std::string(" \"") + (wait.text ? wait.text : "") + "\"";
         if (wait.kind == WS_WAIT_PRINT_DIALOG) s += std::string(" \"") + (wait.caption ? wait.caption : "") + "\"";
         return s;
     };
@@ -326,9 +337,7 @@ int ScriptedUser::Serve(const ws_wait& wait) {
                     return 0;
                 }
                 return 1;
-            case WS_WAIT_INPUT_BOX:
-                ws_input_answer(step.text.c_str(), step.answer);
-                return 1;
+            case WS_WAIT_INPUT_BOX: ws_input_answer(step.text.c_str(), step.answer); return 1;
             case WS_WAIT_MENU: {
                 int chosen = -1;
                 for (int i = 0; i < wait.item_count; ++i)

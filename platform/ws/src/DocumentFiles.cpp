@@ -80,11 +80,13 @@ struct TextDrawer {
         const int points = op.font_size == 0 ? 8 : (op.font_size < 0 ? -op.font_size : op.font_size);
         pango_font_description_set_absolute_size(font, points / kPointsPerUnit * PANGO_SCALE);
         pango_font_description_set_weight(font, op.font_style & WS_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(font, op.font_style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_style(font,
+                                         op.font_style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(Layout, font);
         pango_font_description_free(font);
         PangoAttrList* attributes = pango_attr_list_new();
-        if (op.font_style & WS_FONT_UNDERLINE) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (op.font_style & WS_FONT_UNDERLINE)
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (op.font_style & WS_FONT_STRIKEOUT) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
         pango_layout_set_attributes(Layout, attributes);
         pango_attr_list_unref(attributes);
@@ -94,7 +96,8 @@ struct TextDrawer {
             int width = 0, height = 0;
             pango_layout_get_size(Layout, &width, &height);
             SetColor(cr, op.back_color);
-            cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE);
+            cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE,
+                            static_cast<double>(height) / PANGO_SCALE);
             cairo_fill(cr);
         }
         SetColor(cr, op.color);

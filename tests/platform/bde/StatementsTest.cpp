@@ -8,8 +8,8 @@ using namespace bdetest;
 
 namespace {
 
-const bde_coltype T = BDE_COL_TEXT, N = BDE_COL_NUMBER, I = BDE_COL_INTEGER, L = BDE_COL_LARGEINT,
-                  D = BDE_COL_DATETIME, B = BDE_COL_BLOB;
+const bde_coltype T = BDE_COL_TEXT, N = BDE_COL_NUMBER, I = BDE_COL_INTEGER, L = BDE_COL_LARGEINT, D = BDE_COL_DATETIME,
+                  B = BDE_COL_BLOB;
 
 const std::string kCompanySearch =
     "SELECT /*PRG# 6875*/ Codigo_Empresa \"Código\", Razao_Social \"Razão Social\"   FROM TAVRO_FIS.EMPRESA  WHERE "
@@ -23,11 +23,16 @@ const std::string kCurrencyList =
     "tipo_descricao\n"
     "  from tavro_fin.indice I";
 
-const std::vector<Column> kCurrencyColumns = {
-    {"CODIGO_INDICE", I, 0},    {"DESCRICAO", T, 40},        {"TIPO", T, 1},
-    {"MASCARA", T, 30},         {"CIFRA", T, 5},             {"EXTENSO_SINGULAR", T, 40},
-    {"EXTENSO_PLURAL", T, 40},  {"UTILIZA_COTACAO_COMPRA_VENDA", I, 0}, {"CODIGO_MOEDA", T, 3},
-    {"TIPO_DESCRICAO", T, 9}};
+const std::vector<Column> kCurrencyColumns = {{"CODIGO_INDICE", I, 0},
+                                              {"DESCRICAO", T, 40},
+                                              {"TIPO", T, 1},
+                                              {"MASCARA", T, 30},
+                                              {"CIFRA", T, 5},
+                                              {"EXTENSO_SINGULAR", T, 40},
+                                              {"EXTENSO_PLURAL", T, 40},
+                                              {"UTILIZA_COTACAO_COMPRA_VENDA", I, 0},
+                                              {"CODIGO_MOEDA", T, 3},
+                                              {"TIPO_DESCRICAO", T, 9}};
 
 const std::string kAccounts =
     "SELECT /*PRG# 6522*/ I.*,\n"
@@ -95,314 +100,477 @@ const std::string kBranches =
     ")\n"
     "ORDER BY ordenar,RAZAO_SOCIAL";
 
-const std::vector<Column> kBranchColumns = {{"ID_FILIAL", N, 0},     {"CODIGO_EMPRESA", N, 0},
-                                            {"CODIGO_EMPRESA_FILIAL", N, 0}, {"CODIGO_FILIAL", N, 0},
-                                            {"RAZAO_SOCIAL", T, 66}, {"ORDENAR", N, 0}};
+const std::vector<Column> kBranchColumns = {
+    {"ID_FILIAL", N, 0},     {"CODIGO_EMPRESA", N, 0}, {"CODIGO_EMPRESA_FILIAL", N, 0},
+    {"CODIGO_FILIAL", N, 0}, {"RAZAO_SOCIAL", T, 66},  {"ORDENAR", N, 0}};
 
 std::string quotationDays() {
-  std::string s;
-  const char* rows[][2] = {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"},
-                           {"1", "D+1"},  {"2", "D+2"},  {"3", "D+3"}};
-  for (auto& r : rows) {
-    if (!s.empty()) s += "\n UNION ALL\n";
-    s += std::string("SELECT ") + r[0] + " CODIGO, '" + r[1] + "' DESCRICAO\n  FROM TAVRO.CONFIG_TAVRO C";
-  }
-  return s;
+    std::string s;
+    const char* rows[][2] = {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"},
+                             {"1", "D+1"},  {"2", "D+2"},  {"3", "D+3"}};
+    for (auto& r : rows) {
+        if (!s.empty()) s += "\n UNION ALL\n";
+        s += std::string("SELECT ") + r[0] + " CODIGO, '" + r[1] + "' DESCRICAO\n  FROM TAVRO.CONFIG_TAVRO C";
+    }
+    return s;
 }
 
 std::string masks() {
-  const char* rows[][4] = {{"1", "###,##0.00", "2235,36", "2,235.36"},
-                           {"2", "00.000", "8,87", "08.870"},
-                           {"3", ",0.00;-,0.00;0", "1110,87; -1110,87 ; 0", "1,110.87; -1,110.87; 0"},
-                           {"4", ",0.00;-,0.00; ", "1200,50; -1200,50 ; 0", "1,200.50; -1,200.50; "},
-                           {"6", "R$ ,0.00;-R$ ,0.00", "1890,35; -1890,35", "R$ 1,890.35; -R$ 1,890.35"},
-                           {"7", "U$ ,0.00;-U$ ,0.00", "1890,35; -1890,35", "U$ 1,890.35; -U$ 1,890.35"},
-                           {"8", ",0.00;,0.00-", "1890,35; -1890,35", "1,890.35; 1,890.35-"},
-                           {"9", "##,###.00", "0,35", ".35"},
-                           {"10", "##0.00 %", "70,10", "70.10 %"},
-                           {"5", "Personalizada", " ", " "}};
-  std::string s;
-  for (auto& r : rows) {
-    if (!s.empty()) s += "\nUNION ALL\n";
-    s += std::string("SELECT ") + r[0] + " SEQUENCIAL, '" + r[1] + "' MASCARA, '" + r[2] + "' VALOR, '" + r[3] +
-         "' RESULTADO FROM DUAL";
-  }
-  return s;
+    const char* rows[][4] = {{"1", "###,##0.00", "2235,36", "2,235.36"},
+                             {"2", "00.000", "8,87", "08.870"},
+                             {"3", ",0.00;-,0.00;0", "1110,87; -1110,87 ; 0", "1,110.87; -1,110.87; 0"},
+                             {"4", ",0.00;-,0.00; ", "1200,50; -1200,50 ; 0", "1,200.50; -1,200.50; "},
+                             {"6", "R$ ,0.00;-R$ ,0.00", "1890,35; -1890,35", "R$ 1,890.35; -R$ 1,890.35"},
+                             {"7", "U$ ,0.00;-U$ ,0.00", "1890,35; -1890,35", "U$ 1,890.35; -U$ 1,890.35"},
+                             {"8", ",0.00;,0.00-", "1890,35; -1890,35", "1,890.35; 1,890.35-"},
+                             {"9", "##,###.00", "0,35", ".35"},
+                             {"10", "##0.00 %", "70,10", "70.10 %"},
+                             {"5", "Personalizada", " ", " "}};
+    std::string s;
+    for (auto& r : rows) {
+        if (!s.empty()) s += "\nUNION ALL\n";
+        s += std::string("SELECT ") + r[0] + " SEQUENCIAL, '" + r[1] + "' MASCARA, '" + r[2] + "' VALOR, '" + r[3] +
+             "' RESULTADO FROM DUAL";
+    }
+    return s;
 }
 
 class StatementTable : public SchemaTest {};
 
 TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
-  must(c, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :b WHERE CODIGO_EMPRESA = 1", {{"b", std::string("BM\x01\x02")}});
-  must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*DEFAULT COMPANY', '12', 2)");
-  must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*LANGUAGE', '2', 1)");
-  must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('HOST', 'x', 0)");
-  const std::vector<StatementCase> cases = {
-      {"hand-over rows", "select * from tavro.tavro_session where name like '*BDE*%' order by n_value", {},
-       {{"NAME", T, 64}, {"C_VALUE", T, 2000}, {"N_VALUE", N, 0}},
-       {{"*BDE*LANGUAGE", "2", "1"}, {"*BDE*DEFAULT COMPANY", "12", "2"}}},
-      {"company name", "select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-       {{"empresa", 1.0}}, {{"NOME", T, 60}}, {{"Ação Comércio Ltda"}}},
-      {"company logo of the current company",
-       "SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO.GET_EMPRESA", {},
-       {{"LOGOTIPO", B, 0}}, {{std::string("BM\x01\x02")}}},
-      {"field value by a text key", "SELECT razao_social FROM Tavro_Fis.Empresa WHERE codigo_empresa = :1",
-       {{"1", std::string("2")}}, {{"RAZAO_SOCIAL", T, 60}}, {{"Beta Indústria S.A."}}},
-      {"history id by code", "SELECT ID_HISTORICO FROM Tavro_Fis.HISTORICO WHERE CODIGO_HISTORICO = :1",
-       {{"1", std::string("12")}}, {{"ID_HISTORICO", I, 0}}, {{"50"}}},
-      {"current company", "select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual", {}, {{"EMPRESA", I, 0}}, {{"1"}}},
-      {"next value of a sequence", "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL", {},
-       {{"SEQUENCIAL", N, 0}}, {{"1"}}},
-      {"server date", "SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"Data", D, 0}}, {{"14/12/2026"}}},
-      {"error message", "select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual",
-       {{"1", std::string("ORA-00001: x")}}, {{"MENSAGEM", T, 4000}}, {{"Erro: ORA-00001: x"}}},
-      {"inconsistency list",
-       "select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
-       "tavro_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ",
-       {},
-       {{"CODIGO_EMPRESA", I, 0}, {"DATA", D, 0}, {"CHAVE", L, 0}, {"ESPECIE", T, 10}, {"DOCUMENTO", T, 20},
-        {"DESCRICAO_ERRO", T, 2000}, {"DESCRICAO", T, 250}},
-       {{"1", "01/03/2024", "12", "AD", "125", "<null>", "<null>"},
-        {"1", "01/03/2024", "11", "CT", "124", "Cotação não encontrada", "Cotação não encontrada"},
-        {"1", "02/03/2024", "10", "NF", "123", "Conta não encontrada", "Conta não encontrada"}}},
-      {"rights of the screen",
-       "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
-       "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL",
-       {}, {{"NO_INSERT", N, 0}, {"NO_UPDATE", N, 0}, {"NO_DELETE", N, 0}}, {{"0", "1", "0"}}},
-      {"search window over the company search",
-       "SELECT * FROM (\n" + kCompanySearch +
-           "\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE '%AÇÃO%' \n/* Clausula ORDER BY */\n"
-           "ORDER BY \"Código\"",
-       {}, {{"Código", I, 0}, {"Razão Social", T, 60}}, {{"1", "Ação Comércio Ltda"}}},
-      {"search window keeps the order of the caller's statement",
-       "SELECT * FROM (\n" + kCompanySearch + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */", {}, {},
-       {{"1", "Ação Comércio Ltda"}, {"2", "Beta Indústria S.A."}}},
-      {"search of a number column as text",
-       "SELECT * FROM (\n" + kCompanySearch +
-           "\n)\n/* Clausula WHERE */\nWHERE \"Código\" >= '2' \n/* Clausula ORDER BY */",
-       {}, {}, {{"2", "Beta Indústria S.A."}}},
-      {"search with a hidden ROWID",
-       "SELECT * FROM (\nSELECT ROWID, CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE\n)\n/* Clausula WHERE */\n"
-       "WHERE Upper(\"DESCRICAO\") LIKE 'E%' \n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
-       {}, {{"ROWID", T, 18}, {"CODIGO_INDICE", I, 0}, {"DESCRICAO", T, 40}}, {{"2", "2", "Euro"}}},
-      {"multi-select search with the active filter",
-       "SELECT T.*  FROM (\nSELECT 0 SEL, CODIGO_CONTA_CONTABIL, DESCRICAO, ATIVA FROM TAVRO_FIS.CONTA_CONTABIL WHERE "
-       "CODIGO_EMPRESA = 1\n) T \n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE '%A%' \n"
-       "/* Clausula ORDER BY */\n AND ATIVA = 1 ",
-       {}, {{"SEL", N, 0}, {"CODIGO_CONTA_CONTABIL", I, 0}, {"DESCRICAO", T, 60}, {"ATIVA", I, 0}},
-       {{"0", "100", "Ativo", "1"}, {"0", "101", "Caixa", "1"}}, false},
-      {"account search", "SELECT /*PRG# 6875*/ CONTA \"Conta\", CLASSIFICACAO \"Classificação\", DESCRICAO \"Descrição\""
-       "   FROM TAVRO_FIS.CONTA_CONTABIL WHERE ATIVA = 1     AND tavro_fis.pkg_conta_contabil.possui_filhos"
-       "(codigo_conta_contabil) = 0    AND CODIGO_EMPRESA = 1 ORDER BY CLASSIFICACAO ",
-       {}, {{"Conta", L, 0}, {"Classificação", T, 30}, {"Descrição", T, 60}}, {{"1110", "1.1.10", "Caixa"}}},
-      {"history search", "SELECT /*PRG# 6875*/ h.codigo_historico \"Código\", h.descricao \"Descrição\" FROM "
-       "tavro_fis.historico h ",
-       {}, {{"Código", I, 0}, {"Descrição", T, 60}}, {{"12", "Variação cambial"}, {"13", "Adiantamento"}}, false},
-      {"account check",
-       "SELECT /*PRG# 6875*/ DESCRICAO, ATIVA, TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
-       "POSSUI_FILHOS \n  FROM TAVRO_FIS.CONTA_CONTABIL   \n WHERE CODIGO_EMPRESA = :EMPRESA  \n   AND CONTA = :CONTA",
-       {{"EMPRESA", 1.0}, {"CONTA", 1.0}}, {{"DESCRICAO", T, 60}, {"ATIVA", I, 0}, {"POSSUI_FILHOS", N, 0}},
-       {{"Ativo", "1", "1"}}},
-      {"typed account number to id",
-       "select /*PRG# 6522*/ c.codigo_conta_contabil, \n       "
-       "tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) possui_filhos \n  from "
-       "tavro_fis.conta_contabil c \n where conta = :conta and codigo_empresa = :codigo_empresa ",
-       {{"conta", 1110.0}, {"codigo_empresa", 1.0}}, {{"CODIGO_CONTA_CONTABIL", I, 0}, {"POSSUI_FILHOS", N, 0}},
-       {{"101", "0"}}},
-      {"currency list", kCurrencyList, {}, kCurrencyColumns,
-       {{"1", "Dólar americano", "D", "###,##0.00", "US$", "dólar", "dólares", "1", "USD", "Diario"},
-        {"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"},
-        {"3", "IGP-M", "X", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}},
-       false},
-      {"next currency code", "SELECT NVL(MAX(codigo_indice),0) + 1 codigo_indice FROM Tavro_Fin.Indice ", {},
-       {{"CODIGO_INDICE", N, 0}}, {{"4"}}},
-      {"list sorted by a title click",
-       "SELECT * FROM (" + kCurrencyList + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" DESC /* ORDER DESC */",
-       {}, kCurrencyColumns, kRowsNotCompared},
-      {"row refresh", "SELECT * FROM ( " + kCurrencyList + " )\n WHERE CODIGO_INDICE = :pChaveUnica",
-       {{"pChaveUnica", 2.0}}, kCurrencyColumns,
-       {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"}}},
-      {"filter trial run, no rows but typed columns",
-       "SELECT * FROM ( " + kCurrencyList +
-           ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%') and 1 = 0/* Clausula ORDER BY */ order by "
-           "CODIGO_INDICE,\"DESCRICAO\" desc",
-       {}, kCurrencyColumns, {}},
-      {"filter result",
-       "SELECT * FROM ( " + kCurrencyList +
-           ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%')/* Clausula ORDER BY */ order by "
-           "\"TIPO_DESCRICAO\" desc,CODIGO_INDICE",
-       {}, {}, {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"},
-                {"1", "Dólar americano", "D", "###,##0.00", "US$", "dólar", "dólares", "1", "USD", "Diario"}}},
-      {"filter over a date range",
-       "SELECT * FROM ( select CHAVE, DATA from tavro_fis.inconsistencia_contabilizacao) X where ( \"DATA\" BETWEEN "
-       "TO_DATE('01/03/2024', 'DD-MM-YYYY') AND TO_DATE('01/03/2024', 'DD-MM-YYYY'))/* Clausula ORDER BY */ order by "
-       "CHAVE",
-       {}, {{"CHAVE", L, 0}, {"DATA", D, 0}}, {{"11", "01/03/2024"}, {"12", "01/03/2024"}}},
-      {"filter comparing a date with a text", "SELECT * FROM ( select CHAVE, DATA from "
-       "tavro_fis.inconsistencia_contabilizacao) X where ( \"DATA\" = '02/03/2024')",
-       {}, {}, {{"10", "02/03/2024"}}},
-      {"account rows with the optional accounts and history",
-       kAccounts, {{"CODIGO_INDICE", 1.0}},
-       {{"ID_INDICE_CONTA_CONTABIL", L, 0}, {"CODIGO_INDICE", I, 0}, {"CODIGO_EMPRESA", I, 0},
-        {"CONTA_VAR_MONETARIA_POSITIVA", I, 0}, {"CONTA_VAR_MONETARIA_NEGATIVA", I, 0},
-        {"CONTA_VAR_ADIANTA_POSITIVA", I, 0}, {"CONTA_VAR_ADIANTA_NEGATIVA", I, 0}, {"ID_HISTORICO_CONTABIL", I, 0},
-        {"VARIACAO_CAMBIAL", T, 1}, {"DIAS_COTACAO", I, 0}, {"RAZAO_SOCIAL", T, 60}, {"NR_CONTA_VPOSITIVA", L, 0},
-        {"DESCRICAO_CONTA_VPOSITIVA", T, 60}, {"NR_CONTA_VNEGATIVA", L, 0}, {"DESCRICAO_CONTA_VNEGATIVA", T, 60},
-        {"NR_CONTA_APOSITIVA", L, 0}, {"DESCRICAO_CONTA_APOSITIVA", T, 60}, {"NR_CONTA_ANEGATIVA", L, 0},
-        {"DESCRICAO_CONTA_ANEGATIVA", T, 60}, {"ID_HISTORICO_CONTABIL_1", I, 0}, {"CODIGO_HISTORICO", I, 0},
-        {"DESCRICAO_HISTORICO", T, 60}, {"VARIACAO_CAMBIAL_DESC", T, 33}},
-       {{"1", "1", "1", "101", "<null>", "<null>", "<null>", "50", "F", "0", "Ação Comércio Ltda", "1110", "Caixa",
-         "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "50", "12", "Variação cambial",
-         "A partir do Faturamento"},
-        {"3", "1", "2", "103", "777", "<null>", "<null>", "77", "E", "-2", "Beta Indústria S.A.", "1110",
-         "Caixa Beta", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "77", "<null>", "<null>",
-         "A partir do Embarque do Container"}},
-       false},
-      {"international codes", "SELECT V.CODIGO_ISO \nFROM TAVRO_FIN.V_CODIGO_MOEDA V", {}, {{"CODIGO_ISO", T, 3}},
-       {{"EUR"}, {"USD"}}, false},
-      {"quotation days", quotationDays(), {}, {{"CODIGO", N, 0}, {"DESCRICAO", T, 3}},
-       {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"}, {"1", "D+1"}, {"2", "D+2"}, {"3", "D+3"}}},
-      {"mask examples", masks(), {},
-       {{"SEQUENCIAL", N, 0}, {"MASCARA", T, 18}, {"VALOR", T, 21}, {"RESULTADO", T, 25}}, kRowsNotCompared},
-      {"company list of the correction",
-       "SELECT/*PRG# 8630*/ * FROM(\nSELECT CODIGO_EMPRESA,\nRAZAO_SOCIAL,\nto_char(CODIGO_EMPRESA,'00') || '-' || "
-       "RAZAO_SOCIAL EMPRESA,\nCGC,\nINSCRICAO_ESTADUAL\nFROM TAVRO_FIS.EMPRESA\nWHERE CODIGO_EMPRESA NOT IN (\nSELECT "
-       "CODIGO_EMPRESA_FILIAL FROM TAVRO_FIS.FILIAL WHERE CODIGO_EMPRESA <> CODIGO_EMPRESA_FILIAL AND COLIGADA = 0)\n"
-       "ORDER BY RAZAO_SOCIAL\n)\nWHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TAVRO.EMPRESAS_PERMITIDAS)",
-       {},
-       {{"CODIGO_EMPRESA", I, 0}, {"RAZAO_SOCIAL", T, 60}, {"EMPRESA", T, 64}, {"CGC", T, 18},
-        {"INSCRICAO_ESTADUAL", T, 20}},
-       {{"1", "Ação Comércio Ltda", " 01-Ação Comércio Ltda", "11", "<null>"},
-        {"2", "Beta Indústria S.A.", " 02-Beta Indústria S.A.", "<null>", "<null>"},
-        {"8", "Coligada Oito", " 08-Coligada Oito", "<null>", "<null>"}}},
-      {"branches of a company", kBranches, {{"CODIGO_EMPRESA", 1.0}}, kBranchColumns,
-       {{"7", "1", "7", "7", "( 07) Filial Sete", "1"},
-        {"1", "1", "1", "1", "<Matriz>", "1"},
-        {"0", "0", "0", "0", "<Todos>", "1"}}},
-      {"branches of an affiliated company", kBranches, {{"CODIGO_EMPRESA", 8.0}}, kBranchColumns,
-       {{"10", "1", "8", "8", "( 08) Coligada Oito", "0"},
-        {"1", "1", "1", "1", "<Matriz>", "1"},
-        {"0", "0", "0", "0", "<Todos>", "1"}}},
-      {"affiliated company check",
-       " select /*PRG# 8630*/ 1 from tavro_fis.filial \n  where codigo_empresa_filial = :codigo_empresa \n"
-       "    and coligada = 1 ",
-       {{"codigo_empresa", 8.0}}, {{"1", N, 0}}, {{"1"}}},
-  };
-  bde_set_server_clock(0, 1, day(2026, 12, 14) + 0.5);
-  runCases(c, cases);
+    must(c, "UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = :b WHERE CODIGO_EMPRESA = 1", {{"b", std::string("BM\x01\x02")}});
+    must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*DEFAULT COMPANY', '12', 2)");
+    must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*LANGUAGE', '2', 1)");
+    must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('HOST', 'x', 0)");
+    const std::vector<StatementCase> cases = {
+        {"hand-over rows",
+         "select * from tavro.tavro_session where name like '*BDE*%' order by n_value",
+         {},
+         {{"NAME", T, 64}, {"C_VALUE", T, 2000}, {"N_VALUE", N, 0}},
+         {{"*BDE*LANGUAGE", "2", "1"}, {"*BDE*DEFAULT COMPANY", "12", "2"}}},
+        {"company name",
+         "select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+         {{"empresa", 1.0}},
+         {{"NOME", T, 60}},
+         {{"Ação Comércio Ltda"}}},
+        {"company logo of the current company",
+         "SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO.GET_EMPRESA",
+         {},
+         {{"LOGOTIPO", B, 0}},
+         {{std::string("BM\x01\x02")}}},
+        {"field value by a text key",
+         "SELECT razao_social FROM Tavro_Fis.Empresa WHERE codigo_empresa = :1",
+         {{"1", std::string("2")}},
+         {{"RAZAO_SOCIAL", T, 60}},
+         {{"Beta Indústria S.A."}}},
+        {"history id by code",
+         "SELECT ID_HISTORICO FROM Tavro_Fis.HISTORICO WHERE CODIGO_HISTORICO = :1",
+         {{"1", std::string("12")}},
+         {{"ID_HISTORICO", I, 0}},
+         {{"50"}}},
+        {"current company", "select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual", {}, {{"EMPRESA", I, 0}}, {{"1"}}},
+        {"next value of a sequence",
+         "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL",
+         {},
+         {{"SEQUENCIAL", N, 0}},
+         {{"1"}}},
+        {"server date", "SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"Data", D, 0}}, {{"14/12/2026"}}},
+        {"error message",
+         "select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual",
+         {{"1", std::string("ORA-00001: x")}},
+         {{"MENSAGEM", T, 4000}},
+         {{"Erro: ORA-00001: x"}}},
+        {"inconsistency list",
+         "select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
+         "tavro_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ",
+         {},
+         {{"CODIGO_EMPRESA", I, 0},
+          {"DATA", D, 0},
+          {"CHAVE", L, 0},
+          {"ESPECIE", T, 10},
+          {"DOCUMENTO", T, 20},
+          {"DESCRICAO_ERRO", T, 2000},
+          {"DESCRICAO", T, 250}},
+         {{"1", "01/03/2024", "12", "AD", "125", "<null>", "<null>"},
+          {"1", "01/03/2024", "11", "CT", "124", "Cotação não encontrada", "Cotação não encontrada"},
+          {"1", "02/03/2024", "10", "NF", "123", "Conta não encontrada", "Conta não encontrada"}}},
+        {"rights of the screen",
+         "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
+         "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL",
+         {},
+         {{"NO_INSERT", N, 0}, {"NO_UPDATE", N, 0}, {"NO_DELETE", N, 0}},
+         {{"0", "1", "0"}}},
+        {"search window over the company search",
+         "SELECT * FROM (\n" + kCompanySearch +
+             "\n)\n/* Clausula WHERE */\nWHERE Upper(\"Razão Social\") LIKE '%AÇÃO%' \n/* Clausula ORDER BY */\n"
+             "ORDER BY \"Código\"",
+         {},
+         {{"Código", I, 0}, {"Razão Social", T, 60}},
+         {{"1", "Ação Comércio Ltda"}}},
+        {"search window keeps the order of the caller's statement",
+         "SELECT * FROM (\n" + kCompanySearch + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */",
+         {},
+         {},
+         {{"1", "Ação Comércio Ltda"}, {"2", "Beta Indústria S.A."}}},
+        {"search of a number column as text",
+         "SELECT * FROM (\n" + kCompanySearch +
+             "\n)\n/* Clausula WHERE */\nWHERE \"Código\" >= '2' \n/* Clausula ORDER BY */",
+         {},
+         {},
+         {{"2", "Beta Indústria S.A."}}},
+        {"search with a hidden ROWID",
+         "SELECT * FROM (\nSELECT ROWID, CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE\n)\n/* Clausula WHERE */\n"
+         "WHERE Upper(\"DESCRICAO\") LIKE 'E%' \n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
+         {},
+         {{"ROWID", T, 18}, {"CODIGO_INDICE", I, 0}, {"DESCRICAO", T, 40}},
+         {{"2", "2", "Euro"}}},
+        {"multi-select search with the active filter",
+         "SELECT T.*  FROM (\nSELECT 0 SEL, CODIGO_CONTA_CONTABIL, DESCRICAO, ATIVA FROM TAVRO_FIS.CONTA_CONTABIL WHERE "
+         "CODIGO_EMPRESA = 1\n) T \n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE '%A%' \n"
+         "/* Clausula ORDER BY */\n AND ATIVA = 1 ",
+         {},
+         {{"SEL", N, 0}, {"CODIGO_CONTA_CONTABIL", I, 0}, {"DESCRICAO", T, 60}, {"ATIVA", I, 0}},
+         {{"0", "100", "Ativo", "1"}, {"0", "101", "Caixa", "1"}},
+         false},
+        {"account search",
+         "SELECT /*PRG# 6875*/ CONTA \"Conta\", CLASSIFICACAO \"Classificação\", DESCRICAO \"Descrição\""
+         "   FROM TAVRO_FIS.CONTA_CONTABIL WHERE ATIVA = 1     AND tavro_fis.pkg_conta_contabil.possui_filhos"
+         "(codigo_conta_contabil) = 0    AND CODIGO_EMPRESA = 1 ORDER BY CLASSIFICACAO ",
+         {},
+         {{"Conta", L, 0}, {"Classificação", T, 30}, {"Descrição", T, 60}},
+         {{"1110", "1.1.10", "Caixa"}}},
+        {"history search",
+         "SELECT /*PRG# 6875*/ h.codigo_historico \"Código\", h.descricao \"Descrição\" FROM "
+         "tavro_fis.historico h ",
+         {},
+         {{"Código", I, 0}, {"Descrição", T, 60}},
+         {{"12", "Variação cambial"}, {"13", "Adiantamento"}},
+         false},
+        {"account check",
+         "SELECT /*PRG# 6875*/ DESCRICAO, ATIVA, TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
+         "POSSUI_FILHOS \n  FROM TAVRO_FIS.CONTA_CONTABIL   \n WHERE CODIGO_EMPRESA = :EMPRESA  \n   AND CONTA = :CONTA",
+         {{"EMPRESA", 1.0}, {"CONTA", 1.0}},
+         {{"DESCRICAO", T, 60}, {"ATIVA", I, 0}, {"POSSUI_FILHOS", N, 0}},
+         {{"Ativo", "1", "1"}}},
+        {"typed account number to id",
+         "select /*PRG# 6522*/ c.codigo_conta_contabil, \n       "
+         "tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) possui_filhos \n  from "
+         "tavro_fis.conta_contabil c \n where conta = :conta and codigo_empresa = :codigo_empresa ",
+         {{"conta", 1110.0}, {"codigo_empresa", 1.0}},
+         {{"CODIGO_CONTA_CONTABIL", I, 0}, {"POSSUI_FILHOS", N, 0}},
+         {{"101", "0"}}},
+        {"currency list",
+         kCurrencyList,
+         {},
+         kCurrencyColumns,
+         {{"1", "Dólar americano", "D", "###,##0.00", "US$", "dólar", "dólares", "1", "USD", "Diario"},
+          {"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"},
+          {"3", "IGP-M", "X", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}},
+         false},
+        {"next currency code",
+         "SELECT NVL(MAX(codigo_indice),0) + 1 codigo_indice FROM Tavro_Fin.Indice ",
+         {},
+         {{"CODIGO_INDICE", N, 0}},
+         {{"4"}}},
+        {"list sorted by a title click",
+         "SELECT * FROM (" + kCurrencyList +
+             ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" DESC /* ORDER DESC */",
+         {},
+         kCurrencyColumns,
+         kRowsNotCompared},
+        {"row refresh",
+         "SELECT * FROM ( " + kCurrencyList + " )\n WHERE CODIGO_INDICE = :pChaveUnica",
+         {{"pChaveUnica", 2.0}},
+         kCurrencyColumns,
+         {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"}}},
+        {"filter trial run, no rows but typed columns",
+         "SELECT * FROM ( " + kCurrencyList +
+             ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%') and 1 = 0/* Clausula ORDER BY */ order by "
+             "CODIGO_INDICE,\"DESCRICAO\" desc",
+         {},
+         kCurrencyColumns,
+         {}},
+        {"filter result",
+         "SELECT * FROM ( " + kCurrencyList +
+             ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%')/* Clausula ORDER BY */ order by "
+             "\"TIPO_DESCRICAO\" desc,CODIGO_INDICE",
+         {},
+         {},
+         {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"},
+          {"1", "Dólar americano", "D", "###,##0.00", "US$", "dólar", "dólares", "1", "USD", "Diario"}}},
+        {"filter over a date range",
+         "SELECT * FROM ( select CHAVE, DATA from tavro_fis.inconsistencia_contabilizacao) X where ( \"DATA\" BETWEEN "
+         "TO_DATE('01/03/2024', 'DD-MM-YYYY') AND TO_DATE('01/03/2024', 'DD-MM-YYYY'))/* Clausula ORDER BY */ order by "
+         "CHAVE",
+         {},
+         {{"CHAVE", L, 0}, {"DATA", D, 0}},
+         {{"11", "01/03/2024"}, {"12", "01/03/2024"}}},
+        {"filter comparing a date with a text",
+         "SELECT * FROM ( select CHAVE, DATA from "
+         "tavro_fis.inconsistencia_contabilizacao) X where ( \"DATA\" = '02/03/2024')",
+         {},
+         {},
+         {{"10", "02/03/2024"}}},
+        {"account rows with the optional accounts and history",
+         kAccounts,
+         {{"CODIGO_INDICE", 1.0}},
+         {{"ID_INDICE_CONTA_CONTABIL", L, 0},
+          {"CODIGO_INDICE", I, 0},
+          {"CODIGO_EMPRESA", I, 0},
+          {"CONTA_VAR_MONETARIA_POSITIVA", I, 0},
+          {"CONTA_VAR_MONETARIA_NEGATIVA", I, 0},
+          {"CONTA_VAR_ADIANTA_POSITIVA", I, 0},
+          {"CONTA_VAR_ADIANTA_NEGATIVA", I, 0},
+          {"ID_HISTORICO_CONTABIL", I, 0},
+          {"VARIACAO_CAMBIAL", T, 1},
+          {"DIAS_COTACAO", I, 0},
+          {"RAZAO_SOCIAL", T, 60},
+          {"NR_CONTA_VPOSITIVA", L, 0},
+          {"DESCRICAO_CONTA_VPOSITIVA", T, 60},
+          {"NR_CONTA_VNEGATIVA", L, 0},
+          {"DESCRICAO_CONTA_VNEGATIVA", T, 60},
+          {"NR_CONTA_APOSITIVA", L, 0},
+          {"DESCRICAO_CONTA_APOSITIVA", T, 60},
+          {"NR_CONTA_ANEGATIVA", L, 0},
+          {"DESCRICAO_CONTA_ANEGATIVA", T, 60},
+          {"ID_HISTORICO_CONTABIL_1", I, 0},
+          {"CODIGO_HISTORICO", I, 0},
+          {"DESCRICAO_HISTORICO", T, 60},
+          {"VARIACAO_CAMBIAL_DESC", T, 33}},
+         {{"1",
+           "1",
+           "1",
+           "101",
+           "<null>",
+           "<null>",
+           "<null>",
+           "50",
+           "F",
+           "0",
+           "Ação Comércio Ltda",
+           "1110",
+           "Caixa",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "50",
+           "12",
+           "Variação cambial",
+           "A partir do Faturamento"},
+          {"3",
+           "1",
+           "2",
+           "103",
+           "777",
+           "<null>",
+           "<null>",
+           "77",
+           "E",
+           "-2",
+           "Beta Indústria S.A.",
+           "1110",
+           "Caixa Beta",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "<null>",
+           "77",
+           "<null>",
+           "<null>",
+           "A partir do Embarque do Container"}},
+         false},
+        {"international codes",
+         "SELECT V.CODIGO_ISO \nFROM TAVRO_FIN.V_CODIGO_MOEDA V",
+         {},
+         {{"CODIGO_ISO", T, 3}},
+         {{"EUR"}, {"USD"}},
+         false},
+        {"quotation days",
+         quotationDays(),
+         {},
+         {{"CODIGO", N, 0}, {"DESCRICAO", T, 3}},
+         {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"}, {"1", "D+1"}, {"2", "D+2"}, {"3", "D+3"}}},
+        {"mask examples",
+         masks(),
+         {},
+         {{"SEQUENCIAL", N, 0}, {"MASCARA", T, 18}, {"VALOR", T, 21}, {"RESULTADO", T, 25}},
+         kRowsNotCompared},
+        {"company list of the correction",
+         "SELECT/*PRG# 8630*/ * FROM(\nSELECT CODIGO_EMPRESA,\nRAZAO_SOCIAL,\nto_char(CODIGO_EMPRESA,'00') || '-' || "
+         "RAZAO_SOCIAL EMPRESA,\nCGC,\nINSCRICAO_ESTADUAL\nFROM TAVRO_FIS.EMPRESA\nWHERE CODIGO_EMPRESA NOT IN (\nSELECT "
+         "CODIGO_EMPRESA_FILIAL FROM TAVRO_FIS.FILIAL WHERE CODIGO_EMPRESA <> CODIGO_EMPRESA_FILIAL AND COLIGADA = 0)\n"
+         "ORDER BY RAZAO_SOCIAL\n)\nWHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TAVRO.EMPRESAS_PERMITIDAS)",
+         {},
+         {{"CODIGO_EMPRESA", I, 0},
+          {"RAZAO_SOCIAL", T, 60},
+          {"EMPRESA", T, 64},
+          {"CGC", T, 18},
+          {"INSCRICAO_ESTADUAL", T, 20}},
+         {{"1", "Ação Comércio Ltda", " 01-Ação Comércio Ltda", "11", "<null>"},
+          {"2", "Beta Indústria S.A.", " 02-Beta Indústria S.A.", "<null>", "<null>"},
+          {"8", "Coligada Oito", " 08-Coligada Oito", "<null>", "<null>"}}},
+        {"branches of a company",
+         kBranches,
+         {{"CODIGO_EMPRESA", 1.0}},
+         kBranchColumns,
+         {{"7", "1", "7", "7", "( 07) Filial Sete", "1"},
+          {"1", "1", "1", "1", "<Matriz>", "1"},
+          {"0", "0", "0", "0", "<Todos>", "1"}}},
+        {"branches of an affiliated company",
+         kBranches,
+         {{"CODIGO_EMPRESA", 8.0}},
+         kBranchColumns,
+         {{"10", "1", "8", "8", "( 08) Coligada Oito", "0"},
+          {"1", "1", "1", "1", "<Matriz>", "1"},
+          {"0", "0", "0", "0", "<Todos>", "1"}}},
+        {"affiliated company check",
+         " select /*PRG# 8630*/ 1 from tavro_fis.filial \n  where codigo_empresa_filial = :codigo_empresa \n"
+         "    and coligada = 1 ",
+         {{"codigo_empresa", 8.0}},
+         {{"1", N, 0}},
+         {{"1"}}},
+    };
+    bde_set_server_clock(0, 1, day(2026, 12, 14) + 0.5);
+    runCases(c, cases);
 }
 
 TEST_F(StatementTable, MaskExamplesKeepTheirOrderAndTexts) {
-  Result r = q(masks());
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  ASSERT_EQ(r.rows.size(), 10u);
-  EXPECT_EQ(r.rows[0], (std::vector<std::string>{"1", "###,##0.00", "2235,36", "2,235.36"}));
-  EXPECT_EQ(r.rows[9], (std::vector<std::string>{"5", "Personalizada", " ", " "}));
+    Result r = q(masks());
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    ASSERT_EQ(r.rows.size(), 10u);
+    EXPECT_EQ(r.rows[0], (std::vector<std::string>{"1", "###,##0.00", "2235,36", "2,235.36"}));
+    EXPECT_EQ(r.rows[9], (std::vector<std::string>{"5", "Personalizada", " ", " "}));
 }
 
 TEST_F(StatementTable, TitleClickSortsBinaryAscendingThenDescending) {
-  auto order = [&](const char* dir) {
-    Result r = q("SELECT * FROM (" + kCurrencyList + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" " + dir);
-    std::vector<std::string> names;
-    for (auto& row : r.rows) names.push_back(row[1]);
-    return names;
-  };
-  EXPECT_EQ(order("ASC /* ORDER ASC */"), (std::vector<std::string>{"Dólar americano", "Euro", "IGP-M"}));
-  EXPECT_EQ(order("DESC /* ORDER DESC */"), (std::vector<std::string>{"IGP-M", "Euro", "Dólar americano"}));
+    auto order = [&](const char* dir) {
+        Result r = q("SELECT * FROM (" + kCurrencyList + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" " + dir);
+        std::vector<std::string> names;
+        for (auto& row : r.rows) names.push_back(row[1]);
+        return names;
+    };
+    EXPECT_EQ(order("ASC /* ORDER ASC */"), (std::vector<std::string>{"Dólar americano", "Euro", "IGP-M"}));
+    EXPECT_EQ(order("DESC /* ORDER DESC */"), (std::vector<std::string>{"IGP-M", "Euro", "Dólar americano"}));
 }
 
 TEST_F(StatementTable, HandOverRowsAreDeletedWithoutFrom) {
-  must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*LANGUAGE', '2', 1)");
-  must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('HOST', 'x', 0)");
-  Result r = q("delete tavro.tavro_session where name like '*BDE*%'");
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
-  EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
+    must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('*BDE*LANGUAGE', '2', 1)");
+    must(c, "INSERT INTO TAVRO.TAVRO_SESSION VALUES ('HOST', 'x', 0)");
+    Result r = q("delete tavro.tavro_session where name like '*BDE*%'");
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION"), "1");
 }
 
 TEST_F(StatementTable, CurrencyUpdateStatementsWriteTheTable) {
-  const std::string insert =
-      "insert into tavro_fin.indice\n  (CODIGO_INDICE, DESCRICAO, TIPO, MASCARA, CIFRA,\n   EXTENSO_SINGULAR, "
-      "EXTENSO_PLURAL, UTILIZA_COTACAO_COMPRA_VENDA, CODIGO_MOEDA\n  )\nvalues\n  (:CODIGO_INDICE, :DESCRICAO, :TIPO, "
-      ":MASCARA, :CIFRA,\n   :EXTENSO_SINGULAR, :EXTENSO_PLURAL, :UTILIZA_COTACAO_COMPRA_VENDA, :CODIGO_MOEDA\n  )";
-  Result r = q(insert, {{"CODIGO_INDICE", 4.0}, {"DESCRICAO", std::string("Iene")}, {"TIPO", std::string("D")},
-                        {"MASCARA", std::string("")}, {"CIFRA", std::string("¥")}, {"EXTENSO_SINGULAR", std::monostate{}},
-                        {"EXTENSO_PLURAL", std::monostate{}}, {"UTILIZA_COTACAO_COMPRA_VENDA", 0.0},
-                        {"CODIGO_MOEDA", std::string("JPY")}});
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
-  EXPECT_EQ(scalar(c, "SELECT NVL(MASCARA, 'empty is null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 4"),
-            "empty is null");
-  const std::string modify =
-      "update tavro_fin.indice\nset\n  CODIGO_INDICE = :CODIGO_INDICE,\n  DESCRICAO = :DESCRICAO,\n  TIPO = :TIPO,\n"
-      "  MASCARA = :MASCARA,\n  CIFRA = :CIFRA,\n  EXTENSO_SINGULAR = :EXTENSO_SINGULAR,\n  EXTENSO_PLURAL = "
-      ":EXTENSO_PLURAL,\n  UTILIZA_COTACAO_COMPRA_VENDA = :UTILIZA_COTACAO_COMPRA_VENDA,\n  CODIGO_MOEDA  = "
-      ":CODIGO_MOEDA\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE";
-  r = q(modify, {{"CODIGO_INDICE", 40.0}, {"DESCRICAO", std::string("Iene japonês")}, {"TIPO", std::string("M")},
-                 {"MASCARA", std::string("0.00")}, {"CIFRA", std::string("¥")}, {"EXTENSO_SINGULAR", std::string("iene")},
-                 {"EXTENSO_PLURAL", std::string("ienes")}, {"UTILIZA_COTACAO_COMPRA_VENDA", 1.0},
-                 {"CODIGO_MOEDA", std::string("JPY")}, {"OLD_CODIGO_INDICE", 4.0}});
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
-  EXPECT_EQ(scalar(c, "SELECT DESCRICAO || '/' || TIPO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 40"),
-            "Iene japonês/M");
-  r = q("delete from tavro_fin.indice\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE", {{"OLD_CODIGO_INDICE", 40.0}});
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
+    const std::string insert =
+        "insert into tavro_fin.indice\n  (CODIGO_INDICE, DESCRICAO, TIPO, MASCARA, CIFRA,\n   EXTENSO_SINGULAR, "
+        "EXTENSO_PLURAL, UTILIZA_COTACAO_COMPRA_VENDA, CODIGO_MOEDA\n  )\nvalues\n  (:CODIGO_INDICE, :DESCRICAO, :TIPO, "
+        ":MASCARA, :CIFRA,\n   :EXTENSO_SINGULAR, :EXTENSO_PLURAL, :UTILIZA_COTACAO_COMPRA_VENDA, :CODIGO_MOEDA\n  )";
+    Result r = q(insert, {{"CODIGO_INDICE", 4.0},
+                          {"DESCRICAO", std::string("Iene")},
+                          {"TIPO", std::string("D")},
+                          {"MASCARA", std::string("")},
+                          {"CIFRA", std::string("¥")},
+                          {"EXTENSO_SINGULAR", std::monostate{}},
+                          {"EXTENSO_PLURAL", std::monostate{}},
+                          {"UTILIZA_COTACAO_COMPRA_VENDA", 0.0},
+                          {"CODIGO_MOEDA", std::string("JPY")}});
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
+    EXPECT_EQ(scalar(c, "SELECT NVL(MASCARA, 'empty is null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 4"),
+              "empty is null");
+    const std::string modify =
+        "update tavro_fin.indice\nset\n  CODIGO_INDICE = :CODIGO_INDICE,\n  DESCRICAO = :DESCRICAO,\n  TIPO = :TIPO,\n"
+        "  MASCARA = :MASCARA,\n  CIFRA = :CIFRA,\n  EXTENSO_SINGULAR = :EXTENSO_SINGULAR,\n  EXTENSO_PLURAL = "
+        ":EXTENSO_PLURAL,\n  UTILIZA_COTACAO_COMPRA_VENDA = :UTILIZA_COTACAO_COMPRA_VENDA,\n  CODIGO_MOEDA  = "
+        ":CODIGO_MOEDA\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE";
+    r = q(modify, {{"CODIGO_INDICE", 40.0},
+                   {"DESCRICAO", std::string("Iene japonês")},
+                   {"TIPO", std::string("M")},
+                   {"MASCARA", std::string("0.00")},
+                   {"CIFRA", std::string("¥")},
+                   {"EXTENSO_SINGULAR", std::string("iene")},
+                   {"EXTENSO_PLURAL", std::string("ienes")},
+                   {"UTILIZA_COTACAO_COMPRA_VENDA", 1.0},
+                   {"CODIGO_MOEDA", std::string("JPY")},
+                   {"OLD_CODIGO_INDICE", 4.0}});
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
+    EXPECT_EQ(scalar(c, "SELECT DESCRICAO || '/' || TIPO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 40"),
+              "Iene japonês/M");
+    r = q("delete from tavro_fin.indice\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE", {{"OLD_CODIGO_INDICE", 40.0}});
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
 }
 
 TEST_F(StatementTable, AccountUpdateStatementsDefaultTheirNulls) {
-  const std::string insert =
-      "insert into /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\n  (ID_INDICE_CONTA_CONTABIL, CODIGO_INDICE, "
-      "CODIGO_EMPRESA, \n  CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA,\n  "
-      "CONTA_VAR_ADIANTA_POSITIVA,\n  CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL,\n  "
-      "DIAS_COTACAO\n  )\nvalues\n  (:ID_INDICE_CONTA_CONTABIL, :CODIGO_INDICE, :CODIGO_EMPRESA,\n   "
-      ":CONTA_VAR_MONETARIA_POSITIVA,\n   :CONTA_VAR_MONETARIA_NEGATIVA,\n   :CONTA_VAR_ADIANTA_POSITIVA,\n   "
-      ":CONTA_VAR_ADIANTA_NEGATIVA,\n   :ID_HISTORICO_CONTABIL,\n   NVL(:VARIACAO_CAMBIAL,'F'),\n   "
-      "NVL(:DIAS_COTACAO,0)\n   )";
-  std::vector<Param> p = {{"ID_INDICE_CONTA_CONTABIL", 10.0},     {"CODIGO_INDICE", 2.0},
-                          {"CODIGO_EMPRESA", 1.0},                {"CONTA_VAR_MONETARIA_POSITIVA", std::monostate{}},
-                          {"CONTA_VAR_MONETARIA_NEGATIVA", std::monostate{}}, {"CONTA_VAR_ADIANTA_POSITIVA", std::monostate{}},
-                          {"CONTA_VAR_ADIANTA_NEGATIVA", std::monostate{}},   {"ID_HISTORICO_CONTABIL", std::monostate{}},
-                          {"VARIACAO_CAMBIAL", std::monostate{}},             {"DIAS_COTACAO", std::monostate{}}};
-  Result r = q(insert, p);
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(scalar(c, "SELECT VARIACAO_CAMBIAL || DIAS_COTACAO FROM TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE "
-                      "ID_INDICE_CONTA_CONTABIL = 10"),
-            "F0");
-  const std::string modify =
-      "update /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\nset\n  CODIGO_EMPRESA               = :CODIGO_EMPRESA,\n"
-      "  CONTA_VAR_MONETARIA_POSITIVA = :CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA = "
-      ":CONTA_VAR_MONETARIA_NEGATIVA,\n  CONTA_VAR_ADIANTA_POSITIVA   = :CONTA_VAR_ADIANTA_POSITIVA,\n  "
-      "CONTA_VAR_ADIANTA_NEGATIVA   = :CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL        = "
-      ":ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL             = NVL(:VARIACAO_CAMBIAL,'F'),\n  DIAS_COTACAO         "
-      "        = nvl(:DIAS_COTACAO,0)\nwhere\n  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL";
-  r = q(modify, {{"CODIGO_EMPRESA", 2.0}, {"CONTA_VAR_MONETARIA_POSITIVA", 103.0},
-                 {"CONTA_VAR_MONETARIA_NEGATIVA", std::monostate{}}, {"CONTA_VAR_ADIANTA_POSITIVA", std::monostate{}},
-                 {"CONTA_VAR_ADIANTA_NEGATIVA", std::monostate{}}, {"ID_HISTORICO_CONTABIL", 51.0},
-                 {"VARIACAO_CAMBIAL", std::string("E")}, {"DIAS_COTACAO", 3.0}, {"OLD_ID_INDICE_CONTA_CONTABIL", 10.0}});
-  ASSERT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
-  EXPECT_EQ(scalar(c, "SELECT VARIACAO_CAMBIAL || DIAS_COTACAO || '/' || CONTA_VAR_MONETARIA_POSITIVA FROM "
-                      "TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE ID_INDICE_CONTA_CONTABIL = 10"),
-            "E3/103");
-  r = q("delete /*PRG# 6522*/ from TAVRO_FIN.INDICE_CONTA_CONTABIL\nwhere\n  ID_INDICE_CONTA_CONTABIL = "
-        ":OLD_ID_INDICE_CONTA_CONTABIL",
-        {{"OLD_ID_INDICE_CONTA_CONTABIL", 10.0}});
-  EXPECT_EQ(r.affected, 1);
+    const std::string insert =
+        "insert into /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\n  (ID_INDICE_CONTA_CONTABIL, CODIGO_INDICE, "
+        "CODIGO_EMPRESA, \n  CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA,\n  "
+        "CONTA_VAR_ADIANTA_POSITIVA,\n  CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL,\n  "
+        "DIAS_COTACAO\n  )\nvalues\n  (:ID_INDICE_CONTA_CONTABIL, :CODIGO_INDICE, :CODIGO_EMPRESA,\n   "
+        ":CONTA_VAR_MONETARIA_POSITIVA,\n   :CONTA_VAR_MONETARIA_NEGATIVA,\n   :CONTA_VAR_ADIANTA_POSITIVA,\n   "
+        ":CONTA_VAR_ADIANTA_NEGATIVA,\n   :ID_HISTORICO_CONTABIL,\n   NVL(:VARIACAO_CAMBIAL,'F'),\n   "
+        "NVL(:DIAS_COTACAO,0)\n   )";
+    std::vector<Param> p = {{"ID_INDICE_CONTA_CONTABIL", 10.0},
+                            {"CODIGO_INDICE", 2.0},
+                            {"CODIGO_EMPRESA", 1.0},
+                            {"CONTA_VAR_MONETARIA_POSITIVA", std::monostate{}},
+                            {"CONTA_VAR_MONETARIA_NEGATIVA", std::monostate{}},
+                            {"CONTA_VAR_ADIANTA_POSITIVA", std::monostate{}},
+                            {"CONTA_VAR_ADIANTA_NEGATIVA", std::monostate{}},
+                            {"ID_HISTORICO_CONTABIL", std::monostate{}},
+                            {"VARIACAO_CAMBIAL", std::monostate{}},
+                            {"DIAS_COTACAO", std::monostate{}}};
+    Result r = q(insert, p);
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(scalar(c, "SELECT VARIACAO_CAMBIAL || DIAS_COTACAO FROM TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE "
+                        "ID_INDICE_CONTA_CONTABIL = 10"),
+              "F0");
+    const std::string modify =
+        "update /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\nset\n  CODIGO_EMPRESA               = :CODIGO_EMPRESA,\n"
+        "  CONTA_VAR_MONETARIA_POSITIVA = :CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA = "
+        ":CONTA_VAR_MONETARIA_NEGATIVA,\n  CONTA_VAR_ADIANTA_POSITIVA   = :CONTA_VAR_ADIANTA_POSITIVA,\n  "
+        "CONTA_VAR_ADIANTA_NEGATIVA   = :CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL        = "
+        ":ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL             = NVL(:VARIACAO_CAMBIAL,'F'),\n  DIAS_COTACAO         "
+        "        = nvl(:DIAS_COTACAO,0)\nwhere\n  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL";
+    r = q(modify, {{"CODIGO_EMPRESA", 2.0},
+                   {"CONTA_VAR_MONETARIA_POSITIVA", 103.0},
+                   {"CONTA_VAR_MONETARIA_NEGATIVA", std::monostate{}},
+                   {"CONTA_VAR_ADIANTA_POSITIVA", std::monostate{}},
+                   {"CONTA_VAR_ADIANTA_NEGATIVA", std::monostate{}},
+                   {"ID_HISTORICO_CONTABIL", 51.0},
+                   {"VARIACAO_CAMBIAL", std::string("E")},
+                   {"DIAS_COTACAO", 3.0},
+                   {"OLD_ID_INDICE_CONTA_CONTABIL", 10.0}});
+    ASSERT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
+    EXPECT_EQ(scalar(c, "SELECT VARIACAO_CAMBIAL || DIAS_COTACAO || '/' || CONTA_VAR_MONETARIA_POSITIVA FROM "
+                        "TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE ID_INDICE_CONTA_CONTABIL = 10"),
+              "E3/103");
+    r = q("delete /*PRG# 6522*/ from TAVRO_FIN.INDICE_CONTA_CONTABIL\nwhere\n  ID_INDICE_CONTA_CONTABIL = "
+          ":OLD_ID_INDICE_CONTA_CONTABIL",
+          {{"OLD_ID_INDICE_CONTA_CONTABIL", 10.0}});
+    EXPECT_EQ(r.affected, 1);
 }
 
 TEST_F(StatementTable, ConnectionStatementsOfTheDataModule) {
-  Result r = q("SET ROLE TAVRO_USER IDENTIFIED BY K7Q2ZX9PLM4T8WRB6YD3NC5HJ1VAE");
-  EXPECT_EQ(r.rc, BDE_OK) << r.error;
-  r = q("BEGIN TAVRO.SET_NLS_PARAMETERS; END;");
-  EXPECT_EQ(r.rc, BDE_OK) << r.error;
-  r = q("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;", {{"empresa", 12.0}});
-  EXPECT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(scalar(c, "select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual"), "12");
-  r = q("UPDATE DUAL SET DUMMY = DUMMY");
-  EXPECT_EQ(r.rc, BDE_OK) << r.error;
-  EXPECT_EQ(r.affected, 1);
+    Result r = q("SET ROLE TAVRO_USER IDENTIFIED BY K7Q2ZX9PLM4T8WRB6YD3NC5HJ1VAE");
+    EXPECT_EQ(r.rc, BDE_OK) << r.error;
+    r = q("BEGIN TAVRO.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(r.rc, BDE_OK) << r.error;
+    r = q("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;", {{"empresa", 12.0}});
+    EXPECT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(scalar(c, "select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual"), "12");
+    r = q("UPDATE DUAL SET DUMMY = DUMMY");
+    EXPECT_EQ(r.rc, BDE_OK) << r.error;
+    EXPECT_EQ(r.affected, 1);
 }
 
 }  // namespace

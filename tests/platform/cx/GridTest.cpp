@@ -288,7 +288,8 @@ TEST_F(GridTest, ColumnsShareTheWidthOrFitTheirContent) {
 
 TEST_F(GridTest, ColumnsBoundAtRunTimeShowRowsInDisplayOrderAndDoubleClickReachesTheView) {
     std::vector<std::string> names;
-    for (int i = 0; i < table.FieldCount(); ++i) view->CreateColumn()->DataBinding()->SetFieldName(table.Fields()->Fields(i)->FieldName());
+    for (int i = 0; i < table.FieldCount(); ++i)
+        view->CreateColumn()->DataBinding()->SetFieldName(table.Fields()->Fields(i)->FieldName());
     EXPECT_EQ(view->ColumnCount(), 4);
     EXPECT_EQ(view->GetColumnByFieldName("nome"), view->Columns(2));
     for (int r = 0; r < view->ViewData()->RowCount(); ++r) names.push_back(view->ViewData()->Rows(r).DisplayTexts(2));

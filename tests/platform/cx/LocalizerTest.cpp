@@ -37,15 +37,14 @@ protected:
     std::unique_ptr<TcxLocalizer> localizer = std::make_unique<TcxLocalizer>(nullptr);
 };
 
-const char kTwoLanguages[] =
-    "\xEF\xBB\xBF# the pack's texts\r\n"
-    "[Português]\r\n"
-    "cxSGridNoDataInfo=<Nenhum dado>\r\n"
-    "; no group box text: it keeps its default\r\n"
-    "cxSUnknownText=ignored\r\n"
-    "[ Español ]\r\n"
-    "cxSGridNoDataInfo=<No hay datos>\r\n"
-    "cxSGridGroupByBoxCaption=Arrastre una columna\\naquí \\\\ para agrupar\r\n";
+const char kTwoLanguages[] = "\xEF\xBB\xBF# the pack's texts\r\n"
+                             "[Português]\r\n"
+                             "cxSGridNoDataInfo=<Nenhum dado>\r\n"
+                             "; no group box text: it keeps its default\r\n"
+                             "cxSUnknownText=ignored\r\n"
+                             "[ Español ]\r\n"
+                             "cxSGridNoDataInfo=<No hay datos>\r\n"
+                             "cxSGridGroupByBoxCaption=Arrastre una columna\\naquí \\\\ para agrupar\r\n";
 
 }  // namespace
 
@@ -77,9 +76,7 @@ TEST_F(LocalizerTest, TheChosenLanguageReplacesTheDefaultsWhileActive) {
 
 TEST_F(LocalizerTest, AnIndexOutsideTheLanguagesIsBroughtIntoThem) {
     localizer->LoadFromFile(Write(kTwoLanguages));
-    const struct {
-        int set, used;
-    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {9, 1}, {-1, 0}};
+    const struct { int set, used; } cases[] = {{0, 0}, {1, 1}, {2, 1}, {9, 1}, {-1, 0}};
     for (const auto& c : cases) {
         localizer->SetLanguageIndex(c.set);
         EXPECT_EQ(localizer->LanguageIndex(), c.used) << c.set;

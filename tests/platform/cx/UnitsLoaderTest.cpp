@@ -16,8 +16,8 @@ namespace {
 std::vector<std::string> gLog;
 
 void AddLoggingUnit(const std::string& name) {
-    dxUnitsLoaderAddUnit(name, [name] { gLog.push_back("start " + name); },
-                         [name] { gLog.push_back("stop " + name); });
+    dxUnitsLoaderAddUnit(
+        name, [name] { gLog.push_back("start " + name); }, [name] { gLog.push_back("stop " + name); });
 }
 
 class UnitsLoaderTest : public ::testing::Test {
@@ -43,7 +43,7 @@ TEST_F(UnitsLoaderTest, UnitsStartInOrderOnceAndStopInReverse) {
     dxInitialize();
     EXPECT_TRUE(dxInitialized());
     EXPECT_EQ(cxGetResourceString("cxSGridNoDataInfo"), "<No data to display>");  // the pack's own unit
-    AddLoggingUnit("C");  // added while started: starts at once
+    AddLoggingUnit("C");                                                          // added while started: starts at once
     dxFinalize();
     dxFinalize();
     EXPECT_FALSE(dxInitialized());
@@ -53,7 +53,8 @@ TEST_F(UnitsLoaderTest, UnitsStartInOrderOnceAndStopInReverse) {
 
 TEST_F(UnitsLoaderTest, AFailingStopDoesNotKeepTheOthersRunning) {
     AddLoggingUnit("A");
-    dxUnitsLoaderAddUnit("B", [] {}, [] { throw std::runtime_error("B failed"); });
+    dxUnitsLoaderAddUnit(
+        "B", [] {}, [] { throw std::runtime_error("B failed"); });
     AddLoggingUnit("C");
     dxInitialize();
     EXPECT_THROW(dxFinalize(), std::runtime_error);

@@ -15,8 +15,7 @@ protected:
         DbFixture::SetUp();
         Q = Query({"SELECT I.CODIGO_INDICE, I.DESCRICAO, I.CODIGO_EMPRESA, E.RAZAO_SOCIAL,",
                    "       DECODE(I.TIPO, 'D', 'Diario', 'M', 'Mensal') TIPO_DESCRICAO",
-                   "  FROM TAVRO_FIN.INDICE I, TAVRO_FIS.EMPRESA E",
-                   " WHERE E.CODIGO_EMPRESA = I.CODIGO_EMPRESA",
+                   "  FROM TAVRO_FIN.INDICE I, TAVRO_FIS.EMPRESA E", " WHERE E.CODIGO_EMPRESA = I.CODIGO_EMPRESA",
                    " ORDER BY I.CODIGO_INDICE"});
         Q->SetCachedUpdates(true);
         Upd.ModifySQL()->Add("update TAVRO_FIN.INDICE set");
@@ -50,7 +49,8 @@ protected:
     }
 
     std::string Rows() {
-        const bdetest::Result r = bdetest::run(Conn, "SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY 1");
+        const bdetest::Result r =
+            bdetest::run(Conn, "SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY 1");
         EXPECT_TRUE(r.ok()) << r.error;
         std::string out;
         for (const auto& row : r.rows) out += row[0] + "=" + (row[1] == "<null>" ? "" : row[1]) + " ";

@@ -89,7 +89,9 @@ TEST_F(DbComponents, ClassNamesAndAncestryAreTheVclOnes) {
         std::vector<std::string> ancestors;
     };
     const Case cases[] = {
-        {new TQuery(Owner), "TQuery", {"TDBDataSet", "TBDEDataSet", "TDataSet", "TComponent", "TPersistent", "TObject"}},
+        {new TQuery(Owner),
+         "TQuery",
+         {"TDBDataSet", "TBDEDataSet", "TDataSet", "TComponent", "TPersistent", "TObject"}},
         {new TDatabase(Owner), "TDatabase", {"TComponent"}},
         {new TDataSource(Owner), "TDataSource", {"TComponent"}},
         {new TUpdateSQL(Owner), "TUpdateSQL", {"TComponent"}},
@@ -98,7 +100,8 @@ TEST_F(DbComponents, ClassNamesAndAncestryAreTheVclOnes) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.component->ClassName(), c.className);
         EXPECT_TRUE(c.component->InheritsFrom(c.className));
-        for (const std::string& ancestor : c.ancestors) EXPECT_TRUE(c.component->InheritsFrom(ancestor)) << c.className << " " << ancestor;
+        for (const std::string& ancestor : c.ancestors)
+            EXPECT_TRUE(c.component->InheritsFrom(ancestor)) << c.className << " " << ancestor;
         EXPECT_FALSE(c.component->InheritsFrom("TControl")) << c.className;
     }
     EXPECT_FALSE(cases[0].component->InheritsFrom("TTable"));

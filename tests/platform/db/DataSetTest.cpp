@@ -145,15 +145,39 @@ TEST_F(DataSet, EventsComeInTheVclsOrder) {
     Q->Delete();
     Q->Close();
     const Log expected = {
-        "BeforeOpen", "link:active", "AfterOpen", "AfterScroll",
-        "link:scrolled 1", "AfterScroll",
-        "BeforeInsert", "link:editing", "OnNewRecord", "link:changed", "AfterInsert", "AfterScroll",
+        "BeforeOpen",
+        "link:active",
+        "AfterOpen",
+        "AfterScroll",
+        "link:scrolled 1",
+        "AfterScroll",
+        "BeforeInsert",
+        "link:editing",
+        "OnNewRecord",
+        "link:changed",
+        "AfterInsert",
+        "AfterScroll",
         "link:field CODIGO_INDICE",
-        "link:update", "BeforePost", "link:browsing", "link:changed", "AfterPost",
-        "BeforeEdit", "link:editing", "link:record", "AfterEdit",
-        "BeforeCancel", "link:browsing", "link:changed", "AfterCancel",
-        "BeforeDelete", "link:changed", "AfterDelete", "AfterScroll",
-        "BeforeClose", "link:inactive", "AfterClose",
+        "link:update",
+        "BeforePost",
+        "link:browsing",
+        "link:changed",
+        "AfterPost",
+        "BeforeEdit",
+        "link:editing",
+        "link:record",
+        "AfterEdit",
+        "BeforeCancel",
+        "link:browsing",
+        "link:changed",
+        "AfterCancel",
+        "BeforeDelete",
+        "link:changed",
+        "AfterDelete",
+        "AfterScroll",
+        "BeforeClose",
+        "link:inactive",
+        "AfterClose",
     };
     EXPECT_EQ(L, expected);
     Q->Open();
@@ -207,7 +231,7 @@ TEST_F(DataSet, MovingOffARowPostsItWhenModifiedAndCancelsItOtherwise) {
 
     Q->Insert();
     EXPECT_EQ(Q->RecordCount(), 3);  // the new row is not counted before it is posted
-    Q->Next();  // nothing typed: the new row goes away
+    Q->Next();                       // nothing typed: the new row goes away
     EXPECT_EQ(Q->RecordCount(), 3);
     EXPECT_EQ(Codes(), "1 2 3 ");
 

@@ -115,9 +115,7 @@ TEST_F(Database, TransactionsFollowTheEngine) {
     EXPECT_EQ(Scalar("SELECT DESCRICAO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 2"), "durante");
 }
 
-int RaiseOnline(bde_call* call, void*) {
-    return bde_call_raise(call, 20001, "CTB_ONLINE: conta contabil inexistente");
-}
+int RaiseOnline(bde_call* call, void*) { return bde_call_raise(call, 20001, "CTB_ONLINE: conta contabil inexistente"); }
 
 TEST_F(Database, EngineErrorsCarryTheEnginesText) {
     auto q = Query({"SELECT * FROM TAVRO.NAO_EXISTE"});

@@ -18,11 +18,16 @@ TEST_F(Fields, ClassesFollowTheColumnTypesAlsoOfAnEmptyOrComputedResult) {
         const char* className;
         TFieldType type;
     } expected[] = {
-        {"CODIGO_INDICE", "TIntegerField", ftInteger}, {"DESCRICAO", "TStringField", ftString},
-        {"VALOR", "TFloatField", ftFloat},             {"DATA", "TDateTimeField", ftDateTime},
-        {"CONTADOR", "TLargeintField", ftLargeint},    {"LOGO", "TBlobField", ftBlob},
-        {"OBS", "TMemoField", ftMemo},                 {"AGORA", "TDateTimeField", ftDateTime},
-        {"DOBRO", "TFloatField", ftFloat},             {"ROTULO", "TStringField", ftString},
+        {"CODIGO_INDICE", "TIntegerField", ftInteger},
+        {"DESCRICAO", "TStringField", ftString},
+        {"VALOR", "TFloatField", ftFloat},
+        {"DATA", "TDateTimeField", ftDateTime},
+        {"CONTADOR", "TLargeintField", ftLargeint},
+        {"LOGO", "TBlobField", ftBlob},
+        {"OBS", "TMemoField", ftMemo},
+        {"AGORA", "TDateTimeField", ftDateTime},
+        {"DOBRO", "TFloatField", ftFloat},
+        {"ROTULO", "TStringField", ftString},
     };
     auto q = Query({"SELECT I.*, SYSDATE AGORA, I.VALOR * 2 DOBRO, 'C' || I.TIPO ROTULO",
                     "  FROM TAVRO_FIN.INDICE I WHERE 1 = 0"});
@@ -86,7 +91,8 @@ TEST_F(Fields, ValuesReadAsTheVclReadsThem) {
 TEST_F(Fields, DisplayTextFollowsDisplayFormatAndFormatSettings) {
     Exec("UPDATE TAVRO_FIN.INDICE SET VALOR = 1234567.89, DATA = TO_DATE('05/03/2024', 'DD/MM/YYYY') "
          "WHERE CODIGO_INDICE = 1");
-    auto q = Query({"SELECT VALOR, DATA, CODIGO_INDICE * 1000 MIL, LOGO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1"});
+    auto q =
+        Query({"SELECT VALOR, DATA, CODIGO_INDICE * 1000 MIL, LOGO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1"});
     q->Open();
     auto* valor = static_cast<TNumericField*>(q->FieldByName("VALOR"));
     EXPECT_EQ(valor->DisplayText(), "1234567,89");

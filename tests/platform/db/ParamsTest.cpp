@@ -33,10 +33,8 @@ TEST(ParamsParse, FindsNamesOutsideLiteralsCommentsAndQuotedNames) {
 class QueryParams : public DbFixture {};
 
 TEST_F(QueryParams, OneParameterServesEveryOccurrenceOfItsName) {
-    auto q = Query({"SELECT COUNT(*) N FROM TAVRO_FIN.INDICE I",
-                    " WHERE I.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                    "   AND (:CODIGO_EMPRESA = 1 OR :codigo_empresa = 2)",
-                    "   AND :Codigo_Empresa IS NOT NULL"});
+    auto q = Query({"SELECT COUNT(*) N FROM TAVRO_FIN.INDICE I", " WHERE I.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                    "   AND (:CODIGO_EMPRESA = 1 OR :codigo_empresa = 2)", "   AND :Codigo_Empresa IS NOT NULL"});
     ASSERT_EQ(q->ParamCount(), 1);
     q->ParamByName("codigo_EMPRESA")->SetAsFloat(1);
     q->Open();

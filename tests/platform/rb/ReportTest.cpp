@@ -21,7 +21,9 @@ class TMemTable : public TDataSet {
 public:
     std::vector<std::vector<Variant>> rows;
     int scrolls = 0;
-    TMemTable() { AfterScroll = [this](TDataSet*) { ++scrolls; }; }
+    TMemTable() {
+        AfterScroll = [this](TDataSet*) { ++scrolls; };
+    }
     ~TMemTable() override { CloseForDestroy(); }
 
 protected:

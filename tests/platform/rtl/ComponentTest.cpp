@@ -31,8 +31,7 @@ TEST(Component, ComponentsAreFreedByTheirOwnerAndNamesAreUnique) {
 // Remembers what it was told, into a log that outlives it.
 class TWatcher : public TComponent {
 public:
-    TWatcher(TComponent* owner, std::string name, std::vector<std::string>& log)
-        : TComponent(owner), FLog(log) {
+    TWatcher(TComponent* owner, std::string name, std::vector<std::string>& log) : TComponent(owner), FLog(log) {
         SetName(name);
     }
 

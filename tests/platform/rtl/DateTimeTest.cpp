@@ -14,8 +14,7 @@ struct Ymd {
     Word Y, M, D;
 };
 
-Ymd DecodeYmd(TDateTime d)
-{
+Ymd DecodeYmd(TDateTime d) {
     Ymd r{};
     DecodeDate(d, r.Y, r.M, r.D);
     return r;
@@ -23,8 +22,7 @@ Ymd DecodeYmd(TDateTime d)
 
 }  // namespace
 
-TEST(DateTime, SerialNumbersCountDaysFrom30December1899)
-{
+TEST(DateTime, SerialNumbersCountDaysFrom30December1899) {
     EXPECT_EQ(static_cast<double>(EncodeDate(1899, 12, 30)), 0.0);
     EXPECT_EQ(static_cast<double>(EncodeDate(2024, 3, 1)), 45352.0);
     EXPECT_EQ(static_cast<double>(EncodeDate(1, 1, 1)), MinDateTime);
@@ -43,8 +41,7 @@ TEST(DateTime, SerialNumbersCountDaysFrom30December1899)
     EXPECT_EQ((std::vector<int>{leap.Y, leap.M, leap.D}), (std::vector<int>{2024, 2, 29}));
 }
 
-TEST(DateTime, EncodingRejectsDaysThatDoNotExist)
-{
+TEST(DateTime, EncodingRejectsDaysThatDoNotExist) {
     TDateTime d;
     EXPECT_FALSE(TryEncodeDate(2024, 2, 30, d));
     EXPECT_FALSE(TryEncodeDate(2023, 2, 29, d));
@@ -62,8 +59,7 @@ TEST(DateTime, EncodingRejectsDaysThatDoNotExist)
     EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
 }
 
-TEST(DateTime, FixedClockIsRestored)
-{
+TEST(DateTime, FixedClockIsRestored) {
     EXPECT_FALSE(IsClockFixed());
     {
         const TFixedClock clock(EncodeDate(2024, 3, 1) + EncodeTime(10, 30, 0, 0));
@@ -79,8 +75,7 @@ TEST(DateTime, FixedClockIsRestored)
     EXPECT_GT(Now(), EncodeDate(2020, 1, 1));  // the real clock again
 }
 
-TEST(DateTime, TheEnvironmentFixesTheLocalClockOfTheProcess)
-{
+TEST(DateTime, TheEnvironmentFixesTheLocalClockOfTheProcess) {
     const TDateTime at = EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 5, 0);
     ASSERT_EQ(setenv(LocalTimeVariable, "2024-03-15 10:30:05", 1), 0);
     EXPECT_DOUBLE_EQ(Now(), at);
@@ -95,8 +90,7 @@ TEST(DateTime, TheEnvironmentFixesTheLocalClockOfTheProcess)
     EXPECT_GT(Now(), EncodeDate(2025, 1, 1));
 }
 
-TEST(DateTime, ParseLocalTimeTakesADateWithAnOptionalTime)
-{
+TEST(DateTime, ParseLocalTimeTakesADateWithAnOptionalTime) {
     const struct {
         const char* text;
         bool ok;
@@ -105,37 +99,40 @@ TEST(DateTime, ParseLocalTimeTakesADateWithAnOptionalTime)
         {"2024-03-15", true, EncodeDate(2024, 3, 15)},
         {"2024-03-15 10:30", true, EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0, 0)},
         {"2024-02-29 23:59:59", true, EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 0)},
-        {"2023-02-29", false, 0}, {"2024-13-01", false, 0}, {"2024-03-15 24:00", false, 0},
-        {"2024-03-15 10", false, 0}, {"2024-03-15 ", false, 0}, {"2024-3-15", false, 0},
-        {"2024-03-15 10:30:00 x", false, 0}, {"", false, 0}, {"0000-01-01", false, 0},
+        {"2023-02-29", false, 0},
+        {"2024-13-01", false, 0},
+        {"2024-03-15 24:00", false, 0},
+        {"2024-03-15 10", false, 0},
+        {"2024-03-15 ", false, 0},
+        {"2024-3-15", false, 0},
+        {"2024-03-15 10:30:00 x", false, 0},
+        {"", false, 0},
+        {"0000-01-01", false, 0},
     };
     for (const auto& c : cases) {
         TDateTime value;
         EXPECT_EQ(ParseLocalTime(c.text, value), c.ok) << c.text;
-        if (c.ok)
-            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        if (c.ok) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
 }
 
-TEST(DateTime, StrToDateReadsTheShortDateFormat)
-{
+TEST(DateTime, StrToDateReadsTheShortDateFormat) {
     const TFixedClock clock(EncodeDate(2024, 6, 15));
     const std::pair<const char*, Ymd> good[] = {
-        {"01/03/2024", {2024, 3, 1}},  {"1/3/2024", {2024, 3, 1}},   {"01/3/2024", {2024, 3, 1}},
+        {"01/03/2024", {2024, 3, 1}},   {"1/3/2024", {2024, 3, 1}},    {"01/3/2024", {2024, 3, 1}},
         {" 01/03/2024 ", {2024, 3, 1}}, {"29/02/2024", {2024, 2, 29}}, {"31/12/9999", {9999, 12, 31}},
-        {"01/03/24", {2024, 3, 1}},    {"01/03/99", {1999, 3, 1}},   {"01/03/73", {2073, 3, 1}},
+        {"01/03/24", {2024, 3, 1}},     {"01/03/99", {1999, 3, 1}},    {"01/03/73", {2073, 3, 1}},
         {"15/08", {2024, 8, 15}},
     };
     for (const auto& [text, ymd] : good) {
         TDateTime d;
         ASSERT_TRUE(TryStrToDate(text, d)) << text;
         const Ymd got = DecodeYmd(d);
-        EXPECT_EQ((std::vector<int>{got.Y, got.M, got.D}), (std::vector<int>{ymd.Y, ymd.M, ymd.D}))
-            << text;
+        EXPECT_EQ((std::vector<int>{got.Y, got.M, got.D}), (std::vector<int>{ymd.Y, ymd.M, ymd.D})) << text;
     }
-    for (const char* bad : {"31/02/2024", "29/02/2023", "00/01/2024", "32/01/2024", "01/13/2024",
-                            "01/00/2024", "01-03-2024", "abc", "", "01/03/2024x", "01/03/202",
-                            "01//2024", "001/03/2024", "01/03/20245"}) {
+    for (const char* bad :
+         {"31/02/2024", "29/02/2023", "00/01/2024", "32/01/2024", "01/13/2024", "01/00/2024", "01-03-2024", "abc", "",
+          "01/03/2024x", "01/03/202", "01//2024", "001/03/2024", "01/03/20245"}) {
         TDateTime d = 7;
         EXPECT_FALSE(TryStrToDate(bad, d)) << bad;
         EXPECT_EQ(static_cast<double>(d), 7) << bad;
@@ -148,8 +145,7 @@ TEST(DateTime, StrToDateReadsTheShortDateFormat)
     }
 }
 
-TEST(DateTime, StrToDateFollowsTheOrderOfTheFormat)
-{
+TEST(DateTime, StrToDateFollowsTheOrderOfTheFormat) {
     TFormatSettings us;
     us.ShortDateFormat = "mm/dd/yyyy";
     EXPECT_DOUBLE_EQ(StrToDate("3/1/2024", us), EncodeDate(2024, 3, 1));
@@ -160,8 +156,7 @@ TEST(DateTime, StrToDateFollowsTheOrderOfTheFormat)
     EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 1), iso), "2024-03-01");
 }
 
-TEST(DateTime, TimeAndDateTimeText)
-{
+TEST(DateTime, TimeAndDateTimeText) {
     const TDateTime dt = EncodeDate(2024, 3, 1) + EncodeTime(14, 5, 9, 0);
     EXPECT_EQ(DateToStr(dt), "01/03/2024");
     EXPECT_EQ(TimeToStr(dt), "14:05:09");
@@ -182,8 +177,7 @@ TEST(DateTime, TimeAndDateTimeText)
     }
 }
 
-TEST(DateTime, FormatDateTimePatterns)
-{
+TEST(DateTime, FormatDateTimePatterns) {
     const TDateTime dt = EncodeDate(2024, 3, 1) + EncodeTime(14, 5, 9, 7);
     const std::pair<const char*, const char*> cases[] = {
         {"dd/mm/yyyy hh:nn:ss", "01/03/2024 14:05:09"},
@@ -206,14 +200,12 @@ TEST(DateTime, FormatDateTimePatterns)
         {"tt", "14:05:09"},
         {"MM/YYYY", "03/2024"},
     };
-    for (const auto& [format, expected] : cases)
-        EXPECT_EQ(FormatDateTime(format, dt), expected) << format;
+    for (const auto& [format, expected] : cases) EXPECT_EQ(FormatDateTime(format, dt), expected) << format;
     EXPECT_EQ(FormatDateTime("dd/mm/yyyy", dt), DateToStr(dt));
     EXPECT_THROW(FormatDateTime("dd 'de mmmm", dt), EConvertError);
 }
 
-TEST(DateTime, ImplicitDoubleConversion)
-{
+TEST(DateTime, ImplicitDoubleConversion) {
     TDateTime d = 45352.5;
     d = d + 1;
     const double x = d;

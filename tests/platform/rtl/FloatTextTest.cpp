@@ -5,21 +5,25 @@
 
 #include "rtl/SysUtils.h"
 
-TEST(FloatText, FloatToStrHasNoNeedlessZeros)
-{
+TEST(FloatText, FloatToStrHasNoNeedlessZeros) {
     const std::pair<double, const char*> cases[] = {
-        {5, "5"},         {2024, "2024"},         {3.5, "3,5"},
-        {0.1, "0,1"},     {-0.5, "-0,5"},         {0.1 + 0.2, "0,3"},
-        {0, "0"},         {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},   {0.00001, "0,00001"},   {0.0000015, "1,5E-6"},
+        {5, "5"},
+        {2024, "2024"},
+        {3.5, "3,5"},
+        {0.1, "0,1"},
+        {-0.5, "-0,5"},
+        {0.1 + 0.2, "0,3"},
+        {0, "0"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {0.00001, "0,00001"},
+        {0.0000015, "1,5E-6"},
         {-1234.5678, "-1234,5678"},
     };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(FloatToStr(value), expected) << value;
+    for (const auto& [value, expected] : cases) EXPECT_EQ(FloatToStr(value), expected) << value;
 }
 
-TEST(FloatText, FixedAndGroupedTexts)
-{
+TEST(FloatText, FixedAndGroupedTexts) {
     struct Case {
         double Value;
         int Decimals;
@@ -46,8 +50,7 @@ TEST(FloatText, FixedAndGroupedTexts)
     }
 }
 
-TEST(FloatText, FloatToStrFFormats)
-{
+TEST(FloatText, FloatToStrFFormats) {
     EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 4, 2), "1,235E+03");
     EXPECT_EQ(FloatToStrF(-0.00012, ffExponent, 3, 0), "-1,20E-4");
     EXPECT_EQ(FloatToStrF(1234.5, ffCurrency, 15, 2), "R$ 1.234,50");
@@ -56,14 +59,12 @@ TEST(FloatText, FloatToStrFFormats)
     EXPECT_EQ(FloatToStrF(1234.5, ffFixed, 3, 2), "1,23E3");  // more integer digits than precision
 }
 
-TEST(FloatText, StrToFloatReadsTheDecimalSeparator)
-{
+TEST(FloatText, StrToFloatReadsTheDecimalSeparator) {
     const std::pair<const char*, double> good[] = {
-        {"3,5", 3.5},    {" -1234,5 ", -1234.5}, {"1,5E3", 1500}, {",5", 0.5},
-        {"+7", 7},       {"2024", 2024},         {"1e-2", 0.01},  {"5,", 5},
+        {"3,5", 3.5}, {" -1234,5 ", -1234.5}, {"1,5E3", 1500}, {",5", 0.5},
+        {"+7", 7},    {"2024", 2024},         {"1e-2", 0.01},  {"5,", 5},
     };
-    for (const auto& [text, expected] : good)
-        EXPECT_DOUBLE_EQ(StrToFloat(text), expected) << text;
+    for (const auto& [text, expected] : good) EXPECT_DOUBLE_EQ(StrToFloat(text), expected) << text;
 
     for (const char* bad : {"abc", "", " ", "3.5", "1.234,5", "1e", "--1", "1,2,3", "1 2", ","}) {
         double v = 42;
@@ -79,8 +80,7 @@ TEST(FloatText, StrToFloatReadsTheDecimalSeparator)
     EXPECT_EQ(StrToFloatDef("x", 1.5), 1.5);
 }
 
-TEST(FloatText, IntegerText)
-{
+TEST(FloatText, IntegerText) {
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToStr(9007199254740993LL), "9007199254740993");
     EXPECT_EQ(StrToInt(" 42"), 42);

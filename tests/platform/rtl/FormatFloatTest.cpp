@@ -15,8 +15,7 @@ struct Case {
     const char* Expected;
 };
 
-TFormatSettings UsSettings()
-{
+TFormatSettings UsSettings() {
     TFormatSettings fs;
     fs.DecimalSeparator = '.';
     fs.ThousandSeparator = ',';
@@ -25,8 +24,7 @@ TFormatSettings UsSettings()
 
 }  // namespace
 
-TEST(FormatFloat, PatternsGiveTheVclTextWithBrazilianSeparators)
-{
+TEST(FormatFloat, PatternsGiveTheVclTextWithBrazilianSeparators) {
     const Case cases[] = {
         {",##0", 1234567, "1.234.567"},
         {"Total:,0", 1234, "Total:1.234"},
@@ -36,8 +34,8 @@ TEST(FormatFloat, PatternsGiveTheVclTextWithBrazilianSeparators)
         {"0.00;(0.00);zero", 5, "5,00"},
         {"0.00;(0.00);zero", -5, "(5,00)"},
         {"0.00;(0.00);zero", 0, "zero"},
-        {"0.0;(0.0)", 0, "0,0"},             // no zero section: the first one
-        {"0.00;;zero", -5, "-5,00"},          // empty negative section: the first, with a minus
+        {"0.0;(0.0)", 0, "0,0"},      // no zero section: the first one
+        {"0.00;;zero", -5, "-5,00"},  // empty negative section: the first, with a minus
         {"###.###", 12.3456, "12,346"},
         {"000.000", 12.3456, "012,346"},
         {"#.###", 12.3, "12,3"},
@@ -46,10 +44,10 @@ TEST(FormatFloat, PatternsGiveTheVclTextWithBrazilianSeparators)
         {"0,0.0", 1234567, "1.234.567,0"},
         {"#0#", 5, "05"},
         {"00-00", 1234, "12-34"},
-        {"00-00", 123456, "1234-56"},         // extra digits go before the first placeholder
+        {"00-00", 123456, "1234-56"},  // extra digits go before the first placeholder
         {"'Valor: '0.00", 5, "Valor: 5,00"},
         {"\"x\"0", 7, "x7"},
-        {"0' ;0'", 7, "7 ;0"},                // quotes hide ';' and '0'
+        {"0' ;0'", 7, "7 ;0"},  // quotes hide ';' and '0'
         {"0.00E+0", 1234567, "1,23E+6"},
         {"0.00E+00", 1234567, "1,23E+06"},
         {"0.00e+00", 1234567, "1,23e+06"},
@@ -59,25 +57,23 @@ TEST(FormatFloat, PatternsGiveTheVclTextWithBrazilianSeparators)
         {"00.0E+0", 2222.22, "22,2E+2"},
         {"0.00E+00", 0, "0,00E+00"},
         {"0.00E+00", -1234567, "-1,23E+06"},
-        {"0", 2.5, "3"},                      // half away from zero
+        {"0", 2.5, "3"},  // half away from zero
         {"0", -2.5, "-3"},
         {"0", 0.5, "1"},
-        {"0.00", 2.675, "2,68"},              // the decimal digits, not the binary expansion
+        {"0.00", 2.675, "2,68"},  // the decimal digits, not the binary expansion
         {"0.00", 1.005, "1,01"},
-        {"0.00", -0.001, "0,00"},             // no "-0,00"
+        {"0.00", -0.001, "0,00"},  // no "-0,00"
         {"0.00", 0.1 + 0.2, "0,30"},
-        {"", 3.5, "3,5"},                     // no pattern: FloatToStr
-        {"0", 1e20, "1E20"},                  // more than 18 integer digits: FloatToStr
+        {"", 3.5, "3,5"},     // no pattern: FloatToStr
+        {"0", 1e20, "1E20"},  // more than 18 integer digits: FloatToStr
         {"Personalizada", 5, "Personalizada"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Expected) << c.Format << " of " << c.Value;
+    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Expected) << c.Format << " of " << c.Value;
 }
 
 // The display masks that the currency mask picker offers, with the example results it shows
 // (written with US separators) and with the Brazilian ones the users see.
-TEST(FormatFloat, DisplayMasksOfThePicker)
-{
+TEST(FormatFloat, DisplayMasksOfThePicker) {
     struct MaskCase {
         const char* Format;
         double Value;
@@ -110,8 +106,7 @@ TEST(FormatFloat, DisplayMasksOfThePicker)
     }
 }
 
-TEST(FormatFloat, FollowsTheLibrarySettings)
-{
+TEST(FormatFloat, FollowsTheLibrarySettings) {
     const TFormatSettings saved = FormatSettings;
     FormatSettings.DecimalSeparator = '.';
     FormatSettings.ThousandSeparator = ' ';
@@ -120,8 +115,7 @@ TEST(FormatFloat, FollowsTheLibrarySettings)
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
 }
 
-TEST(FormatFloat, UnterminatedQuoteIsAnInvalidPattern)
-{
+TEST(FormatFloat, UnterminatedQuoteIsAnInvalidPattern) {
     try {
         FormatFloat("0.00 'reais", 5);
         FAIL() << "no exception";
@@ -131,8 +125,7 @@ TEST(FormatFloat, UnterminatedQuoteIsAnInvalidPattern)
     EXPECT_THROW(FormatFloat("0;\"neg", -1), EConvertError);
 }
 
-TEST(FormatFloat, NonFiniteValues)
-{
+TEST(FormatFloat, NonFiniteValues) {
     EXPECT_EQ(FormatFloat("0.00", std::nan("")), "NAN");
     EXPECT_EQ(FormatFloat("0.00", INFINITY), "INF");
     EXPECT_EQ(FormatFloat("0.00", -INFINITY), "-INF");

@@ -11,7 +11,9 @@
 
 TEST(ScopeExit, RunsOnTheNormalWayOutAndWhenTheScopeFails) {
     int undone = 0;
-    { const ScopeExit undo([&] { ++undone; }); }
+    {
+        const ScopeExit undo([&] { ++undone; });
+    }
     EXPECT_EQ(undone, 1);
     try {
         const ScopeExit undo([&] { ++undone; });

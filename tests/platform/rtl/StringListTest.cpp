@@ -10,15 +10,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines ReadComma(const std::string& text)
-{
+Lines ReadComma(const std::string& text) {
     TStringList list;
     list.SetCommaText(text);
     return list.ToVector();
 }
 
-std::string WriteComma(const Lines& lines)
-{
+std::string WriteComma(const Lines& lines) {
     TStringList list;
     list.AddStrings(lines);
     return list.CommaText();
@@ -26,8 +24,7 @@ std::string WriteComma(const Lines& lines)
 
 }  // namespace
 
-TEST(StringList, CommaTextWritesAsTheVcl)
-{
+TEST(StringList, CommaTextWritesAsTheVcl) {
     const std::pair<Lines, const char*> cases[] = {
         {{"a", "b"}, "a,b"},
         {{"a b"}, "\"a b\""},
@@ -40,12 +37,10 @@ TEST(StringList, CommaTextWritesAsTheVcl)
         {{"NOME DESC", "CODIGO"}, "\"NOME DESC\",CODIGO"},
         {{"ação", "é"}, "ação,é"},
     };
-    for (const auto& [lines, expected] : cases)
-        EXPECT_EQ(WriteComma(lines), expected);
+    for (const auto& [lines, expected] : cases) EXPECT_EQ(WriteComma(lines), expected);
 }
 
-TEST(StringList, CommaTextReadsAsTheVcl)
-{
+TEST(StringList, CommaTextReadsAsTheVcl) {
     const std::pair<const char*, Lines> cases[] = {
         {"a,b", {"a", "b"}},
         {"a b", {"a", "b"}},  // blanks separate too
@@ -62,18 +57,15 @@ TEST(StringList, CommaTextReadsAsTheVcl)
         {"\"unterminated", {"unterminated"}},
         {",a", {"", "a"}},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ReadComma(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ReadComma(text), expected) << text;
 }
 
-TEST(StringList, CommaTextRoundTrips)
-{
+TEST(StringList, CommaTextRoundTrips) {
     const Lines lines = {"plain", "with blank", "with,comma", "with\"quote", "", "ação", "'single'"};
     EXPECT_EQ(ReadComma(WriteComma(lines)), lines);
 }
 
-TEST(StringList, DelimitedTextWithStrictDelimiter)
-{
+TEST(StringList, DelimitedTextWithStrictDelimiter) {
     TStringList list;
     list.Delimiter = ';';
     list.SetDelimitedText("a b;c");
@@ -89,8 +81,7 @@ TEST(StringList, DelimitedTextWithStrictDelimiter)
     EXPECT_EQ(list.CommaText(), "\"a b\",c;d,e");  // CommaText keeps its own rules
 }
 
-TEST(StringList, TextEndsEachLineWithCrLf)
-{
+TEST(StringList, TextEndsEachLineWithCrLf) {
     TStringList list;
     list.AddStrings(Lines{"a", "b"});
     EXPECT_EQ(list.Text(), "a\r\nb\r\n");
@@ -108,8 +99,7 @@ TEST(StringList, TextEndsEachLineWithCrLf)
     }
 }
 
-TEST(StringList, LookupsIgnoreCase)
-{
+TEST(StringList, LookupsIgnoreCase) {
     TStringList list;
     list.AddStrings(Lines{"Alpha", "Beta", "AÇÃO"});
     EXPECT_EQ(list.IndexOf("BETA"), 1);
@@ -122,8 +112,7 @@ TEST(StringList, LookupsIgnoreCase)
     EXPECT_EQ(list.Strings(1), "Beta");
 }
 
-TEST(StringList, NameValueLines)
-{
+TEST(StringList, NameValueLines) {
     TStringList list;
     list.AddStrings(Lines{"NOME=João", "Idade=30", "solta"});
     EXPECT_EQ(list.Values("nome"), "João");
@@ -144,8 +133,7 @@ TEST(StringList, NameValueLines)
     EXPECT_EQ(list.Values("nome=x"), "");
 }
 
-TEST(StringList, SortedListsKeepOrderAndDuplicatesRule)
-{
+TEST(StringList, SortedListsKeepOrderAndDuplicatesRule) {
     TStringList list;
     list.AddStrings(Lines{"pera", "Banana", "maçã", "abacaxi"});
     list.SetSorted(true);
@@ -168,8 +156,7 @@ TEST(StringList, SortedListsKeepOrderAndDuplicatesRule)
     EXPECT_THROW(list.SetStrings(0, "x"), EStringListError);
 }
 
-TEST(StringList, IndexOutOfBoundsRaisesListError)
-{
+TEST(StringList, IndexOutOfBoundsRaisesListError) {
     TStringList list;
     list.Add("a");
     try {
@@ -185,8 +172,7 @@ TEST(StringList, IndexOutOfBoundsRaisesListError)
     EXPECT_EQ(list.ToVector(), (Lines{"a", "b"}));
 }
 
-TEST(StringList, ObjectsTravelWithTheirLines)
-{
+TEST(StringList, ObjectsTravelWithTheirLines) {
     int one = 1, two = 2;
     TStringList list;
     list.AddObject("b", &two);
@@ -208,8 +194,7 @@ TEST(StringList, ObjectsTravelWithTheirLines)
     EXPECT_EQ(list.ToVector(), (Lines{"b", "a", "b", "a"}));
 }
 
-TEST(StringList, AssignFromAnotherClassIsRefused)
-{
+TEST(StringList, AssignFromAnotherClassIsRefused) {
     TStringList list;
     TPersistent other;
     try {
@@ -220,8 +205,7 @@ TEST(StringList, AssignFromAnotherClassIsRefused)
     }
 }
 
-TEST(StringList, ChangeEventsFireAroundChanges)
-{
+TEST(StringList, ChangeEventsFireAroundChanges) {
     TStringList list;
     std::vector<std::string> events;
     list.OnChanging = [&](TObject* sender) {

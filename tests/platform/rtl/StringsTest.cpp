@@ -7,8 +7,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 
-TEST(Strings, CaseOfAccentedText)
-{
+TEST(Strings, CaseOfAccentedText) {
     EXPECT_EQ(AnsiUpperCase("ação"), "AÇÃO");
     EXPECT_EQ(AnsiLowerCase("AÇÃO"), "ação");
     EXPECT_EQ(UpperCase("Ação"), "AçãO");
@@ -18,12 +17,13 @@ TEST(Strings, CaseOfAccentedText)
     EXPECT_EQ(AnsiUpperCase("łódź ß"), "ŁÓDŹ ß");
     EXPECT_EQ(AnsiUpperCase("привет αβγ"), "ПРИВЕТ ΑΒΓ");
     EXPECT_EQ(AnsiUpperCase("1,5 × 2 ÷ 3"), "1,5 × 2 ÷ 3");
-    const std::string invalid = "a\xFF" "b\xC3";
-    EXPECT_EQ(AnsiUpperCase(invalid), "A\xFF" "B\xC3");  // bytes that are no text stay
+    const std::string invalid = "a\xFF"
+                                "b\xC3";
+    EXPECT_EQ(AnsiUpperCase(invalid), "A\xFF"
+                                      "B\xC3");  // bytes that are no text stay
 }
 
-TEST(Strings, TrimRemovesBlanksAndControlCharacters)
-{
+TEST(Strings, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(TrimLeft(" \t a b \r\n"), "a b \r\n");
     EXPECT_EQ(TrimRight(" \t a b \r\n"), " \t a b");
@@ -31,14 +31,13 @@ TEST(Strings, TrimRemovesBlanksAndControlCharacters)
     EXPECT_EQ(Trim(" ção "), "ção");
 }
 
-TEST(Strings, Comparisons)
-{
+TEST(Strings, Comparisons) {
     EXPECT_EQ(AnsiCompareText("ação", "AÇÃO"), 0);
     EXPECT_TRUE(AnsiSameText("João", "JOÃO"));
     EXPECT_FALSE(SameText("João", "JOÃO"));  // ASCII letters only
     EXPECT_TRUE(SameText("Abc", "aBC"));
     EXPECT_LT(AnsiCompareText("acao", "ação"), 0);
-    EXPECT_LT(AnsiCompareText("ação", "acb"), 0);   // accented letters sit by their base
+    EXPECT_LT(AnsiCompareText("ação", "acb"), 0);  // accented letters sit by their base
     EXPECT_LT(AnsiCompareText("Éder", "Fábio"), 0);
     EXPECT_LT(AnsiCompareStr("a", "A"), 0);
     EXPECT_LT(AnsiCompareStr("A", "b"), 0);
@@ -46,8 +45,7 @@ TEST(Strings, Comparisons)
     EXPECT_EQ(CompareText("abc", "ABC"), 0);
 }
 
-TEST(Strings, PositionsCountCodePoints)
-{
+TEST(Strings, PositionsCountCodePoints) {
     EXPECT_EQ(Pos("ção", "Operação"), 6);
     EXPECT_EQ(Pos("x", "Operação"), 0);
     EXPECT_EQ(Pos("", "abc"), 0);
@@ -62,7 +60,9 @@ TEST(Strings, PositionsCountCodePoints)
     EXPECT_EQ(s, "ao");
     Insert("çã", s, 2);
     EXPECT_EQ(s, "ação");
-    EXPECT_EQ(Utf8Length("a\xFF" "b"), 3u);
+    EXPECT_EQ(Utf8Length("a\xFF"
+                         "b"),
+              3u);
     EXPECT_EQ(Utf8Substr("ação", 1, 2), "çã");
     EXPECT_TRUE(Utf8IsValid("ação"));
     EXPECT_FALSE(Utf8IsValid("\xC3"));
@@ -70,8 +70,7 @@ TEST(Strings, PositionsCountCodePoints)
     EXPECT_EQ(Utf8Encode(Utf8Decode("ação €")), "ação €");
 }
 
-TEST(Strings, StringReplace)
-{
+TEST(Strings, StringReplace) {
     EXPECT_EQ(StringReplace("a-b-c", "-", "+"), "a+b-c");
     EXPECT_EQ(StringReplace("a-b-c", "-", "+", rfReplaceAll), "a+b+c");
     EXPECT_EQ(StringReplace("Ação ação AÇÃO", "AÇÃO", "x", rfReplaceAll | rfIgnoreCase), "x x x");
@@ -81,16 +80,14 @@ TEST(Strings, StringReplace)
     EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
 }
 
-TEST(Strings, Quoting)
-{
+TEST(Strings, Quoting) {
     EXPECT_EQ(QuotedStr("d'Ávila"), "'d''Ávila'");
     EXPECT_EQ(AnsiDequotedStr("'d''Ávila'", '\''), "d'Ávila");
     EXPECT_EQ(AnsiDequotedStr("plain", '\''), "plain");
     EXPECT_EQ(AnsiQuotedStr("a\"b", '"'), "\"a\"\"b\"");
 }
 
-TEST(Strings, ExceptionsNameTheirClass)
-{
+TEST(Strings, ExceptionsNameTheirClass) {
     try {
         Abort();
         FAIL();

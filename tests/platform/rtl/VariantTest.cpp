@@ -10,8 +10,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Variant.h"
 
-TEST(Variant, TypesOfTheValues)
-{
+TEST(Variant, TypesOfTheValues) {
     const std::pair<Variant, TVarType> cases[] = {
         {Variant(), varEmpty},
         {Null(), varNull},
@@ -26,15 +25,13 @@ TEST(Variant, TypesOfTheValues)
         {Variant(EncodeDate(2024, 3, 1)), varDate},
         {Variant(TBytes{1, 2}), static_cast<TVarType>(varArray | varByte)},
     };
-    for (const auto& [v, type] : cases)
-        EXPECT_EQ(VarType(v), type) << v;
+    for (const auto& [v, type] : cases) EXPECT_EQ(VarType(v), type) << v;
     EXPECT_TRUE(VarIsNull(Null()));
     EXPECT_FALSE(VarIsNull(Unassigned()));
     EXPECT_TRUE(VarIsEmpty(Unassigned()));
 }
 
-TEST(Variant, ToTextAsTheVcl)
-{
+TEST(Variant, ToTextAsTheVcl) {
     const std::pair<Variant, const char*> cases[] = {
         {Null(), ""},
         {Unassigned(), ""},
@@ -49,14 +46,12 @@ TEST(Variant, ToTextAsTheVcl)
         {Variant(EncodeDate(2024, 3, 1)), "01/03/2024"},
         {Variant(EncodeDate(2024, 3, 1) + EncodeTime(8, 0, 0, 0)), "01/03/2024 08:00:00"},
     };
-    for (const auto& [v, expected] : cases)
-        EXPECT_EQ(v.AsString(), expected) << v;
+    for (const auto& [v, expected] : cases) EXPECT_EQ(v.AsString(), expected) << v;
     EXPECT_EQ(VarToStr(Null()), "");
     EXPECT_EQ(VarToStrDef(Null(), "-"), "-");
 }
 
-TEST(Variant, NumericConversions)
-{
+TEST(Variant, NumericConversions) {
     EXPECT_DOUBLE_EQ(Variant("3,5").AsFloat(), 3.5);
     EXPECT_DOUBLE_EQ(Variant(" 12 ").AsFloat(), 12);
     EXPECT_DOUBLE_EQ(Variant(7).AsFloat(), 7);
@@ -75,8 +70,7 @@ TEST(Variant, NumericConversions)
     EXPECT_EQ(VarAsType(Variant(7), varString).AsString(), "7");
 }
 
-TEST(Variant, BadConversionsRaiseClearErrors)
-{
+TEST(Variant, BadConversionsRaiseClearErrors) {
     struct Case {
         Variant V;
         std::function<void(const Variant&)> Convert;
@@ -85,8 +79,7 @@ TEST(Variant, BadConversionsRaiseClearErrors)
     const Case cases[] = {
         {Variant("abc"), [](const Variant& v) { v.AsFloat(); },
          "Could not convert variant of type (String) into type (Double)"},
-        {Null(), [](const Variant& v) { v.AsFloat(); },
-         "Could not convert variant of type (Null) into type (Double)"},
+        {Null(), [](const Variant& v) { v.AsFloat(); }, "Could not convert variant of type (Null) into type (Double)"},
         {Null(), [](const Variant& v) { v.AsInteger(); },
          "Could not convert variant of type (Null) into type (Integer)"},
         {Variant("3.5"), [](const Variant& v) { v.AsInteger(); },
@@ -112,8 +105,7 @@ TEST(Variant, BadConversionsRaiseClearErrors)
     EXPECT_THROW(Variant(1e10).AsInteger(), EVariantError);
 }
 
-TEST(Variant, EqualityAcrossNumericTypes)
-{
+TEST(Variant, EqualityAcrossNumericTypes) {
     EXPECT_EQ(Variant(0), Variant(0.0));
     EXPECT_EQ(Variant(1), Variant(1LL));
     EXPECT_EQ(Variant(2.0), Variant(2LL));
@@ -135,8 +127,7 @@ TEST(Variant, EqualityAcrossNumericTypes)
     EXPECT_NE(Variant(TBytes{1, 2}), Variant(TBytes{1, 3}));
 }
 
-TEST(Variant, TwoDimensionalArrays)
-{
+TEST(Variant, TwoDimensionalArrays) {
     // A table of parameter values: 3 rows of (name, value).
     Variant table = VarArrayCreate({0, 2, 0, 1}, varVariant);
     EXPECT_TRUE(VarIsArray(table));
@@ -174,8 +165,7 @@ TEST(Variant, TwoDimensionalArrays)
     EXPECT_EQ(withBounds.GetElement(2, 7), Variant(0));
 }
 
-TEST(Variant, OneDimensionalArraysAndBytes)
-{
+TEST(Variant, OneDimensionalArraysAndBytes) {
     const Variant list = VarArrayOf({1, "dois", 3.5});
     EXPECT_EQ(VarArrayHighBound(list, 1), 2);
     EXPECT_EQ(list.GetElement(1).AsString(), "dois");
@@ -193,8 +183,7 @@ TEST(Variant, OneDimensionalArraysAndBytes)
     EXPECT_EQ(moved.AsBytes().size(), 3u);
 }
 
-TEST(Variant, ArrayBoundsAtTheEdgeOfTheIntegerRange)
-{
+TEST(Variant, ArrayBoundsAtTheEdgeOfTheIntegerRange) {
     // Bounds near the ends of int neither overflow nor ask for more memory than there is.
     Variant list = VarArrayCreate({0, 1}, varVariant);
     EXPECT_THROW(VarArrayRedim(list, INT_MAX), EVariantInvalidArgError);
@@ -207,8 +196,7 @@ TEST(Variant, ArrayBoundsAtTheEdgeOfTheIntegerRange)
     EXPECT_THROW(VarArrayCreate({INT_MIN, INT_MAX}, varVariant), EVariantInvalidArgError);
 }
 
-TEST(Variant, AnEmptyArrayGrows)
-{
+TEST(Variant, AnEmptyArrayGrows) {
     Variant list = VarArrayOf(std::vector<Variant>{});
     VarArrayRedim(list, 1);
     list.PutElement("um", 1);

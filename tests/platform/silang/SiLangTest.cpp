@@ -47,9 +47,7 @@ protected:
         lang->SetLangDispatcherName("DataModule_Teste.Dispatcher");
         lang->Resolve();
     }
-    std::vector<std::string> Texts() const {
-        return {form->Caption(), button->Caption(), button->Hint, item->Caption};
-    }
+    std::vector<std::string> Texts() const { return {form->Caption(), button->Caption(), button->Hint, item->Caption}; }
 
     TDataModule* module = nullptr;
     TsiLangDispatcher* dispatcher = nullptr;

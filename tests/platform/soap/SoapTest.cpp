@@ -14,71 +14,75 @@ namespace {
 using soap::ESOAPError;
 
 TEST(XSDecimal, CanonicalText) {
-  const std::pair<const char*, const char*> Cases[] = {
-      {"0", "0"},         {"-0.00", "0"},       {"+0012.3400", "12.34"}, {".5", "0.5"},
-      {"7.", "7"},        {"-1.050", "-1.05"},  {"123456789012345678901234567890.000000001",
-                                                 "123456789012345678901234567890.000000001"},
-  };
-  for (auto [In, Out] : Cases) EXPECT_EQ(soap::TXSDecimal(In).NativeToXS(), Out) << In;
-  soap::TXSDecimal D("2.5");
-  for (const char* Bad : {"", "-", ".", "1e5", "1,5", " 1", "1.2.3", "0x10"}) {
-    EXPECT_THROW(D.XSToNative(Bad), ESOAPError) << Bad;
-    EXPECT_EQ(D.NativeToXS(), "2.5");
-  }
+    const std::pair<const char*, const char*> Cases[] = {
+        {"0", "0"},
+        {"-0.00", "0"},
+        {"+0012.3400", "12.34"},
+        {".5", "0.5"},
+        {"7.", "7"},
+        {"-1.050", "-1.05"},
+        {"123456789012345678901234567890.000000001", "123456789012345678901234567890.000000001"},
+    };
+    for (auto [In, Out] : Cases) EXPECT_EQ(soap::TXSDecimal(In).NativeToXS(), Out) << In;
+    soap::TXSDecimal D("2.5");
+    for (const char* Bad : {"", "-", ".", "1e5", "1,5", " 1", "1.2.3", "0x10"}) {
+        EXPECT_THROW(D.XSToNative(Bad), ESOAPError) << Bad;
+        EXPECT_EQ(D.NativeToXS(), "2.5");
+    }
 }
 
 TEST(XSDateTime, TextRoundTripAndRefusals) {
-  const std::pair<const char*, const char*> Cases[] = {
-      {"2024-02-29T08:05:00", "2024-02-29T08:05:00"},
-      {"2024-02-29T08:05:00.250-03:00", "2024-02-29T08:05:00.25-03:00"},
-      {"1999-12-31T23:59:59.1234567Z", "1999-12-31T23:59:59.1234567Z"},
-      {"2000-01-01T00:00:00+00:00", "2000-01-01T00:00:00Z"},
-      {"0001-01-01T00:00:00+14:00", "0001-01-01T00:00:00+14:00"},
-  };
-  for (auto [In, Out] : Cases) EXPECT_EQ(soap::TXSDateTime(In).NativeToXS(), Out) << In;
-  EXPECT_EQ(soap::TXSDateTime(2024, 5, 1, 10, 20, 30, 7).NativeToXS(), "2024-05-01T10:20:30.007");
-  soap::TXSDateTime T(2020, 1, 2);
-  for (const char* Bad : {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-04-31T00:00:00",
-                          "2024-01-01 00:00:00", "2024-01-01T24:00:00", "2024-01-01T00:00:00.",
-                          "2024-01-01T00:00:00+1:00", "2024-01-01T00:00:00+15:00", "24-01-01T00:00:00",
-                          "2024-01-01T00:00:00Zx", "2024-01-01T00:00:00.1234567890"}) {
-    EXPECT_THROW(T.XSToNative(Bad), ESOAPError) << Bad;
-    EXPECT_EQ(T.NativeToXS(), "2020-01-02T00:00:00");
-  }
-  EXPECT_THROW(soap::TXSDateTime(2024, 1, 1, 0, 0, 0, 1000), ESOAPError);
+    const std::pair<const char*, const char*> Cases[] = {
+        {"2024-02-29T08:05:00", "2024-02-29T08:05:00"},
+        {"2024-02-29T08:05:00.250-03:00", "2024-02-29T08:05:00.25-03:00"},
+        {"1999-12-31T23:59:59.1234567Z", "1999-12-31T23:59:59.1234567Z"},
+        {"2000-01-01T00:00:00+00:00", "2000-01-01T00:00:00Z"},
+        {"0001-01-01T00:00:00+14:00", "0001-01-01T00:00:00+14:00"},
+    };
+    for (auto [In, Out] : Cases) EXPECT_EQ(soap::TXSDateTime(In).NativeToXS(), Out) << In;
+    EXPECT_EQ(soap::TXSDateTime(2024, 5, 1, 10, 20, 30, 7).NativeToXS(), "2024-05-01T10:20:30.007");
+    soap::TXSDateTime T(2020, 1, 2);
+    for (const char* Bad :
+         {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-01-01 00:00:00",
+          "2024-01-01T24:00:00", "2024-01-01T00:00:00.", "2024-01-01T00:00:00+1:00", "2024-01-01T00:00:00+15:00",
+          "24-01-01T00:00:00", "2024-01-01T00:00:00Zx", "2024-01-01T00:00:00.1234567890"}) {
+        EXPECT_THROW(T.XSToNative(Bad), ESOAPError) << Bad;
+        EXPECT_EQ(T.NativeToXS(), "2020-01-02T00:00:00");
+    }
+    EXPECT_THROW(soap::TXSDateTime(2024, 1, 1, 0, 0, 0, 1000), ESOAPError);
 }
 
 TEST(GUID, TextForm) {
-  auto G = soap::TGUID::FromString("{34419398-8deb-8BCA-3692-08ABF2F5E622}");
-  EXPECT_EQ(G.D1, 0x34419398u);
-  EXPECT_EQ(G.D2, 0x8DEB);
-  EXPECT_EQ(G.D4[7], 0x22);
-  EXPECT_EQ(G.ToString(), "{34419398-8DEB-8BCA-3692-08ABF2F5E622}");
-  for (const char* Bad : {"34419398-8DEB-8BCA-3692-08ABF2F5E622", "{34419398-8DEB-8BCA-3692-08ABF2F5E62}",
-                          "{34419398-8DEB-8BCA-3692-08ABF2F5E6ZZ}", "{34419398+8DEB-8BCA-3692-08ABF2F5E622}"})
-    EXPECT_THROW(soap::TGUID::FromString(Bad), ESOAPError) << Bad;
+    auto G = soap::TGUID::FromString("{34419398-8deb-8BCA-3692-08ABF2F5E622}");
+    EXPECT_EQ(G.D1, 0x34419398u);
+    EXPECT_EQ(G.D2, 0x8DEB);
+    EXPECT_EQ(G.D4[7], 0x22);
+    EXPECT_EQ(G.ToString(), "{34419398-8DEB-8BCA-3692-08ABF2F5E622}");
+    for (const char* Bad : {"34419398-8DEB-8BCA-3692-08ABF2F5E622", "{34419398-8DEB-8BCA-3692-08ABF2F5E62}",
+                            "{34419398-8DEB-8BCA-3692-08ABF2F5E6ZZ}", "{34419398+8DEB-8BCA-3692-08ABF2F5E622}"})
+        EXPECT_THROW(soap::TGUID::FromString(Bad), ESOAPError) << Bad;
 }
 
 TEST(OptionsText, Settings) {
-  EXPECT_TRUE(soap::ParseOptionsText("").empty());
-  auto S = soap::ParseOptionsText("[Namespace=\"urn:a, b\", ArrayItemName=\"Item\"]");
-  EXPECT_EQ(S["Namespace"], "urn:a, b");
-  EXPECT_EQ(S["ArrayItemName"], "Item");
-  for (const char* Bad : {"Namespace=\"x\"", "[Namespace]", "[Namespace=x]", "[=\"x\"]", "[A=\"x\" B=\"y\"]",
-                          "[A=\"x\",]", "[A=\"x]"})
-    EXPECT_THROW(soap::ParseOptionsText(Bad), ESOAPError) << Bad;
+    EXPECT_TRUE(soap::ParseOptionsText("").empty());
+    auto S = soap::ParseOptionsText("[Namespace=\"urn:a, b\", ArrayItemName=\"Item\"]");
+    EXPECT_EQ(S["Namespace"], "urn:a, b");
+    EXPECT_EQ(S["ArrayItemName"], "Item");
+    for (const char* Bad :
+         {"Namespace=\"x\"", "[Namespace]", "[Namespace=x]", "[=\"x\"]", "[A=\"x\" B=\"y\"]", "[A=\"x\",]", "[A=\"x]"})
+        EXPECT_THROW(soap::ParseOptionsText(Bad), ESOAPError) << Bad;
 }
 
 // A hand-made interface and class, as a binding's tables describe them.
 class TItem : public soap::TRemotable {
- public:
-  std::vector<std::string> FCodes;
+public:
+    std::vector<std::string> FCodes;
 };
 soap::TPropValue GetItem(const soap::TRemotable* I, int) {
-  return soap::ToPropValue(static_cast<const TItem*>(I)->FCodes);
+    return soap::ToPropValue(static_cast<const TItem*>(I)->FCodes);
 }
 void SetItem(soap::TRemotable* I, int, const soap::TPropValue& V) {
-  static_cast<TItem*>(I)->FCodes = soap::FromPropValue<std::vector<std::string>>(V);
+    static_cast<TItem*>(I)->FCodes = soap::FromPropValue<std::vector<std::string>>(V);
 }
 const soap::TDynArrayTypeData CodesData{&soap::TypeInfo_String};
 const soap::TTypeInfo CodesInfo{soap::TTypeKind::tkDynArray, "ArrayOfstring", "Test", nullptr, &CodesData};
@@ -87,99 +91,98 @@ const soap::TClassTypeData ItemData{nullptr, ItemProps, 1, &typeid(TItem), &soap
 const soap::TTypeInfo ItemInfo{soap::TTypeKind::tkClass, "TItem", "Test", nullptr, nullptr, &ItemData};
 const soap::TIntfParamInfo SendParams[] = {{"item", &ItemInfo}, {"count", &soap::TypeInfo_Integer}};
 const soap::TIntfMethodInfo Methods[] = {{"Send", SendParams, 2, &ItemInfo}};
-const soap::TInterfaceTypeData IntfData{&soap::TypeInfo_IInvokable, soap::TGUID::FromString(
-                                                                      "{00000000-0000-0000-0000-0000000000AB}"),
-                                        Methods, 1};
+const soap::TInterfaceTypeData IntfData{&soap::TypeInfo_IInvokable,
+                                        soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AB}"), Methods, 1};
 const soap::TTypeInfo IntfInfo{soap::TTypeKind::tkInterface, "ITest", "Test", nullptr, nullptr, nullptr, &IntfData};
 
 TEST(Registries, Lifetime) {
-  EXPECT_FALSE(soap::RegistriesExist());
-  EXPECT_THROW(soap::InvRegistry(), ESOAPError);
-  EXPECT_THROW(soap::RemClassRegistry(), ESOAPError);
-  soap::DestroyRegistries();  // nothing to destroy
-  soap::CreateRegistries();
-  EXPECT_THROW(soap::CreateRegistries(), ESOAPError);
-  soap::RemClassRegistry().RegisterXSClass(&ItemInfo, "urn:t", "TItem");
-  soap::DestroyRegistries();
-  soap::CreateRegistries();
-  EXPECT_TRUE(soap::RemClassRegistry().Entries().empty());
-  soap::DestroyRegistries();
+    EXPECT_FALSE(soap::RegistriesExist());
+    EXPECT_THROW(soap::InvRegistry(), ESOAPError);
+    EXPECT_THROW(soap::RemClassRegistry(), ESOAPError);
+    soap::DestroyRegistries();  // nothing to destroy
+    soap::CreateRegistries();
+    EXPECT_THROW(soap::CreateRegistries(), ESOAPError);
+    soap::RemClassRegistry().RegisterXSClass(&ItemInfo, "urn:t", "TItem");
+    soap::DestroyRegistries();
+    soap::CreateRegistries();
+    EXPECT_TRUE(soap::RemClassRegistry().Entries().empty());
+    soap::DestroyRegistries();
 }
 
 TEST(Registries, RefuseWhatTheTypeInformationDoesNotHave) {
-  soap::CreateRegistries();
-  auto& Inv = soap::InvRegistry();
-  auto& Rem = soap::RemClassRegistry();
-  EXPECT_THROW(Inv.RegisterDefaultSOAPAction(&IntfInfo, "urn:x/%operationName%"), ESOAPError);  // not yet
-  EXPECT_THROW(Inv.RegisterInterface(&ItemInfo, "urn:x"), ESOAPError);
-  Inv.RegisterInterface(&IntfInfo, "urn:x", "utf-8");
-  EXPECT_THROW(Inv.RegisterMethodInfo(&IntfInfo, "Receive", "", "", 5), ESOAPError);
-  EXPECT_THROW(Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=]", 5), ESOAPError);
-  Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=\"SendResult\"]", 5);
-  EXPECT_THROW(Inv.RegisterParamInfo(&IntfInfo, "Send", "other", "", "", 4), ESOAPError);
-  Inv.RegisterParamInfo(&IntfInfo, "Send", "SendResult", "", "[Namespace=\"urn:r\"]", 4);
-  EXPECT_THROW(Rem.RegisterXSInfo(&ItemInfo, "urn:t", "TItem"), ESOAPError);
-  EXPECT_THROW(Rem.RegisterXSClass(&CodesInfo, "urn:t", "ArrayOfstring"), ESOAPError);
-  EXPECT_THROW(Rem.RegisterExternalPropName(&ItemInfo, "Names", "[ArrayItemName=\"string\"]"), ESOAPError);
-  EXPECT_EQ(Inv.Entries().size(), 3u);
-  EXPECT_TRUE(Rem.Entries().empty());
-  soap::DestroyRegistries();
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    EXPECT_THROW(Inv.RegisterDefaultSOAPAction(&IntfInfo, "urn:x/%operationName%"), ESOAPError);  // not yet
+    EXPECT_THROW(Inv.RegisterInterface(&ItemInfo, "urn:x"), ESOAPError);
+    Inv.RegisterInterface(&IntfInfo, "urn:x", "utf-8");
+    EXPECT_THROW(Inv.RegisterMethodInfo(&IntfInfo, "Receive", "", "", 5), ESOAPError);
+    EXPECT_THROW(Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=]", 5), ESOAPError);
+    Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=\"SendResult\"]", 5);
+    EXPECT_THROW(Inv.RegisterParamInfo(&IntfInfo, "Send", "other", "", "", 4), ESOAPError);
+    Inv.RegisterParamInfo(&IntfInfo, "Send", "SendResult", "", "[Namespace=\"urn:r\"]", 4);
+    EXPECT_THROW(Rem.RegisterXSInfo(&ItemInfo, "urn:t", "TItem"), ESOAPError);
+    EXPECT_THROW(Rem.RegisterXSClass(&CodesInfo, "urn:t", "ArrayOfstring"), ESOAPError);
+    EXPECT_THROW(Rem.RegisterExternalPropName(&ItemInfo, "Names", "[ArrayItemName=\"string\"]"), ESOAPError);
+    EXPECT_EQ(Inv.Entries().size(), 3u);
+    EXPECT_TRUE(Rem.Entries().empty());
+    soap::DestroyRegistries();
 }
 
 TEST(Registries, LookupsAndCallOrder) {
-  soap::CreateRegistries();
-  auto& Inv = soap::InvRegistry();
-  auto& Rem = soap::RemClassRegistry();
-  Inv.RegisterInterface(&IntfInfo, "urn:svc/", "utf-8");
-  Rem.RegisterXSInfo(&CodesInfo, "urn:arrays", "ArrayOfstring");
-  Inv.RegisterDefaultSOAPAction(&IntfInfo, "urn:svc/ITest/%operationName%");
-  Rem.RegisterXSClass(&ItemInfo, "urn:t", "TItem", "Item");
-  Rem.RegisterExternalPropName(&ItemInfo, "Codes", "[ArrayItemName=\"string\"]");
-  Inv.RegisterInvokeOptions(&IntfInfo, soap::ioDocument);
-  Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=\"SendResult\"]", 5);
-  Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", "[Namespace=\"urn:t\"]", 4);
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    Inv.RegisterInterface(&IntfInfo, "urn:svc/", "utf-8");
+    Rem.RegisterXSInfo(&CodesInfo, "urn:arrays", "ArrayOfstring");
+    Inv.RegisterDefaultSOAPAction(&IntfInfo, "urn:svc/ITest/%operationName%");
+    Rem.RegisterXSClass(&ItemInfo, "urn:t", "TItem", "Item");
+    Rem.RegisterExternalPropName(&ItemInfo, "Codes", "[ArrayItemName=\"string\"]");
+    Inv.RegisterInvokeOptions(&IntfInfo, soap::ioDocument);
+    Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=\"SendResult\"]", 5);
+    Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", "[Namespace=\"urn:t\"]", 4);
 
-  EXPECT_EQ(Inv.GetSOAPAction(&IntfInfo, "Send"), "urn:svc/ITest/Send");
-  EXPECT_THROW(Inv.GetSOAPAction(&IntfInfo, "Receive"), ESOAPError);
-  EXPECT_EQ(Inv.GetReturnName(&IntfInfo, "Send"), "SendResult");
-  EXPECT_EQ(Inv.GetInterfaceTypeInfo(IntfData.Guid), &IntfInfo);
-  std::string URI, Name;
-  ASSERT_TRUE(Rem.TypeInfoToXSD(&ItemInfo, URI, Name));
-  EXPECT_EQ(URI + " " + Name, "urn:t Item");
-  EXPECT_EQ(Rem.FindClass(typeid(TItem)), &ItemInfo);
-  EXPECT_EQ(Rem.GetExternalPropName(&ItemInfo, "Codes"), "[ArrayItemName=\"string\"]");
+    EXPECT_EQ(Inv.GetSOAPAction(&IntfInfo, "Send"), "urn:svc/ITest/Send");
+    EXPECT_THROW(Inv.GetSOAPAction(&IntfInfo, "Receive"), ESOAPError);
+    EXPECT_EQ(Inv.GetReturnName(&IntfInfo, "Send"), "SendResult");
+    EXPECT_EQ(Inv.GetInterfaceTypeInfo(IntfData.Guid), &IntfInfo);
+    std::string URI, Name;
+    ASSERT_TRUE(Rem.TypeInfoToXSD(&ItemInfo, URI, Name));
+    EXPECT_EQ(URI + " " + Name, "urn:t Item");
+    EXPECT_EQ(Rem.FindClass(typeid(TItem)), &ItemInfo);
+    EXPECT_EQ(Rem.GetExternalPropName(&ItemInfo, "Codes"), "[ArrayItemName=\"string\"]");
 
-  std::ostringstream Out;
-  soap::DumpRegistries(Out);
-  EXPECT_EQ(Out.str(),
-            "InvRegistry.RegisterInterface(TypeInfo(Test.ITest), 'urn:svc/', 'utf-8', '', '')\n"
-            "RemClassRegistry.RegisterXSInfo(TypeInfo(Test.ArrayOfstring), 'urn:arrays', 'ArrayOfstring', '')\n"
-            "InvRegistry.RegisterDefaultSOAPAction(TypeInfo(Test.ITest), 'urn:svc/ITest/%operationName%')\n"
-            "RemClassRegistry.RegisterXSClass(Test.TItem, 'urn:t', 'TItem', 'Item', False, ocDefault)\n"
-            "RemClassRegistry.RegisterExternalPropName(TypeInfo(Test.TItem), 'Codes', '[ArrayItemName=\"string\"]')\n"
-            "InvRegistry.RegisterInvokeOptions(TypeInfo(Test.ITest), [ioDocument])\n"
-            "InvRegistry.RegisterMethodInfo(TypeInfo(Test.ITest), 'Send', '', '[ReturnName=\"SendResult\"]', 5)\n"
-            "InvRegistry.RegisterParamInfo(TypeInfo(Test.ITest), 'Send', 'item', '', '[Namespace=\"urn:t\"]', 4)\n");
-  soap::DestroyRegistries();
+    std::ostringstream Out;
+    soap::DumpRegistries(Out);
+    EXPECT_EQ(Out.str(),
+              "InvRegistry.RegisterInterface(TypeInfo(Test.ITest), 'urn:svc/', 'utf-8', '', '')\n"
+              "RemClassRegistry.RegisterXSInfo(TypeInfo(Test.ArrayOfstring), 'urn:arrays', 'ArrayOfstring', '')\n"
+              "InvRegistry.RegisterDefaultSOAPAction(TypeInfo(Test.ITest), 'urn:svc/ITest/%operationName%')\n"
+              "RemClassRegistry.RegisterXSClass(Test.TItem, 'urn:t', 'TItem', 'Item', False, ocDefault)\n"
+              "RemClassRegistry.RegisterExternalPropName(TypeInfo(Test.TItem), 'Codes', '[ArrayItemName=\"string\"]')\n"
+              "InvRegistry.RegisterInvokeOptions(TypeInfo(Test.ITest), [ioDocument])\n"
+              "InvRegistry.RegisterMethodInfo(TypeInfo(Test.ITest), 'Send', '', '[ReturnName=\"SendResult\"]', 5)\n"
+              "InvRegistry.RegisterParamInfo(TypeInfo(Test.ITest), 'Send', 'item', '', '[Namespace=\"urn:t\"]', 4)\n");
+    soap::DestroyRegistries();
 }
 
 TEST(TypeInformation, AccessorsAndEnumerations) {
-  TItem Item;
-  ItemProps[0].SetValue(&Item, soap::ToPropValue(std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(Item.FCodes, (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(ItemProps[0].IsStored(&Item));  // no stored test: always stored
-  EXPECT_THROW(ItemProps[0].SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
-  EXPECT_EQ(soap::GetPropInfo(ItemInfo, "Codes"), &ItemProps[0]);
-  EXPECT_EQ(soap::GetPropInfo(ItemInfo, "Other"), nullptr);
+    TItem Item;
+    ItemProps[0].SetValue(&Item, soap::ToPropValue(std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Item.FCodes, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(ItemProps[0].IsStored(&Item));  // no stored test: always stored
+    EXPECT_THROW(ItemProps[0].SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
+    EXPECT_EQ(soap::GetPropInfo(ItemInfo, "Codes"), &ItemProps[0]);
+    EXPECT_EQ(soap::GetPropInfo(ItemInfo, "Other"), nullptr);
 
-  static const char* const Names[] = {"Nenhum", "Poupanca"};
-  static const char* const Wire[] = {"Nenhum", "Poupança"};
-  static const soap::TEnumTypeData EnumData{Names, Wire, 2};
-  static const soap::TTypeInfo Enum{soap::TTypeKind::tkEnumeration, "TipoConta", "Test", &EnumData};
-  EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
-  EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);
-  EXPECT_THROW(soap::GetEnumWireName(Enum, 2), ESOAPError);
-  EXPECT_THROW(soap::GetEnumValue(Enum, "Poupanca"), ESOAPError);
+    static const char* const Names[] = {"Nenhum", "Poupanca"};
+    static const char* const Wire[] = {"Nenhum", "Poupança"};
+    static const soap::TEnumTypeData EnumData{Names, Wire, 2};
+    static const soap::TTypeInfo Enum{soap::TTypeKind::tkEnumeration, "TipoConta", "Test", &EnumData};
+    EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
+    EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);
+    EXPECT_THROW(soap::GetEnumWireName(Enum, 2), ESOAPError);
+    EXPECT_THROW(soap::GetEnumValue(Enum, "Poupanca"), ESOAPError);
 }
 
 }  // namespace

@@ -18,150 +18,151 @@ using ::testing::HasSubstr;
 namespace {
 
 struct CliRun {
-  int status;
-  std::string out, err;
+    int status;
+    std::string out, err;
 };
 
 std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 std::string slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 class BdeSql : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TAVRO_ROLE_PASSWORD", test_role_password().c_str(), 1);
-    CliRun seed = cli({"--seed", db_});
-    unsetenv("TAVRO_ROLE_PASSWORD");
-    ASSERT_EQ(seed.status, 0) << seed.err;
-  }
+protected:
+    void SetUp() override {
+        setenv("TAVRO_ROLE_PASSWORD", test_role_password().c_str(), 1);
+        CliRun seed = cli({"--seed", db_});
+        unsetenv("TAVRO_ROLE_PASSWORD");
+        ASSERT_EQ(seed.status, 0) << seed.err;
+    }
 
-  CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::ofstream(dir_.path() + "/in") << input;
-    std::string cmd = quote(BDE_SQL_PATH);
-    for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " < " + quote(dir_.path() + "/in") + " > " + quote(dir_.path() + "/out") + " 2> " +
-           quote(dir_.path() + "/err");
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir_.path() + "/out"), slurp(dir_.path() + "/err")};
-  }
+    CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
+        std::ofstream(dir_.path() + "/in") << input;
+        std::string cmd = quote(BDE_SQL_PATH);
+        for (const auto& a : args) cmd += " " + quote(a);
+        cmd += " < " + quote(dir_.path() + "/in") + " > " + quote(dir_.path() + "/out") + " 2> " +
+               quote(dir_.path() + "/err");
+        int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir_.path() + "/out"), slurp(dir_.path() + "/err")};
+    }
 
-  std::string count_histories() { return cli({"-c", "SELECT COUNT(*) N FROM TAVRO_FIS.HISTORICO", db_}).out; }
+    std::string count_histories() { return cli({"-c", "SELECT COUNT(*) N FROM TAVRO_FIS.HISTORICO", db_}).out; }
 
-  TempDir dir_;
-  std::string db_ = dir_.path() + "/demo.db";
+    TempDir dir_;
+    std::string db_ = dir_.path() + "/demo.db";
 };
 
 }  // namespace
 
 TEST_F(BdeSql, PrintsRowsTabSeparatedAsOracleShowsThem) {
-  CliRun r = cli({"-c",
-               "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, INSCRICAO_ESTADUAL FROM TAVRO_FIS.EMPRESA "
-               "WHERE CODIGO_EMPRESA IN (1, 2) ORDER BY 1",
-               "-c", "SELECT 2.50 X, TO_DATE('05/03/2024 14:30:00', 'DD/MM/YYYY HH24:MI:SS') D, NULL Z FROM DUAL",
-               db_});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_THAT(r.out, HasSubstr("CODIGO_EMPRESA\tRAZAO_SOCIAL\tLOGOTIPO\tINSCRICAO_ESTADUAL\n"
-                               "1\tTavro Indústria e Comércio S.A.\t(BLOB "));
-  EXPECT_THAT(r.out, HasSubstr(" bytes)\t110.042.490.114\n2\tAção Ltda\t\t254.110.337\nX\tD\tZ\n2.5\t2024-03-05 14:30:00\t\n"));
+    CliRun r =
+        cli({"-c",
+             "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, INSCRICAO_ESTADUAL FROM TAVRO_FIS.EMPRESA "
+             "WHERE CODIGO_EMPRESA IN (1, 2) ORDER BY 1",
+             "-c", "SELECT 2.50 X, TO_DATE('05/03/2024 14:30:00', 'DD/MM/YYYY HH24:MI:SS') D, NULL Z FROM DUAL", db_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.out, HasSubstr("CODIGO_EMPRESA\tRAZAO_SOCIAL\tLOGOTIPO\tINSCRICAO_ESTADUAL\n"
+                                 "1\tTavro Indústria e Comércio S.A.\t(BLOB "));
+    EXPECT_THAT(
+        r.out,
+        HasSubstr(" bytes)\t110.042.490.114\n2\tAção Ltda\t\t254.110.337\nX\tD\tZ\n2.5\t2024-03-05 14:30:00\t\n"));
 }
 
 TEST_F(BdeSql, PrintsDatesBeforeTheEpochWithTheirTimeOfDay) {
-  CliRun r = cli({"-c", "SELECT TO_DATE('29/12/1899 12:00:00', 'DD/MM/YYYY HH24:MI:SS') D FROM DUAL", db_});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "D\n1899-12-29 12:00:00\n");
+    CliRun r = cli({"-c", "SELECT TO_DATE('29/12/1899 12:00:00', 'DD/MM/YYYY HH24:MI:SS') D FROM DUAL", db_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "D\n1899-12-29 12:00:00\n");
 }
 
 TEST_F(BdeSql, RunsAScriptFromStandardInputAndCommitsAtTheEnd) {
-  CliRun r = cli({db_},
-              "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO)\n"
-              "  VALUES (90, 900, 'Ajuste; manual');\n"
-              "BEGIN\n"
-              "  UPDATE TAVRO_FIS.HISTORICO SET DESCRICAO = 'Ajuste' WHERE ID_HISTORICO = 90;\n"
-              "END;\n"
-              "/\n"
-              "select descricao from tavro_fis.historico where id_historico = 90\n"
-              "/\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("1 rows affected\n"));
-  EXPECT_THAT(r.out, HasSubstr("DESCRICAO\nAjuste\n"));
-  EXPECT_EQ(count_histories(), "N\n6\n");
+    CliRun r = cli({db_}, "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO)\n"
+                          "  VALUES (90, 900, 'Ajuste; manual');\n"
+                          "BEGIN\n"
+                          "  UPDATE TAVRO_FIS.HISTORICO SET DESCRICAO = 'Ajuste' WHERE ID_HISTORICO = 90;\n"
+                          "END;\n"
+                          "/\n"
+                          "select descricao from tavro_fis.historico where id_historico = 90\n"
+                          "/\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("1 rows affected\n"));
+    EXPECT_THAT(r.out, HasSubstr("DESCRICAO\nAjuste\n"));
+    EXPECT_EQ(count_histories(), "N\n6\n");
 }
 
 TEST_F(BdeSql, RollsBackWhenAskedOrWhenStoppedByAnError) {
-  const std::string insert = "INSERT INTO TAVRO_FIS.HISTORICO VALUES (91, 901, 'X')";
-  EXPECT_EQ(cli({"--rollback", "-c", insert, db_}).status, 0);
-  EXPECT_EQ(count_histories(), "N\n5\n");
+    const std::string insert = "INSERT INTO TAVRO_FIS.HISTORICO VALUES (91, 901, 'X')";
+    EXPECT_EQ(cli({"--rollback", "-c", insert, db_}).status, 0);
+    EXPECT_EQ(count_histories(), "N\n5\n");
 
-  CliRun r = cli({"-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ORA-00942: table or view does not exist\n");
-  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("X\n1\n")));  // stopped at the error
-  EXPECT_EQ(count_histories(), "N\n5\n");
+    CliRun r = cli({"-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ORA-00942: table or view does not exist\n");
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("X\n1\n")));  // stopped at the error
+    EXPECT_EQ(count_histories(), "N\n5\n");
 
-  r = cli({"--continue", "-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.out, HasSubstr("X\n1\n"));
-  EXPECT_EQ(count_histories(), "N\n6\n");  // the good statements were committed
+    r = cli({"--continue", "-c", insert, "-c", "SELECT * FROM TAVRO.NAO_EXISTE", "-c", "SELECT 1 X FROM DUAL", db_});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("X\n1\n"));
+    EXPECT_EQ(count_histories(), "N\n6\n");  // the good statements were committed
 }
 
 TEST_F(BdeSql, RefusesUnknownUsersMissingDatabasesAndReseeding) {
-  CliRun r = cli({"--user", "FULANO", "-c", "SELECT 1 FROM DUAL", db_});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("ORA-01017"));
-  EXPECT_EQ(cli({"--user", "consulta", "-c", "SELECT COUNT(*) N FROM TAVRO.EMPRESAS_PERMITIDAS", db_}).out, "N\n4\n");
-  EXPECT_EQ(cli({"-c", "SELECT 1 FROM DUAL", dir_.path() + "/none.db"}).status, 1);
-  EXPECT_EQ(cli({"--seed", db_}).status, 1);
-  EXPECT_EQ(cli({"--bogus", db_}).status, 2);
+    CliRun r = cli({"--user", "FULANO", "-c", "SELECT 1 FROM DUAL", db_});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("ORA-01017"));
+    EXPECT_EQ(cli({"--user", "consulta", "-c", "SELECT COUNT(*) N FROM TAVRO.EMPRESAS_PERMITIDAS", db_}).out, "N\n4\n");
+    EXPECT_EQ(cli({"-c", "SELECT 1 FROM DUAL", dir_.path() + "/none.db"}).status, 1);
+    EXPECT_EQ(cli({"--seed", db_}).status, 1);
+    EXPECT_EQ(cli({"--bogus", db_}).status, 2);
 }
 
 // Cut at the NUL byte, the statement would delete every history.
 TEST_F(BdeSql, ANulByteInAStatementIsRefusedAndNothingRuns) {
-  const std::string before = count_histories();
-  CliRun r = cli({db_}, std::string("DELETE FROM TAVRO_FIS.HISTORICO \0WHERE CODIGO_HISTORICO = 999;\n", 63));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("ORA-00911"));
-  EXPECT_EQ(count_histories(), before);
+    const std::string before = count_histories();
+    CliRun r = cli({db_}, std::string("DELETE FROM TAVRO_FIS.HISTORICO \0WHERE CODIGO_HISTORICO = 999;\n", 63));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("ORA-00911"));
+    EXPECT_EQ(count_histories(), before);
 }
 
 TEST_F(BdeSql, OutputThatCannotBeWrittenIsAFailure) {
-  std::string cmd = quote(BDE_SQL_PATH) + " -c " + quote("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO") + " " + quote(db_) +
-                    " > /dev/full 2> " + quote(dir_.path() + "/err");
-  int rc = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
-  EXPECT_THAT(slurp(dir_.path() + "/err"), HasSubstr("cannot write the output"));
+    std::string cmd = quote(BDE_SQL_PATH) + " -c " + quote("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO") + " " +
+                      quote(db_) + " > /dev/full 2> " + quote(dir_.path() + "/err");
+    int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_THAT(slurp(dir_.path() + "/err"), HasSubstr("cannot write the output"));
 }
 
 // Four consoles seed the same new file at once: one creates it, the others say it exists.
 TEST_F(BdeSql, SeedsStartedTogetherCreateTheDatabaseOnce) {
-  const std::string fresh = dir_.path() + "/together.db";
-  std::string script = "export TAVRO_ROLE_PASSWORD=" + quote(test_role_password()) + "; for i in 1 2 3 4; do (" +
-                       quote(BDE_SQL_PATH) + " --seed " + quote(fresh) + " > " + quote(dir_.path() + "/seed") +
-                       "$i.out 2>&1; echo $? > " + quote(dir_.path() + "/seed") + "$i.status) & done; wait";
-  ASSERT_EQ(std::system(("sh -c " + quote(script)).c_str()), 0);
-  int created = 0, refused = 0;
-  for (int i = 1; i <= 4; ++i) {
-    std::string status = slurp(dir_.path() + "/seed" + std::to_string(i) + ".status");
-    std::string out = slurp(dir_.path() + "/seed" + std::to_string(i) + ".out");
-    if (status == "0\n") {
-      ++created;
-      EXPECT_THAT(out, HasSubstr("created"));
-    } else {
-      ++refused;
-      EXPECT_EQ(status, "1\n");
-      EXPECT_THAT(out, HasSubstr("already exists"));
+    const std::string fresh = dir_.path() + "/together.db";
+    std::string script = "export TAVRO_ROLE_PASSWORD=" + quote(test_role_password()) + "; for i in 1 2 3 4; do (" +
+                         quote(BDE_SQL_PATH) + " --seed " + quote(fresh) + " > " + quote(dir_.path() + "/seed") +
+                         "$i.out 2>&1; echo $? > " + quote(dir_.path() + "/seed") + "$i.status) & done; wait";
+    ASSERT_EQ(std::system(("sh -c " + quote(script)).c_str()), 0);
+    int created = 0, refused = 0;
+    for (int i = 1; i <= 4; ++i) {
+        std::string status = slurp(dir_.path() + "/seed" + std::to_string(i) + ".status");
+        std::string out = slurp(dir_.path() + "/seed" + std::to_string(i) + ".out");
+        if (status == "0\n") {
+            ++created;
+            EXPECT_THAT(out, HasSubstr("created"));
+        } else {
+            ++refused;
+            EXPECT_EQ(status, "1\n");
+            EXPECT_THAT(out, HasSubstr("already exists"));
+        }
     }
-  }
-  EXPECT_EQ(created, 1);
-  EXPECT_EQ(refused, 3);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(refused, 3);
 }

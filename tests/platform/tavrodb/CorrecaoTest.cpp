@@ -52,39 +52,39 @@ const char* const kFixture[] = {
 };
 
 class Correction : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* sql : kFixture) {
-      Result r = query(db_, sql);
-      ASSERT_TRUE(r.ok()) << sql << ": " << r.error;
+protected:
+    void SetUp() override {
+        for (const char* sql : kFixture) {
+            Result r = query(db_, sql);
+            ASSERT_TRUE(r.ok()) << sql << ": " << r.error;
+        }
+        ASSERT_EQ(bde_commit(db_), BDE_OK);
     }
-    ASSERT_EQ(bde_commit(db_), BDE_OK);
-  }
 
-  // Runs the correction of March 2024 (the date may be any day of the month).
-  Result run(double filial, const std::string& day = "17/03/2024") {
-    return query(db_, "BEGIN \n tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, "
-                      "TO_DATE(:dia, 'DD/MM/YYYY')); \nEND; ",
-                 {{"codigo_empresa", 10.0}, {"id_filial", filial}, {"dia", day}});
-  }
+    // Runs the correction of March 2024 (the date may be any day of the month).
+    Result run(double filial, const std::string& day = "17/03/2024") {
+        return query(db_,
+                     "BEGIN \n tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, "
+                     "TO_DATE(:dia, 'DD/MM/YYYY')); \nEND; ",
+                     {{"codigo_empresa", 10.0}, {"id_filial", filial}, {"dia", day}});
+    }
 
-  Rows entries() {
-    Result r = query(db_,
-                     "SELECT ID_TITULO, CODIGO_CONTA_CONTABIL, DEBITO_CREDITO, VALOR, ID_FILIAL, ID_HISTORICO, "
-                     "TO_CHAR(DATA, 'DD/MM/YYYY') FROM TAVRO_FIS.LANCAMENTO_CONTABIL ORDER BY ID_TITULO, DEBITO_CREDITO");
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.rows;
-  }
+    Rows entries() {
+        Result r = query(
+            db_, "SELECT ID_TITULO, CODIGO_CONTA_CONTABIL, DEBITO_CREDITO, VALOR, ID_FILIAL, ID_HISTORICO, "
+                 "TO_CHAR(DATA, 'DD/MM/YYYY') FROM TAVRO_FIS.LANCAMENTO_CONTABIL ORDER BY ID_TITULO, DEBITO_CREDITO");
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r.rows;
+    }
 
-  Rows inconsistencies() {
-    Result r = query(db_,
-                     "SELECT CODIGO_EMPRESA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO FROM "
-                     "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY CHAVE, DESCRICAO_ERRO");
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.rows;
-  }
+    Rows inconsistencies() {
+        Result r = query(db_, "SELECT CODIGO_EMPRESA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO FROM "
+                              "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY CHAVE, DESCRICAO_ERRO");
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r.rows;
+    }
 
-  Conn db_ = schema_db("TESTE");
+    Conn db_ = schema_db("TESTE");
 };
 
 const Rows kMarchEntries = {
@@ -101,110 +101,113 @@ const Rows kMarchEntries = {
 }  // namespace
 
 TEST_F(Correction, PostsTheMonthsEntriesAndRecordsWhatItCannot) {
-  Result r = run(0);
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(entries(), kMarchEntries);
-  Rows inc = inconsistencies();
-  ASSERT_EQ(inc.size(), 2u);
-  EXPECT_EQ(inc[0][1], "4");
-  EXPECT_EQ(inc[0][2], "Contas a Receber");
-  EXPECT_EQ(inc[0][3], "NF 4");
-  EXPECT_THAT(inc[0][4], HasSubstr("EUR"));  // no accounts for euros
-  EXPECT_EQ(inc[1][1], "6");
-  EXPECT_THAT(inc[1][4], HasSubstr("Cotação da moeda CHF de 02/03/2024"));
+    Result r = run(0);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(entries(), kMarchEntries);
+    Rows inc = inconsistencies();
+    ASSERT_EQ(inc.size(), 2u);
+    EXPECT_EQ(inc[0][1], "4");
+    EXPECT_EQ(inc[0][2], "Contas a Receber");
+    EXPECT_EQ(inc[0][3], "NF 4");
+    EXPECT_THAT(inc[0][4], HasSubstr("EUR"));  // no accounts for euros
+    EXPECT_EQ(inc[1][1], "6");
+    EXPECT_THAT(inc[1][4], HasSubstr("Cotação da moeda CHF de 02/03/2024"));
 }
 
 TEST_F(Correction, NeverCommitsByItself) {
-  ASSERT_TRUE(run(0).ok());
-  EXPECT_TRUE(bde_has_pending_changes(db_));
-  ASSERT_EQ(bde_rollback(db_), BDE_OK);
-  EXPECT_TRUE(entries().empty());
-  EXPECT_TRUE(inconsistencies().empty());
+    ASSERT_TRUE(run(0).ok());
+    EXPECT_TRUE(bde_has_pending_changes(db_));
+    ASSERT_EQ(bde_rollback(db_), BDE_OK);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(inconsistencies().empty());
 }
 
 TEST_F(Correction, ARerunReplacesTheEntriesOfTheSameMonthAndBranches) {
-  ASSERT_TRUE(run(0).ok());
-  ASSERT_TRUE(run(0, "01/03/2024").ok());
-  EXPECT_EQ(entries(), kMarchEntries);
-  // The head office alone, then the branch alone: each replaces its own share only.
-  ASSERT_TRUE(run(1).ok());
-  EXPECT_EQ(entries(), kMarchEntries);
-  ASSERT_TRUE(run(10).ok());
-  EXPECT_EQ(entries(), kMarchEntries);
-  // Another month leaves March alone.
-  ASSERT_TRUE(run(0, "10/04/2024").ok());
-  Rows all = entries();
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& e) { return e[6] == "31/03/2024"; }), 8);
+    ASSERT_TRUE(run(0).ok());
+    ASSERT_TRUE(run(0, "01/03/2024").ok());
+    EXPECT_EQ(entries(), kMarchEntries);
+    // The head office alone, then the branch alone: each replaces its own share only.
+    ASSERT_TRUE(run(1).ok());
+    EXPECT_EQ(entries(), kMarchEntries);
+    ASSERT_TRUE(run(10).ok());
+    EXPECT_EQ(entries(), kMarchEntries);
+    // Another month leaves March alone.
+    ASSERT_TRUE(run(0, "10/04/2024").ok());
+    Rows all = entries();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& e) { return e[6] == "31/03/2024"; }), 8);
 }
 
 TEST_F(Correction, SelectsItemsByTheBranchKey) {
-  ASSERT_TRUE(run(10).ok());  // branch 9
-  EXPECT_EQ(entries(), (Rows{kMarchEntries[4], kMarchEntries[5]}));
-  Result wrong = run(5);  // branch 4 does not belong to the company
-  EXPECT_FALSE(wrong.ok());
-  EXPECT_THAT(wrong.error, HasSubstr("ORA-20103"));
+    ASSERT_TRUE(run(10).ok());  // branch 9
+    EXPECT_EQ(entries(), (Rows{kMarchEntries[4], kMarchEntries[5]}));
+    Result wrong = run(5);  // branch 4 does not belong to the company
+    EXPECT_FALSE(wrong.ok());
+    EXPECT_THAT(wrong.error, HasSubstr("ORA-20103"));
 }
 
 TEST_F(Correction, TakesTheBasisDateFromTheCurrencySettings) {
-  // From the shipment of the container, one day before: a debt shipped on the 16th is
-  // corrected from the 15th; items not shipped yet are not corrected.
-  ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.INDICE_CONTA_CONTABIL SET VARIACAO_CAMBIAL = 'E', DIAS_COTACAO = -1 "
-                         "WHERE CODIGO_INDICE = 2").ok());
-  ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.TITULO_MOEDA SET DATA_EMBARQUE = TO_DATE('16/03/2024', 'DD/MM/YYYY') "
-                         "WHERE ID_TITULO = 2").ok());
-  ASSERT_TRUE(run(0).ok());
-  EXPECT_EQ(entries(), (Rows{kMarchEntries[2], kMarchEntries[3]}));
+    // From the shipment of the container, one day before: a debt shipped on the 16th is
+    // corrected from the 15th; items not shipped yet are not corrected.
+    ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.INDICE_CONTA_CONTABIL SET VARIACAO_CAMBIAL = 'E', DIAS_COTACAO = -1 "
+                           "WHERE CODIGO_INDICE = 2")
+                    .ok());
+    ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.TITULO_MOEDA SET DATA_EMBARQUE = TO_DATE('16/03/2024', 'DD/MM/YYYY') "
+                           "WHERE ID_TITULO = 2")
+                    .ok());
+    ASSERT_TRUE(run(0).ok());
+    EXPECT_EQ(entries(), (Rows{kMarchEntries[2], kMarchEntries[3]}));
 }
 
 TEST_F(Correction, OnlineAccountingFailureRaisesCtbOnlineAndLeavesThePendingInconsistencies) {
-  ASSERT_TRUE(run(0).ok());
-  ASSERT_EQ(bde_commit(db_), BDE_OK);
-  ASSERT_TRUE(query(db_, "DELETE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO").ok());
-  // The negative variation account becomes an inactive one: the debt's loss is refused.
-  ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.INDICE_CONTA_CONTABIL SET CONTA_VAR_MONETARIA_NEGATIVA = 6 "
-                         "WHERE CODIGO_INDICE = 2").ok());
-  Result r = run(0);
-  ASSERT_FALSE(r.ok());
-  EXPECT_THAT(r.error, HasSubstr("CTB_ONLINE"));
-  // The failed run took back what it wrote: the committed entries stay, nothing was recorded.
-  EXPECT_EQ(entries(), kMarchEntries);
-  EXPECT_TRUE(inconsistencies().empty());
+    ASSERT_TRUE(run(0).ok());
+    ASSERT_EQ(bde_commit(db_), BDE_OK);
+    ASSERT_TRUE(query(db_, "DELETE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO").ok());
+    // The negative variation account becomes an inactive one: the debt's loss is refused.
+    ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.INDICE_CONTA_CONTABIL SET CONTA_VAR_MONETARIA_NEGATIVA = 6 "
+                           "WHERE CODIGO_INDICE = 2")
+                    .ok());
+    Result r = run(0);
+    ASSERT_FALSE(r.ok());
+    EXPECT_THAT(r.error, HasSubstr("CTB_ONLINE"));
+    // The failed run took back what it wrote: the committed entries stay, nothing was recorded.
+    EXPECT_EQ(entries(), kMarchEntries);
+    EXPECT_TRUE(inconsistencies().empty());
 
-  ASSERT_TRUE(query(db_, "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;").ok());
-  Rows inc = inconsistencies();
-  ASSERT_EQ(inc.size(), 3u);  // the euros, the inactive account, the francs
-  EXPECT_EQ(inc[0][1], "2");
-  EXPECT_EQ(inc[0][2], "Contas a Pagar");
-  EXPECT_THAT(inc[0][4], HasSubstr("CTB_ONLINE"));
-  EXPECT_THAT(inc[0][4], HasSubstr("inativa"));
+    ASSERT_TRUE(query(db_, "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;").ok());
+    Rows inc = inconsistencies();
+    ASSERT_EQ(inc.size(), 3u);  // the euros, the inactive account, the francs
+    EXPECT_EQ(inc[0][1], "2");
+    EXPECT_EQ(inc[0][2], "Contas a Pagar");
+    EXPECT_THAT(inc[0][4], HasSubstr("CTB_ONLINE"));
+    EXPECT_THAT(inc[0][4], HasSubstr("inativa"));
 
-  ASSERT_TRUE(query(db_,
-                    "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-                    "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")
-                  .ok());
-  ASSERT_TRUE(query(db_, "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;").ok());
-  EXPECT_TRUE(inconsistencies().empty());
+    ASSERT_TRUE(query(db_, "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                           "TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")
+                    .ok());
+    ASSERT_TRUE(query(db_, "BEGIN  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;").ok());
+    EXPECT_TRUE(inconsistencies().empty());
 }
 
 TEST_F(Correction, RefusesBadArguments) {
-  struct Case {
-    std::vector<Param> params;
-    const char* code;
-  } cases[] = {
-      {{{"codigo_empresa", 99.0}, {"id_filial", 0.0}, {"data_inicial", std::string("01/03/2024")}}, "ORA-20101"},
-      {{{"codigo_empresa", Param{}.value}, {"id_filial", 0.0}, {"data_inicial", std::string("01/03/2024")}}, "ORA-20104"},
-      {{{"codigo_empresa", 10.0}, {"id_filial", -1.0}, {"data_inicial", std::string("01/03/2024")}}, "ORA-20105"},
-      {{{"codigo_empresa", 10.0}, {"id_filial", 0.0}, {"data_inicial", Param{}.value}}, "ORA-20106"},
-  };
-  for (const auto& c : cases) {
-    Result r = query(db_,
-                     "BEGIN \n tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, "
-                     "TO_DATE(:data_inicial, 'DD/MM/YYYY')); \nEND; ",
-                     c.params);
-    EXPECT_FALSE(r.ok());
-    EXPECT_THAT(r.error, HasSubstr(c.code));
-  }
-  // A company the user may not use.
-  ASSERT_TRUE(query(db_, "DELETE TAVRO.USUARIO_EMPRESA").ok());
-  EXPECT_THAT(run(0).error, HasSubstr("ORA-20102"));
+    struct Case {
+        std::vector<Param> params;
+        const char* code;
+    } cases[] = {
+        {{{"codigo_empresa", 99.0}, {"id_filial", 0.0}, {"data_inicial", std::string("01/03/2024")}}, "ORA-20101"},
+        {{{"codigo_empresa", Param{}.value}, {"id_filial", 0.0}, {"data_inicial", std::string("01/03/2024")}},
+         "ORA-20104"},
+        {{{"codigo_empresa", 10.0}, {"id_filial", -1.0}, {"data_inicial", std::string("01/03/2024")}}, "ORA-20105"},
+        {{{"codigo_empresa", 10.0}, {"id_filial", 0.0}, {"data_inicial", Param{}.value}}, "ORA-20106"},
+    };
+    for (const auto& c : cases) {
+        Result r = query(db_,
+                         "BEGIN \n tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, "
+                         "TO_DATE(:data_inicial, 'DD/MM/YYYY')); \nEND; ",
+                         c.params);
+        EXPECT_FALSE(r.ok());
+        EXPECT_THAT(r.error, HasSubstr(c.code));
+    }
+    // A company the user may not use.
+    ASSERT_TRUE(query(db_, "DELETE TAVRO.USUARIO_EMPRESA").ok());
+    EXPECT_THAT(run(0).error, HasSubstr("ORA-20102"));
 }

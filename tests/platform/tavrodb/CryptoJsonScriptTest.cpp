@@ -12,86 +12,88 @@
 using namespace tavrodb::detail;
 
 TEST(Crypto, KnownDigestsAndDerivedKeys) {
-  auto hex = [](const Digest& d) { return to_hex(d.data(), d.size()); };
-  EXPECT_EQ(hex(sha256("abc", 3)), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  std::string a1000(1000, 'a');  // spans several blocks and a partial one
-  EXPECT_EQ(hex(sha256(a1000.data(), a1000.size())),
-            "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
-  // RFC 7914, section 11 (first 32 bytes).
-  std::vector<uint8_t> salt{'s', 'a', 'l', 't'};
-  EXPECT_EQ(hex(pbkdf2_sha256("passwd", salt, 1)),
-            "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
-  std::vector<uint8_t> nacl{'N', 'a', 'C', 'l'};
-  EXPECT_EQ(hex(pbkdf2_sha256("Password", nacl, 80000)),
-            "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56");
-  EXPECT_EQ(from_hex("00ff7A"), (std::vector<uint8_t>{0x00, 0xff, 0x7a}));
-  EXPECT_TRUE(from_hex("0g").empty());
+    auto hex = [](const Digest& d) { return to_hex(d.data(), d.size()); };
+    EXPECT_EQ(hex(sha256("abc", 3)), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::string a1000(1000, 'a');  // spans several blocks and a partial one
+    EXPECT_EQ(hex(sha256(a1000.data(), a1000.size())),
+              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+    // RFC 7914, section 11 (first 32 bytes).
+    std::vector<uint8_t> salt{'s', 'a', 'l', 't'};
+    EXPECT_EQ(hex(pbkdf2_sha256("passwd", salt, 1)),
+              "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+    std::vector<uint8_t> nacl{'N', 'a', 'C', 'l'};
+    EXPECT_EQ(hex(pbkdf2_sha256("Password", nacl, 80000)),
+              "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56");
+    EXPECT_EQ(from_hex("00ff7A"), (std::vector<uint8_t>{0x00, 0xff, 0x7a}));
+    EXPECT_TRUE(from_hex("0g").empty());
 }
 
 TEST(Json, ReadsValuesEscapesAndRejectsMalformedText) {
-  Json j = parse_json(R"({"4217": [{"alpha_3": "BRL", "name": "Brazilian Real", "numeric": "986"}],
+    Json j = parse_json(R"({"4217": [{"alpha_3": "BRL", "name": "Brazilian Real", "numeric": "986"}],
                           "s": "a\"b\\c\u00e7\ud83d\ude00", "n": -1.5e2, "t": true, "z": null})");
-  const Json* list = j.get("4217");
-  ASSERT_TRUE(list && list->kind == Json::Array);
-  EXPECT_EQ(list->array.at(0).get("alpha_3")->string, "BRL");
-  EXPECT_EQ(j.get("s")->string, "a\"b\\c\xc3\xa7\xf0\x9f\x98\x80");
-  EXPECT_EQ(j.get("n")->number, -150);
-  EXPECT_TRUE(j.get("t")->boolean);
-  EXPECT_EQ(j.get("z")->kind, Json::Null);
-  const std::vector<std::string> bad_texts = {"",       "{",    "[1,]",      "{\"a\" 1}", "\"abc", "\"\\ud800\"",
-                                             "[1] 2", "tru", "\"a\nb\"", std::string(100, '[')};
-  for (const std::string& bad : bad_texts)
-    EXPECT_THROW(parse_json(bad), std::runtime_error) << bad;
+    const Json* list = j.get("4217");
+    ASSERT_TRUE(list && list->kind == Json::Array);
+    EXPECT_EQ(list->array.at(0).get("alpha_3")->string, "BRL");
+    EXPECT_EQ(j.get("s")->string, "a\"b\\c\xc3\xa7\xf0\x9f\x98\x80");
+    EXPECT_EQ(j.get("n")->number, -150);
+    EXPECT_TRUE(j.get("t")->boolean);
+    EXPECT_EQ(j.get("z")->kind, Json::Null);
+    const std::vector<std::string> bad_texts = {
+        "", "{", "[1,]", "{\"a\" 1}", "\"abc", "\"\\ud800\"", "[1] 2", "tru", "\"a\nb\"", std::string(100, '[')};
+    for (const std::string& bad : bad_texts) EXPECT_THROW(parse_json(bad), std::runtime_error) << bad;
 }
 
 TEST(ScriptSplitter, EndsStatementsAsSqlPlusDoes) {
-  struct Case {
-    const char* script;
-    std::vector<std::string> statements;
-  } cases[] = {
-      {"select 1 from dual;\nselect 2 from dual;", {"select 1 from dual", "select 2 from dual"}},
-      {"select ';' x from dual; -- a ; comment\nselect 2 from dual", {"select ';' x from dual", "-- a ; comment\nselect 2 from dual"}},
-      {"BEGIN\n  p(1);\n  commit;\nEND;\nselect 1 from dual;", {"BEGIN\n  p(1);\n  commit;\nEND;", "select 1 from dual"}},
-      {"BEGIN p;END;", {"BEGIN p;END;"}},
-      {"begin\n if x then y; end if;\n loop z; end loop;\nend;\n/\n", {"begin\n if x then y; end if;\n loop z; end loop;\nend;"}},
-      {"DECLARE\n v NUMBER;\nBEGIN\n v := 1;\nEND;", {"DECLARE\n v NUMBER;\nBEGIN\n v := 1;\nEND;"}},
-      {"select 1 from dual\n/\nselect 2 from dual\n/", {"select 1 from dual", "select 2 from dual"}},
-      {"select /* ; */ 1 from dual;", {"select /* ; */ 1 from dual"}},
-      {"select \"a;b\" from t;", {"select \"a;b\" from t"}},
-      {"select 'it''s;' from dual;", {"select 'it''s;' from dual"}},
-      {"-- only a comment\n", {}},
-      {"  ;\n", {}},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> got;
-    for (const auto& s : split_script(c.script)) got.push_back(s.text);
-    EXPECT_EQ(got, c.statements) << c.script;
-  }
+    struct Case {
+        const char* script;
+        std::vector<std::string> statements;
+    } cases[] = {
+        {"select 1 from dual;\nselect 2 from dual;", {"select 1 from dual", "select 2 from dual"}},
+        {"select ';' x from dual; -- a ; comment\nselect 2 from dual",
+         {"select ';' x from dual", "-- a ; comment\nselect 2 from dual"}},
+        {"BEGIN\n  p(1);\n  commit;\nEND;\nselect 1 from dual;",
+         {"BEGIN\n  p(1);\n  commit;\nEND;", "select 1 from dual"}},
+        {"BEGIN p;END;", {"BEGIN p;END;"}},
+        {"begin\n if x then y; end if;\n loop z; end loop;\nend;\n/\n",
+         {"begin\n if x then y; end if;\n loop z; end loop;\nend;"}},
+        {"DECLARE\n v NUMBER;\nBEGIN\n v := 1;\nEND;", {"DECLARE\n v NUMBER;\nBEGIN\n v := 1;\nEND;"}},
+        {"select 1 from dual\n/\nselect 2 from dual\n/", {"select 1 from dual", "select 2 from dual"}},
+        {"select /* ; */ 1 from dual;", {"select /* ; */ 1 from dual"}},
+        {"select \"a;b\" from t;", {"select \"a;b\" from t"}},
+        {"select 'it''s;' from dual;", {"select 'it''s;' from dual"}},
+        {"-- only a comment\n", {}},
+        {"  ;\n", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (const auto& s : split_script(c.script)) got.push_back(s.text);
+        EXPECT_EQ(got, c.statements) << c.script;
+    }
 }
 
 TEST(ScriptSplitter, ToldTheLineWhereEachStatementStarts) {
-  auto st = split_script("-- head\n\nselect 1\n  from dual;\nselect 2 from dual;\n");
-  ASSERT_EQ(st.size(), 2u);
-  EXPECT_EQ(st[0].line, 3);
-  EXPECT_EQ(st[1].line, 5);
+    auto st = split_script("-- head\n\nselect 1\n  from dual;\nselect 2 from dual;\n");
+    ASSERT_EQ(st.size(), 2u);
+    EXPECT_EQ(st[0].line, 3);
+    EXPECT_EQ(st[1].line, 5);
 }
 
 TEST(ScriptSplitter, AcceptsInputInPieces) {
-  ScriptSplitter s;
-  std::vector<ScriptStatement> out;
-  s.feed("BEGIN x;", out);
-  s.feed("\nEND;\nsel", out);
-  EXPECT_EQ(out.size(), 1u);
-  s.feed("ect 1 from dual", out);
-  s.finish(out);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1].text, "select 1 from dual");
+    ScriptSplitter s;
+    std::vector<ScriptStatement> out;
+    s.feed("BEGIN x;", out);
+    s.feed("\nEND;\nsel", out);
+    EXPECT_EQ(out.size(), 1u);
+    s.feed("ect 1 from dual", out);
+    s.finish(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].text, "select 1 from dual");
 }
 
 TEST(MensagemErro, FindsTheFirstOracleErrorInAnyText) {
-  std::string noise(200000, 'x');  // a huge text does not upset the scan
-  EXPECT_EQ(mensagem_erro(noise + " ORA-1234: ORA-00942: table or view does not exist"),
-            "Tabela ou visão não existe no banco de dados.");
-  EXPECT_EQ(mensagem_erro("ORA-"), "ORA-");
-  EXPECT_EQ(mensagem_erro(""), "");
+    std::string noise(200000, 'x');  // a huge text does not upset the scan
+    EXPECT_EQ(mensagem_erro(noise + " ORA-1234: ORA-00942: table or view does not exist"),
+              "Tabela ou visão não existe no banco de dados.");
+    EXPECT_EQ(mensagem_erro("ORA-"), "ORA-");
+    EXPECT_EQ(mensagem_erro(""), "");
 }

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "routines.h"
 #include "TavrodbTestSupport.h"
+#include "routines.h"
 
 using namespace tavrotest;
 using ::testing::HasSubstr;
@@ -21,104 +21,104 @@ using ::testing::HasSubstr;
 namespace {
 
 std::string slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 TEST(SettingsFile, IsNeverWrittenThroughASymbolicLink) {
-  TempDir dir;
-  unsetenv("TAVRO_ROLE_PASSWORD");
-  const std::string target = dir.path() + "/precious";
-  std::ofstream(target) << "keep me\n";
-  const std::string db = dir.path() + "/demo.db";
-  ASSERT_EQ(::symlink(target.c_str(), tavrodb::settings_path_for(db).c_str()), 0);
-  try {
-    bde_close(tavrodb::open_demo_database(db));
-    ADD_FAILURE() << "created through the link";
-  } catch (const tavrodb::Error& e) {
-    EXPECT_EQ(e.code(), 20901);
-    EXPECT_THAT(e.what(), HasSubstr("symbolic link"));
-  }
-  EXPECT_EQ(slurp(target), "keep me\n");
-  EXPECT_FALSE(exists(db));  // no database without its password
+    TempDir dir;
+    unsetenv("TAVRO_ROLE_PASSWORD");
+    const std::string target = dir.path() + "/precious";
+    std::ofstream(target) << "keep me\n";
+    const std::string db = dir.path() + "/demo.db";
+    ASSERT_EQ(::symlink(target.c_str(), tavrodb::settings_path_for(db).c_str()), 0);
+    try {
+        bde_close(tavrodb::open_demo_database(db));
+        ADD_FAILURE() << "created through the link";
+    } catch (const tavrodb::Error& e) {
+        EXPECT_EQ(e.code(), 20901);
+        EXPECT_THAT(e.what(), HasSubstr("symbolic link"));
+    }
+    EXPECT_EQ(slurp(target), "keep me\n");
+    EXPECT_FALSE(exists(db));  // no database without its password
 }
 
 TEST(SettingsFile, IsReadOnlyWhenOnlyItsOwnerMayReadIt) {
-  TempDir dir;
-  unsetenv("TAVRO_ROLE_PASSWORD");
-  const std::string db = dir.path() + "/demo.db";
-  const std::string settings = tavrodb::settings_path_for(db);
-  std::ofstream(settings) << "TAVRO_ROLE_PASSWORD=" << test_role_password() << "\n";
-  for (mode_t mode : {0644, 0660, 0602}) {
-    ASSERT_EQ(::chmod(settings.c_str(), mode), 0);
-    try {
-      tavrodb::role_password_setting(db);
-      ADD_FAILURE() << "read with mode " << mode;
-    } catch (const tavrodb::Error& e) {
-      EXPECT_EQ(e.code(), 20906);
-      EXPECT_THAT(e.what(), HasSubstr("others may read or write it"));
-      EXPECT_THAT(e.what(), HasSubstr(settings));
+    TempDir dir;
+    unsetenv("TAVRO_ROLE_PASSWORD");
+    const std::string db = dir.path() + "/demo.db";
+    const std::string settings = tavrodb::settings_path_for(db);
+    std::ofstream(settings) << "TAVRO_ROLE_PASSWORD=" << test_role_password() << "\n";
+    for (mode_t mode : {0644, 0660, 0602}) {
+        ASSERT_EQ(::chmod(settings.c_str(), mode), 0);
+        try {
+            tavrodb::role_password_setting(db);
+            ADD_FAILURE() << "read with mode " << mode;
+        } catch (const tavrodb::Error& e) {
+            EXPECT_EQ(e.code(), 20906);
+            EXPECT_THAT(e.what(), HasSubstr("others may read or write it"));
+            EXPECT_THAT(e.what(), HasSubstr(settings));
+        }
     }
-  }
-  ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
-  EXPECT_EQ(tavrodb::role_password_setting(db), test_role_password());
-  const std::string link = tavrodb::settings_path_for(dir.path() + "/other.db");
-  ASSERT_EQ(::symlink(settings.c_str(), link.c_str()), 0);
-  EXPECT_THROW(tavrodb::role_password_setting(dir.path() + "/other.db"), tavrodb::Error);
+    ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
+    EXPECT_EQ(tavrodb::role_password_setting(db), test_role_password());
+    const std::string link = tavrodb::settings_path_for(dir.path() + "/other.db");
+    ASSERT_EQ(::symlink(settings.c_str(), link.c_str()), 0);
+    EXPECT_THROW(tavrodb::role_password_setting(dir.path() + "/other.db"), tavrodb::Error);
 }
 
 // An engine database that is not TAVRO's has no user table: it lets nobody in.
 TEST(Login, ADatabaseWithoutTheUserTableLetsNobodyIn) {
-  tavrodb::install();
-  TempDir dir;
-  const std::string path = dir.path() + "/plain.db";
-  {
-    tavrodb::detail::CreatingDatabase creating(path);
+    tavrodb::install();
+    TempDir dir;
+    const std::string path = dir.path() + "/plain.db";
+    {
+        tavrodb::detail::CreatingDatabase creating(path);
+        bde_conn* c = nullptr;
+        ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_OK) << bde_errmsg(c);
+        bdetest::must(c, "CREATE TABLE DEMO.NOTAS (X NUMBER)");
+        bde_close(c);
+    }
     bde_conn* c = nullptr;
-    ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_OK) << bde_errmsg(c);
-    bdetest::must(c, "CREATE TABLE DEMO.NOTAS (X NUMBER)");
+    EXPECT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_ERROR);
+    EXPECT_EQ(bde_errcode(c), 1017);
     bde_close(c);
-  }
-  bde_conn* c = nullptr;
-  EXPECT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_ERROR);
-  EXPECT_EQ(bde_errcode(c), 1017);
-  bde_close(c);
-  // and a file that is not there is not made for a login that cannot succeed
-  const std::string missing = dir.path() + "/missing.db";
-  EXPECT_EQ(bde_open(missing.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_ERROR);
-  EXPECT_EQ(bde_errcode(c), 1017);
-  bde_close(c);
-  EXPECT_FALSE(exists(missing));
-  EXPECT_FALSE(exists(missing + "-seq"));
+    // and a file that is not there is not made for a login that cannot succeed
+    const std::string missing = dir.path() + "/missing.db";
+    EXPECT_EQ(bde_open(missing.c_str(), tavrodb::kDemoUser, nullptr, &c), BDE_ERROR);
+    EXPECT_EQ(bde_errcode(c), 1017);
+    bde_close(c);
+    EXPECT_FALSE(exists(missing));
+    EXPECT_FALSE(exists(missing + "-seq"));
 }
 
 // The libraries accept any 29 upper-case letters and digits: so does the seed, and the
 // password then works and never shows in the statement log.
 TEST(RolePassword, OneThatBeginsWithADigitSeedsAndEnablesTheRole) {
-  const std::string password = "9" + test_role_password().substr(1);
-  Conn c = schema_db();
-  tavrodb::SeedOptions o;
-  o.role_password = password;
-  tavrodb::load_demo_seed(c, o);
-  std::vector<std::string> log;
-  bde_set_trace(
-      c, [](void* u, const char* sql) { static_cast<std::vector<std::string>*>(u)->push_back(sql); }, &log);
-  Result r = query(c, "SET ROLE TAVRO_USER IDENTIFIED BY " + password);
-  bde_set_trace(c, nullptr, nullptr);
-  EXPECT_TRUE(r.ok()) << r.error;
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log[0], "SET ROLE TAVRO_USER IDENTIFIED BY ********");
-  for (const std::string& sql : log) EXPECT_THAT(sql, ::testing::Not(HasSubstr(password.substr(1))));
-  o.role_password = "a" + test_role_password().substr(1);  // lower case stays refused
-  Conn other = schema_db();
-  EXPECT_THROW(tavrodb::load_demo_seed(other, o), tavrodb::Error);
+    const std::string password = "9" + test_role_password().substr(1);
+    Conn c = schema_db();
+    tavrodb::SeedOptions o;
+    o.role_password = password;
+    tavrodb::load_demo_seed(c, o);
+    std::vector<std::string> log;
+    bde_set_trace(
+        c, [](void* u, const char* sql) { static_cast<std::vector<std::string>*>(u)->push_back(sql); }, &log);
+    Result r = query(c, "SET ROLE TAVRO_USER IDENTIFIED BY " + password);
+    bde_set_trace(c, nullptr, nullptr);
+    EXPECT_TRUE(r.ok()) << r.error;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "SET ROLE TAVRO_USER IDENTIFIED BY ********");
+    for (const std::string& sql : log) EXPECT_THAT(sql, ::testing::Not(HasSubstr(password.substr(1))));
+    o.role_password = "a" + test_role_password().substr(1);  // lower case stays refused
+    Conn other = schema_db();
+    EXPECT_THROW(tavrodb::load_demo_seed(other, o), tavrodb::Error);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using bdetest::TempDir;
 
 // Runs a statement and reads what came back (bdetest::run).
 inline Result query(bde_conn* conn, const std::string& sql, const std::vector<Param>& params = {}) {
-  return bdetest::run(conn, sql, params);
+    return bdetest::run(conn, sql, params);
 }
 
 // A role password for tests, built at run time so that no password literal sits in the source.

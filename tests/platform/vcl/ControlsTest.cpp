@@ -201,10 +201,14 @@ TEST_F(ControlsTest, ShortcutTextsReadAndWriteAsTheVclCodesThem) {
     struct Case {
         const char* text;
         TShortCut code;
-    } cases[] = {{"Ins", VK_INSERT},          {"Esc", VK_ESCAPE},
-                 {"Enter", VK_RETURN},        {"F3", VK_F3},
-                 {"Alt+Enter", scAlt | VK_RETURN}, {"Ctrl+S", scCtrl | 'S'},
-                 {"Ctrl+Del", scCtrl | VK_DELETE}, {"Alt+F4", scAlt | VK_F4}};
+    } cases[] = {{"Ins", VK_INSERT},
+                 {"Esc", VK_ESCAPE},
+                 {"Enter", VK_RETURN},
+                 {"F3", VK_F3},
+                 {"Alt+Enter", scAlt | VK_RETURN},
+                 {"Ctrl+S", scCtrl | 'S'},
+                 {"Ctrl+Del", scCtrl | VK_DELETE},
+                 {"Alt+F4", scAlt | VK_F4}};
     for (const Case& c : cases) {
         EXPECT_EQ(TextToShortCut(c.text), c.code) << c.text;
         EXPECT_EQ(ShortCutToText(c.code), c.text);

@@ -52,7 +52,10 @@ TEST_F(FormsTest, NestedModalWindowsWithMessageBoxesAnsweredByTheDriver) {
 
 TEST_F(FormsTest, AModalResultSetByTheShowHandlerClosesTheWindowAtOnce) {
     TForm* f = MakeForm("F_Busca");
-    f->OnShow = [&](TObject*) { log.push_back("show"); f->SetModalResult(mrOk); };
+    f->OnShow = [&](TObject*) {
+        log.push_back("show");
+        f->SetModalResult(mrOk);
+    };
     f->OnActivate = [&](TObject*) { log.push_back("activate"); };
     f->OnCloseQuery = [&](TObject*, bool&) { log.push_back("closequery"); };
     f->OnClose = [&](TObject*, TCloseAction&) { log.push_back("close"); };
@@ -71,9 +74,15 @@ TEST_F(FormsTest, CloseHandlersMayKeepAModalWindowOpenAndAClosedOneGivesCancel) 
         if (++closes == 1) action = caNone;
     };
     ScriptedUser user;
-    user.Then([] { ui::CloseWindow("F_Edita"); })               // close query refuses
-        .Then([&] { allow = true; ui::CloseWindow("F_Edita"); })  // close handler keeps it open
-        .Then([] { EXPECT_TRUE(ui::Visible("F_Edita")); ui::CloseWindow("F_Edita"); });
+    user.Then([] { ui::CloseWindow("F_Edita"); })  // close query refuses
+        .Then([&] {
+            allow = true;
+            ui::CloseWindow("F_Edita");
+        })  // close handler keeps it open
+        .Then([] {
+            EXPECT_TRUE(ui::Visible("F_Edita"));
+            ui::CloseWindow("F_Edita");
+        });
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(user.Pending(), 0);
@@ -192,7 +201,10 @@ TEST_F(FormsTest, ExceptionsFromCreateShowAndCloseHandlersGoToTheExceptionHandle
             OnCreate = [](TObject*) { throw Exception("create"); };
             OnShow = [](TObject*) { throw Exception("show"); };
             OnClose = [this](TObject*, TCloseAction&) {
-                if (!closedOnce) { closedOnce = true; throw Exception("close"); }
+                if (!closedOnce) {
+                    closedOnce = true;
+                    throw Exception("close");
+                }
             };
         }
         bool closedOnce = false;
@@ -264,7 +276,8 @@ TEST_F(FormsTest, ADerivedWindowsHandlerReplacesTheBasesWhileTheInheritedButtonC
         int expected;
     } cases[] = {{false, mrCancel}, {true, mrOk}};
     for (const Case& c : cases) {
-        TBaseDialog* f = c.derived ? TComponent::Create<TPickDialog>(nullptr) : TComponent::Create<TBaseDialog>(nullptr);
+        TBaseDialog* f =
+            c.derived ? TComponent::Create<TPickDialog>(nullptr) : TComponent::Create<TBaseDialog>(nullptr);
         ScriptedUser user;
         user.Then([] { ui::Click("F_Dialog.B_OK"); });
         EXPECT_EQ(f->ShowModal(), c.expected);

@@ -13,8 +13,13 @@ TBytes MakeBmp(int width, int height, int bits) {
     int offset = 14 + 40 + palette;
     int size = offset + stride * (height < 0 ? -height : height);
     TBytes b(size, 0);
-    auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i)); };
-    auto put16 = [&](int at, uint16_t v) { b[at] = (uint8_t)v; b[at + 1] = (uint8_t)(v >> 8); };
+    auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i));
+    };
+    auto put16 = [&](int at, uint16_t v) {
+        b[at] = (uint8_t)v;
+        b[at + 1] = (uint8_t)(v >> 8);
+    };
     b[0] = 'B';
     b[1] = 'M';
     put32(2, size);
@@ -42,12 +47,33 @@ TEST_F(GraphicsTest, BitmapsLoadFromBmpBytesAndMalformedOnesRaise) {
         TBytes bytes;
     } bad[] = {
         {"empty", {}},
-        {"no signature", [] { auto b = MakeBmp(4, 4, 24); b[0] = 'X'; return b; }()},
-        {"cut pixel data", [] { auto b = MakeBmp(4, 4, 24); b.resize(b.size() - 1); return b; }()},
+        {"no signature",
+         [] {
+             auto b = MakeBmp(4, 4, 24);
+             b[0] = 'X';
+             return b;
+         }()},
+        {"cut pixel data",
+         [] {
+             auto b = MakeBmp(4, 4, 24);
+             b.resize(b.size() - 1);
+             return b;
+         }()},
         {"zero width", MakeBmp(0, 4, 24)},
         {"odd depth", MakeBmp(4, 4, 7)},
-        {"unknown header", [] { auto b = MakeBmp(4, 4, 24); b[14] = 41; return b; }()},
-        {"offset past the end", [] { auto b = MakeBmp(4, 4, 24); b[10] = 0xFF; b[11] = 0xFF; return b; }()},
+        {"unknown header",
+         [] {
+             auto b = MakeBmp(4, 4, 24);
+             b[14] = 41;
+             return b;
+         }()},
+        {"offset past the end",
+         [] {
+             auto b = MakeBmp(4, 4, 24);
+             b[10] = 0xFF;
+             b[11] = 0xFF;
+             return b;
+         }()},
     };
     for (const Case& c : bad) {
         TBitmap b;

@@ -35,7 +35,9 @@ protected:
             if (key == 'b') key = 'c';
             if (key == 'x') key = 0;
         };
-        edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { log.push_back("edit down " + std::to_string(key)); };
+        edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            log.push_back("edit down " + std::to_string(key));
+        };
         edit->OnKeyPress = [this](TObject*, char32_t& key) { log.push_back(std::string("edit press ") + (char)key); };
         editMenu = Menu("EditMenu", edit);
         panelMenu = Menu("PanelMenu", panel);
@@ -80,11 +82,10 @@ TEST_F(KeyForm, ShortcutsGoToTheFocusedControlsMenuThenItsParentsThenTheForms) {
         TShiftState shift;
         std::string ran;
     } cases[] = {
-        {VK_F3, 0, "F3 edit"},            // the edit's own menu before the form's
-        {VK_INSERT, 0, "Ins panel"},      // the parent panel's before the form's
-        {'S', ssCtrl, "Ctrl+S form"},
-        {VK_F5, 0, "F5 hidden"},          // a hidden item's shortcut still works
-        {VK_F6, 0, "F6 form"},            // a disabled item lets the key go on
+        {VK_F3, 0, "F3 edit"},                                  // the edit's own menu before the form's
+        {VK_INSERT, 0, "Ins panel"},                            // the parent panel's before the form's
+        {'S', ssCtrl, "Ctrl+S form"}, {VK_F5, 0, "F5 hidden"},  // a hidden item's shortcut still works
+        {VK_F6, 0, "F6 form"},                                  // a disabled item lets the key go on
     };
     for (const Case& c : cases) {
         log.clear();
@@ -195,15 +196,16 @@ TEST_F(FocusForm, ShowingFocusesTheFirstControlInTabOrder) {
 }
 
 TEST_F(FocusForm, TabFollowsTabOrderAcrossContainers) {
-    d->SetTabOrder(0);   // D, Left(A, B), Right(C)
-    b->SetTabOrder(0);   // within Left: B before A
+    d->SetTabOrder(0);  // D, Left(A, B), Right(C)
+    b->SetTabOrder(0);  // within Left: B before A
     form->Show();
     std::vector<std::string> order;
     for (int i = 0; i < 5; ++i) {
         order.push_back(ui::FocusPath());
         ui::Key(VK_TAB);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"F_Focus.D", "F_Focus.Left.B", "F_Focus.Left.A", "F_Focus.Right.C", "F_Focus.D"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"F_Focus.D", "F_Focus.Left.B", "F_Focus.Left.A", "F_Focus.Right.C",
+                                               "F_Focus.D"}));
     c->SetEnabled(false);
     a->SetFocus();
     ui::Key(VK_TAB);

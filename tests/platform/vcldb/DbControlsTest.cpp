@@ -62,7 +62,8 @@ protected:
     void SetUp() override {
         VclTest::SetUp();
         indice.SetName("Q_Indice");
-        indice.cols = {{"CODIGO_INDICE", ftInteger}, {"DESCRICAO", ftString}, {"CODIGO_MOEDA", ftString}, {"UTILIZA", ftString}};
+        indice.cols = {
+            {"CODIGO_INDICE", ftInteger}, {"DESCRICAO", ftString}, {"CODIGO_MOEDA", ftString}, {"UTILIZA", ftString}};
         indice.rows = {{1, "Real", "BRL", "0"}, {2, "Dólar", "USD", "1"}, {3, "Euro", Variant::Null(), "0"}};
         indice.Open();
         dsIndice.SetDataSet(&indice);

@@ -123,13 +123,14 @@ TEST_F(DocumentFiles, ThePdfHasEveryPageAtItsSizeAndEveryTextWhereItWasDrawn) {
     // Word boxes in points: the title's left edge at 20 mm, its top near 10 mm.
     const std::string boxes = Output("pdftotext -bbox " + Quote(pdf) + " -");
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(boxes, m, std::regex("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Inconsistências<"))) << boxes;
+    ASSERT_TRUE(std::regex_search(boxes, m, std::regex("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Inconsistências<")))
+        << boxes;
     EXPECT_NEAR(std::stod(m[1]), 200 * 72.0 / 254, 1.5);
     EXPECT_NEAR(std::stod(m[2]), 100 * 72.0 / 254, 4.0);
 
     const std::string fonts = Output("pdffonts " + Quote(pdf));
     EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("LiberationSans "), std::string::npos) << fonts;   // the regular face
+    EXPECT_NE(fonts.find("LiberationSans "), std::string::npos) << fonts;  // the regular face
     EXPECT_NE(fonts.find("LiberationSans-Italic"), std::string::npos) << fonts;
 }
 

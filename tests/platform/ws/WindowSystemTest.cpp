@@ -29,7 +29,8 @@ class WsTest : public ::testing::Test {
 protected:
     void SetUp() override { ws_reset_logs(); }
     void TearDown() override {
-        for (ws_hwnd h : made) if (ws_is_window(h)) ws_destroy_window(h);
+        for (ws_hwnd h : made)
+            if (ws_is_window(h)) ws_destroy_window(h);
         ws_process_messages();
         ws_reset_logs();
     }
@@ -97,7 +98,9 @@ TEST_F(WsTest, ABrokenUtf8SequenceInTypedTextLosesNoCharacterAfterIt) {
     made.push_back(w);
     ws_show(w, 1);
     ws_set_focus(w);
-    ASSERT_EQ(ws_type("\xC3" "A\xC3\xA3"), WS_OK);
+    ASSERT_EQ(ws_type("\xC3"
+                      "A\xC3\xA3"),
+              WS_OK);
     EXPECT_EQ(typed, std::u32string(U"\uFFFDA\u00E3"));
 }
 
@@ -145,7 +148,8 @@ TEST_F(WsTest, UnansweredBoxesGiveTheirCancelAnswerAndAreRecorded) {
     } cases[] = {{WS_BTN_YES | WS_BTN_NO | WS_BTN_CANCEL, WS_ID_CANCEL},
                  {WS_BTN_YES | WS_BTN_NO, WS_ID_NO},
                  {WS_BTN_OK, WS_ID_OK}};
-    for (const Case& c : cases) EXPECT_EQ(ws_message_box(0, "Pergunta?", "T", WS_MB_CONFIRMATION, c.buttons), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(ws_message_box(0, "Pergunta?", "T", WS_MB_CONFIRMATION, c.buttons), c.expected);
     EXPECT_EQ(ws_failure_count(), 3);
     const char* typed = nullptr;
     EXPECT_EQ(ws_input_box(0, "Valor", "", "padrão", &typed), 0);
@@ -156,7 +160,8 @@ TEST_F(WsTest, TheDriverAnswersBoxesAndOnlyWithTheirButtons) {
     ScriptedUser user;
     user.Answer(WS_ID_OK).Answer(WS_ID_YES, "Deseja excluir registro?").Input("42");
     EXPECT_EQ(ws_message_box(0, "x", "T", WS_MB_WARNING, WS_BTN_YES | WS_BTN_NO), WS_ID_NO);
-    EXPECT_EQ(ws_message_box(0, "Deseja excluir registro?", "T", WS_MB_CONFIRMATION, WS_BTN_YES | WS_BTN_NO), WS_ID_YES);
+    EXPECT_EQ(ws_message_box(0, "Deseja excluir registro?", "T", WS_MB_CONFIRMATION, WS_BTN_YES | WS_BTN_NO),
+              WS_ID_YES);
     const char* typed = nullptr;
     EXPECT_EQ(ws_input_box(0, "Valor", "", "", &typed), 1);
     EXPECT_STREQ(typed, "42");
@@ -195,7 +200,10 @@ TEST_F(WsTest, APrintDocumentReadsAsRowsAndSavesAsText) {
     {
         ScriptedUser user;
         int seenPages = 0;
-        user.Preview([&](int d) { seenPages = ws_doc_page_count(d); ws_doc_print(d); });
+        user.Preview([&](int d) {
+            seenPages = ws_doc_page_count(d);
+            ws_doc_print(d);
+        });
         EXPECT_EQ(ws_doc_preview(0, doc), WS_OK);
         EXPECT_EQ(seenPages, 1);
     }

@@ -21,7 +21,10 @@
 class TcxEditAlignment {
 public:
     TAlignment Horz() const { return FHorz; }
-    void SetHorz(TAlignment value) { FHorz = value; FAssigned = true; }
+    void SetHorz(TAlignment value) {
+        FHorz = value;
+        FAssigned = true;
+    }
     bool IsHorzAssigned() const { return FAssigned; }
 
 private:

@@ -108,8 +108,8 @@ private:
     TcxGridColumn* FItem;
 };
 
-using TcxGridTableDataCellCustomDrawEvent =
-    std::function<void(TcxGridTableView* Sender, TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridTableDataCellCustomDrawEvent = std::function<void(TcxGridTableView* Sender, TcxCanvas* ACanvas,
+                                                               TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 
 // ---- columns -----------------------------------------------------------------------------------
 
@@ -142,7 +142,7 @@ public:
 
     std::string Caption;
     TAlignment HeaderAlignmentHorz = taLeftJustify;
-    int Width = 64;            // as set; with ColumnAutoWidth the columns share the width shown
+    int Width = 64;  // as set; with ColumnAutoWidth the columns share the width shown
     int MinWidth = 20;
     bool Visible = true;
     TcxGridColumnOptions Options;
@@ -306,7 +306,7 @@ private:
 };
 
 struct TcxGridTableOptionsView {
-    bool GroupByBox = true;        // the band above the headers that groups by a dropped column
+    bool GroupByBox = true;  // the band above the headers that groups by a dropped column
     bool Header = true;
     bool Footer = false;
     bool ColumnAutoWidth = false;  // the visible columns share the grid's width
@@ -409,7 +409,9 @@ public:
     TcxGridDBTableView(TComponent* AOwner, TcxGrid* grid) : TcxGridTableView(AOwner, grid) {}
     // A new column at the end, owned by the view's owner.
     TcxGridDBColumn* CreateColumn();
-    TcxGridDBColumn* Columns(int index) const { return static_cast<TcxGridDBColumn*>(TcxGridTableView::Columns(index)); }
+    TcxGridDBColumn* Columns(int index) const {
+        return static_cast<TcxGridDBColumn*>(TcxGridTableView::Columns(index));
+    }
 };
 
 // ---- grid and levels ------------------------------------------------------------------------

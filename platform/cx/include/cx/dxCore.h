@@ -30,8 +30,7 @@ bool dxInitialized();
 // Adds a unit to the loader: its start runs with dxInitialize (at once when the loader is
 // already started), its stop with dxFinalize. The pack's own units are added by the loader
 // itself; a library may add units of its own that use the pack.
-void dxUnitsLoaderAddUnit(const std::string& name, std::function<void()> initialize,
-                          std::function<void()> finalize);
+void dxUnitsLoaderAddUnit(const std::string& name, std::function<void()> initialize, std::function<void()> finalize);
 
 // The unload check (see above). Returns true when the loader was finalized (or never started),
 // false when it had to report the error.

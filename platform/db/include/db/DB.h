@@ -63,17 +63,44 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 // The VCL's field type codes, with its ordinal values (stored parameter lists keep them).
 enum TFieldType {
-    ftUnknown = 0, ftString = 1, ftSmallint = 2, ftInteger = 3, ftWord = 4, ftBoolean = 5,
-    ftFloat = 6, ftCurrency = 7, ftBCD = 8, ftDate = 9, ftTime = 10, ftDateTime = 11,
-    ftBytes = 12, ftVarBytes = 13, ftAutoInc = 14, ftBlob = 15, ftMemo = 16, ftGraphic = 17,
-    ftFmtMemo = 18, ftParadoxOle = 19, ftDBaseOle = 20, ftTypedBinary = 21, ftCursor = 22,
-    ftFixedChar = 23, ftWideString = 24, ftLargeint = 25
+    ftUnknown = 0,
+    ftString = 1,
+    ftSmallint = 2,
+    ftInteger = 3,
+    ftWord = 4,
+    ftBoolean = 5,
+    ftFloat = 6,
+    ftCurrency = 7,
+    ftBCD = 8,
+    ftDate = 9,
+    ftTime = 10,
+    ftDateTime = 11,
+    ftBytes = 12,
+    ftVarBytes = 13,
+    ftAutoInc = 14,
+    ftBlob = 15,
+    ftMemo = 16,
+    ftGraphic = 17,
+    ftFmtMemo = 18,
+    ftParadoxOle = 19,
+    ftDBaseOle = 20,
+    ftTypedBinary = 21,
+    ftCursor = 22,
+    ftFixedChar = 23,
+    ftWideString = 24,
+    ftLargeint = 25
 };
 
 // What a data set tells its data sources (and they their links).
 enum TDataEvent {
-    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange,
-    deUpdateRecord, deUpdateState, deCheckBrowseMode
+    deFieldChange,
+    deRecordChange,
+    deDataSetChange,
+    deDataSetScroll,
+    deLayoutChange,
+    deUpdateRecord,
+    deUpdateState,
+    deCheckBrowseMode
 };
 
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
@@ -85,8 +112,14 @@ class TLocateOptions {
 public:
     constexpr TLocateOptions() = default;
     constexpr TLocateOptions(TLocateOption option) : FBits(option) {}
-    constexpr TLocateOptions& operator<<(TLocateOption option) { FBits |= option; return *this; }
-    constexpr TLocateOptions operator|(TLocateOption option) const { TLocateOptions r = *this; return r << option; }
+    constexpr TLocateOptions& operator<<(TLocateOption option) {
+        FBits |= option;
+        return *this;
+    }
+    constexpr TLocateOptions operator|(TLocateOption option) const {
+        TLocateOptions r = *this;
+        return r << option;
+    }
     constexpr bool Contains(TLocateOption option) const { return (FBits & option) != 0; }
 
 private:
@@ -109,8 +142,8 @@ public:
 
     const std::string& FieldName() const { return FFieldName; }
     TFieldType DataType() const { return FDataType; }
-    int Size() const { return FSize; }                // text size in characters, else 0
-    int Index() const { return FIndex; }              // position in Fields, from 0
+    int Size() const { return FSize; }    // text size in characters, else 0
+    int Index() const { return FIndex; }  // position in Fields, from 0
     int FieldNo() const { return FIndex + 1; }
     TDataSet* DataSet() const { return FDataSet; }
 
@@ -239,8 +272,7 @@ protected:
 
 class TFloatField : public TNumericField {
 public:
-    TFloatField(TDataSet* dataSet, std::string fieldName)
-        : TNumericField(dataSet, std::move(fieldName), ftFloat, 0) {}
+    TFloatField(TDataSet* dataSet, std::string fieldName) : TNumericField(dataSet, std::move(fieldName), ftFloat, 0) {}
     std::string ClassName() const override { return "TFloatField"; }
 
 protected:
@@ -249,8 +281,7 @@ protected:
 
 class TDateTimeField : public TField {
 public:
-    TDateTimeField(TDataSet* dataSet, std::string fieldName)
-        : TField(dataSet, std::move(fieldName), ftDateTime, 0) {}
+    TDateTimeField(TDataSet* dataSet, std::string fieldName) : TField(dataSet, std::move(fieldName), ftDateTime, 0) {}
     std::string ClassName() const override { return "TDateTimeField"; }
     // A FormatDateTime pattern for DisplayText; empty: the short date format, and the time
     // when it is not midnight.
@@ -267,8 +298,7 @@ private:
 
 class TBlobField : public TField {
 public:
-    TBlobField(TDataSet* dataSet, std::string fieldName)
-        : TBlobField(dataSet, std::move(fieldName), ftBlob) {}
+    TBlobField(TDataSet* dataSet, std::string fieldName) : TBlobField(dataSet, std::move(fieldName), ftBlob) {}
     std::string ClassName() const override { return "TBlobField"; }
     // True once the contents were assigned in the current row's edit or insert; false again
     // after the row is posted or cancelled and on another row.
@@ -290,8 +320,7 @@ protected:
 
 class TMemoField : public TBlobField {
 public:
-    TMemoField(TDataSet* dataSet, std::string fieldName)
-        : TBlobField(dataSet, std::move(fieldName), ftMemo) {}
+    TMemoField(TDataSet* dataSet, std::string fieldName) : TBlobField(dataSet, std::move(fieldName), ftMemo) {}
     std::string ClassName() const override { return "TMemoField"; }
 
 protected:
@@ -307,7 +336,7 @@ public:
     // An index outside 0..Count-1 raises EListError "List index out of bounds (<index>)".
     TField* Fields(int index) const;
     TField* operator[](int index) const { return Fields(index); }
-    TField* FindField(const std::string& fieldName) const;  // without regard to case; first one
+    TField* FindField(const std::string& fieldName) const;    // without regard to case; first one
     TField* FieldByName(const std::string& fieldName) const;  // EDatabaseError when absent
 
     // ---- for the data set ----
@@ -427,9 +456,9 @@ public:
     int MoveBy(int distance);  // rows moved
     bool Bof() const { return FBof; }
     bool Eof() const { return FEof; }
-    int RecNo() const;         // from 1; 0 when there is no row
+    int RecNo() const;  // from 1; 0 when there is no row
     void SetRecNo(int value);
-    int RecordCount() const;   // rows, without an inserted row not yet posted
+    int RecordCount() const;  // rows, without an inserted row not yet posted
     bool IsEmpty() const;
     // KeyFields "A" or "A;B"; KeyValues one value, or VarArrayOf({...}) for several fields.
     bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options = {});
@@ -516,8 +545,8 @@ public:
     int CurrentIndex_() const { return FCur; }
     int RowCount_() const { return static_cast<int>(FRecords.size()); }
     std::string ErrorText_(const std::string& message) const;  // "Name: message"
-    Record* CurrentRecord_() const;  // nullptr when there is no row
-    void LayoutChanged_();  // a field's display settings changed
+    Record* CurrentRecord_() const;                            // nullptr when there is no row
+    void LayoutChanged_();                                     // a field's display settings changed
     [[noreturn]] void Error_(const std::string& message) const;
 
 protected:

@@ -104,8 +104,8 @@ extern TSession* const Session;
 
 using TDatabaseLoginEvent = std::function<void(TDatabase* Database, TStrings* LoginParams)>;
 // Asks the user for name and password; false when cancelled. The class library sets it.
-extern std::function<bool(const std::string& DatabaseName, std::string& UserName,
-                          std::string& Password)> LoginDialogExProc;
+extern std::function<bool(const std::string& DatabaseName, std::string& UserName, std::string& Password)>
+    LoginDialogExProc;
 
 class TDatabase : public TComponent {
 public:
@@ -116,12 +116,12 @@ public:
     const std::string& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const std::string& value);  // only while not connected
     const std::string& DriverName() const { return FDriverName; }
-    void SetDriverName(const std::string& value);    // only while not connected
+    void SetDriverName(const std::string& value);  // only while not connected
     bool LoginPrompt() const { return FLoginPrompt; }
     void SetLoginPrompt(bool value) { FLoginPrompt = value; }
     // "Default" (or empty): the library's session; no other session exists.
     const std::string& SessionName() const { return FSessionName; }
-    void SetSessionName(const std::string& value);   // only while not connected
+    void SetSessionName(const std::string& value);  // only while not connected
     // name=value lines; changing them while connected raises EDatabaseError
     // "Cannot perform this operation on an open database" and leaves them unchanged.
     TStringList* Params() const { return FParams.get(); }
@@ -190,7 +190,7 @@ public:
 
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;  // of the current row
-    void ApplyUpdates();   // posts an edited row first
+    void ApplyUpdates();                 // posts an edited row first
     void CommitUpdates();
     void CancelUpdates();  // cancels an edited row first
 

@@ -210,10 +210,10 @@ private:
 TAVRO_RTL_EXCEPTION(EComponentError, Exception);
 
 // Declares ClassName and InheritsFrom of a class derived from Base (inside the class body).
-#define VCL_CLASS(Name, Base)                                                          \
-    std::string ClassName() const override { return #Name; }                          \
-    bool InheritsFrom(std::string_view className) const override {                    \
-        return className == #Name || Base::InheritsFrom(className);                    \
+#define VCL_CLASS(Name, Base)                                                                                          \
+    std::string ClassName() const override { return #Name; }                                                           \
+    bool InheritsFrom(std::string_view className) const override {                                                     \
+        return className == #Name || Base::InheritsFrom(className);                                                    \
     }
 
 enum TOperation { opInsert, opRemove };

@@ -30,13 +30,19 @@ public:
     // Whole days (the date part) and the time-of-day fraction.
     TDateTime DatePart() const;
     TDateTime TimePart() const;
-    std::string DateString() const;      // DateToStr
-    std::string TimeString() const;      // TimeToStr
-    std::string DateTimeString() const;  // DateTimeToStr
+    std::string DateString() const;                             // DateToStr
+    std::string TimeString() const;                             // TimeToStr
+    std::string DateTimeString() const;                         // DateTimeToStr
     std::string FormatString(const std::string& format) const;  // FormatDateTime
 
-    TDateTime& operator+=(double days) { Val += days; return *this; }
-    TDateTime& operator-=(double days) { Val -= days; return *this; }
+    TDateTime& operator+=(double days) {
+        Val += days;
+        return *this;
+    }
+    TDateTime& operator-=(double days) {
+        Val -= days;
+        return *this;
+    }
 
     double Val = 0;
 };
@@ -45,19 +51,15 @@ public:
 inline TDateTime operator+(TDateTime a, TDateTime b) { return a.Val + b.Val; }
 inline TDateTime operator-(TDateTime a, TDateTime b) { return a.Val - b.Val; }
 template <typename T>
-    requires std::is_arithmetic_v<T>
-TDateTime operator+(TDateTime a, T b) { return a.Val + static_cast<double>(b); }
+requires std::is_arithmetic_v<T> TDateTime operator+(TDateTime a, T b) { return a.Val + static_cast<double>(b); }
 template <typename T>
-    requires std::is_arithmetic_v<T>
-TDateTime operator+(T a, TDateTime b) { return static_cast<double>(a) + b.Val; }
+requires std::is_arithmetic_v<T> TDateTime operator+(T a, TDateTime b) { return static_cast<double>(a) + b.Val; }
 template <typename T>
-    requires std::is_arithmetic_v<T>
-TDateTime operator-(TDateTime a, T b) { return a.Val - static_cast<double>(b); }
+requires std::is_arithmetic_v<T> TDateTime operator-(TDateTime a, T b) { return a.Val - static_cast<double>(b); }
 template <typename T>
-    requires std::is_arithmetic_v<T>
-TDateTime operator-(T a, TDateTime b) { return static_cast<double>(a) - b.Val; }
+requires std::is_arithmetic_v<T> TDateTime operator-(T a, TDateTime b) { return static_cast<double>(a) - b.Val; }
 
-constexpr double MinDateTime = -693593.0;  // 1 January 0001
+constexpr double MinDateTime = -693593.0;         // 1 January 0001
 constexpr double MaxDateTime = 2958465.99999999;  // 31 December 9999, 23:59:59.999
 
 bool IsLeapYear(Word year);
@@ -73,10 +75,8 @@ void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);
 bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& time);
 void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec);
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min,
-                    Word& sec, Word& msec);
-TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec,
-                         Word msec);
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec);
+TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime date);
 // The same day months later (or earlier), clipped to the month's last day.
@@ -139,15 +139,13 @@ bool TryStrToTime(const std::string& text, TDateTime& time, const TFormatSetting
 TDateTime StrToDateTime(const std::string& text);
 TDateTime StrToDateTime(const std::string& text, const TFormatSettings& settings);
 bool TryStrToDateTime(const std::string& text, TDateTime& value);
-bool TryStrToDateTime(const std::string& text, TDateTime& value,
-                      const TFormatSettings& settings);
+bool TryStrToDateTime(const std::string& text, TDateTime& value, const TFormatSettings& settings);
 
 // The VCL's date-time pattern: c d dd ddd dddd ddddd dddddd m mm mmm mmmm (m after h or hh is
 // minutes) yy yyyy h hh n nn s ss z zzz t tt am/pm a/p ampm / : and literals in '...' or
 // "..."; other characters are copied. Letters of the pattern are case-insensitive. An
 // unterminated quoted literal raises EConvertError.
 std::string FormatDateTime(const std::string& format, TDateTime value);
-std::string FormatDateTime(const std::string& format, TDateTime value,
-                           const TFormatSettings& settings);
+std::string FormatDateTime(const std::string& format, TDateTime value, const TFormatSettings& settings);
 
 #endif

@@ -23,22 +23,22 @@ public:
 };
 
 // Declares an exception class derived from Base whose ClassName() is its own name.
-#define TAVRO_RTL_EXCEPTION(Name, Base)                                        \
-    class Name : public Base {                                                 \
-    public:                                                                    \
-        explicit Name(std::string message = {}) : Base(std::move(message)) {}  \
-        std::string ClassName() const override { return #Name; }               \
+#define TAVRO_RTL_EXCEPTION(Name, Base)                                                                                \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        explicit Name(std::string message = {}) : Base(std::move(message)) {}                                          \
+        std::string ClassName() const override { return #Name; }                                                       \
     }
 
-TAVRO_RTL_EXCEPTION(EAbort, Exception);             // silent abort (Abort())
-TAVRO_RTL_EXCEPTION(EConvertError, Exception);      // text that is no number/date, bad pattern
+TAVRO_RTL_EXCEPTION(EAbort, Exception);         // silent abort (Abort())
+TAVRO_RTL_EXCEPTION(EConvertError, Exception);  // text that is no number/date, bad pattern
 TAVRO_RTL_EXCEPTION(EVariantError, Exception);
-TAVRO_RTL_EXCEPTION(EVariantTypeCastError, EVariantError);   // no conversion between types
-TAVRO_RTL_EXCEPTION(EVariantBadIndexError, EVariantError);   // array index out of bounds
-TAVRO_RTL_EXCEPTION(EVariantOverflowError, EVariantError);   // value out of the target range
-TAVRO_RTL_EXCEPTION(EVariantInvalidArgError, EVariantError); // bad bounds, not an array
-TAVRO_RTL_EXCEPTION(EListError, Exception);         // list index out of bounds
-TAVRO_RTL_EXCEPTION(EStringListError, EListError);  // duplicates, insert into a sorted list
+TAVRO_RTL_EXCEPTION(EVariantTypeCastError, EVariantError);    // no conversion between types
+TAVRO_RTL_EXCEPTION(EVariantBadIndexError, EVariantError);    // array index out of bounds
+TAVRO_RTL_EXCEPTION(EVariantOverflowError, EVariantError);    // value out of the target range
+TAVRO_RTL_EXCEPTION(EVariantInvalidArgError, EVariantError);  // bad bounds, not an array
+TAVRO_RTL_EXCEPTION(EListError, Exception);                   // list index out of bounds
+TAVRO_RTL_EXCEPTION(EStringListError, EListError);            // duplicates, insert into a sorted list
 TAVRO_RTL_EXCEPTION(EInvalidOperation, Exception);
 TAVRO_RTL_EXCEPTION(EInvalidArgument, Exception);
 TAVRO_RTL_EXCEPTION(EInvalidPointer, Exception);
@@ -48,8 +48,8 @@ TAVRO_RTL_EXCEPTION(ERangeError, EIntError);
 TAVRO_RTL_EXCEPTION(EMathError, Exception);
 TAVRO_RTL_EXCEPTION(EZeroDivide, EMathError);
 TAVRO_RTL_EXCEPTION(EOverflow, EMathError);
-TAVRO_RTL_EXCEPTION(EInOutError, Exception);        // file errors
-TAVRO_RTL_EXCEPTION(EFOpenError, Exception);        // a file that cannot be opened
+TAVRO_RTL_EXCEPTION(EInOutError, Exception);  // file errors
+TAVRO_RTL_EXCEPTION(EFOpenError, Exception);  // a file that cannot be opened
 
 // Raises EAbort with the message "Operation aborted".
 [[noreturn]] void Abort();

@@ -23,8 +23,7 @@ public:
         }
         try {
             FUndo();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;

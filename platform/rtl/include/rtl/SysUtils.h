@@ -54,8 +54,7 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // decimal digits that read back as the same double (0.1 is 0.1, not its binary expansion).
 // NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 // ffGeneral with 15 significant digits: 5, 2024, 3,5, 0,1.
 std::string FloatToStr(double value);
 std::string FloatToStr(double value, const TFormatSettings& settings);
@@ -144,8 +143,14 @@ class TReplaceFlags {
 public:
     constexpr TReplaceFlags() = default;
     constexpr TReplaceFlags(TReplaceFlag flag) : FBits(flag) {}
-    constexpr TReplaceFlags& operator<<(TReplaceFlag flag) { FBits |= flag; return *this; }
-    constexpr TReplaceFlags operator|(TReplaceFlag flag) const { TReplaceFlags r = *this; return r << flag; }
+    constexpr TReplaceFlags& operator<<(TReplaceFlag flag) {
+        FBits |= flag;
+        return *this;
+    }
+    constexpr TReplaceFlags operator|(TReplaceFlag flag) const {
+        TReplaceFlags r = *this;
+        return r << flag;
+    }
     constexpr bool Contains(TReplaceFlag flag) const { return (FBits & flag) != 0; }
 
 private:
@@ -155,8 +160,8 @@ constexpr TReplaceFlags operator|(TReplaceFlag a, TReplaceFlag b) { return TRepl
 
 // Replaces the first (or, with rfReplaceAll, every) occurrence of oldPattern; with
 // rfIgnoreCase letters match without regard to case (accented ones included).
-std::string StringReplace(const std::string& s, const std::string& oldPattern,
-                          const std::string& newPattern, TReplaceFlags flags = {});
+std::string StringReplace(const std::string& s, const std::string& oldPattern, const std::string& newPattern,
+                          TReplaceFlags flags = {});
 
 // s in single quotes, inner single quotes doubled.
 std::string QuotedStr(const std::string& s);

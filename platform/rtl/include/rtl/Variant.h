@@ -54,8 +54,8 @@ public:
     Variant();  // Unassigned
     Variant(bool value);
     Variant(int value);
-    Variant(long value);       // Int64 (std::int64_t)
-    Variant(long long value);  // Int64
+    Variant(long value);           // Int64 (std::int64_t)
+    Variant(long long value);      // Int64
     Variant(unsigned int value);   // Int64
     Variant(unsigned long value);  // Int64; above the Int64 range: overflow error
     Variant(double value);
@@ -79,13 +79,13 @@ public:
     bool IsNumeric() const;  // integer or double types (not Boolean, not date)
 
     // Conversions as the VCL makes them (see the top of this file).
-    std::string AsString() const;      // Null and Unassigned: ""
-    int AsInteger() const;             // doubles round half to even; out of range: overflow
+    std::string AsString() const;  // Null and Unassigned: ""
+    int AsInteger() const;         // doubles round half to even; out of range: overflow
     std::int64_t AsInt64() const;
     double AsFloat() const;
     bool AsBoolean() const;
     TDateTime AsDateTime() const;
-    const TBytes& AsBytes() const;     // byte arrays only
+    const TBytes& AsBytes() const;  // byte arrays only
     explicit operator std::string() const { return AsString(); }
     explicit operator int() const { return AsInteger(); }
     explicit operator std::int64_t() const { return AsInt64(); }

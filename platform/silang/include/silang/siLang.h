@@ -88,8 +88,7 @@ public:
 
     // The texts of a component of the window (its name, or the window's own name for the
     // window) for a property, one per language from language 1.
-    void AddTranslation(const std::string& componentName, TsiPropKind kind,
-                        std::vector<std::string> texts);
+    void AddTranslation(const std::string& componentName, TsiPropKind kind, std::vector<std::string> texts);
     // The text of a component's property in a language ("" when none is held).
     std::string GetTranslation(const std::string& componentName, TsiPropKind kind, int language) const;
 

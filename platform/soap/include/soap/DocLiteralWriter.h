@@ -24,16 +24,16 @@ namespace soap {
 
 class TDocLiteralWriter {
 public:
-  explicit TDocLiteralWriter(const TRemotableTypeRegistry& Registry) : FRegistry(Registry) {}
+    explicit TDocLiteralWriter(const TRemotableTypeRegistry& Registry) : FRegistry(Registry) {}
 
-  // The object as a UTF-8 XML document (with its declaration). ESOAPError when its class,
-  // or a type it holds, was never registered.
-  std::string ToXML(const TRemotable& Object) const;
-  // The same with the class given (for an object of a class registered under a base).
-  std::string ToXML(const TRemotable& Object, const TTypeInfo& ClassInfo) const;
+    // The object as a UTF-8 XML document (with its declaration). ESOAPError when its class,
+    // or a type it holds, was never registered.
+    std::string ToXML(const TRemotable& Object) const;
+    // The same with the class given (for an object of a class registered under a base).
+    std::string ToXML(const TRemotable& Object, const TTypeInfo& ClassInfo) const;
 
 private:
-  const TRemotableTypeRegistry& FRegistry;
+    const TRemotableTypeRegistry& FRegistry;
 };
 
 }  // namespace soap

@@ -18,19 +18,19 @@
 #include <soap/TypInfo.h>
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <deque>
 #include <vector>
 
 namespace soap {
 
 enum TIntfInvokeOption : unsigned {
-  ioDocument = 1u << 0,  // document style, literal use
-  ioLiteral = 1u << 1,   // literal use with RPC style
+    ioDocument = 1u << 0,  // document style, literal use
+    ioLiteral = 1u << 1,   // literal use with RPC style
 };
 using TIntfInvokeOptions = unsigned;
 
@@ -45,113 +45,108 @@ std::map<std::string, std::string> ParseOptionsText(std::string_view Text);
 
 // One call of TInvokableClassRegistry, with the arguments it was given.
 struct TInvRegEntry {
-  enum class TKind { Interface, DefaultSOAPAction, InvokeOptions, MethodInfo, ParamInfo };
-  TKind Kind;
-  std::uint64_t Sequence;  // position among the calls of both registries
-  const TTypeInfo* Info;   // the interface
-  std::string Namespace;        // Interface: target namespace; ParamInfo: options text
-  std::string WSDLEncoding;     // Interface
-  std::string Doc;              // Interface
-  std::string ExtName;          // Interface
-  std::string DefSOAPAction;    // DefaultSOAPAction
-  TIntfInvokeOptions Options = 0;  // InvokeOptions
-  std::string MethodName;       // MethodInfo: internal name; ParamInfo: the method
-  std::string InternalName;     // ParamInfo: the parameter
-  std::string ExternalName;     // MethodInfo, ParamInfo
-  std::string ReturnName;       // MethodInfo: options text
-  int XMLOptions = 0;           // MethodInfo, ParamInfo
+    enum class TKind { Interface, DefaultSOAPAction, InvokeOptions, MethodInfo, ParamInfo };
+    TKind Kind;
+    std::uint64_t Sequence;          // position among the calls of both registries
+    const TTypeInfo* Info;           // the interface
+    std::string Namespace;           // Interface: target namespace; ParamInfo: options text
+    std::string WSDLEncoding;        // Interface
+    std::string Doc;                 // Interface
+    std::string ExtName;             // Interface
+    std::string DefSOAPAction;       // DefaultSOAPAction
+    TIntfInvokeOptions Options = 0;  // InvokeOptions
+    std::string MethodName;          // MethodInfo: internal name; ParamInfo: the method
+    std::string InternalName;        // ParamInfo: the parameter
+    std::string ExternalName;        // MethodInfo, ParamInfo
+    std::string ReturnName;          // MethodInfo: options text
+    int XMLOptions = 0;              // MethodInfo, ParamInfo
 
-  // The call as one line: InvRegistry.RegisterMethodInfo(TypeInfo(U.I), 'Op', ...).
-  std::string ToString() const;
+    // The call as one line: InvRegistry.RegisterMethodInfo(TypeInfo(U.I), 'Op', ...).
+    std::string ToString() const;
 };
 
 class TInvokableClassRegistry {
 public:
-  void RegisterInterface(const TTypeInfo* Info, std::string_view Namespace = "",
-                         std::string_view WSDLEncoding = "", std::string_view Doc = "",
-                         std::string_view ExtName = "");
-  void RegisterDefaultSOAPAction(const TTypeInfo* Info, std::string_view DefSOAPAction);
-  void RegisterInvokeOptions(const TTypeInfo* Info, TIntfInvokeOptions Options);
-  void RegisterMethodInfo(const TTypeInfo* Info, std::string_view InternalName,
-                          std::string_view ExternalName, std::string_view ReturnName,
-                          int XMLOptions);
-  void RegisterParamInfo(const TTypeInfo* Info, std::string_view MethodName,
-                         std::string_view InternalParamName, std::string_view ExternalParamName,
-                         std::string_view Namespace, int XMLOptions);
+    void RegisterInterface(const TTypeInfo* Info, std::string_view Namespace = "", std::string_view WSDLEncoding = "",
+                           std::string_view Doc = "", std::string_view ExtName = "");
+    void RegisterDefaultSOAPAction(const TTypeInfo* Info, std::string_view DefSOAPAction);
+    void RegisterInvokeOptions(const TTypeInfo* Info, TIntfInvokeOptions Options);
+    void RegisterMethodInfo(const TTypeInfo* Info, std::string_view InternalName, std::string_view ExternalName,
+                            std::string_view ReturnName, int XMLOptions);
+    void RegisterParamInfo(const TTypeInfo* Info, std::string_view MethodName, std::string_view InternalParamName,
+                           std::string_view ExternalParamName, std::string_view Namespace, int XMLOptions);
 
-  const std::deque<TInvRegEntry>& Entries() const { return FEntries; }
+    const std::deque<TInvRegEntry>& Entries() const { return FEntries; }
 
-  // Lookups over what was registered; ESOAPError for an interface never registered.
-  const TTypeInfo* GetInterfaceTypeInfo(const TGUID& Guid) const;  // null if unknown
-  std::string GetNamespace(const TTypeInfo* Info) const;
-  TIntfInvokeOptions GetInvokeOptions(const TTypeInfo* Info) const;
-  // The SOAP action of an operation: the default action with its name put in.
-  std::string GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const;
-  // The return element named by the method info's options text; "" without one.
-  std::string GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const;
-  // The parameter descriptions of a method, in registration order.
-  std::vector<const TInvRegEntry*> GetParamInfos(const TTypeInfo* Info,
-                                                 std::string_view MethodName) const;
+    // Lookups over what was registered; ESOAPError for an interface never registered.
+    const TTypeInfo* GetInterfaceTypeInfo(const TGUID& Guid) const;  // null if unknown
+    std::string GetNamespace(const TTypeInfo* Info) const;
+    TIntfInvokeOptions GetInvokeOptions(const TTypeInfo* Info) const;
+    // The SOAP action of an operation: the default action with its name put in.
+    std::string GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const;
+    // The return element named by the method info's options text; "" without one.
+    std::string GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const;
+    // The parameter descriptions of a method, in registration order.
+    std::vector<const TInvRegEntry*> GetParamInfos(const TTypeInfo* Info, std::string_view MethodName) const;
 
 private:
-  struct TIntfState {
-    std::size_t InterfaceEntry;
-    std::string DefSOAPAction;
-    TIntfInvokeOptions Options = 0;
-    std::map<std::string, std::size_t, std::less<>> Methods;  // method info entry
-  };
-  const TIntfState& State(const TTypeInfo* Info) const;
-  TIntfState& RegisteredState(const TTypeInfo* Info);
-  TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
+    struct TIntfState {
+        std::size_t InterfaceEntry;
+        std::string DefSOAPAction;
+        TIntfInvokeOptions Options = 0;
+        std::map<std::string, std::size_t, std::less<>> Methods;  // method info entry
+    };
+    const TIntfState& State(const TTypeInfo* Info) const;
+    TIntfState& RegisteredState(const TTypeInfo* Info);
+    TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
 
-  std::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
-  std::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
+    std::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
+    std::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
 };
 
 // One call of TRemotableTypeRegistry.
 struct TRemRegEntry {
-  enum class TKind { XSInfo, XSClass, ExternalPropName };
-  TKind Kind;
-  std::uint64_t Sequence;
-  const TTypeInfo* Info;     // enumeration, array or class
-  std::string URI;           // XSInfo, XSClass
-  std::string Name;          // XSInfo, XSClass
-  std::string ExtName;       // XSInfo, XSClass
-  bool IsScalar = false;     // XSClass
-  TObjMultiOptions MultiRefOpt = ocDefault;  // XSClass
-  std::string InternalName;  // ExternalPropName: the property
-  std::string ExternalName;  // ExternalPropName: options text
+    enum class TKind { XSInfo, XSClass, ExternalPropName };
+    TKind Kind;
+    std::uint64_t Sequence;
+    const TTypeInfo* Info;                     // enumeration, array or class
+    std::string URI;                           // XSInfo, XSClass
+    std::string Name;                          // XSInfo, XSClass
+    std::string ExtName;                       // XSInfo, XSClass
+    bool IsScalar = false;                     // XSClass
+    TObjMultiOptions MultiRefOpt = ocDefault;  // XSClass
+    std::string InternalName;                  // ExternalPropName: the property
+    std::string ExternalName;                  // ExternalPropName: options text
 
-  std::string ToString() const;
+    std::string ToString() const;
 };
 
 class TRemotableTypeRegistry {
 public:
-  void RegisterXSInfo(const TTypeInfo* Info, std::string_view URI, std::string_view Name,
-                      std::string_view ExtName = "");
-  void RegisterXSClass(const TTypeInfo* AClass, std::string_view URI, std::string_view Name,
-                       std::string_view ExtName = "", bool IsScalar = false,
-                       TObjMultiOptions MultiRefOpt = ocDefault);
-  void RegisterExternalPropName(const TTypeInfo* Info, std::string_view InternalName,
-                                std::string_view ExternalName);
+    void RegisterXSInfo(const TTypeInfo* Info, std::string_view URI, std::string_view Name,
+                        std::string_view ExtName = "");
+    void RegisterXSClass(const TTypeInfo* AClass, std::string_view URI, std::string_view Name,
+                         std::string_view ExtName = "", bool IsScalar = false,
+                         TObjMultiOptions MultiRefOpt = ocDefault);
+    void RegisterExternalPropName(const TTypeInfo* Info, std::string_view InternalName, std::string_view ExternalName);
 
-  const std::deque<TRemRegEntry>& Entries() const { return FEntries; }
+    const std::deque<TRemRegEntry>& Entries() const { return FEntries; }
 
-  // The namespace and XML name under which a type was first registered (the ExtName where
-  // one was given); false when it was never registered.
-  bool TypeInfoToXSD(const TTypeInfo* Info, std::string& URI, std::string& XMLName) const;
-  // The class registered for an object's dynamic type; null when none was.
-  const TTypeInfo* FindClass(const std::type_info& CppType) const;
-  // The options text registered for a property of a class or its ancestors; "" when none.
-  std::string GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const;
+    // The namespace and XML name under which a type was first registered (the ExtName where
+    // one was given); false when it was never registered.
+    bool TypeInfoToXSD(const TTypeInfo* Info, std::string& URI, std::string& XMLName) const;
+    // The class registered for an object's dynamic type; null when none was.
+    const TTypeInfo* FindClass(const std::type_info& CppType) const;
+    // The options text registered for a property of a class or its ancestors; "" when none.
+    std::string GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const;
 
 private:
-  TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
+    TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
 
-  std::deque<TRemRegEntry> FEntries;
-  std::unordered_map<const TTypeInfo*, std::size_t> FTypes;         // first XSInfo/XSClass
-  std::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
-  std::map<std::pair<const TTypeInfo*, std::string>, std::size_t, std::less<>> FPropNames;
+    std::deque<TRemRegEntry> FEntries;
+    std::unordered_map<const TTypeInfo*, std::size_t> FTypes;  // first XSInfo/XSClass
+    std::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
+    std::map<std::pair<const TTypeInfo*, std::string>, std::size_t, std::less<>> FPropNames;
 };
 
 // Creates both registries, empty; ESOAPError when they exist already.

@@ -15,16 +15,16 @@ namespace soap {
 // was never registered.
 class ESOAPError : public std::runtime_error {
 public:
-  explicit ESOAPError(const std::string& Message) : std::runtime_error(Message) {}
+    explicit ESOAPError(const std::string& Message) : std::runtime_error(Message) {}
 };
 
 class TRemotable {
 public:
-  TRemotable() = default;
-  // A remotable object owns raw pointers to others; copying it would free them twice.
-  TRemotable(const TRemotable&) = delete;
-  TRemotable& operator=(const TRemotable&) = delete;
-  virtual ~TRemotable();
+    TRemotable() = default;
+    // A remotable object owns raw pointers to others; copying it would free them twice.
+    TRemotable(const TRemotable&) = delete;
+    TRemotable& operator=(const TRemotable&) = delete;
+    virtual ~TRemotable();
 };
 
 }  // namespace soap

@@ -32,16 +32,16 @@ inline constexpr int IS_UNBD = 0x0002;  // the element may repeat
 inline constexpr int IS_NLBL = 0x0004;  // the element may be sent with the nil marker
 
 enum class TTypeKind {
-  tkInteger,      // 32-bit integer (and the byte items of a byte stream)
-  tkInt64,
-  tkFloat,        // double
-  tkBoolean,
-  tkString,       // UTF-8 text
-  tkVariant,      // TAnyValue: any scalar
-  tkEnumeration,
-  tkDynArray,
-  tkClass,        // a TRemotable descendant
-  tkInterface,
+    tkInteger,  // 32-bit integer (and the byte items of a byte stream)
+    tkInt64,
+    tkFloat,  // double
+    tkBoolean,
+    tkString,   // UTF-8 text
+    tkVariant,  // TAnyValue: any scalar
+    tkEnumeration,
+    tkDynArray,
+    tkClass,  // a TRemotable descendant
+    tkInterface,
 };
 
 // The value of an anyType field: unassigned, Boolean, integer, float or text.
@@ -51,9 +51,9 @@ using TAnyValue = std::variant<std::monostate, bool, std::int64_t, double, std::
 // as a non-owning pointer, arrays as one value per item.
 struct TPropValue;
 using TPropArray = std::vector<TPropValue>;
-struct TPropValue : std::variant<std::monostate, std::int32_t, std::int64_t, double, bool,
-                                 std::string, TAnyValue, TRemotable*, TPropArray> {
-  using variant::variant;
+struct TPropValue : std::variant<std::monostate, std::int32_t, std::int64_t, double, bool, std::string, TAnyValue,
+                                 TRemotable*, TPropArray> {
+    using variant::variant;
 };
 
 // The accessors of a class serve all its properties; Index picks the property.
@@ -62,74 +62,74 @@ using TPropSetter = void (*)(TRemotable* Instance, int Index, const TPropValue& 
 using TPropStored = bool (*)(const TRemotable* Instance, int Index);
 
 struct TPropInfo {
-  const char* Name;          // also the element name on the wire
-  const TTypeInfo* PropType;
-  int XMLOptions;            // IS_OPTN / IS_NLBL
-  int Index;                 // position among the class's own properties
-  TPropGetter Get;
-  TPropSetter Set;
-  TPropStored Stored;        // nullptr: always stored (a required element)
+    const char* Name;  // also the element name on the wire
+    const TTypeInfo* PropType;
+    int XMLOptions;  // IS_OPTN / IS_NLBL
+    int Index;       // position among the class's own properties
+    TPropGetter Get;
+    TPropSetter Set;
+    TPropStored Stored;  // nullptr: always stored (a required element)
 
-  TPropValue GetValue(const TRemotable* Instance) const { return Get(Instance, Index); }
-  void SetValue(TRemotable* Instance, const TPropValue& Value) const { Set(Instance, Index, Value); }
-  bool IsStored(const TRemotable* Instance) const { return Stored == nullptr || Stored(Instance, Index); }
+    TPropValue GetValue(const TRemotable* Instance) const { return Get(Instance, Index); }
+    void SetValue(TRemotable* Instance, const TPropValue& Value) const { Set(Instance, Index, Value); }
+    bool IsStored(const TRemotable* Instance) const { return Stored == nullptr || Stored(Instance, Index); }
 };
 
 struct TEnumTypeData {
-  const char* const* Names;      // identifiers, in ordinal order
-  const char* const* WireNames;  // the values as they travel, in ordinal order
-  int Count;
+    const char* const* Names;      // identifiers, in ordinal order
+    const char* const* WireNames;  // the values as they travel, in ordinal order
+    int Count;
 };
 
 struct TDynArrayTypeData {
-  const TTypeInfo* ElType;
+    const TTypeInfo* ElType;
 };
 
 struct TClassTypeData {
-  const TTypeInfo* Parent;          // nullptr for a class derived from TRemotable directly
-  const TPropInfo* Props;           // this class's own properties, in declaration order
-  std::size_t PropCount;
-  const std::type_info* CppType;    // to find the type information of an object
-  TRemotable* (*Create)();          // a new instance, owned by the caller
+    const TTypeInfo* Parent;  // nullptr for a class derived from TRemotable directly
+    const TPropInfo* Props;   // this class's own properties, in declaration order
+    std::size_t PropCount;
+    const std::type_info* CppType;  // to find the type information of an object
+    TRemotable* (*Create)();        // a new instance, owned by the caller
 };
 
 struct TIntfParamInfo {
-  const char* Name;
-  const TTypeInfo* ParamType;
+    const char* Name;
+    const TTypeInfo* ParamType;
 };
 
 struct TIntfMethodInfo {
-  const char* Name;
-  const TIntfParamInfo* Params;
-  std::size_t ParamCount;
-  const TTypeInfo* ResultType;
+    const char* Name;
+    const TIntfParamInfo* Params;
+    std::size_t ParamCount;
+    const TTypeInfo* ResultType;
 };
 
 struct TInterfaceTypeData {
-  const TTypeInfo* Parent;  // IInvokable's, or nullptr for IInvokable itself
-  TGUID Guid;
-  const TIntfMethodInfo* Methods;
-  std::size_t MethodCount;
+    const TTypeInfo* Parent;  // IInvokable's, or nullptr for IInvokable itself
+    TGUID Guid;
+    const TIntfMethodInfo* Methods;
+    std::size_t MethodCount;
 };
 
 struct TTypeInfo {
-  TTypeKind Kind;
-  const char* Name;      // the type's name in its unit
-  const char* UnitName;  // "" for the built-in types
-  const TEnumTypeData* EnumData = nullptr;
-  const TDynArrayTypeData* ArrayData = nullptr;
-  const TClassTypeData* ClassData = nullptr;
-  const TInterfaceTypeData* IntfData = nullptr;
+    TTypeKind Kind;
+    const char* Name;      // the type's name in its unit
+    const char* UnitName;  // "" for the built-in types
+    const TEnumTypeData* EnumData = nullptr;
+    const TDynArrayTypeData* ArrayData = nullptr;
+    const TClassTypeData* ClassData = nullptr;
+    const TInterfaceTypeData* IntfData = nullptr;
 };
 
 // The built-in types.
-extern const TTypeInfo TypeInfo_Integer;   // xs:int
-extern const TTypeInfo TypeInfo_Int64;     // xs:long
-extern const TTypeInfo TypeInfo_Double;    // xs:double
-extern const TTypeInfo TypeInfo_Boolean;   // xs:boolean
-extern const TTypeInfo TypeInfo_String;    // xs:string
-extern const TTypeInfo TypeInfo_Variant;   // xs:anyType
-extern const TTypeInfo TypeInfo_Byte;      // item of a byte stream
+extern const TTypeInfo TypeInfo_Integer;  // xs:int
+extern const TTypeInfo TypeInfo_Int64;    // xs:long
+extern const TTypeInfo TypeInfo_Double;   // xs:double
+extern const TTypeInfo TypeInfo_Boolean;  // xs:boolean
+extern const TTypeInfo TypeInfo_String;   // xs:string
+extern const TTypeInfo TypeInfo_Variant;  // xs:anyType
+extern const TTypeInfo TypeInfo_Byte;     // item of a byte stream
 extern const TTypeInfo TypeInfo_TXSDecimal;
 extern const TTypeInfo TypeInfo_TXSDateTime;
 extern const TTypeInfo TypeInfo_IInvokable;
@@ -163,22 +163,23 @@ TPropValue ToPropValue(TRemotable* Value);
 TPropValue ToPropValue(std::uint8_t Value);
 
 template <class E>
-  requires std::is_enum_v<E>
-TPropValue ToPropValue(E Value) {
-  return ToPropValue(static_cast<std::int32_t>(Value));
-}
+requires std::is_enum_v<E> TPropValue ToPropValue(E Value) { return ToPropValue(static_cast<std::int32_t>(Value)); }
 
-template <class T> TPropValue ToPropValue(const std::vector<T>& Items) {
-  TPropArray Values;
-  Values.reserve(Items.size());
-  for (const auto& Item : Items) Values.push_back(ToPropValue(Item));
-  return TPropValue(std::in_place_type<TPropArray>, std::move(Values));
+template <class T>
+TPropValue ToPropValue(const std::vector<T>& Items) {
+    TPropArray Values;
+    Values.reserve(Items.size());
+    for (const auto& Item : Items) Values.push_back(ToPropValue(Item));
+    return TPropValue(std::in_place_type<TPropArray>, std::move(Values));
 }
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class> inline constexpr bool AlwaysFalse = false;
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class>
+inline constexpr bool AlwaysFalse = false;
 [[noreturn]] void WrongValueType(const char* Expected);
 std::int32_t AsInt32(const TPropValue& Value);
 std::int64_t AsInt64(const TPropValue& Value);
@@ -193,40 +194,44 @@ const TPropArray& AsArray(const TPropValue& Value);
 [[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
 }  // namespace detail
 
-template <class T> T FromPropValue(const TPropValue& Value) {
-  if constexpr (std::is_enum_v<T>) {
-    return static_cast<T>(detail::AsInt32(Value));
-  } else if constexpr (std::is_pointer_v<T>) {
-    static_assert(std::is_base_of_v<TRemotable, std::remove_pointer_t<T>>);
-    TRemotable* Object = detail::AsObject(Value);
-    if (Object == nullptr) return nullptr;
-    if (auto* Typed = dynamic_cast<T>(Object)) return Typed;
-    detail::WrongValueType("an object of the property's class");
-  } else if constexpr (detail::IsVector<T>::value) {
-    const TPropArray& Items = detail::AsArray(Value);
-    T Result;
-    Result.reserve(Items.size());
-    for (const auto& Item : Items) Result.push_back(FromPropValue<typename T::value_type>(Item));
-    return Result;
-  } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    return detail::AsInt32(Value);
-  } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    return detail::AsInt64(Value);
-  } else if constexpr (std::is_same_v<T, double>) {
-    return detail::AsDouble(Value);
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return detail::AsBool(Value);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return detail::AsString(Value);
-  } else if constexpr (std::is_same_v<T, TAnyValue>) {
-    return detail::AsAny(Value);
-  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return detail::AsByte(Value);
-  } else {
-    static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
-  }
+template <class T>
+T FromPropValue(const TPropValue& Value) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(detail::AsInt32(Value));
+    } else if constexpr (std::is_pointer_v<T>) {
+        static_assert(std::is_base_of_v<TRemotable, std::remove_pointer_t<T>>);
+        TRemotable* Object = detail::AsObject(Value);
+        if (Object == nullptr) return nullptr;
+        if (auto* Typed = dynamic_cast<T>(Object)) return Typed;
+        detail::WrongValueType("an object of the property's class");
+    } else if constexpr (detail::IsVector<T>::value) {
+        const TPropArray& Items = detail::AsArray(Value);
+        T Result;
+        Result.reserve(Items.size());
+        for (const auto& Item : Items) Result.push_back(FromPropValue<typename T::value_type>(Item));
+        return Result;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return detail::AsInt32(Value);
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return detail::AsInt64(Value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return detail::AsDouble(Value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return detail::AsBool(Value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return detail::AsString(Value);
+    } else if constexpr (std::is_same_v<T, TAnyValue>) {
+        return detail::AsAny(Value);
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+        return detail::AsByte(Value);
+    } else {
+        static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
+    }
 }
 
-template <class C> TRemotable* CreateInstance() { return new C(); }
+template <class C>
+TRemotable* CreateInstance() {
+    return new C();
+}
 
 }  // namespace soap

@@ -56,9 +56,9 @@ void install();
 void create_schema(bde_conn* conn);
 
 struct SeedOptions {
-  std::string role_password;                 // empty: the setting (see above)
-  std::string settings_path;                 // empty: settings_path_for(the database)
-  std::string iso_4217_path = kIso4217Path;  // the currency list to load
+    std::string role_password;                 // empty: the setting (see above)
+    std::string settings_path;                 // empty: settings_path_for(the database)
+    std::string iso_4217_path = kIso4217Path;  // the currency list to load
 };
 
 // Loads the demo company group into a database that has the schema, and commits.

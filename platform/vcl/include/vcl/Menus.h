@@ -32,7 +32,7 @@ public:
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
 
-    std::string Caption;        // "-" is a separator
+    std::string Caption;  // "-" is a separator
     TShortCut ShortCut = 0;
     bool Enabled = true;
     bool Visible = true;

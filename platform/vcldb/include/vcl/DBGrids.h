@@ -74,9 +74,20 @@ private:
 };
 
 enum TDBGridOption : unsigned {
-    dgEditing = 1, dgAlwaysShowEditor = 2, dgTitles = 4, dgIndicator = 8, dgColumnResize = 16,
-    dgColLines = 32, dgRowLines = 64, dgTabs = 128, dgRowSelect = 256, dgAlwaysShowSelection = 512,
-    dgConfirmDelete = 1024, dgCancelOnExit = 2048, dgMultiSelect = 4096, dgTitleClick = 8192,
+    dgEditing = 1,
+    dgAlwaysShowEditor = 2,
+    dgTitles = 4,
+    dgIndicator = 8,
+    dgColumnResize = 16,
+    dgColLines = 32,
+    dgRowLines = 64,
+    dgTabs = 128,
+    dgRowSelect = 256,
+    dgAlwaysShowSelection = 512,
+    dgConfirmDelete = 1024,
+    dgCancelOnExit = 2048,
+    dgMultiSelect = 4096,
+    dgTitleClick = 8192,
     dgTitleHotTrack = 16384
 };
 using TDBGridOptions = unsigned;
@@ -92,8 +103,8 @@ public:
     TDataSource* DataSource() const;
     void SetDataSource(TDataSource* source);
     TDBGridColumns* Columns() const { return FColumns.get(); }
-    TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines |
-                             dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit;
+    TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                             dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
 

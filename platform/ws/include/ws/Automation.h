@@ -36,13 +36,13 @@ void ClickAt(const std::string& path, int x, int y, int shift = 0);
 void DoubleClick(const std::string& path);
 void Key(int vk, int shift = 0);
 void Type(const std::string& text);
-void Choose(const std::string& path, int index);             // list, combo, lookup, page
+void Choose(const std::string& path, int index);  // list, combo, lookup, page
 void ChooseText(const std::string& path, const std::string& item);
-void DropDown(const std::string& path);                      // opens and closes the list
+void DropDown(const std::string& path);  // opens and closes the list
 void GridTitleClick(const std::string& path, int column);
 void GridCellClick(const std::string& path, int row, int column);
 void GridCellDoubleClick(const std::string& path, int row, int column);
-void CloseWindow(const std::string& path);                   // from the title bar
+void CloseWindow(const std::string& path);  // from the title bar
 void ContextMenu(const std::string& path);
 
 // What the user sees.
@@ -53,7 +53,7 @@ std::string Hint(const std::string& path);
 bool Enabled(const std::string& path);
 bool Visible(const std::string& path);  // showing: visible with every parent
 bool Focused(const std::string& path);
-int Checked(const std::string& path);   // 0, 1, or 2 for grayed
+int Checked(const std::string& path);  // 0, 1, or 2 for grayed
 bool ReadOnly(const std::string& path);
 int SelStart(const std::string& path);
 int SelLength(const std::string& path);
