@@ -18,28 +18,19 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
     KeyPreview = true;
     SetBounds(0, 0, 640, 400);
 
-    Query = new TQuery(this);
-    Query->SetName("Query");
-    Query->SetDatabaseName("Data_Base");
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetName("DataSource1");
-    DataSource1->SetDataSet(Query);
+    Query = QueryPesquisa(this);
+    DataSource1 = FontePesquisa(this, Query);
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
+    PopupMenu1 = MenuPesquisa(this, "PopupMenu1");
     Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Pesquisar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
     N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
     OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
     Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
-    PopupMenu2 = new TPopupMenu(this);
-    PopupMenu2->SetName("PopupMenu2");
+    PopupMenu2 = MenuPesquisa(this, "PopupMenu2");
     Localizar1 = ItemMenu(PopupMenu2, "Localizar1", "&Localizar", "Enter", [this](TObject* s) { Localizar1Click(s); });
     SetPopupMenu(PopupMenu1);
 
-    ToolBar1 = new TToolBar(this);
-    ToolBar1->SetName("ToolBar1");
-    ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(alTop);
+    ToolBar1 = BarraPesquisa(this);
     B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
     B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
 

@@ -90,6 +90,34 @@ TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string
     return item;
 }
 
+TQuery* QueryPesquisa(TComponent* owner) {
+    auto* query = new TQuery(owner);
+    query->SetName("Query");
+    query->SetDatabaseName("Data_Base");
+    return query;
+}
+
+TDataSource* FontePesquisa(TComponent* owner, TDataSet* dataSet) {
+    auto* source = new TDataSource(owner);
+    source->SetName("DataSource1");
+    source->SetDataSet(dataSet);
+    return source;
+}
+
+TPopupMenu* MenuPesquisa(TComponent* owner, const std::string& name) {
+    auto* menu = new TPopupMenu(owner);
+    menu->SetName(name);
+    return menu;
+}
+
+TToolBar* BarraPesquisa(TWinControl* window) {
+    auto* bar = new TToolBar(window);
+    bar->SetName("ToolBar1");
+    bar->SetParent(window);
+    bar->SetAlign(alTop);
+    return bar;
+}
+
 TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick) {
     auto* button = new TToolButton(bar->Owner());
     button->SetName(name);

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "db/DB.h"
+#include "db/DBTables.h"
 #include "rtl/Classes.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Menus.h"
@@ -60,6 +61,12 @@ public:
     TCursorPesquisa& operator=(const TCursorPesquisa&) = delete;
 };
 
+// The window's query "Query" on the library database and its data source "DataSource1".
+TQuery* QueryPesquisa(TComponent* owner);
+TDataSource* FontePesquisa(TComponent* owner, TDataSet* dataSet);
+// A pop-up menu of that name, and the tool bar "ToolBar1" along the top of the window.
+TPopupMenu* MenuPesquisa(TComponent* owner, const std::string& name);
+TToolBar* BarraPesquisa(TWinControl* window);
 // A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
 TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
                     TNotifyEvent onClick);
