@@ -31,8 +31,6 @@ TSpeedButton* AddSpeedButton(TF_DetailGrid2* form, int left, const std::string& 
     button->Flat = true;
     button->Hint = hint;
     button->ShowHint = true;
-    button->Font()->SetStyle(fsBold);
-    button->Font()->SetColor(clNavy);
     return button;
 }
 
@@ -67,6 +65,8 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     Bevel_Panel = s.Bevel_Panel;
 
     B_Novo = AddSpeedButton(this, 1, "B_Novo", "&Novo", "Grava e insere um novo registro");
+    B_Novo->Font()->SetStyle(fsBold);
+    B_Novo->Font()->SetColor(clNavy);
     B_Novo->OnClick = [this](TObject* Sender) { B_NovoClick(Sender); };
     B_Grava = AddSpeedButton(this, 71, "B_Grava", "&Grava", "Grava e fecha a tela");
     B_Grava->OnClick = [this](TObject* Sender) { B_GravaClick(Sender); };
