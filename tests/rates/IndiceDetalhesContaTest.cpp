@@ -318,7 +318,7 @@ TEST_F(IndiceDetalhesContaTest, EachOfTheSixSearchesFillsItsFieldAndItsDescripti
     EXPECT_FALSE(bde_has_pending_changes(host));
 }
 
-TEST_F(IndiceDetalhesContaTest, WithoutACompanyTheAccountSearchAsksForItFirst) {
+TEST_F(IndiceDetalhesContaTest, WithoutACompanyTheAccountSearchAsksForItFirstAndACancelledSearchChangesNothing) {
     moeda->Abre(4);
     ScriptedUser user;
     user.Then([] {
@@ -326,14 +326,21 @@ TEST_F(IndiceDetalhesContaTest, WithoutACompanyTheAccountSearchAsksForItFirst) {
             ui::Key(VK_F3);
         })
         .Answer(mrOk, "Informe a Empresa antes de pesquisar a conta !")
-        .Then([] {
+        .Then([&] {
             EXPECT_EQ(Foco(), "DBEdit3");
+            EXPECT_TRUE(trace.Containing("SELECT * FROM (").empty()) << "no search opened";
+            ui::Key(VK_F3);
+        })
+        .Then([] { ui::Key(VK_ESCAPE); })  // the company search, cancelled
+        .Then([&] {
+            EXPECT_TRUE(q->FieldByName("CODIGO_EMPRESA")->IsNull());
+            EXPECT_EQ(ui::Text(Em("DBText3")), "");
             ui::Key(VK_ESCAPE);
         })
         .Answer(mrNo);
     F_Indice_Detalhes_Conta->NovoRegistro(q);
     SemErros(user);
-    EXPECT_TRUE(trace.Containing("SELECT * FROM (").empty()) << "no search opened";
+    EXPECT_EQ(trace.Containing("SELECT * FROM (").size(), 1u);
 }
 
 TEST_F(IndiceDetalhesContaTest, LeavingAnAccountShowsItsDescriptionOrWarnsAndTheSaveRefusesANumberTheCompanyLacks) {
