@@ -5,11 +5,13 @@
 #include "tavrodb/tavrodb.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,6 +284,25 @@ std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
 
 namespace {
 
+// The work folders of creations of `base` whose process is gone (killed while it seeded):
+// nothing finishes them, so they go. Called under the folder's lock.
+void remove_abandoned_work(const std::filesystem::path& dir, const std::string& base) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + base + ".creating-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        pid_t pid = 0;
+        const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (digits.empty() || error != std::errc() || last != digits.data() + digits.size() || pid <= 0) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 // Opens the demo database, creating it first when missing; with `must_create` a file that is
 // there (also one another process made a moment ago) is an error. The check and the creation
 // happen under the folder's lock.
@@ -301,6 +322,7 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
         ::close(dirfd);
     });
     if (must_create && file_exists(target)) throw Error(20905, "ORA-20905: " + path + " already exists");
+    remove_abandoned_work(dir, base);
     if (!file_exists(target)) {
         // Built in a folder of its own and moved into place whole: a database is its file and the
         // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
