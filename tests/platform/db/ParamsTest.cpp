@@ -128,6 +128,23 @@ TEST_F(QueryParams, ChangingTheStatementClosesTheQuery) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(QueryParams, ATextIsBoundWholeWithANulInsideIt) {
+    using namespace std::string_literals;
+    auto q = Query({"SELECT COUNT(*) N, MAX(LENGTH(:T)) L FROM TAVRO_FIN.INDICE WHERE DESCRICAO LIKE :T || '%'"});
+    q->ParamByName("T")->SetAsString("Do"s);
+    q->Open();
+    const int all = q->FieldByName("N")->AsInteger();
+    ASSERT_GT(all, 0);
+    q->Close();
+    q->ParamByName("T")->SetAsString("Do\0ZZZ"s);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 0);
+    auto length = Query({"SELECT LENGTH(:T) L FROM DUAL"});
+    length->ParamByName("T")->SetAsString("ab\0cd"s);
+    length->Open();
+    EXPECT_EQ(length->FieldByName("L")->AsInteger(), 5);
+}
+
 TEST_F(QueryParams, ExecSqlRunsStatementsAndBlocks) {
     auto q = Query({"UPDATE TAVRO_FIN.INDICE SET DESCRICAO = :D WHERE TIPO = :T"});
     q->ParamByName("D")->SetAsString("Diario");
