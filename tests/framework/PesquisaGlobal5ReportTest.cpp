@@ -191,7 +191,7 @@ TEST_F(PesquisaTest, TheActiveFilterNarrowsTheRowsDrawsInactiveOnesInRedAndAsksF
             trace.Statements.clear();
             ui::Click("F_PesquisaGlobal5Report.chkInativos");  // neither: the message, no search
         })
-        .Answer(mrOk, kMsgInformeSituacao)
+        .Answer(mrOk, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !")
         .Then([&] {
             EXPECT_EQ(trace.Statements, Linhas{});
             EXPECT_EQ(Coluna(GR, 0), soInativos);
@@ -333,6 +333,14 @@ TEST_F(PesquisaTest, TheRecordIsResetAfterEveryOpenAndAFailureGivesNoListButReac
     Janela()->parametrosPesquisa.utilizaMultiplasSelecao = true;
     EXPECT_EQ(Janela()->Open(), nullptr);
     SEM_ERROS_DO_USUARIO(user);
+    EXPECT_TRUE(reiniciado());
+    // The modal loop ends with no user action left, so without a close: reset all the same.
+    Janela()->parametrosPesquisa.Sql = kMarcados;
+    Janela()->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    {
+        ScriptedUser ninguem;
+        EXPECT_EQ(Janela()->Open(), nullptr);
+    }
     EXPECT_TRUE(reiniciado());
 }
 
