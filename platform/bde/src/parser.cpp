@@ -7,6 +7,7 @@
 ** ORA-00936 for a missing expression, ORA-00933 for text after a complete statement, PLS-00103 inside blocks.
 */
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -715,11 +716,9 @@ private:
         const std::string& t = next().text;
         if (t.find_first_not_of("0123456789") != std::string::npos) raise(2017, "integer value required");
         uint64_t v = 0;
-        for (char ch : t) {
-            if (v > (uint64_t(INT64_MAX) + 1 - uint64_t(ch - '0')) / 10) raise(1426, "numeric overflow");
-            v = v * 10 + uint64_t(ch - '0');
-        }
-        if (!neg && v > uint64_t(INT64_MAX)) raise(1426, "numeric overflow");
+        const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (error != std::errc() || end != t.data() + t.size() || v > uint64_t(INT64_MAX) + (neg ? 1 : 0))
+            raise(1426, "numeric overflow");
         return neg ? int64_t(0 - v) : int64_t(v);
     }
     std::vector<std::string> columnList() {
