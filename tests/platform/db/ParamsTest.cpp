@@ -20,6 +20,7 @@ TEST(ParamsParse, FindsNamesOutsideLiteralsCommentsAndQuotedNames) {
         {"SELECT * FROM T WHERE K = :1", {"1"}},
         {"SELECT ':NO' , \"x:no\" FROM T WHERE A = :YES", {"YES"}},
         {"SELECT 1 FROM T -- :NO\nWHERE A = :YES", {"YES"}},
+        {"SELECT 1 FROM T -- :NO\rWHERE A = :YES", {"YES"}},
         {"SELECT /* :NO */ 1 FROM T WHERE A = :YES", {"YES"}},
         {"SELECT 'it''s :NO' FROM T WHERE A = :YES", {"YES"}},
         {"BEGIN X := :V; END;", {"V"}},

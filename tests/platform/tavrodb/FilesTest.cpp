@@ -94,6 +94,20 @@ TEST(SettingsFile, IsReadOnlyWhenOnlyItsOwnerMayReadIt) {
     EXPECT_THROW(tavrodb::role_password_setting(dir.path() + "/other.db"), tavrodb::Error);
 }
 
+// The plug-ins read the same file by the same rule (rtl/SettingsFile.h): the last line of the
+// setting counts, without the blanks around its value.
+TEST(SettingsFile, TheLastLineOfTheSettingCountsWithoutTheBlanksAroundIt) {
+    TempDir dir;
+    unsetenv("TAVRO_ROLE_PASSWORD");
+    const std::string db = dir.path() + "/demo.db";
+    const std::string settings = tavrodb::settings_path_for(db);
+    const std::string older(29, 'A');
+    std::ofstream(settings) << "TAVRO_ROLE_PASSWORD=" << older
+                            << "\n# renewed\nTAVRO_ROLE_PASSWORD=" << test_role_password() << " \r\n";
+    ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
+    EXPECT_EQ(tavrodb::role_password_setting(db), test_role_password());
+}
+
 // An engine database that is not TAVRO's has no user table: it lets nobody in.
 TEST(Login, ADatabaseWithoutTheUserTableLetsNobodyIn) {
     tavrodb::install();
