@@ -72,8 +72,50 @@ public:
         return Fail(error, "no name is free for the new file");
     }
 
-    // Records the first failure; later writes are skipped.
+    // Buffered (the PDF writer hands over a few bytes at a time); records the first failure,
+    // later writes are skipped.
     bool Write(const void* data, size_t size) {
+        if (FErrno) return false;
+        if (FBuffer.size() + size <= kBuffer) {
+            FBuffer.append(static_cast<const char*>(data), size);
+            return true;
+        }
+        if (!Flush()) return false;
+        if (size <= kBuffer) {
+            FBuffer.append(static_cast<const char*>(data), size);
+            return true;
+        }
+        return WriteOut(data, size);
+    }
+
+    bool Failed() const { return FErrno != 0; }
+    std::string WriteError() { return Message(Reason(FErrno)); }
+
+    // Flushes, closes and moves the file in place of the output.
+    bool Commit(std::string& error) {
+        Flush();
+        if (FErrno) return Fail(error, Reason(FErrno));
+        if (::fsync(FFd) != 0 && errno != EINVAL) return Fail(error, Reason(errno));
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0) return Fail(error, Reason(errno));
+        if (::rename(FTemp.c_str(), FPath.c_str()) != 0) return Fail(error, Reason(errno));
+        FTemp.clear();
+        return true;
+    }
+
+    std::string Message(const std::string& why) const { return "cannot write " + FPath + ": " + why; }
+
+private:
+    static constexpr size_t kBuffer = 1 << 16;
+
+    bool Flush() {
+        const bool written = WriteOut(FBuffer.data(), FBuffer.size());
+        FBuffer.clear();
+        return written;
+    }
+
+    bool WriteOut(const void* data, size_t size) {
         const char* p = static_cast<const char*>(data);
         while (size > 0 && FErrno == 0) {
             const ssize_t n = ::write(FFd, p, size);
@@ -91,24 +133,6 @@ public:
         return FErrno == 0;
     }
 
-    bool Failed() const { return FErrno != 0; }
-    std::string WriteError() { return Message(Reason(FErrno)); }
-
-    // Flushes, closes and moves the file in place of the output.
-    bool Commit(std::string& error) {
-        if (FErrno) return Fail(error, Reason(FErrno));
-        if (::fsync(FFd) != 0 && errno != EINVAL) return Fail(error, Reason(errno));
-        const int fd = FFd;
-        FFd = -1;
-        if (::close(fd) != 0) return Fail(error, Reason(errno));
-        if (::rename(FTemp.c_str(), FPath.c_str()) != 0) return Fail(error, Reason(errno));
-        FTemp.clear();
-        return true;
-    }
-
-    std::string Message(const std::string& why) const { return "cannot write " + FPath + ": " + why; }
-
-private:
     bool Fail(std::string& error, const std::string& why) {
         error = Message(why);
         return false;
@@ -117,6 +141,7 @@ private:
     std::string FPath, FTemp;
     int FFd = -1;
     int FErrno = 0;
+    std::string FBuffer;
 };
 
 int WriteTo(void* closure, const unsigned char* data, unsigned int length) {

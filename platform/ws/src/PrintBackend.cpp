@@ -250,7 +250,14 @@ struct TextDrawer {
             cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
             cairo_clip(cr);
         }
-        SetFont(Layout, op.font_name, op.font_size, op.font_style);
+        // Most texts of a page share a font: the layout keeps it until another comes.
+        if (!HasFont || op.font_size != Size || op.font_style != Style || Name != (op.font_name ? op.font_name : "")) {
+            SetFont(Layout, op.font_name, op.font_size, op.font_style);
+            HasFont = true;
+            Size = op.font_size;
+            Style = op.font_style;
+            Name = op.font_name ? op.font_name : "";
+        }
         pango_layout_set_text(Layout, op.text ? op.text : "", -1);
 
         if (op.back_color != -1) {
@@ -269,6 +276,9 @@ struct TextDrawer {
 
     PangoContext* Context;
     PangoLayout* Layout;
+    bool HasFont = false;
+    int Size = 0, Style = 0;
+    std::string Name;
 };
 
 void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
