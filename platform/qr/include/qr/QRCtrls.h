@@ -94,7 +94,7 @@ private:
     TDataSet* FDataSet = nullptr;
 };
 
-enum TQRSysDataType { qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailNo, qrsDetailCount };
+enum TQRSysDataType { qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle };
 
 class TQRSysData : public TQRPrintable {
 public:
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<TPicture> FPicture;
 };
 
-enum TQRShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft };
+enum TQRShapeType { qrsRectangle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft };
 
 class TQRShape : public TQRPrintable {
 public:
