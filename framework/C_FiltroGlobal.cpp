@@ -1,0 +1,467 @@
+/*
+** C_FiltroGlobal.cpp: the layout, the operator buttons, the ordering lists, Filtro and the OK
+** step of TF_FiltroGlobal.
+*/
+#include "C_FiltroGlobal.h"
+
+#include <cctype>
+
+#include "C_Global_Form5.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Dialogs.h"
+
+TF_FiltroGlobal* F_FiltroGlobal = nullptr;
+
+namespace {
+
+constexpr const char* kMsgSelecioneCampo = "Selecione um campo disponível!";
+constexpr const char* kMsgNenhumCampo = "Nenhum campo foi selecionado !";
+constexpr const char* kMsgDataInvalida = "Data Inválida!\n\rEstilo válido : DD/MM/AAAA";
+constexpr const char* kMsgErroNoFiltro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
+constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
+
+std::string Dobra(const std::string& s, char quote) {
+    std::string out;
+    for (char c : s) {
+        out += c;
+        if (c == quote) out += c;
+    }
+    return out;
+}
+
+std::string EntreAspas(const std::string& s) { return "'" + Dobra(s, '\'') + "'"; }
+
+// A plain number: an optional minus sign, digits, optionally a decimal point and more digits.
+bool NumeroSimples(const std::string& s) {
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    const std::size_t inicio = i;
+    while (i < s.size() && std::isdigit((unsigned char)s[i])) ++i;
+    if (i == inicio) return false;
+    if (i == s.size()) return true;
+    if (s[i] != '.') return false;
+    const std::size_t fracao = ++i;
+    while (i < s.size() && std::isdigit((unsigned char)s[i])) ++i;
+    return i > fracao && i == s.size();
+}
+
+bool Letra(char c) { return std::isalpha((unsigned char)c) || c == '_' || (unsigned char)c >= 0x80; }
+bool LetraOuDigito(char c) { return Letra(c) || std::isdigit((unsigned char)c) || c == '$' || c == '#'; }
+
+// Why the criterion cannot stand as one condition of the statement, or "" when it can. The scan
+// reads the text as the database reads it: literals between single quotes (a doubled quote
+// inside), names between double quotes, comments, brackets, words.
+std::string MotivoRecusa(const std::string& s) {
+    int nivel = 0;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const char c = s[i];
+        if (c == '\'') {
+            std::size_t j = i + 1;
+            while (true) {
+                if (j >= n) return "Texto entre aspas simples não fechado.";
+                if (s[j] == '\'') {
+                    if (j + 1 < n && s[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        } else if (c == '"') {
+            const std::size_t j = s.find('"', i + 1);
+            if (j == std::string::npos) return "Nome entre aspas duplas não fechado.";
+            i = j + 1;
+        } else if ((c == '-' && i + 1 < n && s[i + 1] == '-') || (c == '/' && i + 1 < n && s[i + 1] == '*') ||
+                   (c == '*' && i + 1 < n && s[i + 1] == '/')) {
+            return "O critério não pode conter comentários.";
+        } else if (c == ';') {
+            return "O critério não pode conter ponto e vírgula.";
+        } else if (c == '(') {
+            ++nivel;
+            ++i;
+        } else if (c == ')') {
+            if (--nivel < 0) return "Parênteses não balanceados no critério.";
+            ++i;
+        } else if (Letra(c)) {
+            std::size_t j = i;
+            while (j < n && LetraOuDigito(s[j])) ++j;
+            const std::string palavra = UpperCase(s.substr(i, j - i));
+            // Oracle's alternative quoting (q'[...]') hides its end from a plain scan.
+            if (j < n && s[j] == '\'' && (palavra == "Q" || palavra == "NQ"))
+                return "O critério não pode usar aspas alternativas (q'...').";
+            if (nivel == 0 &&
+                (palavra == "UNION" || palavra == "INTERSECT" || palavra == "MINUS" || palavra == "EXCEPT"))
+                return "O critério não pode conter " + palavra + " fora de parênteses.";
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    if (nivel != 0) return "Parênteses não balanceados no critério.";
+    return "";
+}
+
+[[noreturn]] void ErroNoFiltro(const std::string& mensagem) {
+    MessageDlg(kMsgErroNoFiltro + mensagem, mtError, mbOK);
+    Abort();
+}
+
+TSpeedButton* Operador(TF_FiltroGlobal* form, TWinControl* parent, const char* name, const char* caption,
+                       const char* hint, int left, int top, int width, TNotifyEvent onClick) {
+    TSpeedButton* b = new TSpeedButton(form);
+    b->SetName(name);
+    b->SetParent(parent);
+    b->SetCaption(caption);
+    b->Hint = hint;
+    b->ShowHint = *hint != 0;
+    b->SetBounds(left, top, width, 22);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+TLabel* Rotulo(TF_FiltroGlobal* form, TWinControl* parent, const char* name, const char* caption, int left, int top) {
+    TLabel* l = new TLabel(form);
+    l->SetName(name);
+    l->SetParent(parent);
+    l->SetCaption(caption);
+    l->SetBounds(left, top, 120, 13);
+    return l;
+}
+
+TListBox* Lista(TF_FiltroGlobal* form, TWinControl* parent, const char* name, bool sorted, int left, int top, int width,
+                int height) {
+    TListBox* l = new TListBox(form);
+    l->SetName(name);
+    l->SetParent(parent);
+    l->SetSorted(sorted);
+    l->SetBounds(left, top, width, height);
+    return l;
+}
+
+}  // namespace
+
+TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_FiltroGlobal");
+    SetCaption("Filtro");
+    BorderStyle = bsDialog;
+    BorderIcons = biSystemMenu;
+    Position = poScreenCenter;
+    SetBounds(0, 0, 520, 400);
+
+    const TToolBarStrip s = MakeToolBarStrip(this, 67, 25);
+    Panel_ToolBar = s.Panel_ToolBar;
+    ToolBar1 = s.ToolBar1;
+    ToolBar1->ShowHint = true;
+    B_OK = AddStripButton(ToolBar1, "B_OK", "&OK", "");
+    B_OK->OnClick = [this](TObject* Sender) { B_OKClick(Sender); };
+    B_Cancela = AddStripButton(ToolBar1, "B_Cancela", "&Cancela", "");
+    B_Cancela->OnClick = [this](TObject* Sender) { B_CancelaClick(Sender); };
+
+    PageControl1 = new TPageControl(this);
+    PageControl1->SetName("PageControl1");
+    PageControl1->SetParent(this);
+    PageControl1->SetAlign(alClient);
+
+    // The selection criterion.
+    TabSheet1 = new TTabSheet(this);
+    TabSheet1->SetName("TabSheet1");
+    TabSheet1->SetCaption("Critério de Seleção");
+    TabSheet1->SetPageControl(PageControl1);
+    Label1 = Rotulo(this, TabSheet1, "Label1", "Campos disponíveis", 8, 8);
+    ListFieldWhere = Lista(this, TabSheet1, "ListFieldWhere", true, 8, 24, 180, 150);
+    ListFieldWhere->OnDblClick = [this](TObject* Sender) { ListFieldWhereDblClick(Sender); };
+
+    GroupBox1 = new TGroupBox(this);
+    GroupBox1->SetName("GroupBox1");
+    GroupBox1->SetParent(TabSheet1);
+    GroupBox1->SetCaption("Operadores");
+    GroupBox1->SetBounds(196, 16, 300, 158);
+    auto clique = [this](void (TF_FiltroGlobal::*handler)(TObject*)) {
+        return [this, handler](TObject* Sender) { (this->*handler)(Sender); };
+    };
+    TF_FiltroGlobal* f = this;
+    SpeedButton3 =
+        Operador(f, GroupBox1, "SpeedButton3", "=", "Igual", 8, 16, 40, clique(&TF_FiltroGlobal::SpeedButton3Click));
+    SpeedButton6 = Operador(f, GroupBox1, "SpeedButton6", "<>", "Diferente", 52, 16, 40,
+                            clique(&TF_FiltroGlobal::SpeedButton6Click));
+    SpeedButton14 =
+        Operador(f, GroupBox1, "SpeedButton14", "<", "Menor", 96, 16, 40, clique(&TF_FiltroGlobal::SpeedButton14Click));
+    SpeedButton16 = Operador(f, GroupBox1, "SpeedButton16", ">", "Maior", 140, 16, 40,
+                             clique(&TF_FiltroGlobal::SpeedButton16Click));
+    SpeedButton13 = Operador(f, GroupBox1, "SpeedButton13", "<=", "Menor ou Igual", 184, 16, 40,
+                             clique(&TF_FiltroGlobal::SpeedButton13Click));
+    SpeedButton15 = Operador(f, GroupBox1, "SpeedButton15", ">=", "Maior ou Igual", 228, 16, 40,
+                             clique(&TF_FiltroGlobal::SpeedButton15Click));
+    SpeedButton9 =
+        Operador(f, GroupBox1, "SpeedButton9", "E", "", 8, 44, 40, clique(&TF_FiltroGlobal::SpeedButton9Click));
+    SpeedButton8 =
+        Operador(f, GroupBox1, "SpeedButton8", "OU", "", 52, 44, 40, clique(&TF_FiltroGlobal::SpeedButton8Click));
+    SpeedButton4 = Operador(f, GroupBox1, "SpeedButton4", "(", "Abre Parênteses", 96, 44, 40,
+                            clique(&TF_FiltroGlobal::SpeedButton4Click));
+    SpeedButton5 = Operador(f, GroupBox1, "SpeedButton5", ")", "Fecha Parênteses", 140, 44, 40,
+                            clique(&TF_FiltroGlobal::SpeedButton5Click));
+    SpeedButton7 = Operador(f, GroupBox1, "SpeedButton7", "Iniciado por", "", 8, 72, 90,
+                            clique(&TF_FiltroGlobal::SpeedButton7Click));
+    SpeedButton11 = Operador(f, GroupBox1, "SpeedButton11", "Contendo", "", 102, 72, 90,
+                             clique(&TF_FiltroGlobal::SpeedButton11Click));
+    SpeedButton10 = Operador(f, GroupBox1, "SpeedButton10", "Finalizado por", "", 196, 72, 90,
+                             clique(&TF_FiltroGlobal::SpeedButton10Click));
+    SpeedButton12 = Operador(f, GroupBox1, "SpeedButton12", "Período", "", 8, 100, 90,
+                             clique(&TF_FiltroGlobal::SpeedButton12Click));
+
+    Label2 = Rotulo(this, TabSheet1, "Label2", "Critério", 8, 182);
+    SpeedButton1 = Operador(f, TabSheet1, "SpeedButton1", "&Limpar", "", 330, 178, 80,
+                            clique(&TF_FiltroGlobal::SpeedButton1Click));
+    SpeedButton2 = Operador(f, TabSheet1, "SpeedButton2", "&Restaurar", "", 414, 178, 80,
+                            clique(&TF_FiltroGlobal::SpeedButton2Click));
+    MemoWhere = new TMemo(this);
+    MemoWhere->SetName("MemoWhere");
+    MemoWhere->SetParent(TabSheet1);
+    MemoWhere->SetBounds(8, 202, 488, 110);
+
+    // The ordering.
+    TabSheet2 = new TTabSheet(this);
+    TabSheet2->SetName("TabSheet2");
+    TabSheet2->SetCaption("Classificação");
+    TabSheet2->SetPageControl(PageControl1);
+    Label3 = Rotulo(this, TabSheet2, "Label3", "Campos disponíveis", 8, 8);
+    ListFieldOrder = Lista(this, TabSheet2, "ListFieldOrder", true, 8, 24, 190, 280);
+    ListFieldOrder->OnDblClick = clique(&TF_FiltroGlobal::ListFieldOrderDblClick);
+    B_adiciona = new TButton(this);
+    B_adiciona->SetName("B_adiciona");
+    B_adiciona->SetParent(TabSheet2);
+    B_adiciona->SetCaption("&Adiciona >>");
+    B_adiciona->SetBounds(206, 60, 90, 25);
+    B_adiciona->OnClick = clique(&TF_FiltroGlobal::B_adicionaClick);
+    B_Remove = new TButton(this);
+    B_Remove->SetName("B_Remove");
+    B_Remove->SetParent(TabSheet2);
+    B_Remove->SetCaption("<< &Remove");
+    B_Remove->SetBounds(206, 92, 90, 25);
+    B_Remove->OnClick = clique(&TF_FiltroGlobal::B_RemoveClick);
+    ckDesc = new TCheckBox(this);
+    ckDesc->SetName("ckDesc");
+    ckDesc->SetParent(TabSheet2);
+    ckDesc->SetCaption("Decrescente");
+    ckDesc->SetBounds(206, 130, 90, 17);
+    Label4 = Rotulo(this, TabSheet2, "Label4", "Classificar por", 304, 8);
+    ListFieldOrderSelect = Lista(this, TabSheet2, "ListFieldOrderSelect", false, 304, 24, 190, 280);
+    ListFieldOrderSelect->OnDblClick = clique(&TF_FiltroGlobal::ListFieldOrderSelectDblClick);
+
+    PageControl1->SetActivePage(TabSheet1);
+
+    Query1 = new TQuery(this);
+    Query1->SetName("Query1");
+    Query1->SetDatabaseName("Data_Base");
+}
+
+// ---- Filtro ---------------------------------------------------------------------------------
+
+std::string TF_FiltroGlobal::Filtro(TQuery* MainTable, bool Oculto) {
+    MTable = MainTable;
+
+    const int parametros = MainTable->ParamCount();
+    if (parametros > 0) {
+        ParametersCount = parametros;
+        ParametersValues = VarArrayCreate({0, parametros - 1, 0, 2}, varVariant);
+        for (int n = 0; n < parametros; ++n) {
+            const TParam* p = MainTable->Params()->Items(n);
+            ParametersValues.PutElement(p->Value(), n, 0);
+            ParametersValues.PutElement(p->Name(), n, 1);
+            ParametersValues.PutElement((int)p->DataType(), n, 2);
+        }
+    } else {
+        ParametersCount = 0;
+    }
+
+    TFields* campos = MainTable->Fields();
+    ListFieldWhere->Items()->Clear();
+    for (int i = 0; i < campos->Count(); ++i) ListFieldWhere->Items()->Add(campos->Fields(i)->FieldName());
+
+    TStrings* escolhidos = ListFieldOrderSelect->Items();
+    ListFieldOrder->Items()->Clear();
+    for (int i = 0; i < campos->Count(); ++i) {
+        const std::string nome = campos->Fields(i)->FieldName();
+        if (escolhidos->IndexOf(nome) < 0 && escolhidos->IndexOf(nome + " desc") < 0)
+            ListFieldOrder->Items()->Add(nome);
+    }
+
+    StrWhere = MemoWhere->Text();
+
+    if (Oculto) {
+        B_OKClick(this);
+        return ResultCommand;
+    }
+    if (ShowModal() == mrOk) return ResultCommand;
+    return MainTable->SQL()->Text();
+}
+
+// ---- the criterion --------------------------------------------------------------------------
+
+void TF_FiltroGlobal::Acrescenta(const std::string& text) {
+    if (text.empty()) return;
+    MemoWhere->SetText(MemoWhere->Text() + text);
+}
+
+std::string TF_FiltroGlobal::TermoCampo() const {
+    const int i = ListFieldWhere->ItemIndex();
+    return " \"" + ListFieldWhere->Items()->Strings(i) + "\" ";
+}
+
+std::string TF_FiltroGlobal::FormataValor(const std::string& valor) {
+    const int i = ListFieldWhere->ItemIndex();
+    TField* campo = i >= 0 && MTable ? MTable->Fields()->FindField(ListFieldWhere->Items()->Strings(i)) : nullptr;
+    const std::string classe = campo ? campo->ClassName() : "";
+    if (classe == "TStringField") return EntreAspas(valor);
+    if (classe == "TDateTimeField") {
+        TDateTime data;
+        if (!TryStrToDate(valor, data)) {
+            MessageDlg(kMsgDataInvalida, mtError, mbOK);
+            Abort();
+        }
+        return "TO_DATE('" + FormatDateTime("dd/mm/yyyy", data) + "', 'DD-MM-YYYY')";
+    }
+    const std::string limpo = Trim(valor);
+    if (NumeroSimples(limpo)) return limpo;
+    return EntreAspas(valor);
+}
+
+std::string TF_FiltroGlobal::Expressao(const std::string& titulo, const std::string& operador) {
+    const std::string valor = InputBox(titulo, "", "");
+    if (ListFieldWhere->ItemIndex() < 0) {
+        MessageDlg(kMsgSelecioneCampo, mtError, mbOK);
+        return "";
+    }
+    if (valor.empty()) return "";
+    return TermoCampo() + Trim(operador) + " " + FormataValor(valor);
+}
+
+std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
+    if (ListFieldWhere->ItemIndex() < 0) throw Exception(kMsgNenhumCampo);
+    const char* titulo = opcao == 1 ? "Iniciado por" : opcao == 2 ? "Contendo" : "Finalizado por";
+    const std::string valor = InputBox(titulo, "", "");
+    if (valor.empty()) return "";
+    const std::string v = Dobra(Trim(valor), '\'');
+    const std::string padrao = opcao == 1 ? "'" + v + "%'" : opcao == 2 ? "'%" + v + "%'" : "'%" + v + "'";
+    return TermoCampo() + "like " + padrao;
+}
+
+void TF_FiltroGlobal::SpeedButton3Click(TObject*) { Acrescenta(Expressao("Valor igual a", "=")); }
+void TF_FiltroGlobal::SpeedButton6Click(TObject*) { Acrescenta(Expressao("Diferente de", "<>")); }
+void TF_FiltroGlobal::SpeedButton14Click(TObject*) { Acrescenta(Expressao("Menor que", "<")); }
+void TF_FiltroGlobal::SpeedButton16Click(TObject*) { Acrescenta(Expressao("Maior que", ">")); }
+void TF_FiltroGlobal::SpeedButton13Click(TObject*) { Acrescenta(Expressao("Menor ou igual a", "<=")); }
+void TF_FiltroGlobal::SpeedButton15Click(TObject*) { Acrescenta(Expressao("Maior ou igual a", ">=")); }
+void TF_FiltroGlobal::SpeedButton9Click(TObject*) { Acrescenta(" AND "); }
+void TF_FiltroGlobal::SpeedButton8Click(TObject*) { Acrescenta(" OR "); }
+void TF_FiltroGlobal::SpeedButton4Click(TObject*) { Acrescenta(" ( "); }
+void TF_FiltroGlobal::SpeedButton5Click(TObject*) { Acrescenta(" ) "); }
+void TF_FiltroGlobal::SpeedButton7Click(TObject*) { Acrescenta(ExpressaoLike(1)); }
+void TF_FiltroGlobal::SpeedButton11Click(TObject*) { Acrescenta(ExpressaoLike(2)); }
+void TF_FiltroGlobal::SpeedButton10Click(TObject*) { Acrescenta(ExpressaoLike(3)); }
+
+void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
+    if (ListFieldWhere->ItemIndex() < 0) {
+        MessageDlg(kMsgSelecioneCampo, mtError, mbOK);
+        return;
+    }
+    const std::string inicial = FormataValor(InputBox("Valor Inicial", "", ""));
+    const std::string final_ = FormataValor(InputBox("Valor Final", "", ""));
+    Acrescenta(TermoCampo() + "BETWEEN " + inicial + " AND " + final_);
+}
+
+void TF_FiltroGlobal::ListFieldWhereDblClick(TObject*) {}
+
+void TF_FiltroGlobal::SpeedButton1Click(TObject*) { MemoWhere->SetText(""); }
+
+void TF_FiltroGlobal::SpeedButton2Click(TObject*) { MemoWhere->SetText(StrWhere); }
+
+// ---- the ordering ---------------------------------------------------------------------------
+
+void TF_FiltroGlobal::B_adicionaClick(TObject*) {
+    const int i = ListFieldOrder->ItemIndex();
+    if (i < 0) return;
+    const std::string nome = ListFieldOrder->Items()->Strings(i);
+    ListFieldOrderSelect->Items()->Add(ckDesc->Checked() ? nome + " desc" : nome);
+    ListFieldOrder->Items()->Delete(i);
+}
+
+void TF_FiltroGlobal::B_RemoveClick(TObject*) {
+    const int i = ListFieldOrderSelect->ItemIndex();
+    if (i < 0) return;
+    std::string nome = ListFieldOrderSelect->Items()->Strings(i);
+    if (nome.size() >= 5 && nome.compare(nome.size() - 5, 5, " desc") == 0) nome.erase(nome.size() - 5);
+    ListFieldOrder->Items()->Add(nome);
+    ListFieldOrderSelect->Items()->Delete(i);
+}
+
+void TF_FiltroGlobal::ListFieldOrderDblClick(TObject* Sender) { B_adicionaClick(Sender); }
+
+void TF_FiltroGlobal::ListFieldOrderSelectDblClick(TObject* Sender) { B_RemoveClick(Sender); }
+
+std::string TF_FiltroGlobal::AjustaOrdemDesc(const std::string& text) {
+    std::string s = text;
+    while (true) {
+        const std::size_t p = LowerCase(s).find(" desc\"");
+        if (p == std::string::npos) return s;
+        s.erase(p + 5, 1);
+        s.insert(p, "\"");
+    }
+}
+
+// ---- OK and Cancel --------------------------------------------------------------------------
+
+void TF_FiltroGlobal::B_OKClick(TObject*) {
+    const std::string memo = MemoWhere->Text();
+    const bool temMemo = !Trim(memo).empty();
+    const bool temExtra = !Trim(CONDICAO_EXTRA).empty();
+    if (temMemo) {
+        const std::string motivo = MotivoRecusa(memo);
+        if (!motivo.empty()) ErroNoFiltro(motivo);
+    }
+
+    std::string criterio;
+    if (temMemo && temExtra) criterio = "(" + memo + ") AND (" + CONDICAO_EXTRA + ")";
+    else if (temMemo) criterio = "(" + memo + ")";
+    else if (temExtra) criterio = "(" + CONDICAO_EXTRA + ")";
+    criterio = Trim(criterio);
+
+    std::string ordem;
+    if (ListFieldOrderSelect->Items()->Count() > 0)
+        ordem = AjustaOrdemDesc(Trim(ListFieldOrderSelect->Items()->CommaText()));
+
+    const std::string base = "SELECT * FROM ( " + SQL_MAINTABLE + ") X";
+    std::string prova = base + (criterio.empty() ? " where 1 = 0" : " where " + criterio + " and 1 = 0");
+    std::string resultado = base + (criterio.empty() ? "" : " where " + criterio);
+    if (!ordem.empty()) {
+        prova += std::string(kMarcaOrderBy) + " order by " + ordem;
+        resultado += std::string(kMarcaOrderBy) + " order by " + ordem;
+    }
+    ResultCommand = resultado;
+
+    try {
+        Query1->Close();
+        Query1->SQL()->SetText(prova);
+        for (int n = 0; n < ParametersCount; ++n) {
+            TParam* p = Query1->ParamByName(ParametersValues.GetElement(n, 1).AsString());
+            p->SetValue(ParametersValues.GetElement(n, 0));
+            p->SetDataType((TFieldType)ParametersValues.GetElement(n, 2).AsInteger());
+        }
+        Query1->Open();
+        Query1->Close();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Query1->Close();
+        ErroNoFiltro(e.what());
+    }
+    SetModalResult(mrOk);
+}
+
+void TF_FiltroGlobal::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }

@@ -1,0 +1,333 @@
+/*
+** The filter window, as the list window calls it and as a user works it: the statement built
+** from the criterion, the extra condition and the ordering, proved by a trial run; the
+** operator buttons and their prompts with values quoted or checked by the field's class; the
+** ordering lists; Restaurar, Limpar, Cancel; the criteria refused because they would not stay
+** one condition of the statement; and the hidden mode.
+*/
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "C_FiltroGlobal.h"
+#include "FrameworkFixture.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "ws/Automation.h"
+
+using Linhas = std::vector<std::string>;
+
+namespace {
+
+const char* const kBase = "SELECT ID_TITULO, DOCUMENTO, CODIGO_INDICE, DATA_FATURAMENTO FROM TAVRO_FIN.TITULO_MOEDA "
+                          "WHERE CODIGO_EMPRESA = :EMPRESA";
+const char* const kWrap = "SELECT * FROM ( SELECT ID_TITULO, DOCUMENTO, CODIGO_INDICE, DATA_FATURAMENTO FROM "
+                          "TAVRO_FIN.TITULO_MOEDA WHERE CODIGO_EMPRESA = :EMPRESA) X";
+const std::string kErro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
+
+const char* const W = "F_FiltroGlobal";
+std::string C(const std::string& control) { return std::string(W) + "." + control; }
+
+class FiltroTest : public fwtest::LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        Sync();
+        Application->OnException = [this](TObject*, Exception& e) { erros.push_back(e.Message); };
+        lista.reset(new TQuery(nullptr));
+        lista->SetDatabaseName("Data_Base");
+        lista->SQL()->SetText(kBase);
+        lista->ParamByName("EMPRESA")->SetAsInteger(1);
+        lista->Open();
+        Application->CreateForm(F_FiltroGlobal);
+        F_FiltroGlobal->SQL_MAINTABLE = kBase;
+        ws_reset_logs();
+    }
+    void TearDown() override {
+        delete F_FiltroGlobal;
+        F_FiltroGlobal = nullptr;
+        lista.reset();
+        Application->OnException = nullptr;
+        LibraryTest::TearDown();
+    }
+    // The statement with the list's parameter, as the list window opens it: its ID_TITULO values.
+    Linhas Ids(const std::string& sql) {
+        TQuery q(nullptr);
+        q.SetDatabaseName("Data_Base");
+        q.SQL()->SetText(sql);
+        q.ParamByName("EMPRESA")->SetAsInteger(1);
+        q.Open();
+        Linhas ids;
+        for (; !q.Eof(); q.Next()) ids.push_back(q.FieldByName("ID_TITULO")->AsString());
+        return ids;
+    }
+    // Selects the field on the criterion page and clicks the button.
+    static void Botao(const std::string& campo, const std::string& botao) {
+        if (!campo.empty()) ui::ChooseText(C("ListFieldWhere"), campo);
+        ui::Click(C(botao));
+    }
+    std::string Memo() const { return F_FiltroGlobal->MemoWhere->Text(); }
+
+    std::unique_ptr<TQuery> lista;
+    Linhas erros;
+};
+
+}  // namespace
+
+TEST_F(FiltroTest, HiddenModeBuildsTheStatementFromCriterionExtraConditionAndOrderingAndProvesItWithNoRows) {
+    const struct {
+        const char* criterio;
+        const char* extra;
+        const char* ordem;
+        std::string where;  // what follows the wrapped base statement
+        Linhas ids;
+    } tabela[] = {
+        {"", "", "", "", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {"", "CODIGO_INDICE = 3", "", " where (CODIGO_INDICE = 3)", {"3", "4", "10"}},
+        {"ID_TITULO = 1 OR ID_TITULO = 3",
+         "CODIGO_INDICE = 3",
+         "",
+         " where (ID_TITULO = 1 OR ID_TITULO = 3) AND (CODIGO_INDICE = 3)",
+         {"3"}},
+        {"CODIGO_INDICE = 2",
+         "",
+         "CODIGO_INDICE,\"DOCUMENTO desc\"",
+         " where (CODIGO_INDICE = 2)/* Clausula ORDER BY */ order by CODIGO_INDICE,\"DOCUMENTO\" desc",
+         {"9", "1", "8", "2", "5"}},
+        {"",
+         "",
+         "\"DOCUMENTO desc\",ID_TITULO",
+         "/* Clausula ORDER BY */ order by \"DOCUMENTO\" desc,ID_TITULO",
+         {"9", "7", "6", "4", "3", "1", "8", "10", "2", "5"}},
+    };
+    for (const auto& c : tabela) {
+        SCOPED_TRACE(std::string(c.criterio) + " | " + c.extra + " | " + c.ordem);
+        F_FiltroGlobal->MemoWhere->SetText(c.criterio);
+        F_FiltroGlobal->CONDICAO_EXTRA = c.extra;
+        F_FiltroGlobal->ListFieldOrderSelect->Items()->SetCommaText(c.ordem);
+        trace.Statements.clear();
+        const std::string r = F_FiltroGlobal->Filtro(lista.get(), true);
+        EXPECT_EQ(r, kWrap + c.where);
+        EXPECT_EQ(F_FiltroGlobal->ResultCommand, r);
+        // The trial run: the same statement that can return no row.
+        std::string prova = kWrap + c.where;
+        const std::size_t ordem = prova.find("/* Clausula ORDER BY */");
+        const std::string cauda = ordem == std::string::npos ? "" : prova.substr(ordem);
+        prova = prova.substr(0, ordem);
+        prova += c.where.rfind(" where", 0) == 0 ? " and 1 = 0" : " where 1 = 0";
+        EXPECT_EQ(trace.Containing(" 1 = 0"), Linhas{prova + cauda});
+        EXPECT_EQ(Ids(r), c.ids);
+    }
+    EXPECT_TRUE(ui::Boxes().empty());
+    // The list's parameter is saved for the caller, and used by the trial run.
+    ASSERT_EQ(F_FiltroGlobal->ParametersCount, 1);
+    EXPECT_EQ(F_FiltroGlobal->ParametersValues.GetElement(0, 0).AsInteger(), 1);
+    EXPECT_EQ(F_FiltroGlobal->ParametersValues.GetElement(0, 1).AsString(), "EMPRESA");
+    EXPECT_EQ(F_FiltroGlobal->ParametersValues.GetElement(0, 2).AsInteger(), (int)ftInteger);
+}
+
+TEST_F(FiltroTest, OperatorButtonsAppendComparisonsWithValuesQuotedOrCheckedByTheFieldsClass) {
+    std::string r;
+    ScriptedUser user;
+    user.Then([] { Botao("DOCUMENTO", "SpeedButton3"); })
+        .Input("O'BRIEN")
+        .Then([] { Botao("", "SpeedButton8"); })
+        .Then([] { Botao("DOCUMENTO", "SpeedButton11"); })
+        .Input(" o'b ")
+        .Then([] { Botao("", "SpeedButton8"); })
+        .Then([] { Botao("CODIGO_INDICE", "SpeedButton15"); })
+        .Input(" -3.5 ")
+        .Then([] { Botao("", "SpeedButton8"); })
+        .Then([] { Botao("ID_TITULO", "SpeedButton6"); })
+        .Input("1 OR 1=1")
+        .Then([] { Botao("", "SpeedButton9"); })
+        // Not a date: refused, nothing appended.
+        .Then([] { Botao("DATA_FATURAMENTO", "SpeedButton3"); })
+        .Input("31/02/2024")
+        .Answer(mrOk, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA")
+        .Then([] { Botao("DATA_FATURAMENTO", "SpeedButton3"); })
+        .Input("05/03/2024")
+        .Then([] { Botao("", "SpeedButton9"); })
+        .Then([] { Botao("", "SpeedButton4"); })
+        .Then([] { Botao("DOCUMENTO", "SpeedButton7"); })
+        .Input("NF%")
+        .Then([] { Botao("", "SpeedButton8"); })
+        .Then([] { Botao("DOCUMENTO", "SpeedButton10"); })
+        .Input("33")
+        .Then([] { Botao("", "SpeedButton5"); })
+        // A cancelled prompt appends nothing.
+        .Then([] { Botao("DOCUMENTO", "SpeedButton16"); })
+        .CancelInput()
+        .Then([] { Botao("", "B_OK"); });
+    r = F_FiltroGlobal->Filtro(lista.get(), false);
+    EXPECT_EQ(user.Errors(), Linhas{});
+    const std::string criterio =
+        " \"DOCUMENTO\" = 'O''BRIEN' OR  \"DOCUMENTO\" like '%o''b%' OR  \"CODIGO_INDICE\" >= -3.5 OR  \"ID_TITULO\" "
+        "<> '1 OR 1=1' AND  \"DATA_FATURAMENTO\" = TO_DATE('05/03/2024', 'DD-MM-YYYY') AND  (  \"DOCUMENTO\" like "
+        "'NF%%' OR  \"DOCUMENTO\" like '%33' ) ";
+    EXPECT_EQ(Memo(), criterio);
+    EXPECT_EQ(r, std::string(kWrap) + " where (" + criterio + ")");
+    // AND binds first: every row with CODIGO_INDICE >= -3.5, the date comparison is one of them.
+    EXPECT_EQ(Ids(r), (Linhas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(Ids(std::string(kWrap) + " where \"DATA_FATURAMENTO\" = TO_DATE('05/03/2024', 'DD-MM-YYYY')"),
+              Linhas{"4"});
+}
+
+TEST_F(FiltroTest, PeriodAndPatternButtonsWithAndWithoutASelectedField) {
+    std::string r;
+    ScriptedUser user;
+    // No field: the comparison asks first, then tells; the pattern raises; the range tells.
+    user.Then([] { Botao("", "SpeedButton3"); })
+        .Input("5")
+        .Answer(mrOk, "Selecione um campo disponível!")
+        .Then([] { Botao("", "SpeedButton7"); })
+        .Then([] { Botao("", "SpeedButton12"); })
+        .Answer(mrOk, "Selecione um campo disponível!")
+        .Then([] { Botao("DATA_FATURAMENTO", "SpeedButton12"); })
+        .Input("01/02/2024")
+        .Input("29/02/2024")
+        .Then([] { Botao("", "B_OK"); });
+    r = F_FiltroGlobal->Filtro(lista.get(), false);
+    EXPECT_EQ(user.Errors(), Linhas{});
+    EXPECT_EQ(erros, Linhas{"Nenhum campo foi selecionado !"});
+    EXPECT_EQ(Memo(), " \"DATA_FATURAMENTO\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('29/02/2024', "
+                      "'DD-MM-YYYY')");
+    EXPECT_EQ(Ids(r), (Linhas{"2", "3", "9"}));
+}
+
+TEST_F(FiltroTest, ACriterionTheDatabaseRefusesIsReportedAndTheWindowStaysOpenForCorrection) {
+    std::string r;
+    ScriptedUser user;
+    user.Then([] { Botao("ID_TITULO", "SpeedButton3"); })
+        .Input("1")
+        .Then([] { Botao("ID_TITULO", "SpeedButton3"); })
+        .Input("2")
+        .Then([] { Botao("", "B_OK"); })
+        .Answer(mrOk)
+        .Then([] {
+            EXPECT_TRUE(ui::Visible(W));
+            Botao("", "SpeedButton1");  // Limpar
+            EXPECT_EQ(ui::Text(C("MemoWhere")), "");
+            Botao("ID_TITULO", "SpeedButton3");
+        })
+        .Input("2")
+        .Then([] { Botao("", "B_OK"); });
+    r = F_FiltroGlobal->Filtro(lista.get(), false);
+    EXPECT_EQ(user.Errors(), Linhas{});
+    const auto boxes = ui::Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(kErro, 0), 0u) << boxes[0].text;
+    EXPECT_GT(boxes[0].text.size(), kErro.size());  // the database's own message follows
+    EXPECT_EQ(Ids(r), Linhas{"2"});
+}
+
+TEST_F(FiltroTest, ACriterionThatWouldNotStayOneConditionIsRefusedBeforeAnythingRuns) {
+    const char* const recusados[] = {
+        "ID_TITULO = 1) OR (1 = 1",
+        "(ID_TITULO = 1",
+        "ID_TITULO = 1; DELETE FROM TAVRO_FIN.TITULO_MOEDA",
+        "ID_TITULO = 1 -- and the rest",
+        "ID_TITULO = 1 /* the rest */",
+        "ID_TITULO = 1 */",
+        "1 = 1 UNION SELECT 1, 'x', 1, SYSDATE FROM DUAL",
+        "1 = 1 minus SELECT 1, 'x', 1, SYSDATE FROM DUAL",
+        "DOCUMENTO = 'NF 1001",
+        "\"DOCUMENTO = 1",
+        "DOCUMENTO = q'[x]'",
+    };
+    for (const char* criterio : recusados) {
+        SCOPED_TRACE(criterio);
+        ws_reset_logs();
+        trace.Statements.clear();
+        F_FiltroGlobal->MemoWhere->SetText(criterio);
+        ScriptedUser user;
+        user.Answer(mrOk);
+        EXPECT_THROW(F_FiltroGlobal->Filtro(lista.get(), true), EAbort);
+        EXPECT_EQ(user.Errors(), Linhas{});
+        const auto boxes = ui::Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(kErro, 0), 0u) << boxes[0].text;
+        EXPECT_EQ(trace.Containing("1 = 0"), Linhas{});
+    }
+    // Inside literals, quoted names and brackets the same characters are the user's to write.
+    const struct {
+        const char* criterio;
+        Linhas ids;
+    } aceitos[] = {
+        {"DOCUMENTO <> 'a); -- /* UNION'", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {"ID_TITULO IN (SELECT 1 FROM DUAL UNION SELECT 4 FROM DUAL)", {"1", "4"}},
+        {"\"DOCUMENTO\" LIKE 'NF%'", {"1", "3", "4", "6", "7", "8", "9"}},
+    };
+    for (const auto& c : aceitos) {
+        SCOPED_TRACE(c.criterio);
+        F_FiltroGlobal->MemoWhere->SetText(c.criterio);
+        EXPECT_EQ(Ids(F_FiltroGlobal->Filtro(lista.get(), true)), c.ids);
+    }
+}
+
+TEST_F(FiltroTest, RestaurarGivesBackTheOpeningCriterionAndCancelReturnsTheListsStatementUnchanged) {
+    F_FiltroGlobal->MemoWhere->SetText("CODIGO_INDICE = 3");
+    std::string r;
+    ScriptedUser user;
+    user.Then([] { Botao("ID_TITULO", "SpeedButton9"); })
+        .Then([] { Botao("", "SpeedButton1"); })
+        .Then([] {
+            EXPECT_EQ(ui::Text(C("MemoWhere")), "");
+            Botao("", "SpeedButton2");
+        })
+        .Then([] {
+            EXPECT_EQ(ui::Text(C("MemoWhere")), "CODIGO_INDICE = 3");
+            Botao("", "SpeedButton4");
+        })
+        .Then([] { Botao("", "B_Cancela"); });
+    r = F_FiltroGlobal->Filtro(lista.get(), false);
+    EXPECT_EQ(user.Errors(), Linhas{});
+    EXPECT_EQ(r, lista->SQL()->Text());
+    EXPECT_EQ(trace.Containing("1 = 0"), Linhas{});
+
+    // The close box is a cancel too.
+    ScriptedUser user2;
+    user2.Then([] { ui::CloseWindow(W); });
+    EXPECT_EQ(F_FiltroGlobal->Filtro(lista.get(), false), lista->SQL()->Text());
+    EXPECT_EQ(user2.Errors(), Linhas{});
+}
+
+TEST_F(FiltroTest, TheOrderingListsOfferOnlyFieldsNotYetChosenAndMoveThemBothWays) {
+    F_FiltroGlobal->ListFieldOrderSelect->Items()->SetCommaText("\"documento desc\",ID_TITULO");
+    std::string r;
+    ScriptedUser user;
+    user.Then([] {
+            EXPECT_EQ(ui::Items(C("ListFieldWhere")),
+                      (Linhas{"CODIGO_INDICE", "DATA_FATURAMENTO", "DOCUMENTO", "ID_TITULO"}));
+            EXPECT_EQ(ui::Items(C("ListFieldOrder")), (Linhas{"CODIGO_INDICE", "DATA_FATURAMENTO"}));
+            ui::Choose(C("PageControl1"), 1);
+        })
+        .Then([] { ui::Click(C("B_adiciona")); })  // nothing chosen: nothing moves
+        .Then([] { ui::Click(C("ckDesc")); })
+        .Then([] {
+            ui::ChooseText(C("ListFieldOrder"), "DATA_FATURAMENTO");
+            ui::Click(C("B_adiciona"));
+        })
+        .Then([] {
+            ui::ChooseText(C("ListFieldOrderSelect"), "ID_TITULO");
+            ui::DoubleClick(C("ListFieldOrderSelect"));
+        })
+        .Then([] {
+            ui::ChooseText(C("ListFieldOrderSelect"), "documento desc");
+            ui::Click(C("B_Remove"));
+        })
+        .Then([] {
+            EXPECT_EQ(ui::Items(C("ListFieldOrder")), (Linhas{"CODIGO_INDICE", "documento", "ID_TITULO"}));
+            EXPECT_EQ(ui::Items(C("ListFieldOrderSelect")), Linhas{"DATA_FATURAMENTO desc"});
+            ui::ChooseText(C("ListFieldOrder"), "ID_TITULO");
+            ui::Click(C("ckDesc"));
+            ui::DoubleClick(C("ListFieldOrder"));
+        })
+        .Then([] { ui::Click(C("B_OK")); });
+    r = F_FiltroGlobal->Filtro(lista.get(), false);
+    EXPECT_EQ(user.Errors(), Linhas{});
+    EXPECT_EQ(F_FiltroGlobal->ListFieldOrderSelect->Items()->CommaText(), "\"DATA_FATURAMENTO desc\",ID_TITULO");
+    EXPECT_EQ(r, std::string(kWrap) + "/* Clausula ORDER BY */ order by \"DATA_FATURAMENTO\" desc,ID_TITULO");
+    EXPECT_EQ(Ids(r), (Linhas{"7", "10", "4", "6", "9", "3", "2", "5", "1", "8"}));
+}
