@@ -233,10 +233,11 @@ void TF_Indice_Detalhes_Conta::FormShow(TObject* Sender) {
 
 void TF_Indice_Detalhes_Conta::Pesquisa(TDBEdit* edit, const std::string& sql, int campoPadrao, int operadorPadrao,
                                         void (TF_Indice_Detalhes_Conta::*saida)(TObject*), TObject* Sender) {
+    TDataSet* conta = Conta();
+    if (!conta || !edit->Field()) return;
     edit->SetFocus();
     const Variant valor = F_PesquisaGlobal2->Open(sql, 1, campoPadrao, operadorPadrao, pgWordSearch);
     if (valor.IsNull()) return;
-    TDataSet* conta = Conta();
     if (conta->State() == dsBrowse) conta->Edit();
     edit->Field()->SetValue(valor);
     (this->*saida)(Sender);
