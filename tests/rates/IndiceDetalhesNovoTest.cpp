@@ -193,7 +193,8 @@ TEST_F(IndiceDetalhesNovoTest, TheFirstAccountRowOfANewCurrencySavesTheCurrencyF
               "1/-1/-1/-1/-1/-1/F/0");
 }
 
-TEST_F(IndiceDetalhesNovoTest, RowsOfAVanishedCompanyAreNotListedAndTheMonetaryAccountsShowThousandsSeparators) {
+TEST_F(IndiceDetalhesNovoTest,
+       RowsOfAVanishedCompanyAreNotListedTheAccountsShowThousandsSeparatorsAndTabWalksTheFields) {
     bdetest::must(other, "INSERT INTO TAVRO_FIN.INDICE_CONTA_CONTABIL VALUES "
                          "(TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL, 2, 99, 133, 137, 134, 138, 5, 'F', 0)");
     bdetest::must(other, "COMMIT");
@@ -207,6 +208,15 @@ TEST_F(IndiceDetalhesNovoTest, RowsOfAVanishedCompanyAreNotListedAndTheMonetaryA
         EXPECT_EQ(ui::Cell(kGrade, r, 2), "310.101");
         EXPECT_EQ(ui::Cell(kGrade, r, 3), "320.101");
         EXPECT_EQ(ui::Cell(kGrade, -1, 5), "Variação Cambial");
+        // The tab order of the currency's fields; the radio group is no tab stop.
+        Linhas foco;
+        for (int i = 0; i < 8; ++i) {
+            ui::Key(VK_TAB);
+            const std::string path = ui::FocusPath();
+            foco.push_back(path.substr(path.rfind('.') + 1));
+        }
+        EXPECT_EQ(foco, (Linhas{"DBEdit2", "DBEdit3", "cbCodigoInternacional", "DBEdit4", "DBEdit5", "DBEdit6",
+                                "CBCotacaoCompraVenda", "DBGrid1"}));
         ui::Click(Em("B_Sair"));
     });
     F_Indice_Detalhe_Novo->AlteraRegistro(q);
