@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "rtl/Exceptions.h"
+#include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
 
@@ -183,20 +184,20 @@ struct Clausulas {
     throw Exception("Não é possível ordenar esta pesquisa por coluna: " + motivo + ".");
 }
 
-bool LetraDePalavra(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+bool LetraDePalavra(unsigned char c) { return IsSqlNameChar(c); }
 
 // Skips blanks and comments from i; the position of what follows.
 std::size_t PulaBrancos(const std::string& s, std::size_t i, Clausulas& c) {
     for (;;) {
         while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
         if (s.compare(i, 2, "--") == 0) {
-            const std::size_t inicio = i;
-            while (i < s.size() && s[i] != '\n') ++i;
-            c.comentariosDeLinha.emplace_back(inicio, i);
+            const TSqlSegment comentario = SqlSegmentAt(s, i);
+            c.comentariosDeLinha.emplace_back(i, comentario.End);
+            i = comentario.End;
         } else if (s.compare(i, 2, "/*") == 0) {
-            const std::size_t fim = s.find("*/", i + 2);
-            if (fim == npos) Recusa("um comentário não termina");
-            i = fim + 2;
+            const TSqlSegment comentario = SqlSegmentAt(s, i);
+            if (!comentario.Closed) Recusa("um comentário não termina");
+            i = comentario.End;
         } else {
             return i;
         }
@@ -212,17 +213,9 @@ Clausulas AchaClausulas(const std::string& s) {
     while (i < s.size()) {
         const char ch = s[i];
         if (ch == '\'' || ch == '"') {
-            std::size_t j = i + 1;
-            for (;;) {
-                j = s.find(ch, j);
-                if (j == npos) Recusa(ch == '\'' ? "um literal não termina" : "um nome entre aspas não termina");
-                if (j + 1 < s.size() && s[j + 1] == ch) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            i = j + 1;
+            const TSqlSegment trecho = SqlSegmentAt(s, i);
+            if (!trecho.Closed) Recusa(ch == '\'' ? "um literal não termina" : "um nome entre aspas não termina");
+            i = trecho.End;
         } else if (s.compare(i, 2, "--") == 0 || s.compare(i, 2, "/*") == 0) {
             i = PulaBrancos(s, i, c);
         } else if (ch == '(') {

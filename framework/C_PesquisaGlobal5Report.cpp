@@ -191,6 +191,12 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
         TQuery* q;
         ~Fecha() { q->Close(); }
     } fecha{Query};
+    // The record serves this Open only, however it ends: also when the modal loop ends
+    // without the window being closed, so without FormCloseQuery.
+    struct Reinicia {
+        TF_PesquisaGlobal5Report* janela;
+        ~Reinicia() { janela->ReiniciaParametros(); }
+    } reinicia{this};
     try {
         TParametrosPesquisa& p = parametrosPesquisa;
         const bool multipla = p.utilizaMultiplasSelecao;
@@ -251,9 +257,7 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
 
         FModo = 1;
         if (ShowModal() != mrOk) return nullptr;
-        std::unique_ptr<TStringList> lista = Escolhidos();
-        ReiniciaParametros();
-        return lista;
+        return Escolhidos();
     } catch (...) {
         // Whatever failed, the user chose nothing: no list, and the failure is shown.
         ReiniciaParametros();

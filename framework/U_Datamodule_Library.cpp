@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "rtl/SettingsFile.h"
 #include "rtl/SysUtils.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -77,44 +78,27 @@ bool ValidRolePassword(const std::string& p) {
     return true;
 }
 
-// The setting's line of the settings file; empty when there is no file. The file holds a
-// password, so it is read only when it is a plain file (not a link) that only its owner may read
-// or write, as the server side has it.
-std::string ReadSettingsFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return "";
-        if (errno == ELOOP)
+// The setting from the environment or the settings file (the reader and its rule are the run-time
+// library's, shared with the server side); the file's faults in the library's words.
+std::string ReadRolePassword(const std::string& path) {
+    const TSettingValue setting = ReadSecretSetting(kRolePasswordSetting, path);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", setting.Mode);
+    switch (setting.State) {
+        case TSettingState::FromEnvironment:
+        case TSettingState::FromFile: return setting.Value;
+        case TSettingState::Missing: return "";
+        case TSettingState::SymbolicLink:
             throw EDatabaseError("O arquivo de configurações " + path + " é um link simbólico: ele não é lido.");
-        throw EDatabaseError("Não foi possível ler o arquivo de configurações " + path + ": " + std::strerror(errno) +
-                             ".");
+        case TSettingState::NotAFile:
+            throw EDatabaseError("O arquivo de configurações " + path + " não é um arquivo comum: ele não é lido.");
+        case TSettingState::OpenToOthers:
+            throw EDatabaseError("O arquivo de configurações " + path +
+                                 " guarda uma senha, mas outros podem lê-lo ou gravá-lo (modo " + mode +
+                                 "): ele só é lido quando apenas o dono puder lê-lo e gravá-lo (chmod 600).");
+        case TSettingState::Unreadable: break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EDatabaseError("O arquivo de configurações " + path + " não é um arquivo comum: ele não é lido.");
-    }
-    if ((st.st_mode & 077) != 0) {
-        ::close(fd);
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw EDatabaseError("O arquivo de configurações " + path +
-                             " guarda uma senha, mas outros podem lê-lo ou gravá-lo (modo " + mode +
-                             "): ele só é lido quando apenas o dono puder lê-lo e gravá-lo (chmod 600).");
-    }
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    std::istringstream in(text);
-    const std::string key = std::string(kRolePasswordSetting) + "=";
-    std::string line, password;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.compare(0, key.size(), key) == 0) password = Trim(line.substr(key.size()));
-    }
-    return password;
+    throw EDatabaseError("Não foi possível ler o arquivo de configurações " + path + ": " + setting.Reason + ".");
 }
 
 }  // namespace
@@ -122,12 +106,7 @@ std::string ReadSettingsFile(const std::string& path) {
 std::string RolePasswordSetting() { return RolePasswordSetting(HostProgramFolder() + kSettingsFileName); }
 
 std::string RolePasswordSetting(const std::string& settingsFile) {
-    std::string password;
-    if (const char* env = std::getenv(kRolePasswordSetting); env && *env) {
-        password = env;
-    } else {
-        password = ReadSettingsFile(settingsFile);
-    }
+    const std::string password = ReadRolePassword(settingsFile);
     if (password.empty())
         throw EDatabaseError("A senha do papel TAVRO_USER não está configurada (variável " +
                              std::string(kRolePasswordSetting) + " ou arquivo " + kSettingsFileName +

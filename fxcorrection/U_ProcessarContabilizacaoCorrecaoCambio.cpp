@@ -252,7 +252,17 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::ExecutaCorrecao() {
     correcao->ExecSQL();
 }
 
+void TF_ProcessarContabilizacaoCorrecaoCambio::ExigeEmpresa() {
+    // A key that no row of the list has (the session's company may be a branch that the list
+    // leaves out) shows nothing, and the list's current row is then no company of the user's.
+    if (!DBLookupComboBox1->DisplayValue().empty()) return;
+    MessageDlg("É necessário informar a Empresa!", mtError, mbOK);
+    DBLookupComboBox1->SetFocus();
+    Abort();
+}
+
 void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
+    ExigeEmpresa();
     if (MessageDlg("Confirma o Processamento de Correção de Câmbio ?", mtInformation, mbYes | mbNo) != mrYes) return;
     ExecutaCorrecao();
     {
@@ -270,6 +280,7 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
 }
 
 void TF_ProcessarContabilizacaoCorrecaoCambio::B_inconsistenciasClick(TObject*) {
+    ExigeEmpresa();
     if (Q_Filial->IsEmpty()) {
         MessageDlg("É necessário informar a Filial!", mtError, mbOK);
         DBLookupComboBox1->SetFocus();
@@ -280,7 +291,14 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_inconsistenciasClick(TObject*) 
     // The run commits itself, so no transaction of this command's own is kept around it: a
     // failed run leaves the database as "&Processar" leaves it. The list shows what this run
     // recorded, not what the clearing has just deleted.
-    ExecutaCorrecao();
+    try {
+        ExecutaCorrecao();
+    } catch (...) {
+        // The error window lists what the online accounting refused in a window of this name
+        // of its own: this one, never shown, goes at once rather than when the loop is idle.
+        delete F_ProcessarContabilizacaoInconsistencia;
+        throw;
+    }
     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();
     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Open();
     F_ProcessarContabilizacaoInconsistencia->ShowModal();

@@ -6,6 +6,7 @@
 ** the exchange-rate correction of that choice from the first day of the month. Each run first
 ** clears the scratch table of accounting inconsistencies; "&Processar" asks first and offers the
 ** list of what the run recorded, "&Inconsistências" runs without asking and always shows it.
+** Neither runs while the company box shows no company.
 **
 ** Branch keys, as the procedure receives them: 0 all branches, 1 the head office, k the branch
 ** whose ID_FILIAL is k - 1.
@@ -72,6 +73,9 @@ public:
 
 private:
     bool EmpresaColigada();
+    // With no company shown in the company box: the message, the focus on the box and the
+    // silent abort, so that the command runs nothing.
+    void ExigeEmpresa();
     // The clearing block, then the correction block of the chosen company, branch and month.
     void ExecutaCorrecao();
 };

@@ -102,6 +102,16 @@ void HostDatabase::SetScreen(const std::string& screen) {
     }
 }
 
+void HostDatabase::SetCompany(long long company) {
+    try {
+        bde::Statement(FConn, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;")
+            .bind("empresa", static_cast<int64_t>(company))
+            .execute();
+    } catch (const bde::Error& e) {
+        Fail("making company " + std::to_string(company) + " current", e);
+    }
+}
+
 void HostDatabase::RunOn(bde_conn* conn, const std::string& sql, std::ostream& out, const std::string& indent) {
     try {
         bde::Statement st(conn, sql);

@@ -50,6 +50,9 @@ public:
     void WriteHandOver(const HandOver& handOver);
     // Names the session's current screen (a null name clears it).
     void SetScreen(const std::string& screen);
+    // Makes the company current on the host's session, as the login into it does; a company
+    // the user may not use is refused.
+    void SetCompany(long long company);
 
     // Runs one statement on the host's connection, or on the second one; a query's rows are
     // printed to `out`, any other statement prints how many rows it touched.

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <tuple>
 
+#include "Numbers.h"
 #include "bde.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
@@ -27,24 +29,8 @@ std::pair<std::string, std::string> Split(const std::string& text) {
     return {text.substr(0, space), Trim(text.substr(space))};
 }
 
-long long ParseInteger(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (text.empty() || used != text.size())
-        throw std::runtime_error(what + " must be a whole number, not '" + text + "'");
-    return value;
-}
-
-double ParseNumber(const std::string& text, const std::string& what) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') throw std::runtime_error(what + " must be a number, not '" + text + "'");
-    return value;
+int ParseInteger(const std::string& text, const std::string& what) {
+    return static_cast<int>(WholeIn(text, what, INT_MIN, INT_MAX));
 }
 
 // "Enter", "Esc", "Ctrl+S", "Shift+Tab", "F3", "A", "5".
@@ -75,7 +61,7 @@ void ParseKey(const std::string& spec, int& vk, int& shift) {
         }
     }
     if (key.size() >= 2 && key[0] == 'f' && std::isdigit(static_cast<unsigned char>(key[1]))) {
-        const long long n = ParseInteger(key.substr(1), "a function key");
+        const int n = ParseInteger(key.substr(1), "a function key");
         if (n >= 1 && n <= 12) {
             vk = WS_VK_F1 + static_cast<int>(n) - 1;
             return;
@@ -181,6 +167,8 @@ std::vector<ScriptLine> ReadScript(const std::string& path) {
     std::vector<ScriptLine> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
+        // A byte-order mark that an editor wrote before the first line is not part of it.
+        if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         if (!text.empty() && text.back() == '\r') text.pop_back();
         text = Trim(text);
         if (text.empty() || text[0] == '#') continue;
@@ -269,8 +257,13 @@ int Scenario::Run(const std::vector<ScriptLine>& lines) {
 
 namespace {
 
-bool IsWholeNumberPlaceholder(const std::string& p) {
-    return p == "N" || p == "ROW" || p == "COL" || p == "X" || p == "Y";
+// The range of a whole-number placeholder; false for other placeholders.
+bool WholeNumberRange(const std::string& p, long long& min, long long& max) {
+    if (p == "N" || p == "COL") min = 0, max = INT_MAX;
+    else if (p == "ROW") min = -1, max = INT_MAX;              // -1: a grid's titles
+    else if (p == "X" || p == "Y") min = -32768, max = 32767;  // the window system's coordinates
+    else return false;
+    return true;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -288,6 +281,8 @@ std::vector<std::string> Words(const std::string& text) {
 std::vector<std::string> SplitArguments(const Command& command, std::string rest) {
     const std::vector<std::string> shape = Words(command.Shape);
     std::vector<std::string> args;
+    if (shape.empty() && !rest.empty())
+        throw std::runtime_error(std::string(command.Name) + " takes no arguments, not '" + rest + "'");
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const bool last = i + 1 == shape.size();
         std::string placeholder = shape[i];
@@ -304,6 +299,11 @@ std::vector<std::string> SplitArguments(const Command& command, std::string rest
             if (optional) break;
             throw std::runtime_error("usage: " + Scenario::Syntax(command));
         }
+        // A statement goes to the engine whole, which refuses a NUL byte itself; anything else
+        // would end at it.
+        if (placeholder != "STATEMENT" && value.find('\0') != std::string::npos)
+            throw std::runtime_error(placeholder + " of " + command.Name + " holds a NUL byte");
+        long long min = 0, max = 0;
         if (placeholder.find('|') != std::string::npos) {
             const std::string word = LowerCase(value);
             bool known = false;
@@ -315,10 +315,10 @@ std::vector<std::string> SplitArguments(const Command& command, std::string rest
             if (!known)
                 throw std::runtime_error(std::string(command.Name) + " needs " + placeholder + ", not '" + value + "'");
             value = word;
-        } else if (IsWholeNumberPlaceholder(placeholder)) {
-            ParseInteger(value, placeholder);
+        } else if (WholeNumberRange(placeholder, min, max)) {
+            WholeIn(value, placeholder + " of " + command.Name, min, max);
         } else if (placeholder == "DAYS") {
-            ParseNumber(value, placeholder);
+            NumberIn(value, placeholder + " of " + command.Name, -kClockDays, kClockDays);
         }
         args.push_back(value);
     }
@@ -334,7 +334,7 @@ const std::string& CommandCall::Text(std::size_t i) const {
 
 int CommandCall::Int(std::size_t i) const { return static_cast<int>(ParseInteger(Text(i), "a number")); }
 
-double CommandCall::Number(std::size_t i) const { return ParseNumber(Text(i), "a number"); }
+double CommandCall::Number(std::size_t i) const { return NumberIn(Text(i), "a number", -kClockDays, kClockDays); }
 
 const std::vector<Command>& Scenario::Commands() {
     using K = CommandKind;
@@ -623,7 +623,11 @@ void Scenario::DoMenu(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
     if (wait.kind != WS_WAIT_MENU)
         throw std::runtime_error(std::string(WaitName(wait.kind)) + " waits, no pop-up menu");
-    ui::ChooseMenuItem(call.Int(0));
+    const int item = call.Int(0);
+    if (item >= wait.item_count)
+        throw std::runtime_error("N of menu must be an item from 0 to " + std::to_string(wait.item_count - 1) +
+                                 ", not " + call.Text(0));
+    ui::ChooseMenuItem(item);
 }
 
 void Scenario::DoAnswer(const CommandCall& call) {
@@ -970,6 +974,16 @@ void Scenario::DoExpectHidden(const CommandCall& call) {
 }
 
 void Scenario::DoExpectCell(const CommandCall& call) {
+    const ws_hwnd grid = ui::Find(call.Text(0));
+    const long long rows = ws_ui_int(grid, WS_Q_ROW_COUNT, 0, 0, -1);
+    const long long columns = ws_ui_int(grid, WS_Q_COL_COUNT, 0, 0, -1);
+    if (rows < 0 || columns <= 0) throw std::runtime_error(call.Text(0) + " is no grid");
+    if (call.Int(1) >= rows)
+        throw std::runtime_error("ROW of expect cell must be from -1 (the titles) to " + std::to_string(rows - 1) +
+                                 " in " + call.Text(0) + ", not " + call.Text(1));
+    if (call.Int(2) >= columns)
+        throw std::runtime_error("COL of expect cell must be from 0 to " + std::to_string(columns - 1) + " in " +
+                                 call.Text(0) + ", not " + call.Text(2));
     const std::string actual = ui::Cell(call.Text(0), call.Int(1), call.Int(2));
     const std::string expected = Unescape(call.Text(3));
     Expect(actual == expected, "\"" + Escape(expected) + "\" in cell " + call.Text(1) + "," + call.Text(2) + " of " +

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "HostDatabase.h"
+#include "Numbers.h"
 #include "Plugin.h"
 #include "Scenario.h"
 #include "tavrodb/tavrodb.h"
@@ -59,12 +60,6 @@ int Finish(int status) {
     if (std::cout) return status;
     std::cerr << "tavro-host: cannot write the transcript: " << std::strerror(errno) << '\n';
     return 1;
-}
-
-bool ParseWhole(const char* text, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return *text && *end == '\0';
 }
 
 }  // namespace
@@ -104,19 +99,27 @@ int main(int argc, char** argv) {
             demo = true;
         } else if (arg == "--clock-offset") {
             const char* v = value();
-            char* end = nullptr;
-            const double days = v ? std::strtod(v, &end) : 0;
-            if (!v || !*v || *end) return fail("--clock-offset needs a number of days");
-            clockOffset = days;
+            if (!v) return fail("--clock-offset needs a number of days");
+            try {
+                clockOffset = host::NumberIn(v, arg, -host::kClockDays, host::kClockDays);
+            } catch (const std::exception& e) {
+                return fail(e.what());
+            }
         } else if (arg == "--local-time") {
             const char* v = value();
             if (!v) return fail("--local-time needs a date and time");
             localTime = v;
         } else if (arg == "--language" || arg == "--company") {
             const char* v = value();
-            long long n = 0;
-            if (!v || !ParseWhole(v, n)) return fail(arg + " needs a whole number");
-            (arg == "--language" ? handOver.Language : handOver.DefaultCompany) = n;
+            if (!v) return fail(arg + " needs a whole number");
+            // The languages the libraries know; a company code has four digits.
+            const bool language = arg == "--language";
+            try {
+                (language ? handOver.Language : handOver.DefaultCompany) =
+                    host::WholeIn(v, arg, 1, language ? 3 : 9999);
+            } catch (const std::exception& e) {
+                return fail(e.what());
+            }
         } else if (arg == "--user") {
             const char* v = value();
             if (!v || !*v) return fail("--user needs a name");
@@ -160,6 +163,11 @@ int main(int argc, char** argv) {
         // this program; other databases keep theirs beside themselves.
         host::HostDatabase db(database, user, defaultDatabase ? folder + "tavro.settings" : "");
         std::cout << "database " << db.Path() << " as " << db.User() << '\n';
+        // As for a user who logged into that company: the host's session works in it too.
+        if (handOver.DefaultCompany) {
+            db.SetCompany(*handOver.DefaultCompany);
+            std::cout << "company " << *handOver.DefaultCompany << '\n';
+        }
         int status = 0;
         {
             host::Scenario scenario(db, plugins, handOver, std::cout);

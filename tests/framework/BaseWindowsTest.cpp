@@ -86,12 +86,17 @@ TEST_F(BaseWindowsTest, EnterMovesOnFromAnEditBreaksTheLineInAMemoAndWalksTheGri
     form->Query->Open();
     form->Show();
 
+    // An edit would drop a carriage return itself: what the edits are handed tells whether the
+    // window took the Enter.
+    std::u32string handed;
+    for (TEdit* edit : {form->Edit1, form->Edit2}) edit->OnKeyPress = [&](TObject*, char32_t& key) { handed += key; };
     form->Edit1->SetFocus();
     ui::Type("ab\r");
     EXPECT_EQ(form->Edit1->Text(), "ab");
     EXPECT_EQ(ui::FocusPath(), "F_Janela.Edit2");
     ui::Key(VK_RETURN);
     EXPECT_EQ(ui::FocusPath(), "F_Janela.Memo1");
+    EXPECT_EQ(handed, U"ab");
     ui::Type("x\ry");
     EXPECT_EQ(form->Memo1->Lines()->Count(), 2);
     EXPECT_EQ(form->Memo1->Lines()->Strings(1), "y");

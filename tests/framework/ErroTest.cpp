@@ -12,6 +12,7 @@
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DBTables.h"
+#include "rtl/SysUtils.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Dialogs.h"
 #include "ws/Automation.h"
@@ -212,7 +213,8 @@ TEST_F(ContabilOnlineTest, TheMarkerInALongerTextListsTheRecordedRowsThenClearsT
     // The error's own message never reaches the user, and nothing commits.
     EXPECT_TRUE(F_Erro->sMensagemTecnica.empty());
     EXPECT_TRUE(trace.Containing("mensagem_erro").empty());
-    EXPECT_TRUE(trace.Containing("commit").empty());
+    for (const std::string& s : trace.Statements) EXPECT_EQ(UpperCase(s).find("COMMIT"), std::string::npos) << s;
+    EXPECT_TRUE(bde_has_pending_changes(host)) << "the clearing was committed";
     ws_process_messages();
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
 }

@@ -64,6 +64,19 @@ TEST_F(PesquisaTest, TheSearchBarFindsByOperatorAndCaseOptionAndTypedTextNeverCh
     } casos[] = {
         {1, "Contendo", "RadioMaiuscula", "", {"1", "2", "3", "5", "6"}, "WHERE Upper(\"Razão Social\") LIKE '%%' "},
         {1, "Contendo", "RadioMaiuscula", "  o'b  ", {"2"}, "WHERE Upper(\"Razão Social\") LIKE '%O''B%' "},
+        // The markers typed as they stand: the searches after them still find the real ones.
+        {1,
+         "Contendo",
+         "RadioIdentico",
+         "/* Clausula ORDER BY */",
+         {},
+         "WHERE \"Razão Social\" LIKE '%/* Clausula ORDER BY */%' "},
+        {1,
+         "Contendo",
+         "RadioIdentico",
+         "/* Clausula WHERE */",
+         {},
+         "WHERE \"Razão Social\" LIKE '%/* Clausula WHERE */%' "},
         {1, "Iniciado", "RadioMaiuscula", "beta", {"3"}, "WHERE Upper(\"Razão Social\") LIKE 'BETA%' "},
         {1, "Contendo", "RadioMaiuscula", "ação", {}, "WHERE Upper(\"Razão Social\") LIKE '%AçãO%' "},
         {1, "Contendo", "RadioMaiuscula", "AÇÃO", {"1"}, "WHERE Upper(\"Razão Social\") LIKE '%AÇÃO%' "},
@@ -90,12 +103,6 @@ TEST_F(PesquisaTest, TheSearchBarFindsByOperatorAndCaseOptionAndTypedTextNeverCh
         {1, "Contendo", "RadioMaiuscula", "*/ OR 1=1 /*", {}, "WHERE Upper(\"Razão Social\") LIKE '%*/ OR 1=1 /*%' "},
         {1, "Contendo", "RadioMaiuscula", "-- filial", {"5"}, "WHERE Upper(\"Razão Social\") LIKE '%-- FILIAL%' "},
         {1, "Contendo", "RadioMaiuscula", "; sul", {"6"}, "WHERE Upper(\"Razão Social\") LIKE '%; SUL%' "},
-        {1,
-         "Contendo",
-         "RadioMaiuscula",
-         "/* Clausula ORDER BY */",
-         {},
-         "WHERE Upper(\"Razão Social\") LIKE '%/* CLAUSULA ORDER BY */%' "},
     };
     ScriptedUser user;
     for (const auto& c : casos) {

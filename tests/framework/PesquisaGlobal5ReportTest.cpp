@@ -72,13 +72,19 @@ TEST_F(PesquisaTest, MarksTickedInTheGridAndByTheButtonsAreWhatTheListHandsBack)
          },
          {}},
     };
+    // The marks sit on a column of the table itself, which they must leave as it is.
+    bdetest::must(host, "CREATE TABLE TAVRO_FIN.PARCEIRO_SEL (SEL NUMBER(1), CODIGO NUMBER(5), NOME VARCHAR2(40), "
+                        "CIDADE VARCHAR2(40))");
+    bdetest::must(host,
+                  "INSERT INTO TAVRO_FIN.PARCEIRO_SEL SELECT 0, CODIGO, NOME, CIDADE FROM TAVRO_FIN.PARCEIRO_PESQ");
+    trace.Statements.clear();
     for (const auto& c : casos) {
         ScriptedUser user;
         user.Then([&] {
             c.marca();
             ui::Click("F_PesquisaGlobal5Report.B_OK");
         });
-        Janela()->parametrosPesquisa.Sql = kMarcados;
+        Janela()->parametrosPesquisa.Sql = "SELECT SEL, CODIGO, NOME, CIDADE FROM TAVRO_FIN.PARCEIRO_SEL";
         Janela()->parametrosPesquisa.DefaultField = 1;  // CODIGO: every row
         Janela()->parametrosPesquisa.utilizaMultiplasSelecao = true;
         std::unique_ptr<TStringList> lista = Janela()->Open();
@@ -86,8 +92,34 @@ TEST_F(PesquisaTest, MarksTickedInTheGridAndByTheButtonsAreWhatTheListHandsBack)
         ASSERT_NE(lista, nullptr) << c.nome;
         EXPECT_EQ(Texto(lista), c.esperados) << c.nome;
     }
-    EXPECT_EQ(Contagem(""), 6);  // the marks never reach the database
+    EXPECT_EQ(bdetest::scalar(host, "SELECT COUNT(*) FROM TAVRO_FIN.PARCEIRO_SEL WHERE SEL = 0"), "6");
+    EXPECT_EQ(Recebidas("UPDATE"), Linhas{});
     EXPECT_EQ(erros, Linhas{});
+}
+
+TEST_F(PesquisaTest, TheActiveFilterIsBackOnAtivosAtEachShow) {
+    bool ativos = false, inativos = true;
+    Linhas codigos;
+    ScriptedUser user;
+    user.Then([] {
+            ui::Click("F_PesquisaGlobal5Report.chkInativos");
+            ui::Click("F_PesquisaGlobal5Report.chkAtivos");
+            ui::Key(VK_ESCAPE);
+        })
+        .Then([&] {
+            ativos = ui::Checked("F_PesquisaGlobal5Report.chkAtivos") == 1;
+            inativos = ui::Checked("F_PesquisaGlobal5Report.chkInativos") == 1;
+            codigos = Coluna(GR, 0);
+            ui::Key(VK_ESCAPE);
+        });
+    for (int vez = 0; vez < 2; ++vez) {
+        Janela()->parametrosPesquisa.Sql = kComAtivo;
+        EXPECT_EQ(Janela()->Open(), nullptr);
+    }
+    SEM_ERROS_DO_USUARIO(user);
+    EXPECT_TRUE(ativos);
+    EXPECT_FALSE(inativos);
+    EXPECT_EQ(codigos, (Linhas{"1", "2", "6"}));
 }
 
 TEST_F(PesquisaTest, TheMarkButtonsKeepTheCurrentRowAndTheCheckColumnShowsTheMarks) {
@@ -191,7 +223,7 @@ TEST_F(PesquisaTest, TheActiveFilterNarrowsTheRowsDrawsInactiveOnesInRedAndAsksF
             trace.Statements.clear();
             ui::Click("F_PesquisaGlobal5Report.chkInativos");  // neither: the message, no search
         })
-        .Answer(mrOk, kMsgInformeSituacao)
+        .Answer(mrOk, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !")
         .Then([&] {
             EXPECT_EQ(trace.Statements, Linhas{});
             EXPECT_EQ(Coluna(GR, 0), soInativos);
@@ -333,6 +365,14 @@ TEST_F(PesquisaTest, TheRecordIsResetAfterEveryOpenAndAFailureGivesNoListButReac
     Janela()->parametrosPesquisa.utilizaMultiplasSelecao = true;
     EXPECT_EQ(Janela()->Open(), nullptr);
     SEM_ERROS_DO_USUARIO(user);
+    EXPECT_TRUE(reiniciado());
+    // The modal loop ends with no user action left, so without a close: reset all the same.
+    Janela()->parametrosPesquisa.Sql = kMarcados;
+    Janela()->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    {
+        ScriptedUser ninguem;
+        EXPECT_EQ(Janela()->Open(), nullptr);
+    }
     EXPECT_TRUE(reiniciado());
 }
 

@@ -71,23 +71,30 @@ TEST_F(PesquisaTest, LibInitMakesTheSearchWindowsHiddenAndOwnedByTheApplicationA
 }
 
 TEST_F(PesquisaTest, TheFirstDisplayBindsThePatternOfEachModeAndFindsEveryNonNullValue) {
-    const char* modos[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
-    for (const char* modo : modos) {
+    // Each pattern finds every row, so the rows alone cannot tell the patterns apart.
+    const struct {
+        const char* modo;
+        const char* padrao;
+    } modos[] = {{"RadioButton1", "%%"}, {"RadioButton2", "%"}, {"RadioButton3", "%"}};
+    for (const auto& m : modos) {
         Linhas vistos;
+        std::string padrao = "?";
         ScriptedUser user;
         user.Then([&] {
-                ui::Click(std::string("F_PesquisaGlobal.") + modo);
+                ui::Click(std::string("F_PesquisaGlobal.") + m.modo);
                 ui::Click("F_PesquisaGlobal.B_Cancela");
             })
             .Then([&] {
                 vistos = Coluna(G, 0);
+                padrao = F_PesquisaGlobal->Query->ParamByName("WordSearch")->AsString();
                 ui::Click("F_PesquisaGlobal.B_Cancela");
             });
         Prepara(kComPesquisa, 1, true);
         F_PesquisaGlobal->Open();  // chooses the mode
         F_PesquisaGlobal->Open();  // shows with it
         SEM_ERROS_DO_USUARIO(user);
-        EXPECT_EQ(vistos, (Linhas{"1", "2", "3", "5", "6"})) << modo;
+        EXPECT_EQ(vistos, (Linhas{"1", "2", "3", "5", "6"})) << m.modo;
+        EXPECT_EQ(padrao, m.padrao) << m.modo;
     }
     EXPECT_EQ(erros, Linhas{});
 }
@@ -258,7 +265,7 @@ TEST_F(PesquisaTest, AFailedSortSaysErroNoFiltroAndPutsThePreviousStatementBack)
             depois = F_PesquisaGlobal->Query->Text();
             codigos = Coluna(G, 0);
         })
-        .Answer(mrOk, kMsgErroNoFiltro)
+        .Answer(mrOk, "Erro no filtro!")
         .Then([] { ui::Key(VK_ESCAPE); });
     Prepara(sql, 1, false);
     F_PesquisaGlobal->Open();

@@ -12,6 +12,7 @@
 #include "CorrectionFixture.h"
 
 #include "U_ProcessarContabilizacaoCorrecaoCambio.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
@@ -137,6 +138,28 @@ TEST_F(CorrectionWindow, TheOnlineAccountingsRefusalReachesTheErrorWindowsAccoun
     EXPECT_EQ(Host("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 2"), "0");
 }
 
+TEST_F(CorrectionWindow, InconsistenciasOnARefusedRunListsTheRefusalsInTheErrorWindowsBranch) {
+    std::vector<std::string> listed;
+    ScriptedUser user;
+    user.Then([] {
+            ChooseCompany("Ação Ltda");
+            TypeMonth(3, 2024);
+            ui::Click(At("B_inconsistencias"));
+        })
+        .Then([&] {  // the error window's list, not a message box with the raw text
+            listed = ListedRows();
+            ui::Key(VK_ESCAPE);
+        })
+        .Then([] { ui::Click(At("B_Sair")); });
+    Open(user);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].find("CTB_ONLINE"), std::string::npos) << listed[0];
+    EXPECT_EQ(trace.Containing("grava_inconsistencia").size(), 1u);
+    EXPECT_EQ(trace.Containing("zera_inconsistencia").size(), 1u);
+    EXPECT_TRUE(ui::Boxes().empty());
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+}
+
 TEST_F(CorrectionWindow, InconsistenciasRunsWithoutAskingAndListsTheRowsOfThisRun) {
     Exec(
         "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (9, 'VELHO', 'de outra vez')");
@@ -181,6 +204,59 @@ TEST_F(CorrectionWindow, InconsistenciasBeforeTheBranchListWasFilledAsksForTheBr
     EXPECT_TRUE(trace.Containing("gera_correcao_cambio").empty());
 }
 
+TEST_F(CorrectionWindow, AnAffiliatedCompanyPostsOnItsOwnBranchThroughTheRealProcedure) {
+    ScriptedUser user;
+    user.Then([] {
+            ChooseCompany("Exportadora Pinhão");
+            TypeMonth(3, 2024);
+            ui::Click(At("B_processar"));
+        })
+        .Answer(mrYes, kConfirma)
+        .Answer(mrNo, kPergunta)  // its euros have no accounts
+        .Answer(mrOk, kConcluido)
+        .Then([] { ui::Click(At("B_Sair")); });
+    Open(user);
+    const std::string marco = std::string(" and data = ") + kMarco;
+    EXPECT_EQ(Other("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 3" + marco), "2");
+    // Branch row 4, the company's own affiliated one, passed as key 5.
+    EXPECT_EQ(
+        Other("select count(*) from tavro_fis.lancamento_contabil where codigo_empresa = 3 and id_filial = 4" + marco),
+        "2");
+    EXPECT_EQ(Other("select documento from tavro_fis.inconsistencia_contabilizacao"), "INV IT-5");
+}
+
+TEST_F(CorrectionWindow, WithNoCompanyShownNeitherCommandRuns) {
+    // The session's company is a plain branch, which the company list leaves out.
+    Exec("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(4); END;");
+    std::string shown = "?";
+    std::vector<std::string> focus;
+    ScriptedUser user;
+    user.Then([&] {
+            shown = ui::Text(At("DBLookupComboBox1"));
+            ui::Click(At("NumEdit3"));
+            ui::Click(At("B_processar"));
+        })
+        .Answer(mrOk, "É necessário informar a Empresa!")
+        .Then([&] {
+            focus.push_back(ui::FocusPath());
+            ui::Click(At("NumEdit3"));
+            ui::Click(At("B_inconsistencias"));
+        })
+        .Answer(mrOk, "É necessário informar a Empresa!")
+        .Then([&] {
+            focus.push_back(ui::FocusPath());
+            ui::Click(At("B_Sair"));
+        });
+    Open(user);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(focus, (std::vector<std::string>{At("DBLookupComboBox1"), At("DBLookupComboBox1")}));
+    ASSERT_EQ(ui::Boxes().size(), 2u);
+    EXPECT_EQ(ui::Boxes()[0].kind, WS_MB_ERROR);
+    EXPECT_TRUE(trace.Containing("inconsistencia_contabilizacao; ").empty());
+    EXPECT_TRUE(trace.Containing("gera_correcao_cambio").empty());
+    EXPECT_EQ(Other("select count(*) from tavro_fis.lancamento_contabil"), "0");
+}
+
 TEST_F(CorrectionWindow, TheBranchBoxFollowsTheCompanyLeftOrClosedUp) {
     struct Seen {
         bool enabled;
@@ -204,10 +280,18 @@ TEST_F(CorrectionWindow, TheBranchBoxFollowsTheCompanyLeftOrClosedUp) {
         ChooseBranch("<Matriz>");
         ui::DropDown(At("DBLookupComboBox1"));  // a close-up without a change resets the branch
         seen.push_back(look());
+        // Leaving the box, without a close-up, after the arrow moved it to the affiliated company.
+        ui::Click(At("NumEdit3"));
+        ui::Key(VK_TAB, ssShift);
+        ui::Key(VK_TAB, ssShift);
+        ASSERT_EQ(ui::FocusPath(), At("DBLookupComboBox1"));
+        ui::Key(VK_UP);
+        ui::Key(VK_TAB);
+        seen.push_back(look());
         ui::Click(At("B_Sair"));
     });
     Open(user);
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_TRUE(seen[0].enabled);
     EXPECT_EQ(seen[0].text, "");
     EXPECT_FALSE(seen[1].enabled);
@@ -217,6 +301,8 @@ TEST_F(CorrectionWindow, TheBranchBoxFollowsTheCompanyLeftOrClosedUp) {
     EXPECT_EQ(seen[2].text, "<Todos>");
     EXPECT_EQ(seen[2].color, clWindow);
     EXPECT_EQ(seen[3].text, "<Todos>");
+    EXPECT_FALSE(seen[4].enabled);
+    EXPECT_EQ(seen[4].text, "( 03) Exportadora Pinhão Ltda");
     EXPECT_EQ(branches, (std::vector<std::string>{"( 02) Tavro Filial Curitiba", "( 07) Tavro Filial São Paulo",
                                                   "<Matriz>", "<Todos>"}));
 }

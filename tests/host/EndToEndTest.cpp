@@ -38,7 +38,7 @@ TEST_F(EndToEnd, BothLibrariesTakeTheHandOverOnTheHostsConnectionWithoutCommitti
     const char* other = "sql2 select count(*) N from tavro.tavro_session";
     const std::string script = std::string(count) + "\n" + other + "\n" + "dbsync ratesplug\n" + count + "\n" + other +
                                "\n" + "commit\n" + other + "\n";
-    const hosttest::Output o = Host("--language 2 --company 12", script);
+    const hosttest::Output o = Host("--language 2 --company 6", script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(hosttest::Count(o.out, "  DBSync done\n"), 3);
     // Each library deleted its rows through the host's session ...
@@ -100,6 +100,39 @@ TEST_F(EndToEnd, AWrongCommandLineIsRefused) {
         EXPECT_EQ(o.status, 2) << args;
         EXPECT_NE(o.err.find("see --help"), std::string::npos) << args;
     }
+    // Numbers out of their range are named with it, never wrapped, saturated or ignored.
+    const struct {
+        const char* args;
+        const char* message;
+    } numbers[] = {
+        {"--clock-offset nan", "--clock-offset must be a number from -36525 to 36525, not 'nan'"},
+        {"--clock-offset inf", "--clock-offset must be a number from -36525 to 36525, not 'inf'"},
+        {"--clock-offset 1e308", "--clock-offset must be a number from -36525 to 36525, not '1e308'"},
+        {"--clock-offset 0x10", "--clock-offset must be a number from -36525 to 36525, not '0x10'"},
+        {"--language 99999999999999999999",
+         "--language must be a whole number from 1 to 3, not '99999999999999999999'"},
+        {"--company 99999999999", "--company must be a whole number from 1 to 9999, not '99999999999'"},
+    };
+    for (const auto& n : numbers) {
+        const hosttest::Output o = hosttest::Run(std::string(TAVRO_HOST_PATH) + " " + n.args);
+        EXPECT_EQ(o.status, 2) << n.args;
+        EXPECT_NE(o.err.find(n.message), std::string::npos) << o.err;
+    }
+}
+
+TEST_F(EndToEnd, TheCompanyOptionMakesTheCompanyCurrentOnTheHostsSessionSoTheWindowShowsItFirst) {
+    const char* current = "sql select tavro.pkg_tavro.get_empresa E from dual";
+    const char* box = "show F_ProcessarContabilizacaoCorrecaoCambio.DBLookupComboBox1";
+    const hosttest::Output o = Host("--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH) + " --company 6",
+                                    std::string(current) + "\nopen fxcorplug modal\n" + box + "\nkey Esc\n");
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(Answer(o.out, current), "  E\n  6\n  (1 row)\n");
+    EXPECT_NE(Answer(o.out, box).find("06-Comércio Exterior Açaí S.A.\""), std::string::npos) << o.out;
+    // A company the user may not use is refused as its login would be.
+    const hosttest::Output refused = Host("--user CONSULTA --company 6", "echo never\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Empresa 6 não permitida"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("never"), std::string::npos);
 }
 
 TEST_F(EndToEnd, TheLocalTimeOptionFixesTheClocksBeforeTheLibrariesLoad) {

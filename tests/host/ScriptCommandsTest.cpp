@@ -117,6 +117,46 @@ TEST_F(ScriptCommands, ChecksThatHoldGoOnAndTheCaretShowsTheSelection) {
         << out;
 }
 
+TEST_F(ScriptCommands, ArgumentsOutOfRangeWithANulOrTooManyFailTheLineNamingThemAndTheirRange) {
+    form->Show();
+    using namespace std::string_literals;
+    const std::string days = "DAYS of clock must be a number from -36525 to 36525, not ";
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"choose F_T.E 4294967296", "N of choose must be a whole number from 0 to 2147483647, not '4294967296'"},
+        {"menu 4294967296", "N of menu must be a whole number from 0 to 2147483647, not '4294967296'"},
+        {"menu -1", "N of menu must be a whole number from 0 to 2147483647, not '-1'"},
+        {"save text 4294967297 F", "N of save text must be a whole number from 0 to 2147483647, not '4294967297'"},
+        {"clickat F_T.E 65541 5", "X of clickat must be a whole number from -32768 to 32767, not '65541'"},
+        {"clickat F_T.E 3 -40000", "Y of clickat must be a whole number from -32768 to 32767, not '-40000'"},
+        {"save text 1 a\0.txt"s, "FILE of save text holds a NUL byte"},
+        {"echo a\0b"s, "TEXT of echo holds a NUL byte"},
+        {"clock nan", days + "'nan'"},
+        {"clock inf", days + "'inf'"},
+        {"clock 1e308", days + "'1e308'"},
+        {"clock 0x10", days + "'0x10'"},
+        {"clock 36526", days + "'36526'"},
+        {"commit now", "commit takes no arguments, not 'now'"},
+        {"caret of F_T.E", "caret takes no arguments, not 'of F_T.E'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line + "\necho never\n"), 1) << c.line;
+        EXPECT_NE(out.find("! line 1: " + c.message + "\n"), std::string::npos) << c.line << "\n" << out;
+        EXPECT_EQ(out.find("never"), std::string::npos) << c.line;
+    }
+    EXPECT_FALSE(std::ifstream(dir->path() + "/a").good());
+    ASSERT_EQ(Run("clock -0.25\nclock 0\n"), 0) << out;
+}
+
+TEST_F(ScriptCommands, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const std::vector<host::ScriptLine> lines = host::ReadScript(dir->Write("bom.script", "\xEF\xBB\xBF"
+                                                                                          "echo hi\n"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Text, "echo hi");
+}
+
 TEST_F(ScriptCommands, ACheckThatDoesNotHoldFailsTheScriptAndStopsIt) {
     Add<TButton>("B")->OnClick = [](TObject*) { ws_clipboard_set_text("um\ndois"); };
     form->Show();

@@ -144,6 +144,19 @@ TEST_F(ScriptGridReport, ShowPrintsChecksColoursFooterAndHiddenColumnsAndTickTog
     EXPECT_NE(out.find("! line 1: expected the footer \"Total:3\" under column 1 of F_G.Grid, it shows \"Total:2\""),
               std::string::npos)
         << out;
+    // A cell outside the grid is named with the grid's range, not read as something else.
+    const struct {
+        const char* line;
+        const char* message;
+    } outside[] = {
+        {"expect cell F_G.Grid -2 0 Sel", "ROW of expect cell must be a whole number from -1 to 2147483647, not '-2'"},
+        {"expect cell F_G.Grid 2 0 x", "ROW of expect cell must be from -1 (the titles) to 1 in F_G.Grid, not 2"},
+        {"expect cell F_G.Grid 0 2 x", "COL of expect cell must be from 0 to 1 in F_G.Grid, not 2"},
+    };
+    for (const auto& c : outside) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(out.find(std::string("! line 1: ") + c.message + "\n"), std::string::npos) << out;
+    }
     delete form;
     form = nullptr;
 }

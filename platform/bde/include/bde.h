@@ -131,6 +131,9 @@ BDE_API int bde_bind_null(bde_stmt* stmt, int index);
 BDE_API int bde_bind_int64(bde_stmt* stmt, int index, int64_t value);
 BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value);
 BDE_API int bde_bind_text(bde_stmt* stmt, int index, const char* utf8);
+/* The same for a text of `nbytes` bytes, all of it bound, a NUL byte included, as a text bound
+** with its length is. */
+BDE_API int bde_bind_text_n(bde_stmt* stmt, int index, const char* utf8, int64_t nbytes);
 BDE_API int bde_bind_datetime(bde_stmt* stmt, int index, double value);
 BDE_API int bde_bind_blob(bde_stmt* stmt, int index, const void* data, int size);
 BDE_API int bde_clear_bindings(bde_stmt* stmt);

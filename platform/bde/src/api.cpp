@@ -210,10 +210,14 @@ BDE_API int bde_bind_datetime(bde_stmt* stmt, int index, double value) {
 }
 
 BDE_API int bde_bind_text(bde_stmt* stmt, int index, const char* utf8) {
+    return bde_bind_text_n(stmt, index, utf8, utf8 ? int64_t(std::strlen(utf8)) : 0);
+}
+
+BDE_API int bde_bind_text_n(bde_stmt* stmt, int index, const char* utf8, int64_t nbytes) {
     Value v;
-    if (utf8 && *utf8) {  // the empty text is NULL
+    if (utf8 && nbytes > 0) {  // the empty text is NULL
         v.type = BDE_TEXT;
-        v.s = utf8;
+        v.s.assign(utf8, size_t(nbytes));
     }
     return bindSlot(stmt, index, std::move(v));
 }

@@ -28,12 +28,23 @@ void exec(bde_conn* c, const std::string& sql) {
 
 namespace {
 
+std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
+
 [[noreturn]] void fileError(const std::string& path, const std::string& what) {
     raise(1157, "cannot identify/lock data file " + path + " - " + what);
 }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& what) {
     raise(1122, "database file " + path + " failed verification check - " + what);
+}
+
+[[noreturn]] void unreadableDatabase(bde_conn* c, int rc, const std::string& message) {
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, rc, "", "", false);
+    damaged(c->path, message);
+}
+
+[[noreturn]] void unreadableSequenceFile(bde_conn* c, int, const std::string& message) {
+    damaged(sequencePath(c), message);
 }
 
 void configure(bde_conn* c) {
@@ -72,8 +83,6 @@ void matchCompanionModes(const std::string& path) {
     }
 }
 
-std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
-
 // What lies at the database's path: true when there is nothing yet (or an empty file), so
 // that the database is new.
 bool probeFile(bde_conn* c) {
@@ -105,21 +114,15 @@ void openExisting(bde_conn* c) {
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, 3000);
     struct stat st;
-    sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(c->db,
-                                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
-                                " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
-                                -1, &q, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q);
-    int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
-    std::string msg = sqlite3_errmsg(c->db);
-    int ext = sqlite3_extended_errcode(c->db);
-    sqlite3_finalize(q);
-    if (n < 0) {
-        if ((ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, ext, "", "", false);
-        damaged(c->path, msg);
+    {
+        // A file that SQLite cannot read as a database fails here, busy files as such.
+        SqlStatement q(c, c->db,
+                       "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN"
+                       " ('bde$meta', 'bde$object', 'bde$column', 'bde$constraint', 'SYS$DUAL')",
+                       unreadableDatabase);
+        if (!q.step() || q.int64(0) != 5)
+            damaged(c->path, "it is a SQLite file without this database's dictionary, not a TAVRO database");
     }
-    if (n != 5) damaged(c->path, "it is a SQLite file without this database's dictionary, not a TAVRO database");
     configure(c);
     exec(c, "PRAGMA synchronous = NORMAL");
     // The sequences' file is part of the database: missing or damaged, it is not made anew.
@@ -130,15 +133,10 @@ void openExisting(bde_conn* c) {
     if (sqlite3_open_v2(seqPath.c_str(), &c->seqdb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fileError(seqPath, c->seqdb ? sqlite3_errmsg(c->seqdb) : "cannot open it");
     sqlite3_busy_timeout(c->seqdb, 3000);
-    q = nullptr;
-    rc = sqlite3_prepare_v2(c->seqdb,
-                            "SELECT name, next_value, increment, has_min, min_value, has_max, max_value"
-                            " FROM bde_sequence LIMIT 0",
-                            -1, &q, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q);
-    msg = sqlite3_errmsg(c->seqdb);
-    sqlite3_finalize(q);
-    if (rc != SQLITE_DONE) damaged(seqPath, msg);
+    SqlStatement(c, c->seqdb,
+                 "SELECT name, next_value, increment, has_min, min_value, has_max, max_value FROM bde_sequence LIMIT 0",
+                 unreadableSequenceFile)
+        .run();
 }
 
 // The dictionary and the sequence file of a new database.
@@ -191,8 +189,7 @@ void closeDatabases(bde_conn* c) {
             p->idle = nullptr;
         }
     c->cache.clear();
-    if (c->dataVersionStmt) sqlite3_finalize(c->dataVersionStmt);
-    c->dataVersionStmt = nullptr;
+    c->dataVersionStmt.reset();
     if (c->db) {
         if (!sqlite3_get_autocommit(c->db)) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(c->db);
@@ -217,7 +214,7 @@ void openConnection(bde_conn* c, const char* password) {
             raise(1017, "invalid username/password; logon denied");
         if (created) createFile(c);
     }
-    sqlite3_prepare_v2(c->db, "PRAGMA data_version", -1, &c->dataVersionStmt, nullptr);
+    c->dataVersionStmt = std::make_unique<SqlStatement>(c, c->db, "PRAGMA data_version");
     loadCatalog(c);
     refreshCatalog(c);
 }

@@ -48,15 +48,20 @@ std::vector<std::string> splitList(const std::string& s) {
     return out;
 }
 
+// A dictionary that cannot be read is a damaged database, not an empty one.
+[[noreturn]] void unreadableDictionary(bde_conn* c, int rc, const std::string& message) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM)
+        raiseSqlite(c, rc, "", "", false);
+    raise(1122, "database file " + c->path + " failed verification check - " + message);
+}
+
+SqlStatement dictionaryQuery(bde_conn* c, const char* sql) { return SqlStatement(c, c->db, sql, unreadableDictionary); }
+
 int64_t metaValue(bde_conn* c, const char* key) {
-    sqlite3_stmt* st = nullptr;
-    int64_t v = 0;
-    if (sqlite3_prepare_v2(c->db, "SELECT value FROM \"bde$meta\" WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    }
-    sqlite3_finalize(st);
-    return v;
+    SqlStatement st = dictionaryQuery(c, "SELECT value FROM \"bde$meta\" WHERE key = ?1");
+    st.bind(1, std::string_view(key));
+    return st.step() ? st.int64(0) : 0;
 }
 
 const CatObject* objectBySql(bde_conn* c, const std::string& sqlName) {
@@ -76,67 +81,66 @@ std::string colText(sqlite3_stmt* st, int i) {
 void loadCatalog(bde_conn* c) {
     Catalog cat;
     cat.version = metaValue(c, "version");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c->db,
-                       "SELECT schema, name, kind, sqlname, source, on_schema, on_table, index_cols, uniq, seq_start,"
-                       " seq_increment, seq_min, seq_max, has_min, has_max FROM \"bde$object\"",
-                       -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        CatObject o;
-        o.schema = colText(st, 0);
-        o.name = colText(st, 1);
-        o.kind = colText(st, 2);
-        o.sqlName = colText(st, 3);
-        o.source = colText(st, 4);
-        o.onSchema = colText(st, 5);
-        o.onTable = colText(st, 6);
-        o.indexCols = splitList(colText(st, 7));
-        o.unique = sqlite3_column_int(st, 8) != 0;
-        o.seqStart = sqlite3_column_int64(st, 9);
-        o.seqIncrement = sqlite3_column_int64(st, 10);
-        o.seqMin = sqlite3_column_int64(st, 11);
-        o.seqMax = sqlite3_column_int64(st, 12);
-        o.seqHasMin = sqlite3_column_int(st, 13) != 0;
-        o.seqHasMax = sqlite3_column_int(st, 14) != 0;
-        cat.objects[o.schema + "." + o.name] = std::move(o);
+    {
+        SqlStatement st =
+            dictionaryQuery(c, "SELECT schema, name, kind, sqlname, source, on_schema, on_table, index_cols,"
+                               " uniq, seq_start, seq_increment, seq_min, seq_max, has_min, has_max"
+                               " FROM \"bde$object\"");
+        while (st.step()) {
+            CatObject o;
+            o.schema = st.text(0);
+            o.name = st.text(1);
+            o.kind = st.text(2);
+            o.sqlName = st.text(3);
+            o.source = st.text(4);
+            o.onSchema = st.text(5);
+            o.onTable = st.text(6);
+            o.indexCols = splitList(st.text(7));
+            o.unique = st.integer(8) != 0;
+            o.seqStart = st.int64(9);
+            o.seqIncrement = st.int64(10);
+            o.seqMin = st.int64(11);
+            o.seqMax = st.int64(12);
+            o.seqHasMin = st.integer(13) != 0;
+            o.seqHasMax = st.integer(14) != 0;
+            cat.objects[o.schema + "." + o.name] = std::move(o);
+        }
     }
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(c->db,
-                       "SELECT schema, tname, name, sqlname, type, size, prec, scale, has_prec, not_null, dflt"
-                       " FROM \"bde$column\" ORDER BY schema, tname, pos",
-                       -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 1));
-        if (it == cat.objects.end()) continue;
-        CatColumn col;
-        col.name = colText(st, 2);
-        col.sqlName = colText(st, 3);
-        col.type = declaredType(colText(st, 4), sqlite3_column_int(st, 5), sqlite3_column_int(st, 6),
-                                sqlite3_column_int(st, 7), sqlite3_column_int(st, 8) != 0);
-        col.notNull = sqlite3_column_int(st, 9) != 0;
-        col.defaultText = colText(st, 10);
-        it->second.cols.push_back(std::move(col));
+    {
+        SqlStatement st = dictionaryQuery(c, "SELECT schema, tname, name, sqlname, type, size, prec, scale, has_prec,"
+                                             " not_null, dflt FROM \"bde$column\" ORDER BY schema, tname, pos");
+        while (st.step()) {
+            auto it = cat.objects.find(st.text(0) + "." + st.text(1));
+            if (it == cat.objects.end()) continue;
+            CatColumn col;
+            col.name = st.text(2);
+            col.sqlName = st.text(3);
+            col.type = declaredType(st.text(4), st.integer(5), st.integer(6), st.integer(7), st.integer(8) != 0);
+            col.notNull = st.integer(9) != 0;
+            col.defaultText = st.text(10);
+            it->second.cols.push_back(std::move(col));
+        }
     }
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(c->db,
-                       "SELECT schema, name, tname, kind, cols, ref_schema, ref_name, ref_cols, on_delete, check_text"
-                       " FROM \"bde$constraint\" ORDER BY schema, tname, pos",
-                       -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto it = cat.objects.find(colText(st, 0) + "." + colText(st, 2));
-        if (it == cat.objects.end()) continue;
-        CatConstraint k;
-        k.name = colText(st, 1);
-        k.kind = colText(st, 3)[0];
-        k.cols = splitList(colText(st, 4));
-        k.refSchema = colText(st, 5);
-        k.refName = colText(st, 6);
-        k.refCols = splitList(colText(st, 7));
-        k.onDelete = colText(st, 8);
-        k.checkText = colText(st, 9);
-        it->second.cons.push_back(std::move(k));
+    {
+        SqlStatement st =
+            dictionaryQuery(c, "SELECT schema, name, tname, kind, cols, ref_schema, ref_name, ref_cols,"
+                               " on_delete, check_text FROM \"bde$constraint\" ORDER BY schema, tname, pos");
+        while (st.step()) {
+            auto it = cat.objects.find(st.text(0) + "." + st.text(2));
+            if (it == cat.objects.end()) continue;
+            CatConstraint k;
+            k.name = st.text(1);
+            const std::string kind = st.text(3);
+            k.kind = kind.empty() ? '\0' : kind[0];
+            k.cols = splitList(st.text(4));
+            k.refSchema = st.text(5);
+            k.refName = st.text(6);
+            k.refCols = splitList(st.text(7));
+            k.onDelete = st.text(8);
+            k.checkText = st.text(9);
+            it->second.cons.push_back(std::move(k));
+        }
     }
-    sqlite3_finalize(st);
     c->cat = std::move(cat);
     c->cache.clear();
 }
@@ -144,10 +148,10 @@ void loadCatalog(bde_conn* c) {
 // Another session's DDL shows as a new dictionary version once it has committed.
 void refreshCatalog(bde_conn* c) {
     if (!c->dataVersionStmt) return;
-    sqlite3_reset(c->dataVersionStmt);
-    if (sqlite3_step(c->dataVersionStmt) != SQLITE_ROW) return;
-    int64_t dv = sqlite3_column_int64(c->dataVersionStmt, 0);
-    sqlite3_reset(c->dataVersionStmt);
+    SqlStatement& st = *c->dataVersionStmt;
+    st.reset();
+    const int64_t dv = st.step() ? st.int64(0) : c->dataVersion;
+    st.reset();
     if (dv == c->dataVersion) return;
     c->dataVersion = dv;
     if (metaValue(c, "version") != c->cat.version) loadCatalog(c);
@@ -279,49 +283,24 @@ std::string sqliteType(const SqlType& t) {
 
 void insertColumn(bde_conn* c, const std::string& schema, const std::string& table, int pos, const CatColumn& col,
                   const std::string& oracleType) {
-    sqlite3_stmt* st =
-        prepareSql(c, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    sqlite3_bind_text(st, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 3, pos);
-    sqlite3_bind_text(st, 4, col.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 5, col.sqlName.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 6, oracleType.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 7, col.type.size);
-    sqlite3_bind_int(st, 8, col.type.precision);
-    sqlite3_bind_int(st, 9, col.type.scale);
-    sqlite3_bind_int(st, 10, col.type.hasPrecision);
-    sqlite3_bind_int(st, 11, col.notNull);
-    if (col.defaultText.empty()) sqlite3_bind_null(st, 12);
-    else sqlite3_bind_text(st, 12, col.defaultText.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    SqlStatement st(c, c->db, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    st.bind(1, schema).bind(2, table).bind(3, pos).bind(4, col.name).bind(5, col.sqlName).bind(6, oracleType);
+    st.bind(7, col.type.size).bind(8, col.type.precision).bind(9, col.type.scale).bind(10, col.type.hasPrecision);
+    st.bind(11, col.notNull);
+    if (col.defaultText.empty()) st.bindNull(12);
+    else st.bind(12, col.defaultText);
+    st.run();
 }
 
 void insertObject(bde_conn* c, const CatObject& o) {
-    sqlite3_stmt* st =
-        prepareSql(c, "INSERT INTO \"bde$object\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
-                      " ?13, ?14, ?15)");
-    auto text = [&](int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); };
-    text(1, o.schema);
-    text(2, o.name);
-    text(3, o.kind);
-    text(4, o.sqlName);
-    text(5, o.source);
-    text(6, o.onSchema);
-    text(7, o.onTable);
-    text(8, joinList(o.indexCols, ","));
-    sqlite3_bind_int(st, 9, o.unique);
-    sqlite3_bind_int64(st, 10, o.seqStart);
-    sqlite3_bind_int64(st, 11, o.seqIncrement);
-    sqlite3_bind_int64(st, 12, o.seqMin);
-    sqlite3_bind_int64(st, 13, o.seqMax);
-    sqlite3_bind_int(st, 14, o.seqHasMin);
-    sqlite3_bind_int(st, 15, o.seqHasMax);
-    int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    SqlStatement st(
+        c, c->db,
+        "INSERT INTO \"bde$object\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    st.bind(1, o.schema).bind(2, o.name).bind(3, o.kind).bind(4, o.sqlName).bind(5, o.source);
+    st.bind(6, o.onSchema).bind(7, o.onTable).bind(8, joinList(o.indexCols, ",")).bind(9, o.unique);
+    st.bind(10, o.seqStart).bind(11, o.seqIncrement).bind(12, o.seqMin).bind(13, o.seqMax);
+    st.bind(14, o.seqHasMin).bind(15, o.seqHasMax);
+    st.run();
 }
 
 std::string objectSchema(bde_conn* c, const std::vector<std::string>& name) {
@@ -452,23 +431,11 @@ void createTable(bde_conn* c, const Stmt& st) {
     }
     pos = 0;
     for (const CatConstraint& k : o.cons) {
-        sqlite3_stmt* s =
-            prepareSql(c, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        auto text = [&](int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); };
-        text(1, schema);
-        text(2, k.name);
-        text(3, name);
-        sqlite3_bind_int(s, 4, pos++);
-        text(5, std::string(1, k.kind));
-        text(6, joinList(k.cols, ","));
-        text(7, k.refSchema);
-        text(8, k.refName);
-        text(9, joinList(k.refCols, ","));
-        text(10, k.onDelete);
-        text(11, k.checkText);
-        int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+        SqlStatement s(c, c->db, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        s.bind(1, schema).bind(2, k.name).bind(3, name).bind(4, pos++).bind(5, std::string_view(&k.kind, 1));
+        s.bind(6, joinList(k.cols, ",")).bind(7, k.refSchema).bind(8, k.refName).bind(9, joinList(k.refCols, ","));
+        s.bind(10, k.onDelete).bind(11, k.checkText);
+        s.run();
     }
 }
 
@@ -532,27 +499,16 @@ void createSequence(bde_conn* c, const Stmt& st) {
         Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false};
         c->memSequences[key] = s;
     } else {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(
-            c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &s, nullptr);
-        if (rc != SQLITE_OK) {
-            // a sequence file of an older layout, without the cache size: the default cache then
-            sqlite3_finalize(s);
-            s = nullptr;
-            rc = sqlite3_prepare_v2(c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                                    -1, &s, nullptr);
-        }
-        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, o.seqStart);
-        sqlite3_bind_int64(s, 3, o.seqIncrement);
-        sqlite3_bind_int(s, 4, o.seqHasMin);
-        sqlite3_bind_int64(s, 5, o.seqMin);
-        sqlite3_bind_int(s, 6, o.seqHasMax);
-        sqlite3_bind_int64(s, 7, o.seqMax);
-        sqlite3_bind_int64(s, 8, o.seqCache);
-        rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) raiseSequenceFile(c, rc);
+        SqlStatement s = SqlStatement::tryPrepare(
+            c, c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        const bool hasCache = s.ok();
+        // a sequence file of an older layout, without the cache size: the default cache then
+        if (!hasCache)
+            s = SqlStatement(c, c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, key).bind(2, o.seqStart).bind(3, o.seqIncrement).bind(4, o.seqHasMin).bind(5, o.seqMin);
+        s.bind(6, o.seqHasMax).bind(7, o.seqMax);
+        if (hasCache) s.bind(8, o.seqCache);
+        s.run();
     }
 }
 
@@ -621,11 +577,8 @@ void dropObject(bde_conn* c, const Stmt& st) {
         if (c->memory) {
             c->memSequences.erase(key);
         } else {
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(c->seqdb, "DELETE FROM bde_sequence WHERE name = ?1", -1, &s, nullptr);
-            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(s);
-            sqlite3_finalize(s);
+            SqlStatement s(c, c->seqdb, "DELETE FROM bde_sequence WHERE name = ?1");
+            s.bind(1, key).run();
         }
     }
     del("bde$object", "name", name);

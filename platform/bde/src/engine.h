@@ -5,7 +5,8 @@
 ** engine's sources (api, connection, dictionary, execute, routines, functions) offer one
 ** another. Only the sources of platform/bde see these structures.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_ENGINE_H
+#define TAVRO_BDE_SRC_ENGINE_H
 
 #include <sqlite3.h>
 
@@ -19,6 +20,7 @@
 
 #include "bde.h"
 #include "catalog.h"
+#include "sqlstatement.h"
 #include "translate.h"
 
 namespace bde {
@@ -124,7 +126,7 @@ struct bde_conn {
     // dictionary and statement cache
     bde::Catalog cat;
     int64_t dataVersion = -1;
-    sqlite3_stmt* dataVersionStmt = nullptr;
+    std::unique_ptr<bde::SqlStatement> dataVersionStmt;  // PRAGMA data_version, while open
     std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
     // session
     std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
@@ -173,3 +175,5 @@ struct bde_call {
     int code = 0;
     std::string message;
 };
+
+#endif

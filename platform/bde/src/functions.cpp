@@ -9,10 +9,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine.h"
 #include "oratext.h"
 #include "registry.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Utf8.h"
 
 namespace bde {
@@ -106,24 +108,34 @@ bool asDate(bde_conn* c, sqlite3_value* v, double& d) {
     }
 }
 
-#define GUARD(...)                                                                                                     \
-    try {                                                                                                              \
-        __VA_ARGS__                                                                                                    \
-    } catch (const OraError& e) {                                                                                      \
-        fail(ctx, e);                                                                                                  \
-    } catch (const std::exception& e) {                                                                                \
-        sqlite3_result_error(ctx, e.what(), -1);                                                                       \
+using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// Every function is registered through this: a failure of its body, whatever it throws, ends as
+// the function's error (Oracle's text when it has one) and never crosses SQLite's C frames.
+template <SqlFunction F>
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** a) noexcept {
+    try {
+        F(ctx, argc, a);
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(
+            ctx, oraText(600, std::string("internal error code, arguments: [function], [") + e.what() + "]").c_str(),
+            -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "ORA-00600: internal error code, arguments: [function]", -1);
     }
+}
 
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        bool isInt;
-        int64_t i;
-        if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
-        if (isInt) sqlite3_result_int64(ctx, i);
-        else resultNumber(ctx, d);
-    })
+    double d;
+    bool isInt;
+    int64_t i;
+    if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
+    if (isInt) sqlite3_result_int64(ctx, i);
+    else resultNumber(ctx, d);
 }
 
 void fnText(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -132,97 +144,81 @@ void fnText(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 void fnDText(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-        if (t == SQLITE_TEXT) return resultText(ctx, std::string(textOf(a[0])));
-        resultText(ctx, formatDate(sqlite3_value_double(a[0]), connOf(ctx)->nlsDateFormat));
-    })
+    int t = sqlite3_value_type(a[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (t == SQLITE_TEXT) return resultText(ctx, std::string(textOf(a[0])));
+    resultText(ctx, formatDate(sqlite3_value_double(a[0]), connOf(ctx)->nlsDateFormat));
 }
 
 void fnDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        sqlite3_result_double(ctx, d);
-    })
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, d);
 }
 
 void fnToDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        std::string t = asText(a[0]);
-        if (t.empty()) return sqlite3_result_null(ctx);
-        std::string f = asText(a[1]);
-        sqlite3_result_double(ctx, parseDate(t, f.empty() ? connOf(ctx)->nlsDateFormat : f));
-    })
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string t = asText(a[0]);
+    if (t.empty()) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    sqlite3_result_double(ctx, parseDate(t, f.empty() ? connOf(ctx)->nlsDateFormat : f));
 }
 
 void fnToCharNum(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        std::string f = asText(a[1]);
-        resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
-    })
+    double d;
+    if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
 }
 
 void fnToCharDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        std::string f = asText(a[1]);
-        resultText(ctx, formatDate(d, f.empty() ? connOf(ctx)->nlsDateFormat : f));
-    })
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    resultText(ctx, formatDate(d, f.empty() ? connOf(ctx)->nlsDateFormat : f));
 }
 
 void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        std::string t = asText(a[0]);
-        if (t.empty()) return sqlite3_result_null(ctx);
-        std::string f = asText(a[1]);
-        bde_conn* c = connOf(ctx);
-        // group separators and currency signs of the model do not count
-        std::string clean;
-        for (char ch : t)
-            if (ch != c->groupChar && ch != '$') clean += ch;
-        (void)f;
-        bool isInt;
-        int64_t i;
-        double d = parseNumber(clean, isInt, i, c->decimalChar);
-        if (isInt) sqlite3_result_int64(ctx, i);
-        else resultNumber(ctx, d);
-    })
+    std::string t = asText(a[0]);
+    if (t.empty()) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    bde_conn* c = connOf(ctx);
+    // group separators and currency signs of the model do not count
+    std::string clean;
+    for (char ch : t)
+        if (ch != c->groupChar && ch != '$') clean += ch;
+    (void)f;
+    bool isInt;
+    int64_t i;
+    double d = parseNumber(clean, isInt, i, c->decimalChar);
+    if (isInt) sqlite3_result_int64(ctx, i);
+    else resultNumber(ctx, d);
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-    GUARD({
-        std::string out;
-        for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
-        checkTextLength(out.size());
-        resultText(ctx, out);
-    })
+    std::string out;
+    for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
+    checkTextLength(out.size());
+    resultText(ctx, out);
 }
 
 void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        std::string s = asText(a[0]);
-        double p, n = 0;
-        if (!asDouble(c, a[1], p)) return sqlite3_result_null(ctx);
-        if (argc > 2 && !asDouble(c, a[2], n)) return sqlite3_result_null(ctx);
-        int64_t len = int64_t(utf8Length(s));
-        int64_t start = wholeArg(p);
-        if (start == 0) start = 1;
-        if (start < 0) start = len + start + 1;
-        if (start < 1 || start > len) return sqlite3_result_null(ctx);
-        int64_t count = argc > 2 ? wholeArg(n) : len;
-        if (count < 1) return sqlite3_result_null(ctx);
-        size_t b = utf8Offset(s, size_t(start - 1));
-        size_t e = utf8Offset(s, size_t(std::min(len, start - 1 + count)));
-        resultText(ctx, s.substr(b, e - b));
-    })
+    bde_conn* c = connOf(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]);
+    double p, n = 0;
+    if (!asDouble(c, a[1], p)) return sqlite3_result_null(ctx);
+    if (argc > 2 && !asDouble(c, a[2], n)) return sqlite3_result_null(ctx);
+    int64_t len = int64_t(utf8Length(s));
+    int64_t start = wholeArg(p);
+    if (start == 0) start = 1;
+    if (start < 0) start = len + start + 1;
+    if (start < 1 || start > len) return sqlite3_result_null(ctx);
+    int64_t count = argc > 2 ? wholeArg(n) : len;
+    if (count < 1) return sqlite3_result_null(ctx);
+    size_t b = utf8Offset(s, size_t(start - 1));
+    size_t e = utf8Offset(s, size_t(std::min(len, start - 1 + count)));
+    resultText(ctx, s.substr(b, e - b));
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -273,90 +269,84 @@ void fnLength(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        std::string s = asText(a[0]), sub = asText(a[1]);
-        double pos = 1, occ = 1;
-        if (argc > 2 && !asDouble(c, a[2], pos)) return sqlite3_result_null(ctx);
-        if (argc > 3 && !asDouble(c, a[3], occ)) return sqlite3_result_null(ctx);
-        pos = double(wholeArg(pos));
-        if (pos < 1 || occ < 1) {
-            if (pos == 0) return sqlite3_result_int(ctx, 0);
-            if (occ < 1) raise(1428, "argument '" + numberText(occ) + "' is out of range");
-            occ = double(wholeArg(occ));
-            // a negative position searches backwards from the end
-            int64_t len = int64_t(utf8Length(s));
-            int64_t startCp = len + int64_t(pos);
-            int64_t found = 0;
-            for (int64_t k = startCp; k >= 0; --k) {
-                size_t off = utf8Offset(s, size_t(k));
-                if (s.compare(off, sub.size(), sub) == 0 && ++found == int64_t(occ))
-                    return sqlite3_result_int64(ctx, k + 1);
-            }
-            return sqlite3_result_int(ctx, 0);
-        }
+    bde_conn* c = connOf(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]), sub = asText(a[1]);
+    double pos = 1, occ = 1;
+    if (argc > 2 && !asDouble(c, a[2], pos)) return sqlite3_result_null(ctx);
+    if (argc > 3 && !asDouble(c, a[3], occ)) return sqlite3_result_null(ctx);
+    pos = double(wholeArg(pos));
+    if (pos < 1 || occ < 1) {
+        if (pos == 0) return sqlite3_result_int(ctx, 0);
+        if (occ < 1) raise(1428, "argument '" + numberText(occ) + "' is out of range");
         occ = double(wholeArg(occ));
-        size_t off = utf8Offset(s, size_t(pos - 1));
+        // a negative position searches backwards from the end
+        int64_t len = int64_t(utf8Length(s));
+        int64_t startCp = len + int64_t(pos);
         int64_t found = 0;
-        while (off <= s.size()) {
-            size_t hit = s.find(sub, off);
-            if (hit == std::string::npos) break;
-            if (++found == int64_t(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
-            off = hit + 1;
+        for (int64_t k = startCp; k >= 0; --k) {
+            size_t off = utf8Offset(s, size_t(k));
+            if (s.compare(off, sub.size(), sub) == 0 && ++found == int64_t(occ))
+                return sqlite3_result_int64(ctx, k + 1);
         }
-        sqlite3_result_int(ctx, 0);
-    })
+        return sqlite3_result_int(ctx, 0);
+    }
+    occ = double(wholeArg(occ));
+    size_t off = utf8Offset(s, size_t(pos - 1));
+    int64_t found = 0;
+    while (off <= s.size()) {
+        size_t hit = s.find(sub, off);
+        if (hit == std::string::npos) break;
+        if (++found == int64_t(occ)) return sqlite3_result_int64(ctx, int64_t(utf8Length(s.substr(0, hit))) + 1);
+        off = hit + 1;
+    }
+    sqlite3_result_int(ctx, 0);
 }
 
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
-        if (from.empty()) return resultText(ctx, s);
-        std::string out;
-        size_t i = 0;
-        while (true) {
-            size_t h = s.find(from, i);
-            if (h == std::string::npos) break;
-            out += s.substr(i, h - i) + to;
-            if (out.size() > std::max(kMaxText, s.size())) checkTextLength(out.size());
-            i = h + from.size();
-        }
-        out += s.substr(i);
-        if (out.size() > s.size()) checkTextLength(out.size());
-        resultText(ctx, out);
-    })
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]), from = asText(a[1]), to = asText(a[2]);
+    if (from.empty()) return resultText(ctx, s);
+    std::string out;
+    size_t i = 0;
+    while (true) {
+        size_t h = s.find(from, i);
+        if (h == std::string::npos) break;
+        out += s.substr(i, h - i) + to;
+        if (out.size() > std::max(kMaxText, s.size())) checkTextLength(out.size());
+        i = h + from.size();
+    }
+    out += s.substr(i);
+    if (out.size() > s.size()) checkTextLength(out.size());
+    resultText(ctx, out);
 }
 
 void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double n;
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-        std::string s = asText(a[0]), padStr = asText(a[2]);
-        bool left = sqlite3_value_int(a[3]) != 0;
-        // The result is at most as long as a text value may be, as Oracle has it.
-        int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
-        if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
-        int64_t len = int64_t(utf8Length(s));
-        if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
-        std::string fill;
-        int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
-        while (need > 0 && fill.size() + s.size() < kMaxText) {
-            int64_t take = std::min(need, padLen);
-            fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
-            need -= take;
-        }
-        std::string out = left ? fill + s : s + fill;
-        if (out.size() > kMaxText) {
-            size_t cut = kMaxText;
-            while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-            out.resize(cut);
-        }
-        resultText(ctx, out);
-    })
+    bde_conn* c = connOf(ctx);
+    double n;
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+    std::string s = asText(a[0]), padStr = asText(a[2]);
+    bool left = sqlite3_value_int(a[3]) != 0;
+    // The result is at most as long as a text value may be, as Oracle has it.
+    int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
+    if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
+    int64_t len = int64_t(utf8Length(s));
+    if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
+    std::string fill;
+    int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
+    while (need > 0 && fill.size() + s.size() < kMaxText) {
+        int64_t take = std::min(need, padLen);
+        fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
+        need -= take;
+    }
+    std::string out = left ? fill + s : s + fill;
+    if (out.size() > kMaxText) {
+        size_t cut = kMaxText;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    resultText(ctx, out);
 }
 
 double roundTo(double v, int digits, bool truncate) {
@@ -372,21 +362,17 @@ double roundTo(double v, int digits, bool truncate) {
 }
 
 void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double v, d;
-        if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-        resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
-    })
+    bde_conn* c = connOf(ctx);
+    double v, d;
+    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
 }
 
 void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double v, d;
-        if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-        resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
-    })
+    bde_conn* c = connOf(ctx);
+    double v, d;
+    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
 }
 
 double truncDate(double d, const std::string& fmtIn, bool round) {
@@ -425,103 +411,85 @@ double truncDate(double d, const std::string& fmtIn, bool round) {
 }
 
 void fnTruncDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        sqlite3_result_double(ctx, truncDate(d, asText(a[1]), false));
-    })
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), false));
 }
 
 void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
-    })
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
 }
 
 void fnMath1(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double v;
-        if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
-        std::string_view fn = textOf(a[0]);
-        double r = fn == "ABS"     ? std::fabs(v)
-                   : fn == "FLOOR" ? std::floor(v)
-                   : fn == "CEIL"  ? std::ceil(v)
-                                   : (v > 0) - (v < 0);
-        resultNumber(ctx, r);
-    })
+    double v;
+    if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
+    std::string_view fn = textOf(a[0]);
+    double r = fn == "ABS"     ? std::fabs(v)
+               : fn == "FLOOR" ? std::floor(v)
+               : fn == "CEIL"  ? std::ceil(v)
+                               : (v > 0) - (v < 0);
+    resultNumber(ctx, r);
 }
 
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double m, n;
-        if (!asDouble(c, a[0], m) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-        resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
-    })
+    bde_conn* c = connOf(ctx);
+    double m, n;
+    if (!asDouble(c, a[0], m) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
 }
 
 void fnMul(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double x, y;
-        bool xi, yi;
-        int64_t i, j, r;
-        if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
-        if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
-        resultNumber(ctx, x * y);
-    })
+    bde_conn* c = connOf(ctx);
+    double x, y;
+    bool xi, yi;
+    int64_t i, j, r;
+    if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
+    if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
+    resultNumber(ctx, x * y);
 }
 
 // A date moved by a number of days, within the years a date may have.
 void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        double d = sqlite3_value_double(a[0]);
-        checkDate(d);
-        sqlite3_result_double(ctx, d);
-    })
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    double d = sqlite3_value_double(a[0]);
+    checkDate(d);
+    sqlite3_result_double(ctx, d);
 }
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double x, y;
-        if (!asDouble(c, a[0], x) || !asDouble(c, a[1], y)) return sqlite3_result_null(ctx);
-        if (y == 0) raise(1476, "divisor is equal to zero");
-        resultNumber(ctx, x / y);
-    })
+    bde_conn* c = connOf(ctx);
+    double x, y;
+    if (!asDouble(c, a[0], x) || !asDouble(c, a[1], y)) return sqlite3_result_null(ctx);
+    if (y == 0) raise(1476, "divisor is equal to zero");
+    resultNumber(ctx, x / y);
 }
 
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        double d, n;
-        if (!asDate(c, a[0], d) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-        DateParts p = decodeDate(d);
-        bool lastDay = p.day == daysInMonth(p.year, p.month);
-        // months counted from year 0 on, divided with the floor so that earlier years come right
-        int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
-        int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
-        int64_t month = total - year * 12 + 1;
-        if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
-        p.year = int(year);
-        p.month = int(month);
-        int dim = daysInMonth(p.year, p.month);
-        if (lastDay || p.day > dim) p.day = dim;
-        sqlite3_result_double(ctx, encodeDate(p));
-    })
+    bde_conn* c = connOf(ctx);
+    double d, n;
+    if (!asDate(c, a[0], d) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
+    DateParts p = decodeDate(d);
+    bool lastDay = p.day == daysInMonth(p.year, p.month);
+    // months counted from year 0 on, divided with the floor so that earlier years come right
+    int64_t total = int64_t(p.year) * 12 + (p.month - 1) + wholeArg(n);
+    int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    int64_t month = total - year * 12 + 1;
+    if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    p.year = int(year);
+    p.month = int(month);
+    int dim = daysInMonth(p.year, p.month);
+    if (lastDay || p.day > dim) p.day = dim;
+    sqlite3_result_double(ctx, encodeDate(p));
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-        DateParts p = decodeDate(d);
-        p.day = daysInMonth(p.year, p.month);
-        sqlite3_result_double(ctx, encodeDate(p));
-    })
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    DateParts p = decodeDate(d);
+    p.day = daysInMonth(p.year, p.month);
+    sqlite3_result_double(ctx, encodeDate(p));
 }
 
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, bde_server_clock()); }
@@ -529,36 +497,32 @@ void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_doub
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, utf8Upper(connOf(ctx)->user)); }
 
 void fnNumIn(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        double d;
-        bool isInt;
-        int64_t i;
-        if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
-        int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
-        if (!isInt) d = checkNumber(d);
-        if (!isInt || s < 0) d = roundTo(d, s, false);
-        if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
-            raise(1438, "value larger than specified precision allowed for this column");
-        if (isInt && s >= 0) return sqlite3_result_int64(ctx, i);
-        resultNumber(ctx, d);
-    })
+    double d;
+    bool isInt;
+    int64_t i;
+    if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
+    int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
+    if (!isInt) d = checkNumber(d);
+    if (!isInt || s < 0) d = roundTo(d, s, false);
+    if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
+        raise(1438, "value larger than specified precision allowed for this column");
+    if (isInt && s >= 0) return sqlite3_result_int64(ctx, i);
+    resultNumber(ctx, d);
 }
 
 void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
-        if (t == SQLITE_BLOB) raise(932, "inconsistent datatypes: expected CHAR got BLOB");
-        std::string s = asText(a[0]);
-        if (s.empty()) return sqlite3_result_null(ctx);
-        int size = sqlite3_value_int(a[1]);
-        size_t len = utf8Length(s);
-        if (size > 0 && int(len) > size)
-            raise(12899, "value too large for column " + std::string(textOf(a[3])) +
-                             " (actual: " + std::to_string(len) + ", maximum: " + std::to_string(size) + ")");
-        if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
-        resultText(ctx, s);
-    })
+    int t = sqlite3_value_type(a[0]);
+    if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (t == SQLITE_BLOB) raise(932, "inconsistent datatypes: expected CHAR got BLOB");
+    std::string s = asText(a[0]);
+    if (s.empty()) return sqlite3_result_null(ctx);
+    int size = sqlite3_value_int(a[1]);
+    size_t len = utf8Length(s);
+    if (size > 0 && int(len) > size)
+        raise(12899, "value too large for column " + std::string(textOf(a[3])) + " (actual: " + std::to_string(len) +
+                         ", maximum: " + std::to_string(size) + ")");
+    if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
+    resultText(ctx, s);
 }
 
 // LIKE as Oracle has it: case-sensitive, '_' is one character (not one byte).
@@ -606,20 +570,18 @@ bool likeMatch(std::string_view s, std::string_view p, int esc) {
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
-    GUARD({
-        // SQLite calls like(pattern, text[, escape])
-        if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        std::string p = asText(a[0]), s = asText(a[1]);
-        if (p.empty() || s.empty()) return sqlite3_result_null(ctx);
-        int esc = -1;
-        if (argc > 2) {
-            std::string e = asText(a[2]);
-            if (utf8Length(e) != 1) raise(1425, "escape character must be character string of length 1");
-            esc = static_cast<unsigned char>(e[0]);
-        }
-        sqlite3_result_int(ctx, likeMatch(s, p, esc) ? 1 : 0);
-    })
+    // SQLite calls like(pattern, text[, escape])
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    std::string p = asText(a[0]), s = asText(a[1]);
+    if (p.empty() || s.empty()) return sqlite3_result_null(ctx);
+    int esc = -1;
+    if (argc > 2) {
+        std::string e = asText(a[2]);
+        if (utf8Length(e) != 1) raise(1425, "escape character must be character string of length 1");
+        esc = static_cast<unsigned char>(e[0]);
+    }
+    sqlite3_result_int(ctx, likeMatch(s, p, esc) ? 1 : 0);
 }
 
 [[noreturn]] void exhausted(const std::string& key, int64_t increment) {
@@ -647,62 +609,41 @@ void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
     sqlite3* db = c->seqdb;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSequenceFile(c, sqlite3_extended_errcode(db));
-    sqlite3_stmt* st = nullptr;
-    auto fail = [&](int code) {
-        if (st) sqlite3_finalize(st);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raiseSequenceFile(c, code);
-    };
-    bool hasCache = true;
-    rc = sqlite3_prepare_v2(db,
-                            "SELECT next_value, increment, has_min, min_value, has_max, max_value, cache_size"
-                            " FROM bde_sequence WHERE name = ?1",
-                            -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        // an older sequence file, without the cache size
-        hasCache = false;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT next_value, increment, has_min, min_value, has_max, max_value"
-                                " FROM bde_sequence WHERE name = ?1",
-                                -1, &st, nullptr);
-        if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
-    }
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raise(2289, "sequence does not exist");
-    }
+    bool committed = false;
+    const ScopeExit rollback([&] {
+        if (!committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    SqlStatement st = SqlStatement::tryPrepare(c, db,
+                                               "SELECT next_value, increment, has_min, min_value, has_max, max_value,"
+                                               " cache_size FROM bde_sequence WHERE name = ?1");
+    const bool hasCache = st.ok();
+    if (!hasCache)  // an older sequence file, without the cache size
+        st = SqlStatement(c, db,
+                          "SELECT next_value, increment, has_min, min_value, has_max, max_value"
+                          " FROM bde_sequence WHERE name = ?1");
+    st.bind(1, key);
+    if (!st.step()) raise(2289, "sequence does not exist");
     Sequence seq;
-    seq.exhausted = sqlite3_column_type(st, 0) == SQLITE_NULL;
-    seq.next = sqlite3_column_int64(st, 0);
-    seq.increment = sqlite3_column_int64(st, 1);
-    seq.hasMin = sqlite3_column_int(st, 2) != 0;
-    seq.minValue = sqlite3_column_int64(st, 3);
-    seq.hasMax = sqlite3_column_int(st, 4) != 0;
-    seq.maxValue = sqlite3_column_int64(st, 5);
-    int64_t cache = hasCache && sqlite3_column_type(st, 6) != SQLITE_NULL ? sqlite3_column_int64(st, 6) : 20;
-    sqlite3_finalize(st);
-    st = nullptr;
+    seq.exhausted = st.isNull(0);
+    seq.next = st.int64(0);
+    seq.increment = st.int64(1);
+    seq.hasMin = st.integer(2) != 0;
+    seq.minValue = st.int64(3);
+    seq.hasMax = st.integer(4) != 0;
+    seq.maxValue = st.int64(5);
+    const int64_t cache = hasCache && !st.isNull(6) ? st.int64(6) : 20;
     bool fits = false;
     int64_t after = 0;
     int64_t n = seq.exhausted || seq.increment == 0 ? 0 : valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
-    if (n == 0) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        exhausted(key, seq.increment);
-    }
-    rc = sqlite3_prepare_v2(db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1", -1, &st, nullptr);
-    if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db));
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (fits) sqlite3_bind_int64(st, 2, after);
-    else sqlite3_bind_null(st, 2);  // the range of 64 bits is used up
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db));
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_extended_errcode(db));
+    if (n == 0) exhausted(key, seq.increment);
+    SqlStatement update(c, db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1");
+    update.bind(1, key);
+    if (fits) update.bind(2, after);
+    else update.bindNull(2);  // the range of 64 bits is used up
+    update.run();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseSequenceFile(c, sqlite3_extended_errcode(db));
+    committed = true;
     block.next = seq.next;
     block.increment = seq.increment;
     block.left = n;
@@ -731,17 +672,15 @@ int64_t nextSequenceValue(bde_conn* c, const std::string& key) {
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({ sqlite3_result_int64(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0])))); })
+    sqlite3_result_int64(ctx, nextSequenceValue(connOf(ctx), std::string(textOf(a[0]))));
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** a) {
-    GUARD({
-        bde_conn* c = connOf(ctx);
-        std::string key(textOf(a[0]));
-        auto it = c->currval.find(key);
-        if (it == c->currval.end()) raise(8002, "sequence " + key + ".CURRVAL is not yet defined in this session");
-        sqlite3_result_int64(ctx, it->second);
-    })
+    bde_conn* c = connOf(ctx);
+    std::string key(textOf(a[0]));
+    auto it = c->currval.find(key);
+    if (it == c->currval.end()) raise(8002, "sequence " + key + ".CURRVAL is not yet defined in this session");
+    sqlite3_result_int64(ctx, it->second);
 }
 
 // bde_fn(id, tags, args...): a server function called from SQL.
@@ -827,47 +766,47 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         bool deterministic;
     };
     static const F fns[] = {
-        {"bde_num", 1, fnNum, true},
-        {"bde_text", 1, fnText, true},
-        {"bde_dtext", 1, fnDText, true},
-        {"bde_date", 1, fnDate, true},
-        {"bde_to_date", 2, fnToDate, true},
-        {"bde_to_char_num", 2, fnToCharNum, true},
-        {"bde_to_char_date", 2, fnToCharDate, true},
-        {"bde_to_number", 2, fnToNumber, true},
-        {"bde_concat", 2, fnConcat, true},
-        {"bde_substr", 2, fnSubstr, true},
-        {"bde_substr", 3, fnSubstr, true},
-        {"bde_upper", 1, fnUpper, true},
-        {"bde_lower", 1, fnLower, true},
-        {"bde_initcap", 1, fnInitcap, true},
-        {"bde_trim", 3, fnTrim, true},
-        {"bde_length", 1, fnLength, true},
-        {"bde_instr", 2, fnInstr, true},
-        {"bde_instr", 3, fnInstr, true},
-        {"bde_instr", 4, fnInstr, true},
-        {"bde_replace", 3, fnReplace, true},
-        {"bde_pad", 4, fnPad, true},
-        {"bde_round", 2, fnRound, true},
-        {"bde_trunc", 2, fnTrunc, true},
-        {"bde_trunc_date", 2, fnTruncDate, true},
-        {"bde_round_date", 2, fnRoundDate, true},
+        {"bde_num", 1, guarded<fnNum>, true},
+        {"bde_text", 1, guarded<fnText>, true},
+        {"bde_dtext", 1, guarded<fnDText>, true},
+        {"bde_date", 1, guarded<fnDate>, true},
+        {"bde_to_date", 2, guarded<fnToDate>, true},
+        {"bde_to_char_num", 2, guarded<fnToCharNum>, true},
+        {"bde_to_char_date", 2, guarded<fnToCharDate>, true},
+        {"bde_to_number", 2, guarded<fnToNumber>, true},
+        {"bde_concat", 2, guarded<fnConcat>, true},
+        {"bde_substr", 2, guarded<fnSubstr>, true},
+        {"bde_substr", 3, guarded<fnSubstr>, true},
+        {"bde_upper", 1, guarded<fnUpper>, true},
+        {"bde_lower", 1, guarded<fnLower>, true},
+        {"bde_initcap", 1, guarded<fnInitcap>, true},
+        {"bde_trim", 3, guarded<fnTrim>, true},
+        {"bde_length", 1, guarded<fnLength>, true},
+        {"bde_instr", 2, guarded<fnInstr>, true},
+        {"bde_instr", 3, guarded<fnInstr>, true},
+        {"bde_instr", 4, guarded<fnInstr>, true},
+        {"bde_replace", 3, guarded<fnReplace>, true},
+        {"bde_pad", 4, guarded<fnPad>, true},
+        {"bde_round", 2, guarded<fnRound>, true},
+        {"bde_trunc", 2, guarded<fnTrunc>, true},
+        {"bde_trunc_date", 2, guarded<fnTruncDate>, true},
+        {"bde_round_date", 2, guarded<fnRoundDate>, true},
         {"bde_math1", 2, fnMath1, true},
-        {"bde_mod", 2, fnMod, true},
-        {"bde_div", 2, fnDiv, true},
-        {"bde_mul", 2, fnMul, true},
-        {"bde_date_chk", 1, fnDateChk, true},
-        {"bde_add_months", 2, fnAddMonths, true},
-        {"bde_last_day", 1, fnLastDay, true},
-        {"bde_sysdate", 0, fnSysdate, true},
-        {"bde_user", 0, fnUser, true},
-        {"bde_num_in", 3, fnNumIn, true},
-        {"bde_text_in", 4, fnTextIn, true},
-        {"bde_nextval", 1, fnNextval, false},
-        {"bde_currval", 1, fnCurrval, false},
-        {"bde_fn", -1, fnRoutine, false},
-        {"like", 2, fnLike, true},
-        {"like", 3, fnLike, true},
+        {"bde_mod", 2, guarded<fnMod>, true},
+        {"bde_div", 2, guarded<fnDiv>, true},
+        {"bde_mul", 2, guarded<fnMul>, true},
+        {"bde_date_chk", 1, guarded<fnDateChk>, true},
+        {"bde_add_months", 2, guarded<fnAddMonths>, true},
+        {"bde_last_day", 1, guarded<fnLastDay>, true},
+        {"bde_sysdate", 0, guarded<fnSysdate>, true},
+        {"bde_user", 0, guarded<fnUser>, true},
+        {"bde_num_in", 3, guarded<fnNumIn>, true},
+        {"bde_text_in", 4, guarded<fnTextIn>, true},
+        {"bde_nextval", 1, guarded<fnNextval>, false},
+        {"bde_currval", 1, guarded<fnCurrval>, false},
+        {"bde_fn", -1, guarded<fnRoutine>, false},
+        {"like", 2, guarded<fnLike>, true},
+        {"like", 3, guarded<fnLike>, true},
     };
     for (const F& f : fns)
         sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), conn,

@@ -2,10 +2,12 @@
 ** parser: the tokenizer and the recursive-descent parser of the Oracle dialect. Comments are
 ** stepped over wherever they stand, also glued to keywords as in the company list's
 ** "SELECT/" "*PRG# 8630*" "/ * FROM(";
-** "--" ends with its line. Syntax errors come back in Oracle's form: ORA-00936 for a missing
-** expression, ORA-00933 for text after a complete statement, PLS-00103 inside blocks.
+** comments, literals and quoted names are cut by the run-time library's SQL scanner
+** (rtl/SqlScanner.h: "--" ends with its line). Syntax errors come back in Oracle's form:
+** ORA-00936 for a missing expression, ORA-00933 for text after a complete statement, PLS-00103 inside blocks.
 */
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -13,6 +15,7 @@
 #include "ast.h"
 #include "oraerror.h"
 #include "oratext.h"
+#include "rtl/SqlScanner.h"
 
 namespace bde {
 
@@ -31,13 +34,24 @@ void lineCol(const std::string& sql, size_t pos, int& line, int& col) {
     }
 }
 
-static bool identStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
-static bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+static bool identStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
+static bool identChar(unsigned char c) { return IsSqlNameChar(c); }
 
 size_t passwordEnd(const std::string& s, size_t pos) {
     size_t e = pos;
     while (e < s.size() && identChar(static_cast<unsigned char>(s[e]))) ++e;
     return e;
+}
+
+// The inside of a closed literal or quoted name, its doubled quotes single.
+static std::string unquote(std::string_view quoted, char quote) {
+    std::string v;
+    v.reserve(quoted.size() - 2);
+    for (size_t k = 1; k + 1 < quoted.size(); ++k) {
+        v += quoted[k];
+        if (quoted[k] == quote) ++k;  // the second of a doubled quote
+    }
+    return v;
 }
 
 std::vector<Token> tokenize(const std::string& s) {
@@ -49,12 +63,10 @@ std::vector<Token> tokenize(const std::string& s) {
             unsigned char c = s[i];
             if (std::isspace(c)) {
                 ++i;
-            } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-                while (i < n && s[i] != '\n') ++i;
-            } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-                size_t e = s.find("*/", i + 2);
-                if (e == std::string::npos) raise(1742, "comment not terminated properly");
-                i = e + 2;
+            } else if ((c == '-' || c == '/') && i + 1 < n && s[i + 1] == (c == '-' ? '-' : '*')) {
+                const TSqlSegment comment = SqlSegmentAt(s, i);
+                if (!comment.Closed) raise(1742, "comment not terminated properly");
+                i = comment.End;
             } else {
                 break;
             }
@@ -74,12 +86,12 @@ std::vector<Token> tokenize(const std::string& s) {
             t.text = upperIdent(s.substr(i, j - i));
             i = j;
         } else if (c == '"') {
-            size_t j = s.find('"', i + 1);
-            if (j == std::string::npos) raise(1740, "missing double quote in identifier");
-            if (j == i + 1) raise(1741, "illegal zero-length identifier");
+            const TSqlSegment name = SqlSegmentAt(s, i);
+            if (!name.Closed) raise(1740, "missing double quote in identifier");
+            if (name.End == i + 2) raise(1741, "illegal zero-length identifier");
             t.kind = TK::QIdent;
-            t.text = s.substr(i + 1, j - i - 1);
-            i = j + 1;
+            t.text = unquote(name.Text(s), '"');
+            i = name.End;
         } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
             size_t j = i;
             while (j < n && std::isdigit((unsigned char)s[j])) ++j;
@@ -99,23 +111,11 @@ std::vector<Token> tokenize(const std::string& s) {
             t.text = s.substr(i, j - i);
             i = j;
         } else if (c == '\'') {
-            std::string v;
-            size_t j = i + 1;
-            while (true) {
-                if (j >= n) raise(1756, "quoted string not properly terminated");
-                if (s[j] == '\'') {
-                    if (j + 1 < n && s[j + 1] == '\'') {
-                        v += '\'';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                v += s[j++];
-            }
+            const TSqlSegment literal = SqlSegmentAt(s, i);
+            if (!literal.Closed) raise(1756, "quoted string not properly terminated");
             t.kind = TK::String;
-            t.text = v;
-            i = j + 1;
+            t.text = unquote(literal.Text(s), '\'');
+            i = literal.End;
         } else if (c == ':' && i + 1 < n && (identChar(s[i + 1]))) {
             size_t j = i + 1;
             while (j < n && identChar(s[j])) ++j;
@@ -716,11 +716,9 @@ private:
         const std::string& t = next().text;
         if (t.find_first_not_of("0123456789") != std::string::npos) raise(2017, "integer value required");
         uint64_t v = 0;
-        for (char ch : t) {
-            if (v > (uint64_t(INT64_MAX) + 1 - uint64_t(ch - '0')) / 10) raise(1426, "numeric overflow");
-            v = v * 10 + uint64_t(ch - '0');
-        }
-        if (!neg && v > uint64_t(INT64_MAX)) raise(1426, "numeric overflow");
+        const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (error != std::errc() || end != t.data() + t.size() || v > uint64_t(INT64_MAX) + (neg ? 1 : 0))
+            raise(1426, "numeric overflow");
         return neg ? int64_t(0 - v) : int64_t(v);
     }
     std::vector<std::string> columnList() {

@@ -1,22 +1,19 @@
 /*
 ** Params: the named parameters of a statement and the list that holds them.
 **
-** ParseSQL finds the names the way the engine does: outside text literals, quoted names and
-** comments, in order of first occurrence, one per distinct name without regard to case.
+** ParseSQL finds the names the way the engine does, on the same scanner (rtl/SqlScanner.h):
+** outside text literals, quoted names and comments, in order of first occurrence, one per
+** distinct name without regard to case.
 */
 #include "db/DB.h"
 
 #include <utility>
 
 #include "ValueConvert.h"
+#include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 
 namespace {
-
-bool IsNameChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           c == '#' || c >= 0x80;
-}
 
 TFieldType TypeOfValue(const Variant& value) {
     if (VarIsArray(value)) return ftBlob;
@@ -154,24 +151,8 @@ std::vector<std::string> TParams::ParseSQL(const std::string& sql) {
     std::size_t i = 0;
     while (i < n) {
         const char c = sql[i];
-        if (c == '\'' || c == '"') {  // literal or quoted name; a doubled quote stays inside
-            std::size_t j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n' && sql[i] != '\r') ++i;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const std::size_t end = sql.find("*/", i + 2);
-            i = end == std::string::npos ? n : end + 2;
+        if (c == '\'' || c == '"' || ((c == '-' || c == '/') && i + 1 < n && sql[i + 1] == (c == '-' ? '-' : '*'))) {
+            i = SqlSegmentAt(sql, i).End;  // a literal, a quoted name or a comment: no parameters inside
         } else if (c == ':') {
             if (i + 1 < n && sql[i + 1] == ':') {  // "::" is no parameter
                 i += 2;
@@ -179,12 +160,12 @@ std::vector<std::string> TParams::ParseSQL(const std::string& sql) {
             }
             std::size_t j = i + 1;
             if (j < n && sql[j] == '"') {  // :"quoted name"
-                const std::size_t end = sql.find('"', j + 1);
-                if (end != std::string::npos && end > j + 1) add(sql.substr(j + 1, end - j - 1));
-                i = end == std::string::npos ? n : end + 1;
+                const TSqlSegment name = SqlSegmentAt(sql, j);
+                if (name.Closed && name.End > j + 2) add(sql.substr(j + 1, name.End - j - 2));
+                i = name.End;
                 continue;
             }
-            while (j < n && IsNameChar(static_cast<unsigned char>(sql[j]))) ++j;
+            while (j < n && IsSqlNameChar(static_cast<unsigned char>(sql[j]))) ++j;
             if (j > i + 1) add(sql.substr(i + 1, j - i - 1));
             i = j;
         } else {

@@ -20,7 +20,11 @@ bool IsNullish(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
 // Binds value at index as the given type says; ftUnknown follows the value's own type.
 int BindValue(bde_stmt* stmt, int index, const Variant& value, TFieldType type) {
     if (IsNullish(value)) return bde_bind_null(stmt, index);
-    auto bindText = [&] { return bde_bind_text(stmt, index, value.AsString().c_str()); };
+    // With its length: a NUL inside the text is part of it.
+    auto bindText = [&] {
+        const std::string text = value.AsString();
+        return bde_bind_text_n(stmt, index, text.data(), static_cast<int64_t>(text.size()));
+    };
     auto bindBlob = [&] {
         if (VarIsArray(value)) {
             const TBytes& bytes = value.AsBytes();

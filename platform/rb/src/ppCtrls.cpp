@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 
@@ -18,22 +19,56 @@ TppCustomText::TppCustomText(TComponent* AOwner) : TppComponent(AOwner), FFont(s
 
 TppCustomText::~TppCustomText() = default;
 
+namespace {
+
+const char* FaceName(const TFont& font) { return font.Name().c_str(); }
+
+[[noreturn]] void MeasureFailed() { throw Exception(std::string("cannot measure the printed text: ") + ws_errmsg()); }
+
+}  // namespace
+
 void TppCustomText::PrintLine(const TppPrintContext& context, int bandTop, int lineOffset,
                               const std::string& line) const {
+    const int y = bandTop + ppToDevice(Top) + lineOffset;
+    if (y < context.ClipTop || y >= context.ClipBottom) return;
     const int left = context.Left + ppToDevice(Left);
     const int width = ppToDevice(Width);
-    const int cw = std::max(1, ppCharWidth(*FFont));
-    // Cut to the box: the characters that fit whole.
+    const int right = left + width;
+    // Where the text may print: its box, or with AutoSize from the box on to the margin it
+    // grows towards; never past the margins.
+    int from = left, to = right;
+    if (AutoSize) {
+        if (Alignment == taRightJustify) from = context.Left;
+        else if (Alignment == taCenter) from = context.Left, to = context.Right;
+        else to = context.Right;
+    }
+    from = std::max(from, context.Left);
+    to = std::min(to, context.Right);
+    const TFont& font = *FFont;
     std::string text = line;
-    const int fits = width / cw;
-    if (!AutoSize && (int)Utf8Length(text) > fits) text = Utf8Substr(text, 0, std::max(0, fits));
-    const int w = (int)Utf8Length(text) * cw;
-    const int x = Alignment == taRightJustify ? left + width - w
-                  : Alignment == taCenter     ? left + (width - w) / 2
-                                              : left;
-    const int y = bandTop + ppToDevice(Top) + lineOffset;
-    ws_dc_set_font(context.DC, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), ColorToRGB(FFont->Color()));
+    TPoint size = ppTextExtent(font, text);
+    if (size.X > to - from) {
+        // Cut to where it may print: the characters that fit whole.
+        int bytes = 0, fits = 0;
+        if (ws_text_fit(WS_SURFACE_PAGE, FaceName(font), font.Size(), (int)font.Style(), text.c_str(),
+                        std::max(0, to - from), &bytes, &fits) != WS_OK)
+            MeasureFailed();
+        text.resize((size_t)bytes);
+        size.X = fits;
+    }
+    if (text.empty()) return;
+    int x = Alignment == taRightJustify ? right - size.X : Alignment == taCenter ? left + (width - size.X) / 2 : left;
+    x = std::max(from, std::min(x, to - size.X));
+    ws_dc_set_font(context.DC, FaceName(font), font.Size(), (int)font.Style(), ColorToRGB(font.Color()));
+    ws_dc_set_clip(context.DC, from, y, to, y + size.Y);
     ws_dc_text_out(context.DC, x, y, text.c_str(), 0);
+    ws_dc_set_clip(context.DC, 0, 0, 0, 0);
+}
+
+int TppCustomText::BreakAt_(int offset) const {
+    const int top = ppToDevice(Top);
+    const int bottom = top + ppTextExtent(*FFont, "Ag").Y;
+    return offset > top && offset < bottom ? top : offset;
 }
 
 void TppLabel::Print_(const TppPrintContext& context, int bandTop) const { PrintLine(context, bandTop, 0, Caption); }
@@ -51,32 +86,31 @@ void TppDBText::Print_(const TppPrintContext& context, int bandTop) const {
     PrintLine(context, bandTop, 0, FieldText());
 }
 
-std::vector<std::string> TppDBMemo::Lines() const {
-    const int perLine = std::max(1, ppToDevice(Width) / std::max(1, ppCharWidth(*Font())));
-    std::vector<std::string> lines;
-    std::u32string text = Utf8Decode(FieldText());
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos) end = text.size();
-        std::u32string para = text.substr(start, end - start);
-        if (!para.empty() && para.back() == U'\r') para.pop_back();
-        // Greedy wrap at blanks; a word longer than a line is broken.
-        while ((int)para.size() > perLine) {
-            size_t cut = para.rfind(U' ', perLine);
-            if (cut == std::u32string::npos || cut == 0) {
-                lines.push_back(Utf8Encode(para.substr(0, perLine)));
-                para.erase(0, perLine);
-            } else {
-                lines.push_back(Utf8Encode(para.substr(0, cut)));
-                para.erase(0, cut + 1);
-            }
-        }
-        lines.push_back(Utf8Encode(para));
-        if (end == text.size()) break;
-        start = end + 1;
+std::vector<TppDBMemo::Line> TppDBMemo::Layout() const {
+    const TFont& font = *Font();
+    const std::string text = FieldText();
+    std::vector<ws_text_line> lines(16);
+    int count = 0;
+    for (;;) {
+        count = ws_text_wrap(WS_SURFACE_PAGE, FaceName(font), font.Size(), (int)font.Style(), text.c_str(),
+                             std::max(1, ppToDevice(Width)), lines.data(), (int)lines.size());
+        if (count < 0) MeasureFailed();
+        if (count <= (int)lines.size()) break;
+        lines.resize((size_t)count);
     }
-    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+    std::vector<Line> out;
+    out.reserve((size_t)count);
+    int top = 0;
+    for (int i = 0; i < count; ++i) {
+        out.push_back({text.substr((size_t)lines[i].start, (size_t)lines[i].length), top, lines[i].height});
+        top += lines[i].height;
+    }
+    return out;
+}
+
+std::vector<std::string> TppDBMemo::Lines() const {
+    std::vector<std::string> lines;
+    for (Line& l : Layout()) lines.push_back(std::move(l.text));
     return lines;
 }
 
@@ -87,24 +121,32 @@ bool TppDBMemo::Grows() const { return Stretch && Band() && Band()->PrintHeight 
 int TppDBMemo::PrintHeight_() const {
     const int design = ppToDevice(Height);
     if (!Grows()) return design;
-    return std::max(design, (int)Lines().size() * ppLineHeight(*Font()));
+    const std::vector<Line> lines = Layout();
+    return std::max(design, lines.empty() ? 0 : lines.back().top + lines.back().height);
 }
 
 void TppDBMemo::Print_(const TppPrintContext& context, int bandTop) const {
-    const int lh = ppLineHeight(*Font());
     const int room = ppToDevice(Height);
     const bool grows = Grows();
-    std::vector<std::string> lines = Lines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!grows && (int)(i + 1) * lh > room) break;
-        PrintLine(context, bandTop, (int)i * lh, lines[i]);
+    for (const Line& line : Layout()) {
+        if (!grows && line.top + line.height > room) break;
+        PrintLine(context, bandTop, line.top, line.text);
     }
+}
+
+int TppDBMemo::BreakAt_(int offset) const {
+    const int top = ppToDevice(Top);
+    if (offset <= top) return offset;
+    for (const Line& line : Layout())
+        if (offset > top + line.top && offset < top + line.top + line.height) return top + line.top;
+    return offset;
 }
 
 /* ---- lines ---- */
 
 void TppLine::Print_(const TppPrintContext& context, int bandTop) const {
     const int x1 = context.Left + ppToDevice(Left), y1 = bandTop + ppToDevice(Top);
+    if (y1 < context.ClipTop || y1 >= context.ClipBottom) return;
     const int x2 = x1 + ppToDevice(Width), y2 = y1 + ppToDevice(Height);
     const int rgb = ColorToRGB(Color);
     switch (Position) {

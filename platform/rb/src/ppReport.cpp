@@ -2,7 +2,8 @@
 ** ppReport.cpp: the report, its printer setup and bands, and the page layout.
 **
 ** Layout runs once over the records: each detail band is measured for its record and goes on
-** the page when it fits above the footer, else on a new page. Pages are drawn as they are
+** the page when it fits above the footer, else on a new page; a band taller than a page is
+** printed in slices, one a page, cut between the lines of its texts. Pages are drawn as they are
 ** laid out, so the time and memory per page stay the same however many records there are.
 */
 #include "rb/ppReport.h"
@@ -26,6 +27,14 @@ int ppCharWidth(const TFont& font) {
 }
 
 int ppLineHeight(const TFont& font) { return font.Size() * 4233 / 1000; }
+
+TPoint ppTextExtent(const TFont& font, const std::string& text) {
+    TPoint size;
+    if (ws_text_extent(WS_SURFACE_PAGE, font.Name().c_str(), font.Size(), (int)font.Style(), text.c_str(), &size.X,
+                       &size.Y) != WS_OK)
+        throw Exception(std::string("cannot measure the printed text: ") + ws_errmsg());
+    return size;
+}
 
 /* ---- printer setup ---- */
 
@@ -106,6 +115,13 @@ void TppBand::Print_(const TppPrintContext& context, int top) const {
         if (c->Visible) c->Print_(context, top);
 }
 
+int TppBand::BreakAt_(int offset) const {
+    int at = offset;
+    for (const TppComponent* c : FObjects)
+        if (c->Visible) at = std::min(at, c->BreakAt_(offset));
+    return at;
+}
+
 void TppHeaderBand::Attach(TppReport* report) { report->SetBand_(this); }
 void TppDetailBand::Attach(TppReport* report) { report->SetBand_(this); }
 void TppFooterBand::Attach(TppReport* report) { report->SetBand_(this); }
@@ -181,6 +197,7 @@ int TppReport::Generate() {
     TppPrintContext context;
     context.PrintDateTime = Now();
     context.Left = ppToDevice(PrinterSetup.MarginLeft);
+    context.Right = width - ppToDevice(PrinterSetup.MarginRight);
     context.PageNo = 0;
     const int headerHeight = FHeader ? FHeader->PrintHeight_() : 0;
     const int footerHeight = FFooter ? FFooter->PrintHeight_() : 0;
@@ -220,13 +237,29 @@ int TppReport::Generate() {
         for (int r = 0; r < records; ++r) {
             if (FPipeline) FPipeline->ReadRecord_(r);
             const int h = FDetail->PrintHeight_();
-            // A band taller than a whole page prints on a page of its own, cut at the footer.
+            // A band that does not fit in what is left of the page starts a new one; one taller
+            // than a whole page starts on a page of its own and goes on over the next pages.
             if (y + h > detailBottom && y > top + headerHeight) newPage();
-            // Cut at the footer, which only a band taller than a page reaches.
-            ws_dc_set_clip(page.dc, 0, 0, width, detailBottom);
-            FDetail->Print_(context, y);
-            ws_dc_set_clip(page.dc, 0, 0, 0, 0);
-            y += h;
+            int from = 0;
+            for (;;) {
+                const int room = detailBottom - y;
+                int cut = h;
+                if (h - from > room) {
+                    cut = FDetail->BreakAt_(from + std::max(room, 0));
+                    // A line taller than a whole page is cut where the page ends.
+                    if (cut <= from) cut = from + std::max(room, 1);
+                }
+                TppPrintContext slice = context;
+                slice.ClipTop = y;
+                slice.ClipBottom = y + (cut - from);
+                FDetail->Print_(slice, y - from);
+                if (cut >= h) {
+                    y += h - from;
+                    break;
+                }
+                from = cut;
+                newPage();
+            }
         }
     }
     endPage();

@@ -3,6 +3,7 @@
 ** code-point positions, replacing, quoting).
 */
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -48,16 +49,9 @@ bool TryStrToInt64(const std::string& text, std::int64_t& value) {
     const unsigned long long limit =
         base == 16 ? ULLONG_MAX : (negative ? 9223372036854775808ULL : 9223372036854775807ULL);
     unsigned long long acc = 0;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        unsigned d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
-        if (acc > (limit - d) / base) return false;
-        acc = acc * base + d;
-    }
+    const char* last = text.data() + n;
+    const auto [end, error] = std::from_chars(text.data() + i, last, acc, static_cast<int>(base));
+    if (error != std::errc() || end != last || acc > limit) return false;
     // Hexadecimal above the signed range wraps to two's complement, as the VCL reads $FFFF...
     value = negative ? static_cast<std::int64_t>(0 - acc) : static_cast<std::int64_t>(acc);
     return true;

@@ -2,9 +2,10 @@
  * TypInfo: the built-in type information, lookups over type information, interface
  * identifiers.
  */
-#include <soap/TypInfo.h>
-#include <soap/XSBuiltIns.h>
+#include "soap/TypInfo.h"
+#include "soap/XSBuiltIns.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace soap {
@@ -149,15 +150,9 @@ TGUID TGUID::FromString(std::string_view Text) {
         throw Bad();
     auto Hex = [&](std::size_t Pos, std::size_t Count) {
         std::uint32_t Value = 0;
-        for (std::size_t K = Pos; K < Pos + Count; ++K) {
-            char C = Text[K];
-            int Digit = C >= '0' && C <= '9'   ? C - '0'
-                        : C >= 'a' && C <= 'f' ? C - 'a' + 10
-                        : C >= 'A' && C <= 'F' ? C - 'A' + 10
-                                               : -1;
-            if (Digit < 0) throw Bad();
-            Value = Value * 16 + static_cast<std::uint32_t>(Digit);
-        }
+        const char* Last = Text.data() + Pos + Count;
+        const auto [End, Error] = std::from_chars(Text.data() + Pos, Last, Value, 16);
+        if (Error != std::errc() || End != Last) throw Bad();
         return Value;
     };
     TGUID G;

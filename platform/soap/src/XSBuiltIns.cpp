@@ -1,8 +1,9 @@
 /*
  * XSBuiltIns: parsing and canonical text of xs:decimal and xs:dateTime.
  */
-#include <soap/XSBuiltIns.h>
+#include "soap/XSBuiltIns.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace soap {
@@ -65,12 +66,11 @@ int DaysInMonth(int Year, int Month) {
 // Reads exactly Count digits at Pos; false when they are not all there.
 bool ReadDigits(std::string_view Text, std::size_t& Pos, std::size_t Count, int& Value) {
     if (Pos + Count > Text.size()) return false;
-    Value = 0;
-    for (std::size_t K = 0; K < Count; ++K) {
-        char C = Text[Pos + K];
-        if (!IsDigit(C)) return false;
-        Value = Value * 10 + (C - '0');
-    }
+    const char* Last = Text.data() + Pos + Count;
+    unsigned Digits = 0;  // unsigned: no sign is read
+    const auto [End, Error] = std::from_chars(Text.data() + Pos, Last, Digits);
+    if (Error != std::errc() || End != Last) return false;
+    Value = static_cast<int>(Digits);
     Pos += Count;
     return true;
 }

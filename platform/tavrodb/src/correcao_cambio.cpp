@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "db.h"
+#include "decimal.h"
 #include "routines.h"
 #include "rtl/DateTime.h"
 
@@ -242,7 +243,8 @@ public:
                                  FormatDateTime("dd'/'mm'/'yyyy", !r0 ? from : last_) + " não cadastrada.");
             return;
         }
-        double variation = std::round(it.valor_moeda * (*r1 - *r0) * 100.0) / 100.0;
+        // In decimal, as the database computes NUMBER values: half a cent goes away from zero.
+        double variation = (Decimal::Of(it.valor_moeda) * (Decimal::Of(*r1) - Decimal::Of(*r0))).Round(2);
         if (variation == 0) return;
         // A rise of the currency is a gain on a right and a loss on an obligation.
         bool gain = it.receber == (variation > 0);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 
 namespace tavrodb::detail {
@@ -18,28 +19,32 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-bool word_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
-           (static_cast<unsigned char>(c) & 0x80);
-}
+bool word_char(char c) { return IsSqlNameChar(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
 void ScriptSplitter::feed(const std::string& text, std::vector<ScriptStatement>& out) {
     pending_line_ += text;
-    size_t pos;
-    while ((pos = pending_line_.find('\n')) != std::string::npos) {
-        std::string line = pending_line_.substr(0, pos);
-        pending_line_.erase(0, pos + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        feed_line(line, out);
+    size_t start = 0;
+    for (size_t i = 0; i < pending_line_.size();) {
+        const size_t end = SqlLineEndAt(pending_line_, i);
+        if (end == 0) {
+            ++i;
+            continue;
+        }
+        if (end == 1 && pending_line_[i] == '\r' && i + 1 == pending_line_.size()) break;  // "\n" may follow
+        feed_line(pending_line_.substr(start, i - start), out);
+        i += end;
+        start = i;
     }
+    pending_line_.erase(0, start);
 }
 
 void ScriptSplitter::finish(std::vector<ScriptStatement>& out) {
     if (!pending_line_.empty()) {
         std::string line;
         line.swap(pending_line_);
+        if (line.back() == '\r') line.pop_back();
         feed_line(line, out);
     }
     if (started_) emit(out, !is_block_);
@@ -91,15 +96,15 @@ void ScriptSplitter::feed_line(const std::string& line, std::vector<ScriptStatem
             }
             continue;
         }
-        if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') break;  // rest is a comment
-        if (c == '/' && i + 1 < line.size() && line[i + 1] == '*') {
-            in_block_comment_ = true;
-            i += 2;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            in_quote_ = c;
-            ++i;
+        if (c == '\'' || c == '"' ||
+            ((c == '-' || c == '/') && i + 1 < line.size() && line[i + 1] == (c == '-' ? '-' : '*'))) {
+            // a literal, a quoted name or a comment; one that goes on past the line is continued above
+            const TSqlSegment seg = SqlSegmentAt(line, i);
+            if (!seg.Closed) {
+                if (seg.Kind == TSqlSegmentKind::BlockComment) in_block_comment_ = true;
+                else in_quote_ = c;
+            }
+            i = seg.End;
             continue;
         }
         if (word_char(c)) {

@@ -2,9 +2,10 @@
 ** Splits a script of Oracle statements and PL/SQL blocks into single statements, as SQL*Plus
 ** reads them: a statement ends with ";" outside a block, anything ends with a line holding
 ** only "/", and a block (BEGIN or DECLARE) ends with the ";" after its last END. Quotes,
-** quoted names and comments are stepped over. Used by the schema loader and bde-sql.
+** quoted names and comments are stepped over, and lines end, as rtl/SqlScanner.h has it. Used by the schema loader and bde-sql.
 */
-#pragma once
+#ifndef TAVRO_TAVRODB_SRC_SCRIPT_H
+#define TAVRO_TAVRODB_SRC_SCRIPT_H
 
 #include <string>
 #include <vector>
@@ -45,3 +46,5 @@ private:
 std::vector<ScriptStatement> split_script(const std::string& text);
 
 }  // namespace tavrodb::detail
+
+#endif

@@ -5,11 +5,13 @@
 #include "tavrodb/tavrodb.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "routines.h"
 #include "rtl/DateTime.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/SettingsFile.h"
 #include "rtl/SysUtils.h"
 #include "script.h"
 #include "sql_texts.h"
@@ -282,6 +285,25 @@ std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
 
 namespace {
 
+// The work folders of creations of `base` whose process is gone (killed while it seeded):
+// nothing finishes them, so they go. Called under the folder's lock.
+void remove_abandoned_work(const std::filesystem::path& dir, const std::string& base) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + base + ".creating-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        pid_t pid = 0;
+        const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (digits.empty() || error != std::errc() || last != digits.data() + digits.size() || pid <= 0) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 // Opens the demo database, creating it first when missing; with `must_create` a file that is
 // there (also one another process made a moment ago) is an error. The check and the creation
 // happen under the folder's lock.
@@ -301,6 +323,7 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
         ::close(dirfd);
     });
     if (must_create && file_exists(target)) throw Error(20905, "ORA-20905: " + path + " already exists");
+    remove_abandoned_work(dir, base);
     if (!file_exists(target)) {
         // Built in a folder of its own and moved into place whole: a database is its file and the
         // files the engine keeps beside it (all named after it), and nobody sees it half-seeded.
@@ -369,38 +392,24 @@ void set_role_password(bde_conn* conn, const std::string& role, const std::strin
 std::string settings_path_for(const std::string& database_path) { return database_path + ".settings"; }
 
 std::string role_password_setting(const std::string& database_path) {
-    if (const char* env = std::getenv("TAVRO_ROLE_PASSWORD"); env && *env) return env;
     const std::string path = settings_path_for(database_path);
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return "";
-        if (errno == ELOOP)
+    const TSettingValue setting = ReadSecretSetting("TAVRO_ROLE_PASSWORD", path);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", setting.Mode);
+    switch (setting.State) {
+        case TSettingState::FromEnvironment:
+        case TSettingState::FromFile: return setting.Value;
+        case TSettingState::Missing: return "";
+        case TSettingState::SymbolicLink:
             throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
-        throw Error(20906, "ORA-20906: cannot read the settings file " + path + ": " + std::strerror(errno));
+        case TSettingState::NotAFile:
+        case TSettingState::OpenToOthers:
+            throw Error(20906, "ORA-20906: the settings file " + path +
+                                   " holds a password but others may read or write it (mode " + mode +
+                                   "): it is not read until only its owner may (chmod 600)");
+        case TSettingState::Unreadable: break;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
-        ::close(fd);
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw Error(20906, "ORA-20906: the settings file " + path +
-                               " holds a password but others may read or write it"
-                               " (mode " +
-                               mode + "): it is not read until only its owner may (chmod 600)");
-    }
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    ::close(fd);
-    std::istringstream f(text);
-    std::string line;
-    const std::string key = "TAVRO_ROLE_PASSWORD=";
-    while (std::getline(f, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
-    }
-    return "";
+    throw Error(20906, "ORA-20906: cannot read the settings file " + path + ": " + setting.Reason);
 }
 
 }  // namespace tavrodb

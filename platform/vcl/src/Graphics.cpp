@@ -96,9 +96,19 @@ void TCanvas::Prepare() {
     ws_dc_set_clip(FHandle, FClip.Left, FClip.Top, FClip.Right, FClip.Bottom);
 }
 
-int TCanvas::TextWidth(const std::string& text) const { return (int)Utf8Length(text) * FFont->CharWidth(); }
+int TCanvas::Surface() const { return FHandle ? ws_dc_surface(FHandle) : WS_SURFACE_SCREEN; }
 
-int TCanvas::TextHeight(const std::string&) const { return FFont->TextHeight(); }
+TPoint TCanvas::TextExtent(const std::string& text) const {
+    TPoint size;
+    if (ws_text_extent(Surface(), FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), text.c_str(), &size.X,
+                       &size.Y) != WS_OK)
+        throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
+    return size;
+}
+
+int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).X; }
+
+int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).Y; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     Prepare();
@@ -110,8 +120,27 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
     Prepare();
     TRect saved = FClip;
     if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
-    // The text is cut to the rectangle by the model font: the characters that are (even
-    // partly) inside it are what shows.
+    if (Surface() == WS_SURFACE_PAGE) {
+        // On a page the text keeps the characters up to the first that ends past the
+        // rectangle, that one included, and the page cuts it at the rectangle's edge.
+        int bytes = 0, fits = 0;
+        if (ws_text_fit(WS_SURFACE_PAGE, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), text.c_str(),
+                        rect.Right - x, &bytes, &fits) != WS_OK)
+            throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
+        std::u32string all = Utf8Decode(text);
+        std::u32string head = Utf8Decode(text.substr(0, bytes));
+        if (head.size() < all.size()) head.push_back(all[head.size()]);
+        const std::string kept = Utf8Encode(head);
+        if (!kept.empty() && y < rect.Bottom && x < rect.Right) {
+            ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+            ws_dc_text_out(FHandle, x, y, kept.c_str(), 0);
+            ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
+        }
+        FPenPos = Point(x + TextWidth(text), y);
+        return;
+    }
+    // On the screen the text is cut to the rectangle by the model font: the characters that
+    // are (even partly) inside it are what shows.
     int cw = FFont->CharWidth();
     std::u32string kept;
     int keptX = x, px = x;

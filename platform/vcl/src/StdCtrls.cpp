@@ -188,7 +188,19 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (FReadOnly) return;
-    TypeText(Clipboard()->AsText());
+    std::u32string add = Utf8Decode(Clipboard()->AsText());
+    if (add.empty()) return;  // no text to paste: the selection stays
+    if (FMaxLength > 0) {
+        // What fits in the room the selection leaves under the limit; the rest is dropped.
+        const int kept = (int)Utf8Length(Text()) - std::clamp(FSelLength, 0, (int)Utf8Length(Text()));
+        const int room = std::max(FMaxLength - kept, 0);
+        if ((int)add.size() > room) {
+            MessageBeep(0);
+            if (room == 0) return;
+            add.resize(room);
+        }
+    }
+    TypeText(Utf8Encode(add));
 }
 
 void TCustomEdit::ReplaceSelection(const std::u32string& with) {

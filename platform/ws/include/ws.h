@@ -325,6 +325,35 @@ WS_API int ws_dc_line(ws_dc dc, int x1, int y1, int x2, int y2, int color);
 WS_API int ws_dc_text_out(ws_dc dc, int x, int y, const char* text, int opaque);
 WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const char* description);
 
+/* ---- measuring text ---- */
+
+/* Text is measured as it is drawn on a kind of surface. On the screen every character (code
+** point) of a font of Size points is (Size * 5 + 4) / 8 pixels wide, one more when bold, and a
+** text is Size + 5 high: one model font, whatever its name. On a print page a text has the
+** metrics of the face the document files draw it in (its advance width and line height, in
+** tenths of a millimetre), so what is measured is what prints. */
+enum { WS_SURFACE_SCREEN = 0, WS_SURFACE_PAGE = 1 };
+/* The kind of a drawing surface: WS_SURFACE_PAGE for a page of a document, else the screen. */
+WS_API int ws_dc_surface(ws_dc dc);
+/* The width and height of text drawn in the font. */
+WS_API int ws_text_extent(int surface, const char* font, int size, int style, const char* text, int* width,
+                          int* height);
+/* The longest start of text, in whole characters, no wider than width: its length in bytes and
+** its width. */
+WS_API int ws_text_fit(int surface, const char* font, int size, int style, const char* text, int width, int* bytes,
+                       int* fit_width);
+/* One line of a wrapped text: its bytes in the text (without the blanks or the line break that
+** end it), its width and its height. */
+typedef struct ws_text_line {
+    int start, length;
+    int width, height;
+} ws_text_line;
+/* Breaks text into lines no wider than width: at blanks, inside a word longer than a line, and
+** at each line break of the text. Returns the number of lines (-1 on failure) and fills at most
+** max_lines of them; an empty text is no lines. */
+WS_API int ws_text_wrap(int surface, const char* font, int size, int style, const char* text, int width,
+                        ws_text_line* lines, int max_lines);
+
 WS_API int ws_paint_count(ws_hwnd hwnd);
 WS_API int ws_paint_get(ws_hwnd hwnd, int index, ws_paint_op* out);
 
@@ -354,6 +383,11 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc);
 WS_API int ws_preview_close(void);
 WS_API int ws_preview_count(void); /* previews shown so far */
 WS_API int ws_preview_doc(int index);
+/* Each save writes its file whole or not at all: through a new file in the output's folder,
+** moved in place of the output only when every write and the close succeeded, so a failed
+** save leaves the file that was there as it was. An output that is a symbolic link or not a
+** regular file (a device, a FIFO) is refused. The error names the cause: "cannot write X: no
+** space left on device". */
 /* Writes the document as a PDF file: each page at the document's page size, a page's
 ** operations in its units (tenths of a millimetre), texts in their fonts (points), styles,
 ** colours and places; the desktop's sans fonts drawn with an installed face. */

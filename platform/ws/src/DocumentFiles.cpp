@@ -1,194 +1,179 @@
 /*
-** DocumentFiles.cpp: a print document written as PDF (cairo, with pango for the text) and as
-** plain text, so that a person can look at what was printed.
-**
-** A page's operations share the units of its page size, tenths of a millimetre; font sizes are
-** points. The PDF page is the document's page size, and every operation is drawn where the
-** drawing put it: a text's top left corner at its point, in its font, size, style and colour.
-** The desktop's sans fonts are mapped to an installed metric-compatible face.
+** DocumentFiles.cpp: a print document written as PDF (by the print back end) and as plain
+** text, so that a person can look at what was printed; and the safe writing of these files.
 */
 #include "DocumentFiles.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cctype>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <string>
+
+#include "PrintBackend.h"
 
 namespace wsdoc {
 
 namespace {
 
-// Points per unit of a page: 72 points an inch, 254 tenths of a millimetre an inch.
-constexpr double kPointsPerUnit = 72.0 / 254.0;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string Reason(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z')))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
 }
 
-// The installed face for a font name of the desktop.
-std::string FaceFor(const std::string& name) {
-    const std::string n = Lower(name);
-    if (n.empty() || n == "arial" || n == "ms sans serif" || n == "microsoft sans serif" || n == "tahoma" ||
-        n == "verdana" || n == "helvetica" || n == "segoe ui")
-        return "Liberation Sans";
-    if (n == "times new roman" || n == "times" || n == "ms serif") return "Liberation Serif";
-    if (n == "courier new" || n == "courier") return "Liberation Mono";
-    return name;
-}
-
-void SetColor(cairo_t* cr, int bgr) {
-    cairo_set_source_rgb(cr, (bgr & 0xFF) / 255.0, ((bgr >> 8) & 0xFF) / 255.0, ((bgr >> 16) & 0xFF) / 255.0);
-}
-
-// One layout for every text of a document: making a pango context a text costs more than the text.
-struct TextDrawer {
-    explicit TextDrawer(cairo_t* cr) : Context(pango_cairo_create_context(cr)), Layout(nullptr) {
-        // Unhinted metrics: the text keeps the widths of the face, wherever the page is scaled.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(Context, options);
-        cairo_font_options_destroy(options);
-        Layout = pango_layout_new(Context);
+// A file written beside its output and moved in place of it when complete; removed otherwise.
+class NewFile {
+public:
+    explicit NewFile(const char* path) : FPath(path) {}
+    ~NewFile() {
+        if (FFd >= 0) ::close(FFd);
+        if (!FTemp.empty()) ::unlink(FTemp.c_str());
     }
-    ~TextDrawer() {
-        g_object_unref(Layout);
-        g_object_unref(Context);
-    }
-    TextDrawer(const TextDrawer&) = delete;
-    TextDrawer& operator=(const TextDrawer&) = delete;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 
-    // After the page's transformation is set.
-    void Update(cairo_t* cr) {
-        pango_cairo_update_context(cr, Context);
-        pango_layout_context_changed(Layout);
-    }
-
-    void Draw(cairo_t* cr, const ws_paint_op& op) {
-        cairo_save(cr);
-        if (op.right > op.left && op.bottom > op.top) {
-            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
-            cairo_clip(cr);
+    bool Open(std::string& error) {
+        struct stat there {};
+        mode_t mode = 0666;
+        bool keepMode = false;
+        if (::lstat(FPath.c_str(), &there) == 0) {
+            if (S_ISLNK(there.st_mode)) return Fail(error, "it is a symbolic link");
+            if (!S_ISREG(there.st_mode)) return Fail(error, "it is not a regular file");
+            mode = there.st_mode & 07777;
+            keepMode = true;
+        } else if (errno != ENOENT) {
+            return Fail(error, Reason(errno));
         }
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, FaceFor(op.font_name ? op.font_name : "").c_str());
-        const int points = op.font_size == 0 ? 8 : (op.font_size < 0 ? -op.font_size : op.font_size);
-        pango_font_description_set_absolute_size(font, points / kPointsPerUnit * PANGO_SCALE);
-        pango_font_description_set_weight(font, op.font_style & WS_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(font,
-                                         op.font_style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-        pango_layout_set_font_description(Layout, font);
-        pango_font_description_free(font);
-        PangoAttrList* attributes = pango_attr_list_new();
-        if (op.font_style & WS_FONT_UNDERLINE)
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (op.font_style & WS_FONT_STRIKEOUT) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-        pango_layout_set_attributes(Layout, attributes);
-        pango_attr_list_unref(attributes);
-        pango_layout_set_text(Layout, op.text ? op.text : "", -1);
-
-        if (op.back_color != -1) {
-            int width = 0, height = 0;
-            pango_layout_get_size(Layout, &width, &height);
-            SetColor(cr, op.back_color);
-            cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE,
-                            static_cast<double>(height) / PANGO_SCALE);
-            cairo_fill(cr);
+        const size_t slash = FPath.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : FPath.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
+        // A name of its own in the output's folder (the move in place cannot cross a disk).
+        unsigned long salt = static_cast<unsigned long>(::getpid()) * 2654435761u ^
+                             static_cast<unsigned long>(std::time(nullptr)) ^ reinterpret_cast<uintptr_t>(this);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            salt = salt * 6364136223846793005ull + 1442695040888963407ull;
+            const std::string temp = folder + "." + name + "." + std::to_string((salt >> 16) % 1000000000) + ".tmp";
+            // Created with the mode a new file gets (less the umask); an output that was there
+            // keeps its own.
+            FFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (FFd >= 0) {
+                FTemp = temp;
+                if (keepMode && ::fchmod(FFd, mode) != 0) return Fail(error, Reason(errno));
+                return true;
+            }
+            if (errno != EEXIST) return Fail(error, Reason(errno));
         }
-        SetColor(cr, op.color);
-        cairo_move_to(cr, op.x, op.y);
-        pango_cairo_show_layout(cr, Layout);
-        cairo_restore(cr);
+        return Fail(error, "no name is free for the new file");
     }
 
-    PangoContext* Context;
-    PangoLayout* Layout;
+    // Buffered (the PDF writer hands over a few bytes at a time); records the first failure,
+    // later writes are skipped.
+    bool Write(const void* data, size_t size) {
+        if (FErrno) return false;
+        if (FBuffer.size() + size <= kBuffer) {
+            FBuffer.append(static_cast<const char*>(data), size);
+            return true;
+        }
+        if (!Flush()) return false;
+        if (size <= kBuffer) {
+            FBuffer.append(static_cast<const char*>(data), size);
+            return true;
+        }
+        return WriteOut(data, size);
+    }
+
+    bool Failed() const { return FErrno != 0; }
+    std::string WriteError() { return Message(Reason(FErrno)); }
+
+    // Flushes, closes and moves the file in place of the output.
+    bool Commit(std::string& error) {
+        Flush();
+        if (FErrno) return Fail(error, Reason(FErrno));
+        if (::fsync(FFd) != 0 && errno != EINVAL) return Fail(error, Reason(errno));
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0) return Fail(error, Reason(errno));
+        if (::rename(FTemp.c_str(), FPath.c_str()) != 0) return Fail(error, Reason(errno));
+        FTemp.clear();
+        return true;
+    }
+
+    std::string Message(const std::string& why) const { return "cannot write " + FPath + ": " + why; }
+
+private:
+    static constexpr size_t kBuffer = 1 << 16;
+
+    bool Flush() {
+        const bool written = WriteOut(FBuffer.data(), FBuffer.size());
+        FBuffer.clear();
+        return written;
+    }
+
+    bool WriteOut(const void* data, size_t size) {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0 && FErrno == 0) {
+            const ssize_t n = ::write(FFd, p, size);
+            if (n < 0) {
+                if (errno != EINTR) FErrno = errno;
+                continue;
+            }
+            if (n == 0) {
+                FErrno = EIO;
+                break;
+            }
+            p += n;
+            size -= static_cast<size_t>(n);
+        }
+        return FErrno == 0;
+    }
+
+    bool Fail(std::string& error, const std::string& why) {
+        error = Message(why);
+        return false;
+    }
+
+    std::string FPath, FTemp;
+    int FFd = -1;
+    int FErrno = 0;
+    std::string FBuffer;
 };
 
-void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
-    switch (op.op) {
-        case WS_PAINT_FILL:
-            SetColor(cr, op.color);
-            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
-            cairo_fill(cr);
-            break;
-        case WS_PAINT_FRAME:
-            // A pen of one unit inside the rectangle, as the desktop's frame.
-            SetColor(cr, op.color);
-            cairo_set_line_width(cr, 1);
-            cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
-            cairo_stroke(cr);
-            break;
-        case WS_PAINT_LINE:
-            SetColor(cr, op.color);
-            // A pen of one unit covers the units right of and below its path, as the desktop's.
-            cairo_set_line_width(cr, 1);
-            cairo_move_to(cr, op.left + 0.5, op.top + 0.5);
-            cairo_line_to(cr, op.right + 0.5, op.bottom + 0.5);
-            cairo_stroke(cr);
-            break;
-        case WS_PAINT_IMAGE:
-            // Pictures are kept as descriptions only: their place is outlined.
-            cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
-            cairo_set_line_width(cr, 1);
-            cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
-            cairo_stroke(cr);
-            break;
-        case WS_PAINT_TEXT: texts.Draw(cr, op); break;
-        default: break;
-    }
+int WriteTo(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<NewFile*>(closure)->Write(data, length) ? 1 : 0;
 }
 
 }  // namespace
 
+bool WriteFile(const char* path, const std::string& bytes, std::string& error) {
+    NewFile file(path);
+    if (!file.Open(error)) return false;
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit(error);
+}
+
 bool SavePdf(int doc, const char* path, std::string& error) {
-    int width = 0, height = 0;
-    if (ws_doc_page_size(doc, &width, &height) != WS_OK) {
+    if (ws_doc_page_size(doc, nullptr, nullptr) != WS_OK) {
         error = "no such document";
         return false;
     }
-    const std::string title = ws_doc_title(doc);
-    cairo_surface_t* surface = cairo_pdf_surface_create(path, width * kPointsPerUnit, height * kPointsPerUnit);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        error = std::string("cannot write ") + path;
+    const ws_print_backend* backend = Backend(error);
+    if (!backend) return false;
+    NewFile file(path);
+    if (!file.Open(error)) return false;
+    const ws_backend_doc reader{doc, ws_doc_page_size, ws_doc_title, ws_doc_page_count, ws_doc_op_count, ws_doc_op_get};
+    char why[256] = "";
+    if (!backend->save_pdf(&reader, WriteTo, &file, why, sizeof why)) {
+        // A failed write is named by its own cause rather than the PDF writer's.
+        error = file.Failed() ? file.WriteError() : file.Message(why);
         return false;
     }
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_t* cr = cairo_create(surface);
-    const int pages = ws_doc_page_count(doc);
-    {
-        TextDrawer texts(cr);
-        for (int page = 0; page < pages; ++page) {
-            cairo_pdf_surface_set_size(surface, width * kPointsPerUnit, height * kPointsPerUnit);
-            cairo_save(cr);
-            cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
-            texts.Update(cr);
-            const int count = ws_doc_op_count(doc, page);
-            for (int i = 0; i < count; ++i) {
-                ws_paint_op op{};
-                if (ws_doc_op_get(doc, page, i, &op) == WS_OK) DrawOp(cr, texts, op);
-            }
-            cairo_restore(cr);
-            cairo_show_page(cr);
-        }
-    }
-    // A document without pages still makes a readable file: one empty page.
-    if (pages == 0) cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return file.Commit(error);
 }
 
 bool SaveText(int doc, const char* path, std::string& error) {
@@ -202,17 +187,7 @@ bool SaveText(int doc, const char* path, std::string& error) {
         if (page > 0) text += '\f';
         text += ws_doc_page_text(doc, page);
     }
-    FILE* f = std::fopen(path, "w");
-    if (!f) {
-        error = std::string("cannot write ") + path;
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) {
-        error = std::string("cannot write ") + path;
-        return false;
-    }
-    return true;
+    return WriteFile(path, text, error);
 }
 
 }  // namespace wsdoc

@@ -7,6 +7,7 @@
 ** for the driver to close it. The recording helpers below are this source's own.
 */
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "DocumentFiles.h"
@@ -81,6 +82,25 @@ int read_op(const std::vector<Op>& ops, int index, ws_paint_op* out) {
     out->text = ops[index].text.c_str();
     out->font_name = ops[index].font.c_str();
     return ok();
+}
+
+// Appends a formatted text.
+__attribute__((format(printf, 2, 3))) void append(std::string& out, const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if ((size_t)n < sizeof buffer) {
+        out.append(buffer, (size_t)n);
+        return;
+    }
+    std::string big((size_t)n + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    va_end(args);
+    out.append(big.data(), (size_t)n);
 }
 
 Document* get_doc(int doc) {
@@ -309,36 +329,35 @@ WS_API int ws_doc_save(int doc, const char* path) {
     Document* d = get_doc(doc);
     if (!d) return fail(WS_ERR_NOT_FOUND, "no such document");
     if (!path || !*path) return fail(WS_ERROR, "no file name");
-    FILE* f = std::fopen(path, "w");
-    if (!f) return fail(WS_ERROR, std::string("cannot write ") + path);
-    std::fprintf(f, "document \"%s\" %d pages, page size %d x %d\n", d->title.c_str(), (int)d->pages.size(), d->width,
-                 d->height);
+    std::string out;
+    append(out, "document \"%s\" %d pages, page size %d x %d\n", d->title.c_str(), (int)d->pages.size(), d->width,
+           d->height);
     for (size_t p = 0; p < d->pages.size(); ++p) {
-        std::fprintf(f, "page %d\n", (int)p + 1);
+        append(out, "page %d\n", (int)p + 1);
         for (const Op& op : d->pages[p].ops) {
             const ws_paint_op& r = op.raw;
             switch (r.op) {
                 case WS_PAINT_TEXT:
-                    std::fprintf(f, "text %d %d \"%s\" font \"%s\" %d style %d color %06X\n", r.x, r.y, op.text.c_str(),
-                                 op.font.c_str(), r.font_size, r.font_style, r.color);
+                    append(out, "text %d %d \"%s\" font \"%s\" %d style %d color %06X\n", r.x, r.y, op.text.c_str(),
+                           op.font.c_str(), r.font_size, r.font_style, r.color);
                     break;
                 case WS_PAINT_FILL:
-                    std::fprintf(f, "fill %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
+                    append(out, "fill %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
                     break;
                 case WS_PAINT_FRAME:
-                    std::fprintf(f, "frame %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
+                    append(out, "frame %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
                     break;
                 case WS_PAINT_LINE:
-                    std::fprintf(f, "line %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
+                    append(out, "line %d %d %d %d color %06X\n", r.left, r.top, r.right, r.bottom, r.color);
                     break;
                 case WS_PAINT_IMAGE:
-                    std::fprintf(f, "image %d %d %d %d \"%s\"\n", r.left, r.top, r.right, r.bottom, op.text.c_str());
+                    append(out, "image %d %d %d %d \"%s\"\n", r.left, r.top, r.right, r.bottom, op.text.c_str());
                     break;
             }
         }
     }
-    bool good = std::fclose(f) == 0;
-    return good ? ok() : fail(WS_ERROR, std::string("cannot write ") + path);
+    std::string error;
+    return wsdoc::WriteFile(path, out, error) ? ok() : fail(WS_ERROR, error);
 }
 
 WS_API int ws_doc_print(int doc) {

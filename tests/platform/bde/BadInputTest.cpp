@@ -270,6 +270,23 @@ TEST_F(BadFiles, ASqliteFileOfAnotherProgramIsRefusedUntouched) {
     for (const char* suffix : {"-wal", "-shm", "-seq"}) EXPECT_FALSE(exists(path + suffix)) << suffix;
 }
 
+TEST_F(BadFiles, ADictionaryThatCannotBeReadIsADamagedDatabaseNotAnEmptyOne) {
+    // Each of the dictionary's tables with a column of its rows gone: the catalogue cannot be read.
+    int n = 0;
+    for (const char* change :
+         {"ALTER TABLE \"bde$column\" DROP COLUMN dflt", "ALTER TABLE \"bde$object\" DROP COLUMN has_max",
+          "ALTER TABLE \"bde$constraint\" DROP COLUMN check_text",
+          "ALTER TABLE \"bde$meta\" RENAME COLUMN value TO v"}) {
+        SCOPED_TRACE(change);
+        std::string path = makeDatabase("d" + std::to_string(++n) + ".db");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        expectRefused(path, 1122, "failed verification check", path);
+    }
+}
+
 TEST_F(BadFiles, FoldersAndDevicesAreNoDatabaseFiles) {
     expectRefused(dir.path(), 1157, "is a folder", dir.path());
     expectRefused("/dev/null", 1157, "not a regular file", "/dev/null");

@@ -36,6 +36,9 @@ TEST_F(Dialect, ConstructsGiveOraclesValues) {
          "SELECT TO_CHAR(TO_DATE('05-03-2024','DD/MM/YYYY'),'DD.MM.YYYY') || ' ' || "
          "TO_CHAR(TO_DATE('05/03/2024','DD-MM-YYYY'),'DD.MM.YYYY') FROM DUAL",
          {"05.03.2024 05.03.2024"}},
+        {"a line comment ends at the line's end, a \"\\r\" alone included",
+         "SELECT 'a' -- first\r|| 'b' -- second\r\n|| 'c' -- third\n|| 'd' FROM DUAL",
+         {"abcd"}},
         {"DECODE matches NULL with NULL",
          "SELECT DECODE(NULL, NULL, 'null', 'other') || DECODE(2, 1, 'a', 2, 'b') || "
          "NVL(DECODE(3, 1, 'a'), '-') FROM DUAL",

@@ -20,6 +20,7 @@ TEST(ParamsParse, FindsNamesOutsideLiteralsCommentsAndQuotedNames) {
         {"SELECT * FROM T WHERE K = :1", {"1"}},
         {"SELECT ':NO' , \"x:no\" FROM T WHERE A = :YES", {"YES"}},
         {"SELECT 1 FROM T -- :NO\nWHERE A = :YES", {"YES"}},
+        {"SELECT 1 FROM T -- :NO\rWHERE A = :YES", {"YES"}},
         {"SELECT /* :NO */ 1 FROM T WHERE A = :YES", {"YES"}},
         {"SELECT 'it''s :NO' FROM T WHERE A = :YES", {"YES"}},
         {"BEGIN X := :V; END;", {"V"}},
@@ -126,6 +127,23 @@ TEST_F(QueryParams, ChangingTheStatementClosesTheQuery) {
     q->SQL()->Add("ORDER BY 1");
     EXPECT_FALSE(q->Active());
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(QueryParams, ATextIsBoundWholeWithANulInsideIt) {
+    using namespace std::string_literals;
+    auto q = Query({"SELECT COUNT(*) N, MAX(LENGTH(:T)) L FROM TAVRO_FIN.INDICE WHERE DESCRICAO LIKE :T || '%'"});
+    q->ParamByName("T")->SetAsString("Do"s);
+    q->Open();
+    const int all = q->FieldByName("N")->AsInteger();
+    ASSERT_GT(all, 0);
+    q->Close();
+    q->ParamByName("T")->SetAsString("Do\0ZZZ"s);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 0);
+    auto length = Query({"SELECT LENGTH(:T) L FROM DUAL"});
+    length->ParamByName("T")->SetAsString("ab\0cd"s);
+    length->Open();
+    EXPECT_EQ(length->FieldByName("L")->AsInteger(), 5);
 }
 
 TEST_F(QueryParams, ExecSqlRunsStatementsAndBlocks) {

@@ -169,8 +169,8 @@ TEST_F(ReportTest, ThePrintDialogComesFirstAndThePagesGoToTheSpoolAsTheReportSet
     std::vector<Text> texts = PageTexts(doc, 0);
     const Text* t = FindText(texts, "Relação");
     ASSERT_NE(t, nullptr);
-    const int cw14b = 24 + 2;  // 14 pt, bold
-    EXPECT_EQ(t->x, 64 + 1970 - 7 * cw14b) << "right-aligned in its box, from the left margin";
+    EXPECT_EQ(t->x, 64 + 1970 - ppTextExtent(*title.Font(), "Relação").X)
+        << "right-aligned in its box, from the left margin, by the width it prints with";
     EXPECT_EQ(t->y, 64) << "6.35 mm to the tenth";
     EXPECT_EQ(t->font, "Arial");
     EXPECT_EQ(t->size, 14);
@@ -178,8 +178,7 @@ TEST_F(ReportTest, ThePrintDialogComesFirstAndThePagesGoToTheSpoolAsTheReportSet
     EXPECT_EQ(FindText(texts, "<Todas>")->style, WS_FONT_ITALIC);
     EXPECT_EQ(FindText(texts, "<Todas>")->y, 64 + 80);
     // The code is right-aligned in 15 mm; the first detail row starts below the 20 mm header.
-    const int cw8 = 14;
-    EXPECT_EQ(FindText(texts, "1")->x, 64 + 150 - cw8);
+    EXPECT_EQ(FindText(texts, "1")->x, 64 + 150 - ppTextExtent(*codigo.Font(), "1").X);
     EXPECT_EQ(FindText(texts, "1")->y, 64 + 200);
     // The footer ends at the bottom margin.
     EXPECT_EQ(FindText(texts, "Tavro")->y, 2970 - 191 - 60 + 10) << "19.05 mm to the tenth";
@@ -246,7 +245,7 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
     ASSERT_GT(pages, 1);
     EXPECT_EQ(report.PageCount(), pages);
     const int footerTop = 2970 - 191 - 60;
-    const int lh8 = 33;
+    const int lh8 = ppTextExtent(*memo.Font(), "Ag").Y;
     std::vector<int> codes;
     for (int p = 0; p < pages; ++p) {
         std::vector<Text> texts = PageTexts(doc, p);
@@ -269,12 +268,23 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
     for (int i = 1; i <= 120; ++i) expected.push_back(i);
     EXPECT_EQ(codes, expected) << "every row once, in order";
 
-    // A row with the long text takes as many lines as its wrapped text (200 x at 14 a line).
+    // A row with the long text takes as many lines as its wrapped text, each as long as fits
+    // in the memo's 20 mm.
     std::vector<Text> first = PageTexts(doc, 0);
     const Text* seventh = FindText(first, "7");
     const Text* eighth = FindText(first, "8");
     ASSERT_TRUE(seventh && eighth);
-    EXPECT_EQ(eighth->y - seventh->y, 15 * lh8);
+    size_t xs = 0;
+    int rows = 0;
+    for (const Text& t : first) {
+        if (t.y < seventh->y || t.y >= eighth->y || t.x != 64 + 200) continue;
+        ++rows;
+        xs += t.text.size();
+        EXPECT_LE(ppTextExtent(*memo.Font(), t.text).X, 200) << t.text;
+        if (xs < 200) EXPECT_GT(ppTextExtent(*memo.Font(), t.text + "x").X, 200) << t.text;
+    }
+    EXPECT_EQ(xs, 200u);
+    EXPECT_EQ(eighth->y - seventh->y, rows * lh8);
 }
 
 TEST_F(ReportTest, AMemoInABandThatDoesNotGrowShowsTheLinesThatFit) {
@@ -285,20 +295,33 @@ TEST_F(ReportTest, AMemoInABandThatDoesNotGrowShowsTheLinesThatFit) {
               "Relação\n-\n1 Conta\n2 Sem cotação\n3 Período\nTavro 14/12/2026 1\n");
 }
 
-TEST_F(ReportTest, ARowTallerThanAPageGetsAPageOfItsOwnCutAboveTheFooter) {
+TEST_F(ReportTest, ARowTallerThanAPageStartsAPageOfItsOwnAndGoesOnOverTheNextPagesWhole) {
     table.Close();
-    table.rows = {{1, "curto"}, {2, std::string(3000, 'y')}, {3, "curto"}};
+    table.rows = {{1, "curto"}, {2, std::string(6000, 'y')}, {3, "curto"}};
     table.Open();
     report.ShowPrintDialog = false;
     report.Print();
     const int doc = report.LastDocument();
-    ASSERT_EQ(ws_doc_page_count(doc), 3);
+    const int pages = ws_doc_page_count(doc);
+    ASSERT_GE(pages, 4) << "the first row, then the long one over more than one page";
     const int footerTop = 2970 - 191 - 60;
-    std::vector<Text> second = PageTexts(doc, 1);
-    EXPECT_NE(FindText(second, "2"), nullptr);
-    for (const Text& t : second)
-        if (t.y >= footerTop) EXPECT_TRUE(t.text == "Tavro" || t.text == "14/12/2026" || t.text == "2") << t.text;
-    EXPECT_NE(FindText(PageTexts(doc, 2), "3"), nullptr);
+    size_t ys = 0;
+    for (int p = 0; p < pages; ++p) {
+        const std::vector<Text> texts = PageTexts(doc, p);
+        for (const Text& t : texts) {
+            if (t.y >= footerTop) {
+                EXPECT_TRUE(t.text == "Tavro" || t.text == "14/12/2026" || t.text == std::to_string(p + 1))
+                    << "page " << p + 1 << ": " << t.text;
+                continue;
+            }
+            EXPECT_LE(t.y + ppTextExtent(*memo.Font(), "Ag").Y, footerTop) << "page " << p + 1;
+            if (t.text[0] == 'y') ys += t.text.size();
+        }
+        if (p > 0) EXPECT_NE(FindText(texts, "Relação"), nullptr) << "the header on page " << p + 1;
+    }
+    EXPECT_EQ(ys, 6000u) << "the whole text is printed";
+    EXPECT_NE(FindText(PageTexts(doc, 1), "2"), nullptr) << "the long row starts a page";
+    EXPECT_NE(FindText(PageTexts(doc, pages - 1), "3"), nullptr) << "and the next row follows its end";
 }
 
 TEST_F(ReportTest, ThePageIsSetUpInMillimetres) {

@@ -158,6 +158,51 @@ TEST_F(Correction, TakesTheBasisDateFromTheCurrencySettings) {
     EXPECT_EQ(entries(), (Rows{kMarchEntries[2], kMarchEntries[3]}));
 }
 
+TEST_F(Correction, RoundsTheVariationToCentsHalfAwayFromZeroInDecimal) {
+    // Pounds quoted 4.8014 at the end of February and 4.9014 at the end of March: 2.05 pounds
+    // vary by 0.205 exactly, which a double holds as 0.20499999...
+    for (
+        const char* sql : {
+            "INSERT INTO TAVRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CODIGO_MOEDA) VALUES (6, 'Libra', 'GBP')",
+            "INSERT INTO TAVRO_FIN.INDICE_CONTA_CONTABIL VALUES (3, 6, 10, 2, 3, 7, 3, 1, 'F', 0)",
+            "INSERT INTO TAVRO_FIN.COTACAO VALUES (6, TO_DATE('29/02/2024', 'DD/MM/YYYY'), 4.8014)",
+            "INSERT INTO TAVRO_FIN.COTACAO VALUES (6, TO_DATE('29/03/2024', 'DD/MM/YYYY'), 4.9014)",
+            "DELETE TAVRO_FIN.TITULO_MOEDA",
+            "INSERT INTO TAVRO_FIN.TITULO_MOEDA VALUES (8, 10, NULL, 'R', 0, 'NF 8', 6, 2.05, TO_DATE('10/01/2024', 'DD/MM/YYYY'), NULL, NULL, 4)",
+            "INSERT INTO TAVRO_FIN.TITULO_MOEDA VALUES (9, 10, NULL, 'P', 0, 'INV 9', 6, 2.05, TO_DATE('10/01/2024', 'DD/MM/YYYY'), NULL, NULL, 5)",
+        })
+        ASSERT_TRUE(query(db_, sql).ok()) << sql;
+    ASSERT_TRUE(run(0).ok());
+    EXPECT_EQ(entries(), (Rows{
+                             {"8", "2", "C", ".21", "<null>", "1", "31/03/2024"},  // a gain on the right
+                             {"8", "4", "D", ".21", "<null>", "1", "31/03/2024"},
+                             {"9", "5", "C", ".21", "<null>", "1", "31/03/2024"},  // a loss on the debt
+                             {"9", "3", "D", ".21", "<null>", "1", "31/03/2024"},
+                         }));
+}
+
+TEST_F(Correction, TakesTheLatestQuotationOfTheSevenDaysUpToTheDay) {
+    // The end of March (a Sunday) without its Friday's quotation: the 25th, six days before,
+    // still counts; the 24th, seven days before, does not.
+    ASSERT_TRUE(query(db_, "DELETE TAVRO_FIN.TITULO_MOEDA WHERE ID_TITULO <> 1").ok());
+    ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.COTACAO SET DATA = TO_DATE('25/03/2024', 'DD/MM/YYYY') "
+                           "WHERE DATA = TO_DATE('29/03/2024', 'DD/MM/YYYY')")
+                    .ok());
+    ASSERT_TRUE(run(0).ok());
+    EXPECT_EQ(entries(), (Rows{kMarchEntries[0], kMarchEntries[1]}));
+    EXPECT_TRUE(inconsistencies().empty());
+
+    ASSERT_TRUE(query(db_, "UPDATE TAVRO_FIN.COTACAO SET DATA = TO_DATE('24/03/2024', 'DD/MM/YYYY') "
+                           "WHERE DATA = TO_DATE('25/03/2024', 'DD/MM/YYYY')")
+                    .ok());
+    ASSERT_TRUE(run(0).ok());
+    EXPECT_TRUE(entries().empty());
+    Rows inc = inconsistencies();
+    ASSERT_EQ(inc.size(), 1u);
+    EXPECT_EQ(inc[0][3], "NF 1");
+    EXPECT_THAT(inc[0][4], HasSubstr("Cotação da moeda USD de 31/03/2024 não cadastrada"));
+}
+
 TEST_F(Correction, OnlineAccountingFailureRaisesCtbOnlineAndLeavesThePendingInconsistencies) {
     ASSERT_TRUE(run(0).ok());
     ASSERT_EQ(bde_commit(db_), BDE_OK);

@@ -62,6 +62,9 @@ TEST(ScriptSplitter, EndsStatementsAsSqlPlusDoes) {
         {"select \"a;b\" from t;", {"select \"a;b\" from t"}},
         {"select 'it''s;' from dual;", {"select 'it''s;' from dual"}},
         {"-- only a comment\n", {}},
+        // a line ends at "\r" alone too, as everywhere statement text is read
+        {"select 1 from dual; -- one\rselect 2 from dual;", {"select 1 from dual", "-- one\nselect 2 from dual"}},
+        {"select 1\r\nfrom dual;\rselect 2 from dual", {"select 1\nfrom dual", "select 2 from dual"}},
         {"  ;\n", {}},
     };
     for (const auto& c : cases) {

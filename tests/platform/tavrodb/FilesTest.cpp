@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -30,6 +31,25 @@ std::string slurp(const std::string& path) {
 bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(Creation, RemovesTheWorkFoldersOfCreatorsThatAreGone) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = dir.path() + "/.demo.db.creating-" + std::to_string(gone);
+    const std::string alive = dir.path() + "/.demo.db.creating-" + std::to_string(::getppid());
+    const std::string other = dir.path() + "/.other.db.creating-" + std::to_string(gone);
+    for (const std::string& folder : {dead, alive, other}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        std::ofstream(folder + "/demo.db") << "half seeded";
+    }
+    bde_close(tavrodb::open_demo_database(dir.path() + "/demo.db"));
+    EXPECT_FALSE(exists(dead));
+    EXPECT_TRUE(exists(alive));  // its creator may still be at work
+    EXPECT_TRUE(exists(other));  // another database's
 }
 
 TEST(SettingsFile, IsNeverWrittenThroughASymbolicLink) {
@@ -72,6 +92,20 @@ TEST(SettingsFile, IsReadOnlyWhenOnlyItsOwnerMayReadIt) {
     const std::string link = tavrodb::settings_path_for(dir.path() + "/other.db");
     ASSERT_EQ(::symlink(settings.c_str(), link.c_str()), 0);
     EXPECT_THROW(tavrodb::role_password_setting(dir.path() + "/other.db"), tavrodb::Error);
+}
+
+// The plug-ins read the same file by the same rule (rtl/SettingsFile.h): the last line of the
+// setting counts, without the blanks around its value.
+TEST(SettingsFile, TheLastLineOfTheSettingCountsWithoutTheBlanksAroundIt) {
+    TempDir dir;
+    unsetenv("TAVRO_ROLE_PASSWORD");
+    const std::string db = dir.path() + "/demo.db";
+    const std::string settings = tavrodb::settings_path_for(db);
+    const std::string older(29, 'A');
+    std::ofstream(settings) << "TAVRO_ROLE_PASSWORD=" << older
+                            << "\n# renewed\nTAVRO_ROLE_PASSWORD=" << test_role_password() << " \r\n";
+    ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
+    EXPECT_EQ(tavrodb::role_password_setting(db), test_role_password());
 }
 
 // An engine database that is not TAVRO's has no user table: it lets nobody in.

@@ -49,6 +49,27 @@ TEST_F(ControlsTest, MaxLengthRefusesTheNextCharacterWithABeep) {
     EXPECT_EQ(ws_beep_count(), 1);
 }
 
+TEST_F(ControlsTest, CtrlVPastesWhatFitsUnderMaxLengthAndNothingFromAnEmptyClipboard) {
+    TEdit* e = Add<TEdit>(form, "E");
+    e->SetMaxLength(5);
+    e->SetText("abc");
+    form->Show();  // the whole text selected
+    Clipboard()->SetAsText("");
+    ui::Key('V', ssCtrl);
+    EXPECT_EQ(e->Text(), "abc");
+    EXPECT_EQ(ui::SelLength("F_C.E"), 3);
+    ui::Key(VK_END);
+    Clipboard()->SetAsText("1234");
+    ui::Key('V', ssCtrl);
+    EXPECT_EQ(e->Text(), "abc12");
+    EXPECT_EQ(ws_beep_count(), 1);
+    ui::Key(VK_HOME);
+    ui::Key(VK_RIGHT, ssShift);
+    Clipboard()->SetAsText("çx");  // the selection makes room for one
+    ui::Key('V', ssCtrl);
+    EXPECT_EQ(e->Text(), "çbc12");
+}
+
 // An edit without automatic horizontal scrolling, right-aligned, as TNumEdit makes itself.
 class TFixedEdit : public TEdit {
 public:

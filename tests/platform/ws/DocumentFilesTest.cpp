@@ -1,18 +1,27 @@
 /*
 ** A print document saved as PDF and as plain text, read back with the PDF tools (pdftotext,
 ** pdffonts, pdfinfo, pdftoppm): the pages, the texts where the drawing put them, the faces the
-** fonts map to, and the fills and lines.
+** fonts map to, and the fills and lines; and saves that fail (a full disk, a file too large, a
+** link, a device, a FIFO) say why and leave the file that was there as it was.
 */
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ws.h"
 
@@ -169,4 +178,137 @@ TEST_F(DocumentFiles, SavingFailsClearlyForAMissingDocumentOrAnUnwritablePlace) 
     EXPECT_NE(std::string(ws_errmsg()).find("cannot write"), std::string::npos) << ws_errmsg();
     EXPECT_EQ(ws_doc_save_text(doc, (dir + "/no/such/folder.txt").c_str()), WS_ERROR);
     EXPECT_EQ(ws_doc_save_pdf(doc, ""), WS_ERROR);
+}
+
+namespace {
+
+// Runs save in a child process set up by prepare; returns its result and error text.
+std::pair<int, std::string> SaveInChild(const std::function<bool()>& prepare, const std::function<int()>& save) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-100, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (!prepare()) out = "skip";
+        else {
+            const int rc = save();
+            out = std::to_string(rc) + " " + ws_errmsg();
+        }
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, (size_t)n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (out == "skip") return {-99, out};
+    const size_t blank = out.find(' ');
+    if (blank == std::string::npos) return {-100, out};
+    return {std::stoi(out.substr(0, blank)), out.substr(blank + 1)};
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    std::istringstream list(Output("ls -A " + Quote(dir)));
+    for (std::string name; std::getline(list, name);) names.push_back(name);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(DocumentFiles, ASaveThatCannotBeWrittenWholeFailsWithItsCauseAndKeepsTheEarlierFile) {
+    const int doc = Drawn();
+    struct Case {
+        const char* name;
+        int (*save)(int, const char*);
+    };
+    for (const Case& c : {Case{"report.pdf", ws_doc_save_pdf}, Case{"report.txt", ws_doc_save_text},
+                          Case{"report.dump", ws_doc_save}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        {
+            std::ofstream earlier(path);
+            earlier << "the earlier, good file";
+        }
+        ::chmod(path.c_str(), 0640);
+        // The process may write no file larger than 32 bytes: every save is bigger.
+        auto [rc, error] = SaveInChild(
+            [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{32, 32};
+                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            },
+            [&] { return c.save(doc, path.c_str()); });
+        EXPECT_EQ(rc, WS_ERROR);
+        EXPECT_EQ(error, "cannot write " + path + ": file too large");
+        EXPECT_EQ(ReadFile(path), "the earlier, good file");
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{c.name}) << "the new file is removed";
+
+        // A save that succeeds replaces the file whole and keeps its permissions.
+        ASSERT_EQ(c.save(doc, path.c_str()), WS_OK) << ws_errmsg();
+        EXPECT_NE(ReadFile(path), "the earlier, good file");
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(Entries(dir).size(), 1u);
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(DocumentFiles, ASaveOnAFullDiskFailsWithItsCauseAndKeepsTheEarlierFile) {
+    const int doc = Drawn();
+    const std::string disk = dir + "/disk", path = disk + "/report.pdf";
+    ::mkdir(disk.c_str(), 0755);
+    // A disk of 64 KiB holding a good file and almost full: mounted in a child's own mount
+    // namespace, where the system lets a test do that.
+    auto [rc, error] = SaveInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return false;
+            std::ofstream(path) << "the earlier, good file";
+            std::ofstream filler(disk + "/filler");
+            const std::string block(1024, 'x');
+            for (int i = 0; i < 56 && filler; ++i) filler << block;
+            return true;
+        },
+        [&] {
+            const int rc = ws_doc_save_pdf(doc, path.c_str());
+            const std::string kept = ReadFile(path), error = ws_errmsg();
+            const size_t files = Entries(disk).size();
+            if (kept != "the earlier, good file" || files != 2) return -1;
+            return rc;
+        });
+    if (rc == -99) GTEST_SKIP() << "this system lets no test mount a small disk";
+    EXPECT_EQ(rc, WS_ERROR) << "-1: the earlier file was changed or the new one was left";
+    EXPECT_EQ(error, "cannot write " + path + ": no space left on device");
+}
+
+TEST_F(DocumentFiles, ASaveRefusesALinkADeviceAndAFifoAndTouchesNothing) {
+    const int doc = Drawn();
+    const std::string target = dir + "/target.txt", link = dir + "/link.pdf", fifo = dir + "/fifo.pdf";
+    std::ofstream(target) << "not to be overwritten";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path, why;
+    };
+    for (const Case& c : {Case{link, "it is a symbolic link"}, Case{fifo, "it is not a regular file"},
+                          Case{"/dev/full", "it is not a regular file"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ws_doc_save_pdf(doc, c.path.c_str()), WS_ERROR);
+        EXPECT_EQ(std::string(ws_errmsg()), "cannot write " + c.path + ": " + c.why);
+        EXPECT_EQ(ws_doc_save_text(doc, c.path.c_str()), WS_ERROR);
+        EXPECT_EQ(std::string(ws_errmsg()), "cannot write " + c.path + ": " + c.why);
+    }
+    EXPECT_EQ(ReadFile(target), "not to be overwritten");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Entries(dir).size(), 3u) << "no new file is left";
 }

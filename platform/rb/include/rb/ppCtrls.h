@@ -3,8 +3,9 @@
 ** system variables.
 **
 ** Texts are written in their font at the top of their box, aligned within its width and cut
-** to it, unless AutoSize lets the text run past the box (labels and system variables, as the
-** pack sets them; a right-aligned text then still ends at the box's right edge). A memo wraps
+** to it (the whole characters that fit, by the font's real metrics), unless AutoSize lets the
+** text run past the box (labels and system variables, as the pack sets them; a right-aligned
+** text then still ends at the box's right edge), never past the page's margins. A memo wraps
 ** instead. A database text or memo prints its field's display text for
 ** the record being printed; a field the data set lacks prints nothing. A memo with Stretch
 ** wraps its text at blanks (a word longer than the line is broken) over as many lines as it
@@ -33,6 +34,7 @@ protected:
     explicit TppCustomText(TComponent* AOwner);
     // Writes one line at (left, top) of the component's box, aligned in its width.
     void PrintLine(const TppPrintContext& context, int bandTop, int lineOffset, const std::string& text) const;
+    int BreakAt_(int offset) const override;
 
 private:
     std::unique_ptr<TFont> FFont;
@@ -67,8 +69,14 @@ public:
     std::vector<std::string> Lines() const;
     int PrintHeight_() const override;
     void Print_(const TppPrintContext& context, int bandTop) const override;
+    int BreakAt_(int offset) const override;
 
 private:
+    struct Line {
+        std::string text;
+        int top, height;  // device units from the memo's top
+    };
+    std::vector<Line> Layout() const;
     bool Grows() const;
 };
 

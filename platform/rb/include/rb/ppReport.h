@@ -17,9 +17,13 @@
 ** The page's device units are the window system's: tenths of a millimetre, so an A4 portrait
 ** page is 2100 x 2970 and the spool, its text and its PDF agree. A length in millimetres is
 ** taken to the hundredth, then rounded half up to the tenth (6.35 mm is 64, 19.05 mm is 191),
-** the same way every time. Text metrics on the page follow one model font, whatever its name:
-**     character width = Size * 1764 / 1000 (+10% when bold), line height = Size * 4233 / 1000
-** (half an em wide, 1.2 em high, in whole units), so wrapping and alignment are exact.
+** the same way every time. Every text is measured with the metrics of the face that prints it
+** (the window system's page measures, WS_SURFACE_PAGE), so wrapping, alignment, automatic
+** sizing and page breaks agree with what is drawn; no text prints past the right margin.
+**
+** A detail band taller than the room left on its page goes on over as many pages as it needs:
+** it is cut between the lines of its texts, and what follows the cut prints below the next
+** page's header.
 **
 ** Bands and components are components owned by the window; a band joins its report with
 ** SetReport and a component its band with SetBand. Either side may be freed first.
@@ -43,8 +47,11 @@ class TppBand;
 // Device units per millimetre, and the conversions.
 constexpr int ppUnitsPerMM = 10;
 int ppToDevice(double mm);
+// The model metrics of earlier versions (half an em wide, 1.2 em high); nothing prints by them.
 int ppCharWidth(const TFont& font);
 int ppLineHeight(const TFont& font);
+// The width (X) and height (Y) of a text printed in the font, in device units.
+TPoint ppTextExtent(const TFont& font, const std::string& text);
 
 enum TppOrientation { poPortrait, poLandscape };
 
@@ -69,7 +76,10 @@ struct TppPrintContext {
     ws_dc DC = 0;
     int PageNo = 1;
     TDateTime PrintDateTime;
-    int Left = 0;  // the left margin, in device units
+    int Left = 0;            // the left margin, in device units
+    int Right = 0x3FFFFFFF;  // where the right margin starts, in device units
+    // Only the lines whose top lies in [ClipTop, ClipBottom) print (a band cut across pages).
+    int ClipTop = -0x3FFFFFFF, ClipBottom = 0x3FFFFFFF;
 };
 
 class TppComponent : public TComponent {
@@ -86,6 +96,9 @@ public:
     // ---- for the band: height needed for the current record, and printing ----
     virtual int PrintHeight_() const { return ppToDevice(Height); }
     virtual void Print_(const TppPrintContext& context, int bandTop) const = 0;
+    // The lowest offset in the band, at most offset, where the band may be cut without cutting
+    // one of the component's lines in two.
+    virtual int BreakAt_(int offset) const { return offset; }
     void BandGone_() { FBand = nullptr; }
 
 protected:
@@ -115,6 +128,8 @@ public:
     // ---- for the report and the components ----
     int PrintHeight_() const;  // device units, for the current record
     void Print_(const TppPrintContext& context, int top) const;
+    // Where the band may be cut at most offset (device units from its top).
+    int BreakAt_(int offset) const;
     void AddObject_(TppComponent* c) { FObjects.push_back(c); }
     void RemoveObject_(TppComponent* c);
     void ReportGone_() { FReport = nullptr; }

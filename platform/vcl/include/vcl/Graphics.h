@@ -5,11 +5,15 @@
 ** the window system records what was drawn, which is what the automation reads as "what the
 ** control painted".
 **
-** Text metrics follow one model font, whatever the font's name: every character (code point)
-** is CharWidth wide and the text is TextHeight high, where for a font of Size points
+** A canvas measures text through the window system's one measuring service, as its surface
+** draws it. On the screen (a window, or no surface yet) text follows one model font, whatever
+** the font's name: every character (code point) is CharWidth wide and the text is TextHeight
+** high, where for a font of Size points
 **     CharWidth  = (Size * 5 + 4) / 8, one more when the font is bold   (8 pt: 5 pixels)
 **     TextHeight = Size + 5                                             (8 pt: 13 pixels)
-** so layouts, alignment and clipping are exact and the same on every machine.
+** so layouts, alignment and clipping are exact and the same on every machine. On a print page
+** (a printer canvas) text has the real metrics of the face the page is printed in, in the
+** page's units (tenths of a millimetre), so what is measured is what prints.
 */
 #ifndef TAVRO_VCL_GRAPHICS_H
 #define TAVRO_VCL_GRAPHICS_H
@@ -140,6 +144,8 @@ public:
 
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
+    // Width (X) and height (Y) of the text; EInvalidOperation when it cannot be measured.
+    TPoint TextExtent(const std::string& text) const;
     void TextOut(int x, int y, const std::string& text);
     // Fills rect with the brush, then writes the text at (x, y) cut to rect.
     void TextRect(const TRect& rect, int x, int y, const std::string& text);
@@ -154,6 +160,9 @@ public:
     // Limits drawing to rect (an empty rect removes the limit).
     void SetClipRect(const TRect& rect);
     TRect ClipRect() const { return FClip; }
+
+    // WS_SURFACE_SCREEN or WS_SURFACE_PAGE: how the canvas's surface measures text.
+    int Surface() const;
 
 protected:
     // Called before each drawing operation: a control canvas takes its surface here.

@@ -1,0 +1,40 @@
+/*
+** rtl/SettingsFile.h: the one reader of a setting that holds a secret (the role password), for
+** the plug-ins and for the server side alike, so that both read the same value.
+**
+** The rule:
+** - The variable of the environment named `key`, when it is set and not empty, comes first.
+** - Otherwise the settings file: lines "key=value" ("\n" or "\r\n" ends a line); a line that
+**   does not begin with "key=" (a comment "# ...", another setting) is skipped. When several
+**   lines set the key, the last one counts, as when a shell reads the file.
+** - Spaces and tabs around the value are not part of it, in the variable and in the file.
+** - The file holds a secret: it is read only when it is a plain file (not a symbolic link) that
+**   no one but its owner may read or write. A missing file is no error (State Missing).
+** The caller words the failure (its language, its error numbers) from the state returned.
+*/
+#ifndef TAVRO_RTL_SETTINGS_FILE_H
+#define TAVRO_RTL_SETTINGS_FILE_H
+
+#include <string>
+
+enum class TSettingState {
+    FromEnvironment,  // the variable was set
+    FromFile,         // read from the file (Value may be empty: the key is absent or empty)
+    Missing,          // no variable and no file
+    SymbolicLink,     // the path is a symbolic link: not followed
+    NotAFile,         // a folder, a device...
+    OpenToOthers,     // others may read or write it: not read
+    Unreadable,       // it cannot be opened or read (Reason)
+};
+
+struct TSettingValue {
+    TSettingState State = TSettingState::Missing;
+    std::string Value;   // empty unless the state is FromEnvironment or FromFile
+    unsigned Mode = 0;   // the file's permission bits, as 0644 (OpenToOthers, NotAFile)
+    std::string Reason;  // the system's word (Unreadable)
+};
+
+// The setting `key` from the environment or the settings file at `path`, by the rule above.
+TSettingValue ReadSecretSetting(const std::string& key, const std::string& path);
+
+#endif

@@ -1,0 +1,80 @@
+/*
+** SettingsFile.cpp: the reader of a secret setting (rtl/SettingsFile.h).
+*/
+#include "rtl/SettingsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+std::string TrimBlanks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// The value of the last line "key=..." of `text`; empty when there is none.
+std::string LastValue(std::string_view text, const std::string& key) {
+    std::string value;
+    const std::string prefix = key + "=";
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.substr(0, prefix.size()) == prefix) value = TrimBlanks(line.substr(prefix.size()));
+    }
+    return value;
+}
+
+}  // namespace
+
+TSettingValue ReadSecretSetting(const std::string& key, const std::string& path) {
+    TSettingValue result;
+    if (const char* env = std::getenv(key.c_str()); env && *env) {
+        result.State = TSettingState::FromEnvironment;
+        result.Value = TrimBlanks(env);
+        return result;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        result.State = errno == ENOENT  ? TSettingState::Missing
+                       : errno == ELOOP ? TSettingState::SymbolicLink
+                                        : TSettingState::Unreadable;
+        result.Reason = std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.State = TSettingState::Unreadable;
+        result.Reason = std::strerror(errno);
+    } else {
+        result.Mode = static_cast<unsigned>(st.st_mode & 07777);
+        if (!S_ISREG(st.st_mode)) result.State = TSettingState::NotAFile;
+        else if ((st.st_mode & 077) != 0) result.State = TSettingState::OpenToOthers;
+        else result.State = TSettingState::FromFile;
+    }
+    if (result.State != TSettingState::FromFile) {
+        ::close(fd);
+        return result;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0) {
+        result.State = TSettingState::Unreadable;
+        result.Reason = std::strerror(errno);
+    }
+    ::close(fd);
+    if (result.State == TSettingState::FromFile) result.Value = LastValue(text, key);
+    return result;
+}

@@ -1,0 +1,383 @@
+/*
+** PrintBackend.cpp: the window system's print back end (libws_print.so): the metrics of a
+** print page's texts, shaped by pango in the faces the PDF embeds, and the PDF itself (cairo,
+** with pango for the text), so that what is measured is what is drawn.
+**
+** A page's operations share the units of its page size, tenths of a millimetre; font sizes are
+** points. The PDF page is the document's page size, and every operation is drawn where the
+** drawing put it: a text's top left corner at its point, in its font, size, style and colour,
+** on one line, cut to its clip rectangle. The desktop's sans fonts are mapped to an installed
+** metric-compatible face.
+*/
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "PrintBackend.h"
+
+namespace {
+
+// Points per unit of a page: 72 points an inch, 254 tenths of a millimetre an inch.
+constexpr double kPointsPerUnit = 72.0 / 254.0;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The installed face for a font name of the desktop.
+std::string FaceFor(const char* name) {
+    const std::string n = Lower(name ? name : "");
+    if (n.empty() || n == "arial" || n == "ms sans serif" || n == "microsoft sans serif" || n == "tahoma" ||
+        n == "verdana" || n == "helvetica" || n == "segoe ui")
+        return "Liberation Sans";
+    if (n == "times new roman" || n == "times" || n == "ms serif") return "Liberation Serif";
+    if (n == "courier new" || n == "courier") return "Liberation Mono";
+    return name;
+}
+
+int Points(int size) { return size == 0 ? 8 : (size < 0 ? -size : size); }
+
+// Unhinted metrics: the text keeps the widths of the face, wherever the page is scaled, so a
+// measure on the unscaled page and the drawing on the PDF's agree.
+void Unhinted(PangoContext* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
+// The layout's font and the attributes of its style; underline and strike-out change no width.
+void SetFont(PangoLayout* layout, const char* name, int size, int style, bool keepWords = false) {
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, FaceFor(name).c_str());
+    pango_font_description_set_absolute_size(font, Points(size) / kPointsPerUnit * PANGO_SCALE);
+    pango_font_description_set_weight(font, style & WS_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, style & WS_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (style & WS_FONT_UNDERLINE) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (style & WS_FONT_STRIKEOUT) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    // A word broken between lines is printed as its parts, with no hyphen made up.
+    if (keepWords) pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// Pango units to page units: widths up (a text measured fits where it is put), heights nearest.
+int WidthUnits(int pango) { return (pango + PANGO_SCALE - 1) / PANGO_SCALE; }
+int HeightUnits(int pango) { return (pango + PANGO_SCALE / 2) / PANGO_SCALE; }
+
+/* ---- measuring ---- */
+
+// One layout for every measure, on the font map the PDF draws with; texts measured once are remembered
+// (a report prints the same few texts on every row).
+class Measurer {
+public:
+    Measurer() : FContext(pango_font_map_create_context(pango_cairo_font_map_get_default())), FLayout(nullptr) {
+        Unhinted(FContext);
+        FLayout = pango_layout_new(FContext);
+    }
+
+    void Extent(const ws_backend_font& font, const char* text, int* width, int* height) {
+        std::string key = Key(font);
+        key += text;
+        auto it = FExtents.find(key);
+        if (it == FExtents.end()) {
+            Set(font, text, -1, true);
+            int w = 0, h = 0;
+            pango_layout_get_size(FLayout, &w, &h);
+            if (FExtents.size() >= kRemembered) FExtents.clear();
+            it = FExtents.emplace(std::move(key), std::make_pair(WidthUnits(w), HeightUnits(h))).first;
+        }
+        if (width) *width = it->second.first;
+        if (height) *height = it->second.second;
+    }
+
+    void Fit(const ws_backend_font& font, const char* text, int width, int* bytes, int* fitWidth) {
+        int whole = 0;
+        Extent(font, text, &whole, nullptr);
+        const int length = (int)std::strlen(text);
+        if (whole <= width) {
+            *bytes = length;
+            *fitWidth = whole;
+            return;
+        }
+        Set(font, text, -1, true);
+        int fits = 0, fitsWidth = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(FLayout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+            const int start = pango_layout_iter_get_index(iter);
+            if (start >= length) break;
+            const int right = logical.x + logical.width;
+            if (right > width * PANGO_SCALE) break;
+            const bool more = pango_layout_iter_next_cluster(iter);
+            fits = more ? std::min(length, pango_layout_iter_get_index(iter)) : length;
+            fitsWidth = WidthUnits(right);
+            if (!more) break;
+        } while (true);
+        pango_layout_iter_free(iter);
+        *bytes = fits;
+        *fitWidth = fitsWidth;
+    }
+
+    int Wrap(const ws_backend_font& font, const char* text, int width, ws_text_line* lines, int maxLines) {
+        if (!*text) return 0;
+        width = std::max(1, width);
+        std::string key = Key(font);
+        key += std::to_string(width);
+        key += '\x1f';
+        key += text;
+        auto it = FWraps.find(key);
+        if (it == FWraps.end()) {
+            if (FWraps.size() >= kRemembered / 10) FWraps.clear();
+            it = FWraps.emplace(std::move(key), Break(font, text, width)).first;
+        }
+        const std::vector<ws_text_line>& found = it->second;
+        std::copy_n(found.begin(), std::min((int)found.size(), maxLines), lines);
+        return (int)found.size();
+    }
+
+private:
+    static constexpr size_t kRemembered = 100000;
+
+    std::vector<ws_text_line> Break(const ws_backend_font& font, const char* text, int width) {
+        Set(font, text, width, false);
+        std::vector<ws_text_line> lines;
+        PangoLayoutIter* iter = pango_layout_get_iter(FLayout);
+        do {
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            int start = line->start_index, end = line->start_index + line->length;
+            while (end > start && std::strchr(" \t\r\n", text[end - 1])) --end;
+            lines.push_back(ws_text_line{start, end - start, 0, HeightUnits(logical.height)});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        // A line is as wide as what is left of it without its closing blanks.
+        for (ws_text_line& l : lines) {
+            const std::string part(text + l.start, (size_t)l.length);
+            Extent(font, part.c_str(), &l.width, nullptr);
+        }
+        return lines;
+    }
+
+    static std::string Key(const ws_backend_font& font) {
+        std::string key = font.name ? font.name : "";
+        key += '\x1f';
+        key += std::to_string(Points(font.size));
+        key += '\x1f';
+        key += std::to_string(font.style);
+        key += '\x1f';
+        return key;
+    }
+
+    void Set(const ws_backend_font& font, const char* text, int width, bool singleLine) {
+        const std::string key = Key(font);
+        if (key != FFont) {
+            SetFont(FLayout, font.name, font.size, font.style, true);
+            FFont = key;
+        }
+        pango_layout_set_single_paragraph_mode(FLayout, singleLine);
+        pango_layout_set_width(FLayout, width < 0 ? -1 : width * PANGO_SCALE);
+        pango_layout_set_wrap(FLayout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_text(FLayout, text, -1);
+    }
+
+    PangoContext* FContext;
+    PangoLayout* FLayout;
+    std::string FFont;
+    std::unordered_map<std::string, std::pair<int, int>> FExtents;
+    std::unordered_map<std::string, std::vector<ws_text_line>> FWraps;
+};
+
+// Made on first use and kept for the process (the font map caches what fontconfig found).
+Measurer& TheMeasurer() {
+    static Measurer& m = *new Measurer;
+    return m;
+}
+
+void Extent(const ws_backend_font* font, const char* text, int* width, int* height) {
+    TheMeasurer().Extent(*font, text ? text : "", width, height);
+}
+
+void Fit(const ws_backend_font* font, const char* text, int width, int* bytes, int* fitWidth) {
+    TheMeasurer().Fit(*font, text ? text : "", width, bytes, fitWidth);
+}
+
+int Wrap(const ws_backend_font* font, const char* text, int width, ws_text_line* lines, int maxLines) {
+    return TheMeasurer().Wrap(*font, text ? text : "", width, lines, maxLines);
+}
+
+/* ---- the PDF ---- */
+
+void SetColor(cairo_t* cr, int bgr) {
+    cairo_set_source_rgb(cr, (bgr & 0xFF) / 255.0, ((bgr >> 8) & 0xFF) / 255.0, ((bgr >> 16) & 0xFF) / 255.0);
+}
+
+// One layout for every text of a document: making a pango context a text costs more than the text.
+// The layout is made in page units, as the measures are, and drawn through the page's scale:
+// the glyphs stand where the measure put them, whatever face draws them.
+struct TextDrawer {
+    TextDrawer() : Context(pango_font_map_create_context(pango_cairo_font_map_get_default())), Layout(nullptr) {
+        Unhinted(Context);
+        Layout = pango_layout_new(Context);
+        // A text operation is one line: a line break in it is shown, not followed.
+        pango_layout_set_single_paragraph_mode(Layout, TRUE);
+    }
+    ~TextDrawer() {
+        g_object_unref(Layout);
+        g_object_unref(Context);
+    }
+    TextDrawer(const TextDrawer&) = delete;
+    TextDrawer& operator=(const TextDrawer&) = delete;
+
+    void Draw(cairo_t* cr, const ws_paint_op& op) {
+        cairo_save(cr);
+        if (op.right > op.left && op.bottom > op.top) {
+            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
+            cairo_clip(cr);
+        }
+        // Most texts of a page share a font: the layout keeps it until another comes.
+        if (!HasFont || op.font_size != Size || op.font_style != Style || Name != (op.font_name ? op.font_name : "")) {
+            SetFont(Layout, op.font_name, op.font_size, op.font_style);
+            HasFont = true;
+            Size = op.font_size;
+            Style = op.font_style;
+            Name = op.font_name ? op.font_name : "";
+        }
+        pango_layout_set_text(Layout, op.text ? op.text : "", -1);
+
+        if (op.back_color != -1) {
+            int width = 0, height = 0;
+            pango_layout_get_size(Layout, &width, &height);
+            SetColor(cr, op.back_color);
+            cairo_rectangle(cr, op.x, op.y, static_cast<double>(width) / PANGO_SCALE,
+                            static_cast<double>(height) / PANGO_SCALE);
+            cairo_fill(cr);
+        }
+        SetColor(cr, op.color);
+        cairo_move_to(cr, op.x, op.y);
+        pango_cairo_show_layout(cr, Layout);
+        cairo_restore(cr);
+    }
+
+    PangoContext* Context;
+    PangoLayout* Layout;
+    bool HasFont = false;
+    int Size = 0, Style = 0;
+    std::string Name;
+};
+
+void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
+    switch (op.op) {
+        case WS_PAINT_FILL:
+            SetColor(cr, op.color);
+            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
+            cairo_fill(cr);
+            break;
+        case WS_PAINT_FRAME:
+            // A pen of one unit inside the rectangle, as the desktop's frame.
+            SetColor(cr, op.color);
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
+            cairo_stroke(cr);
+            break;
+        case WS_PAINT_LINE:
+            SetColor(cr, op.color);
+            // A pen of one unit covers the units right of and below its path, as the desktop's.
+            cairo_set_line_width(cr, 1);
+            cairo_move_to(cr, op.left + 0.5, op.top + 0.5);
+            cairo_line_to(cr, op.right + 0.5, op.bottom + 0.5);
+            cairo_stroke(cr);
+            break;
+        case WS_PAINT_IMAGE:
+            // Pictures are kept as descriptions only: their place is outlined.
+            cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
+            cairo_stroke(cr);
+            break;
+        case WS_PAINT_TEXT: texts.Draw(cr, op); break;
+        default: break;
+    }
+}
+
+struct Writer {
+    ws_backend_write write;
+    void* closure;
+};
+
+cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int length) {
+    const Writer* w = static_cast<const Writer*>(closure);
+    return w->write(w->closure, data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void SetError(char* error, int size, const std::string& text) {
+    if (size <= 0) return;
+    std::snprintf(error, (size_t)size, "%s", text.c_str());
+}
+
+int SavePdf(const ws_backend_doc* doc, ws_backend_write write, void* closure, char* error, int errorSize) {
+    int width = 0, height = 0;
+    if (doc->page_size(doc->doc, &width, &height) != WS_OK) {
+        SetError(error, errorSize, "no such document");
+        return 0;
+    }
+    const std::string title = doc->title(doc->doc);
+    Writer writer{write, closure};
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(WriteBytes, &writer, width * kPointsPerUnit, height * kPointsPerUnit);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        SetError(error, errorSize, cairo_status_to_string(cairo_surface_status(surface)));
+        cairo_surface_destroy(surface);
+        return 0;
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_t* cr = cairo_create(surface);
+    const int pages = doc->page_count(doc->doc);
+    {
+        TextDrawer texts;
+        for (int page = 0; page < pages; ++page) {
+            cairo_pdf_surface_set_size(surface, width * kPointsPerUnit, height * kPointsPerUnit);
+            cairo_save(cr);
+            cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
+            const int count = doc->op_count(doc->doc, page);
+            for (int i = 0; i < count; ++i) {
+                ws_paint_op op{};
+                if (doc->op_get(doc->doc, page, i, &op) == WS_OK) DrawOp(cr, texts, op);
+            }
+            cairo_restore(cr);
+            cairo_show_page(cr);
+        }
+    }
+    // A document without pages still makes a readable file: one empty page.
+    if (pages == 0) cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        SetError(error, errorSize, cairo_status_to_string(status));
+        return 0;
+    }
+    return 1;
+}
+
+const ws_print_backend kBackend = {kWsPrintBackendVersion, Extent, Fit, Wrap, SavePdf};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const ws_print_backend* ws_print_backend(void) { return &kBackend; }

@@ -1,0 +1,62 @@
+/*
+** PrintBackend.h: what the window system asks of its print back end, a module of its own
+** (libws_print.so, beside libws.so) that shapes text with pango and writes PDF with cairo.
+**
+** The window system loads the module the first time a print page's text is measured or a
+** document is saved as PDF, so a process that only draws on the screen or to the spool never
+** maps the font and PDF libraries. The module sees no window-system state: it is handed the
+** document's reading functions and a function to write the PDF's bytes through.
+**
+** Lengths on a page are in its units, tenths of a millimetre; font sizes are points.
+*/
+#ifndef TAVRO_WS_PRINT_BACKEND_H
+#define TAVRO_WS_PRINT_BACKEND_H
+
+#include "ws.h"
+
+extern "C" {
+
+// A font as a text is drawn in it.
+struct ws_backend_font {
+    const char* name;
+    int size;   // points; 0 is 8 points, a negative size its magnitude
+    int style;  // WS_FONT_... bits
+};
+
+// The document being written, read through the window system's own functions.
+struct ws_backend_doc {
+    int doc;
+    int (*page_size)(int doc, int* width, int* height);
+    const char* (*title)(int doc);
+    int (*page_count)(int doc);
+    int (*op_count)(int doc, int page);
+    int (*op_get)(int doc, int page, int index, ws_paint_op* out);
+};
+
+// Takes the next bytes of the file; returns 0 when they could not be written.
+typedef int (*ws_backend_write)(void* closure, const unsigned char* data, unsigned int length);
+
+struct ws_print_backend {
+    int version;  // kWsPrintBackendVersion
+    // The text's advance width and height drawn in the font.
+    void (*extent)(const ws_backend_font* font, const char* text, int* width, int* height);
+    // The bytes of text's longest start, in whole characters, that is no wider than width, and
+    // its width.
+    void (*fit)(const ws_backend_font* font, const char* text, int width, int* bytes, int* fit_width);
+    // Breaks text into lines no wider than width (at blanks; a word longer than a line inside
+    // it; and at each line break of the text). Returns the number of lines; fills at most
+    // max_lines of them.
+    int (*wrap)(const ws_backend_font* font, const char* text, int width, ws_text_line* lines, int max_lines);
+    // Writes the document as PDF through write. Returns 1, or 0 with the reason in error.
+    int (*save_pdf)(const ws_backend_doc* doc, ws_backend_write write, void* closure, char* error, int error_size);
+};
+
+// The module's one entry point.
+typedef const ws_print_backend* (*ws_print_backend_entry)(void);
+}
+
+constexpr int kWsPrintBackendVersion = 1;
+constexpr const char* kWsPrintBackendEntry = "ws_print_backend";
+constexpr const char* kWsPrintBackendFile = "libws_print.so";
+
+#endif
