@@ -1,0 +1,46 @@
+/*
+** The currency routine end to end: tavro-host loads the built libratesplug.so, a scenario
+** script opens the currency list through ex_indice and acts as the user in it, and a second
+** session of the database shows what was committed.
+*/
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+
+namespace {
+
+class CurrencyScript : public ::testing::Test {
+protected:
+    hosttest::Output Host(const std::string& script) {
+        const std::string path = dir.Write("scenario.script", script);
+        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
+                             " --plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH) + " " + hosttest::Quote(path));
+    }
+    hosttest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickAndClosesWithoutWriting) {
+    const hosttest::Output o = Host("open ratesplug modal\n"
+                                    "expect window F_Indice_Novo\n"
+                                    "expect text F_Indice_Novo Moedas\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 -1 0 Moeda\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 -1 1 Descrição\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 -1 2 Tipo\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 6 2 Mensal\n"
+                                    "expect text F_Indice_Novo.B_Altera &Altera\n"
+                                    "clicktitle F_Indice_Novo.DBGrid1 1\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 0 1 Dólar Americano\n"
+                                    "cursors\n"
+                                    "clicktitle F_Indice_Novo.DBGrid1 1\n"
+                                    "expect cell F_Indice_Novo.DBGrid1 0 1 Real\n"
+                                    "click F_Indice_Novo.B_Sair\n"
+                                    "expect no window F_Indice_Novo\n"
+                                    "sql2 select count(*) N from tavro_fin.indice\n");
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(hosttest::Count(o.out, "\n! "), 0) << o.out;
+    EXPECT_NE(o.out.find("hourglass"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
+    EXPECT_EQ(o.err, "");
+}
