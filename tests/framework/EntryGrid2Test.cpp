@@ -236,6 +236,23 @@ TEST_F(EntryGrid2, AFilterThatFailsOnTheRowsLeavesThePreviousStatementAndTheNext
     EXPECT_EQ(user.Errors(), Linhas{});
 }
 
+TEST_F(EntryGrid2, AHiddenFilterJoinsItsConditionAndTheNextFilterWindowGetsItBack) {
+    Abre();
+    lista->AplicaFiltro("CODIGO <> 2");
+    EXPECT_EQ(lista->Q->Text(),
+              "SELECT * FROM ( select CODIGO, NOME\r\n  from TAVRO_FIN.LISTA_TESTE\r\n) X where (CODIGO <> 2)");
+    EXPECT_EQ(lista->ULTIMA_CONDICAO_EXTRA, "CODIGO <> 2");
+    EXPECT_EQ(Codigos(), (Linhas{"1", "3", "4"}));
+    ScriptedUser user;
+    user.Then([] { Filtra("CODIGO < 4"); });
+    ui::Click("F_ListaTeste.B_Filtro");
+    EXPECT_EQ(Codigos(), (Linhas{"1", "3"}));
+    EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "CODIGO < 4");
+    EXPECT_EQ(lista->ULTIMA_CONDICAO_EXTRA, "CODIGO <> 2");
+    EXPECT_EQ(user.Errors(), Linhas{});
+    EXPECT_EQ(erros, Linhas{});
+}
+
 TEST_F(EntryGrid2, TheRightsSetTheCommandsAndWithoutTheUpdateRightRowsAreStillOpenedForViewing) {
     const struct {
         int noInsert, noUpdate, noDelete;
