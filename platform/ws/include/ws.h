@@ -194,6 +194,7 @@ typedef struct ws_wait {
     const char* const* items; /* menu: captions ("-" for a separator) */
     const int* item_flags;    /* menu: WS_MENU_... bits of each item */
     int document;             /* preview: the document shown */
+    int preview_view;         /* preview: WS_PREVIEW_... bits it opened with */
 } ws_wait;
 
 /* Called whenever the window system waits for the user. The driver performs one user action
@@ -324,6 +325,10 @@ WS_API int ws_dc_line(ws_dc dc, int x1, int y1, int x2, int y2, int color);
 /* Text at (x, y); with opaque 1 the text's background is filled with the brush. */
 WS_API int ws_dc_text_out(ws_dc dc, int x, int y, const char* text, int opaque);
 WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const char* description);
+/* An image with its pixels (`width` x `height`, rows top to bottom, 0x00RRGGBB each), drawn
+** scaled to the rectangle; recorded as an image operation with its description. */
+WS_API int ws_dc_bitmap(ws_dc dc, int left, int top, int right, int bottom, const char* description,
+                        const uint32_t* pixels, int width, int height);
 
 WS_API int ws_paint_count(ws_hwnd hwnd);
 WS_API int ws_paint_get(ws_hwnd hwnd, int index, ws_paint_op* out);
@@ -339,6 +344,9 @@ WS_API int ws_doc_page_count(int doc);
 WS_API int ws_doc_page_size(int doc, int* width, int* height);
 WS_API int ws_doc_op_count(int doc, int page);
 WS_API int ws_doc_op_get(int doc, int page, int index, ws_paint_op* out);
+/* The pixels of an image operation drawn with ws_dc_bitmap (nullptr for any other operation);
+** valid while the document lives. */
+WS_API const uint32_t* ws_doc_op_pixels(int doc, int page, int index, int* width, int* height);
 /* The texts of a page, top to bottom and left to right: the texts of one row (the same top)
 ** joined by a blank, one row a line. */
 WS_API const char* ws_doc_page_text(int doc, int page);
@@ -352,6 +360,9 @@ WS_API int ws_spool_doc(int index);
 ** driver may read the document, save it, print it (ws_doc_print) and close it. */
 WS_API int ws_doc_preview(ws_hwnd owner, int doc);
 WS_API int ws_preview_close(void);
+/* The same preview opened as the report asks: maximized, zoomed to fit the page. */
+enum { WS_PREVIEW_MAXIMIZED = 1, WS_PREVIEW_ZOOM_TO_FIT = 2 };
+WS_API int ws_doc_preview_view(ws_hwnd owner, int doc, int view);
 WS_API int ws_preview_count(void); /* previews shown so far */
 WS_API int ws_preview_doc(int index);
 /* Writes the document as a PDF file: each page at the document's page size, a page's

@@ -35,6 +35,7 @@
 #include "rb/ppDBPipe.h"
 #include "rtl/DateTime.h"
 #include "vcl/Graphics.h"
+#include "vcl/Printers.h"
 #include "ws.h"
 
 class TppReport;
@@ -46,7 +47,7 @@ int ppToDevice(double mm);
 int ppCharWidth(const TFont& font);
 int ppLineHeight(const TFont& font);
 
-enum TppOrientation { poPortrait, poLandscape };
+using TppOrientation = TPrinterOrientation;
 
 class TppPrinterSetup {
 public:
