@@ -9,13 +9,8 @@
 
 #include "C_FiltroGlobal.h"
 #include "C_PesquisaGlobalComum.h"
-// The listings come with their own units; until the tree has them the print command builds
-// without them and prints nothing.
-#if __has_include("U_Listagem.h")
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
-#define TAVRO_HAS_LISTAGEM 1
-#endif
 #include "rtl/SysUtils.h"
 
 namespace entrygrid {
@@ -324,7 +319,6 @@ void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
         if (lista->MainTableFiltro == q) lista->ULTIMO_ORDER_BY_Filtro = quoted;
 }
 
-#ifdef TAVRO_HAS_LISTAGEM
 void TF_EntryGrid2::B_PrintClick(TObject* /*Sender*/) {
     const std::string titulo = "Listagem " + Caption();
     if (Grid) {
@@ -342,10 +336,6 @@ void TF_EntryGrid2::B_PrintClick(TObject* /*Sender*/) {
         F_Listagem5->Preview();
     }
 }
-
-#else
-void TF_EntryGrid2::B_PrintClick(TObject*) {}
-#endif
 
 void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
     TUpdateSQL* update = MainTable->UpdateObject();

@@ -5,6 +5,8 @@
 */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RatesFixture.h"
 #include "U_Indice_Novo.h"
 #include "rtl/Exceptions.h"
@@ -21,6 +23,19 @@ Linhas Linha(const std::string& grid, int row) {
     for (int c = 0; c < ui::ColCount(grid); ++c) v.push_back(ui::Cell(grid, row, c));
     return v;
 }
+
+// The texts printed on a page of a spooled document, in drawing order.
+Linhas Textos(int doc, int page) {
+    Linhas v;
+    for (int i = 0; i < ws_doc_op_count(doc, page); ++i) {
+        ws_paint_op op{};
+        ws_doc_op_get(doc, page, i, &op);
+        if (op.op == WS_PAINT_TEXT && op.text) v.push_back(op.text);
+    }
+    return v;
+}
+
+bool Tem(const Linhas& v, const std::string& t) { return std::find(v.begin(), v.end(), t) != v.end(); }
 
 }  // namespace
 
@@ -120,5 +135,18 @@ TEST_F(RatesTest, AChangedCodeUpdatesTheRowFoundByItsOldCode) {
     EXPECT_EQ(Other("SELECT DESCRICAO || '/' || CODIGO_MOEDA FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 30"),
               "Euro (UE)/EUR");
     EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE"), "7");
+    EXPECT_EQ(erros, Linhas{});
+}
+
+TEST_F(RatesTest, ThePrintedListingIsTitledAfterTheListAndHoldsItsThreeColumns) {
+    Linhas textos;
+    ScriptedUser user;
+    user.Then([] { ui::Click(At("B_Print")); }).Preview([&](int doc) { textos = Textos(doc, 0); }).Then([] {
+        ui::Click(At("B_Sair"));
+    });
+    Open(user);
+    for (const char* t : {"Listagem Moedas", "Moeda", "Descrição", "Tipo", "Dólar Americano", "Mensal"})
+        EXPECT_TRUE(Tem(textos, t)) << t;
+    EXPECT_FALSE(Tem(textos, "BRL"));  // a column the grid does not show
     EXPECT_EQ(erros, Linhas{});
 }
