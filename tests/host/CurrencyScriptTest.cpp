@@ -21,7 +21,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickAndClosesWithoutWriting) {
+TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickPrintsAndClosesWithoutWriting) {
     const hosttest::Output o = Host("open ratesplug modal\n"
                                     "expect window F_Indice_Novo\n"
                                     "expect text F_Indice_Novo Moedas\n"
@@ -35,12 +35,18 @@ TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickAndClosesWith
                                     "cursors\n"
                                     "clicktitle F_Indice_Novo.DBGrid1 1\n"
                                     "expect cell F_Indice_Novo.DBGrid1 0 1 Real\n"
+                                    "click F_Indice_Novo.B_Print\n"
+                                    "answer Close\n"
                                     "click F_Indice_Novo.B_Sair\n"
                                     "expect no window F_Indice_Novo\n"
                                     "sql2 select count(*) N from tavro_fin.indice\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(hosttest::Count(o.out, "\n! "), 0) << o.out;
     EXPECT_NE(o.out.find("hourglass"), std::string::npos) << o.out;
+    // The listing shows the rows in the list's order, under the list's title and column titles.
+    EXPECT_NE(o.out.find("    page 1:\n      Listagem Moedas\n      Moeda Descrição Tipo\n      1 Real Diario\n"),
+              std::string::npos)
+        << o.out;
     EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
     EXPECT_EQ(o.err, "");
 }
