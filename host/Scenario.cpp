@@ -386,6 +386,11 @@ const std::vector<Command>& Scenario::Commands() {
          "fails unless the grid's footer under column COL shows exactly TEXT", &Scenario::DoExpectFooter},
         {"expect clipboard", "TEXT", K::Passive, "fails unless the clipboard holds exactly TEXT",
          &Scenario::DoExpectClipboard},
+        {"expect items", "PATH [TEXT]", K::Passive,
+         "fails unless the list's items are exactly TEXT, one a line (none: no TEXT)", &Scenario::DoExpectItems},
+        {"expect selected", "PATH [ITEM]", K::Passive,
+         "fails unless the list's (or page control's) chosen item is exactly ITEM (none: no ITEM)",
+         &Scenario::DoExpectSelected},
         // What the user does.
         {"click", "PATH", K::UserAction, "clicks the control", &Scenario::DoClick},
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
@@ -405,6 +410,9 @@ const std::vector<Command>& Scenario::Commands() {
         {"tick", "PATH ROW COL", K::UserAction, "clicks the grid's check cell, ticking or unticking it",
          &Scenario::DoTick},
         {"dblclickcell", "PATH ROW COL", K::UserAction, "double-clicks the grid's cell", &Scenario::DoDblClickCell},
+        {"choosetext", "PATH ITEM", K::UserAction,
+         "chooses the item shown as ITEM of a list, combo box or page control (a page by its tab)",
+         &Scenario::DoChooseText},
         {"answer", "BUTTON", K::Answer, "answers the message box, input box, menu, preview or print dialog that waits",
          &Scenario::DoAnswer},
         {"input", "TEXT", K::Answer, "types TEXT into the input box that waits and presses OK", &Scenario::DoInput},
@@ -601,6 +609,8 @@ void Scenario::DoKey(const CommandCall& call) {
 void Scenario::DoChoose(const CommandCall& call) { ui::Choose(call.Text(0), call.Int(1)); }
 
 void Scenario::DoClose(const CommandCall& call) { ui::CloseWindow(call.Text(0)); }
+
+void Scenario::DoChooseText(const CommandCall& call) { ui::ChooseText(call.Text(0), call.Text(1)); }
 
 void Scenario::DoInput(const CommandCall& call) {
     const ws_wait& wait = *call.Wait;
@@ -894,6 +904,41 @@ void Scenario::DoExpectText(const CommandCall& call) {
     const std::string expected = Unescape(call.Text(1));
     Expect(actual == expected,
            "the text \"" + Escape(expected) + "\" in " + call.Text(0) + ", it shows \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+namespace {
+
+// A list's items as an expected text writes them: one a line.
+std::string ItemLines(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "\n" : "") + items[i];
+    return text;
+}
+
+}  // namespace
+
+void Scenario::DoExpectItems(const CommandCall& call) {
+    const std::string actual = ItemLines(ui::Items(call.Text(0)));
+    const std::string expected = call.Has(1) ? Unescape(call.Text(1)) : "";
+    Expect(actual == expected,
+           "the items \"" + Escape(expected) + "\" in " + call.Text(0) + ", it has \"" + Escape(actual) + "\"");
+    FOut << "  ok\n";
+}
+
+void Scenario::DoExpectSelected(const CommandCall& call) {
+    const std::vector<std::string> items = ui::Items(call.Text(0));
+    const int index = ui::ItemIndex(call.Text(0));
+    const bool chosen = index >= 0 && index < static_cast<int>(items.size());
+    if (call.Has(1)) {
+        const std::string expected = Unescape(call.Text(1));
+        Expect(chosen && items[index] == expected,
+               "\"" + Escape(expected) + "\" chosen in " + call.Text(0) + ", " +
+                   (chosen ? "it has \"" + Escape(items[index]) + "\" chosen" : "nothing is chosen"));
+    } else {
+        Expect(!chosen, "nothing chosen in " + call.Text(0) + ", it has \"" + (chosen ? Escape(items[index]) : "") +
+                            "\" chosen");
+    }
     FOut << "  ok\n";
 }
 

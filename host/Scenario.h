@@ -133,6 +133,8 @@ private:
     void DoExpectCell(const CommandCall& call);
     void DoExpectFooter(const CommandCall& call);
     void DoExpectClipboard(const CommandCall& call);
+    void DoExpectItems(const CommandCall& call);
+    void DoExpectSelected(const CommandCall& call);
     // User actions.
     void DoClick(const CommandCall& call);
     void DoDblclick(const CommandCall& call);
@@ -147,6 +149,7 @@ private:
     void DoClickCell(const CommandCall& call);
     void DoDblClickCell(const CommandCall& call);
     void DoTick(const CommandCall& call);
+    void DoChooseText(const CommandCall& call);
     // Answers.
     void DoAnswer(const CommandCall& call);
     void DoInput(const CommandCall& call);
