@@ -396,7 +396,7 @@ const std::vector<Command>& Scenario::Commands() {
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
         {"type", "TEXT", K::UserAction, "types TEXT at the focus, one key press per character", &Scenario::DoType},
         {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
-        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box",
+        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box, lookup box or radio group",
          &Scenario::DoChoose},
         {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
         {"rightclick", "PATH", K::UserAction, "right-clicks the control: its pop-up menu opens (then menu N)",

@@ -384,7 +384,8 @@ enum {
     WS_Q_KIND = 1,        /* text: the kind of control as a user sees it: "form", "button",
                            "speedbutton", "toolbutton", "edit", "memo", "label", "combobox",
                            "listbox", "checkbox", "radiobutton", "grid", "panel", "groupbox",
-                           "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel" */
+                           "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel",
+                           "radiogroup" */
     WS_Q_TEXT = 2,        /* text: caption or text */
     WS_Q_CHECKED = 3,     /* int: 1 checked, 0 not */
     WS_Q_ITEM_COUNT = 4,  /* int */
@@ -426,7 +427,7 @@ WS_API ws_param ws_ui_int(ws_hwnd hwnd, int what, int index, int index2, ws_para
 /* ---- automation: acting as the user --------------------------------------------------------- */
 
 enum {
-    WS_ACT_CHOOSE_ITEM = 1,   /* index: item to choose (list, combo box, lookup box) */
+    WS_ACT_CHOOSE_ITEM = 1,   /* index: item to choose (list, combo box, lookup box, radio group) */
     WS_ACT_GRID_TITLE = 2,    /* index2: column whose title is clicked */
     WS_ACT_GRID_CELL = 3,     /* index, index2: row and column clicked */
     WS_ACT_GRID_CELL_DBL = 4, /* double click on a cell */

@@ -2,7 +2,8 @@
 ** The grid pack's data-aware lookup box, as a user and the automation see it: the shown text
 ** of the key held (numbers by value), the list's items, choosing from the list, the arrow keys,
 ** typing the first letters of a text (started again, or refused with a beep), and a field that
-** may not be changed; and the data-aware radio group beside it.
+** may not be changed; and the data-aware radio group beside it, chosen by the automation, a
+** click on an item and the arrow keys.
 */
 #include <gtest/gtest.h>
 
@@ -157,4 +158,63 @@ TEST_F(LookupComboBoxTest, TheRadioGroupChecksTheItemOfTheFieldsValueAndWritesTh
     EXPECT_EQ(ui::ItemIndex(kGroup), 1);
     conta.FieldByName("DIAS")->SetAsFloat(5);
     EXPECT_EQ(ui::ItemIndex(kGroup), -1) << "a value of no item checks none";
+}
+
+TEST_F(LookupComboBoxTest, TheRadioGroupIsChosenByAClickOnAnItemAndByTheArrowKeys) {
+    TMemTable moeda;
+    moeda.cols = {{"TIPO", ftString}};
+    moeda.rows = {{"D"}};
+    moeda.Open();
+    TDataSource fonte;
+    fonte.SetDataSet(&moeda);
+    auto* group = new TcxDBRadioGroup(form);
+    group->SetName("cxTipo");
+    group->SetParent(form);
+    group->SetBounds(10, 40, 240, 80);
+    group->SetCaption(" Tipo ");
+    group->SetTabStop(false);
+    group->Properties()->Columns = 2;
+    for (const auto& [caption, value] : {std::pair<const char*, const char*>{"Diário", "D"},
+                                         {"Semanal", "S"},
+                                         {"Quinzenal", "Q"},
+                                         {"Mensal", "M"},
+                                         {"Anual", "A"}}) {
+        TcxRadioGroupItem* item = group->Properties()->Items()->Add();
+        item->Caption = caption;
+        item->Value = value;
+    }
+    group->DataBinding()->SetDataSource(&fonte);
+    group->DataBinding()->SetDataField("TIPO");
+    const char* const kGroup = "F_Lookup.cxTipo";
+    EXPECT_EQ(ui::Text(kGroup), " Tipo ");
+    EXPECT_EQ(ui::ItemIndex(kGroup), 0);
+    // Not a tab stop: Tab from the lookup box goes past it.
+    box->SetFocus();
+    ui::Key(VK_TAB);
+    EXPECT_NE(ui::FocusPath(), kGroup);
+
+    // Two columns of three rows: "Mensal" heads the second.
+    const TRect mensal = group->ItemRect(3);
+    EXPECT_GT(mensal.Left, group->ItemRect(2).Left);
+    EXPECT_EQ(mensal.Top, group->ItemRect(0).Top);
+    ui::ClickAt(kGroup, mensal.Left + 20, mensal.Top + 5);
+    EXPECT_EQ(ui::FocusPath(), kGroup);
+    EXPECT_EQ(moeda.State(), dsEdit);
+    EXPECT_EQ(moeda.FieldByName("TIPO")->AsString(), "M");
+    struct Step {
+        WORD key;
+        const char* tipo;
+    };
+    for (const Step& s : {Step{VK_DOWN, "A"}, {VK_DOWN, "A"}, {VK_UP, "M"}, {VK_LEFT, "Q"}, {VK_RIGHT, "M"}}) {
+        ui::Key(s.key);
+        EXPECT_EQ(moeda.FieldByName("TIPO")->AsString(), s.tipo);
+    }
+    // A click between the items chooses nothing; a field that may not change stays.
+    ui::ClickAt(kGroup, 2, 2);
+    EXPECT_EQ(moeda.FieldByName("TIPO")->AsString(), "M");
+    moeda.FieldByName("TIPO")->SetReadOnly(true);
+    ui::Choose(kGroup, 0);
+    EXPECT_EQ(moeda.FieldByName("TIPO")->AsString(), "M");
+    EXPECT_EQ(ui::ReadOnly(kGroup), true);
+    delete group;
 }

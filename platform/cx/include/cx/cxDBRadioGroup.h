@@ -7,8 +7,14 @@
 ** data set into edit and writes its value into the field at once, then Properties.OnChange
 ** runs; without the right to modify the field the group shows it only.
 **
-** For the automation interface the group is a "radiogroup": its items are the captions in
-** order, its item index the checked item, and choosing item N chooses it as a click does.
+** The group is framed, with its Caption at the top; the items fill the frame column by column.
+** The user chooses an item by clicking it (which gives the group the focus), or, with the focus
+** in the group, with the arrow keys (Down and Right the next item, Up and Left the one before).
+** It is a tab stop unless told otherwise.
+**
+** For the automation interface the group is a "radiogroup": its text is its caption, its items
+** are the captions in order, its item index the checked item, and choosing item N chooses it
+** as a click does.
 */
 #ifndef TAVRO_CX_CXDBRADIOGROUP_H
 #define TAVRO_CX_CXDBRADIOGROUP_H
@@ -65,14 +71,24 @@ public:
     // Checks an item as the user does (the value goes into the field).
     void SetItemIndex(int index);
 
+    // Where item index is drawn and answers a click, in the group's client coordinates.
+    TRect ItemRect(int index) const;
+
 protected:
     std::string Kind() const override { return "radiogroup"; }
     bool Query(ws_query& q) override;
     bool Action(ws_action& a) override;
     void Paint() override;
+    bool TakesFocusOnClick() const override { return true; }
+    int GetDlgCode() const override { return DLGC_WANTARROWS; }
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void UserClick() override;
+    void DefaultKeyDown(WORD& key, TShiftState shift) override;
 
 private:
     bool CanModify() const;
+    int ItemAt(int x, int y) const;
+    int FPressed = -1;  // the item a left button went down on
 
     TFieldDataLink FDataLink;
     TcxDBEditDataBinding FBinding;
