@@ -6,12 +6,7 @@
 
 #include <memory>
 
-// The detail window comes with its own unit; until the tree has it the list builds without it
-// and its commands and checks that need it do nothing.
-#if __has_include("U_Indice_Detalhes_Novo.h")
 #include "U_Indice_Detalhes_Novo.h"
-#define TAVRO_HAS_INDICE_DETALHE 1
-#endif
 #include "U_Library.h"
 #include "rtl/Exceptions.h"
 #include "vcl/DBCtrls.h"
@@ -101,39 +96,27 @@ TF_Indice_Novo::~TF_Indice_Novo() {
 void TF_Indice_Novo::FormCreate(TObject* Sender) {
     TF_EntryGrid2::FormCreate(Sender);
     MainTable = Q_Indice;
-#ifdef TAVRO_HAS_INDICE_DETALHE
     F_Indice_Detalhe_Novo = TComponent::Create<TF_Indice_Detalhe_Novo>(this);
-#endif
 }
 
 void TF_Indice_Novo::FormDestroy(TObject* Sender) {
     TF_EntryGrid2::FormDestroy(Sender);
-#ifdef TAVRO_HAS_INDICE_DETALHE
     if (TF_Indice_Detalhe_Novo* detalhe = F_Indice_Detalhe_Novo) {
         F_Indice_Detalhe_Novo = nullptr;
         detalhe->Release();
     }
-#endif
 }
 
-void TF_Indice_Novo::B_NovoClick(TObject* /*Sender*/) {
-#ifdef TAVRO_HAS_INDICE_DETALHE
-    F_Indice_Detalhe_Novo->NovoRegistro(MainTable);
-#endif
-}
+void TF_Indice_Novo::B_NovoClick(TObject* /*Sender*/) { F_Indice_Detalhe_Novo->NovoRegistro(MainTable); }
 
 void TF_Indice_Novo::B_AlteraClick(TObject* Sender) {
     TF_EntryGrid2::B_AlteraClick(Sender);
-#ifdef TAVRO_HAS_INDICE_DETALHE
     F_Indice_Detalhe_Novo->AlteraRegistro(MainTable);
-#endif
 }
 
 void TF_Indice_Novo::B_ExcluiClick(TObject* Sender) {
     TF_EntryGrid2::B_ExcluiClick(Sender);
-#ifdef TAVRO_HAS_INDICE_DETALHE
     F_Indice_Detalhe_Novo->ExcluiRegistro(MainTable);
-#endif
 }
 
 void TF_Indice_Novo::B_PrintClick(TObject* Sender) {
@@ -152,15 +135,11 @@ void TF_Indice_Novo::Q_IndiceAfterInsert(TDataSet* DataSet) {
 }
 
 void TF_Indice_Novo::Q_IndiceBeforePost(TDataSet* DataSet) {
-#ifdef TAVRO_HAS_INDICE_DETALHE
     TDBLookupComboBox* codigo = F_Indice_Detalhe_Novo ? F_Indice_Detalhe_Novo->cbCodigoInternacional : nullptr;
-#else
-    TDBLookupComboBox* codigo = nullptr;
-#endif
     const bool semValor = !codigo || codigo->KeyValue().IsNull() || codigo->KeyValue().IsEmpty();
     if (!semValor || !DataSet->FieldByName("CODIGO_MOEDA")->IsNull()) return;
     MessageDlg("Informe o Código Internacional da Moeda!", mtError, mbOK);
-    if (codigo && codigo->CanFocus()) codigo->SetFocus();
+    if (codigo && F_Indice_Detalhe_Novo->Visible() && codigo->CanFocus()) codigo->SetFocus();
     Abort();
 }
 

@@ -150,3 +150,30 @@ TEST_F(RatesTest, ThePrintedListingIsTitledAfterTheListAndHoldsItsThreeColumns) 
     EXPECT_FALSE(Tem(textos, "BRL"));  // a column the grid does not show
     EXPECT_EQ(erros, Linhas{});
 }
+
+TEST_F(RatesTest, ADoubleClickOpensTheCurrencyForModificationOrViewOnlyWithoutTheUpdateRight) {
+    for (int noUpdate : {0, 1}) {
+        SCOPED_TRACE(noUpdate);
+        Exec("UPDATE TAVRO.DIREITO_TELA SET NO_UPDATE = " + std::to_string(noUpdate) +
+             " WHERE USUARIO = 'DEMO' AND TELA = '*'");
+        std::string descricao;
+        bool grava = false;
+        std::string altera;
+        ScriptedUser user;
+        user.Then([&] {
+                altera = ui::Text(At("B_Altera"));
+                ui::GridCellDoubleClick(At("DBGrid1"), 2, 1);
+            })
+            .Then([&] {
+                descricao = ui::Text("F_Indice_Detalhe_Novo.DBEdit2");
+                grava = ui::Enabled("F_Indice_Detalhe_Novo.B_Grava");
+                ui::Key(VK_ESCAPE);
+            })
+            .Then([] { ui::Click(At("B_Sair")); });
+        Open(user);
+        EXPECT_EQ(altera, noUpdate ? "&Visualiza" : "&Altera");
+        EXPECT_EQ(descricao, "Euro");
+        EXPECT_EQ(grava, noUpdate == 0);
+    }
+    EXPECT_EQ(erros, Linhas{});
+}

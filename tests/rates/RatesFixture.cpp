@@ -38,6 +38,8 @@ void RatesTest::TearDown() {
 
 void RatesTest::Open(ScriptedUser& user) {
     ex_indice(nullptr, true);
+    // The host's loop runs before its next call: the windows released with the list go.
+    ws_process_messages();
     for (const std::string& e : user.Errors()) ADD_FAILURE() << e;
     EXPECT_EQ(user.Pending(), 0) << "steps the user did not get to";
     EXPECT_EQ(F_Indice_Novo, nullptr) << "the freed window is still named";
