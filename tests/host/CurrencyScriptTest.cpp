@@ -50,3 +50,33 @@ TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickPrintsAndClos
     EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
     EXPECT_EQ(o.err, "");
 }
+
+TEST_F(CurrencyScript, ANewCurrencyIsRefusedWithoutItsInternationalCodeThenSavedAndAnotherSessionReadsIt) {
+    const hosttest::Output o = Host(
+        "open ratesplug modal\n"
+        "click F_Indice_Novo.B_Novo\n"
+        "expect text F_Indice_Detalhe_Novo.DBEdit1 8\n"
+        "click F_Indice_Detalhe_Novo.DBEdit2\n"
+        "type Peso Argentino\n"
+        "click F_Indice_Detalhe_Novo.B_Grava\n"
+        "expect box Informe o Código Internacional da Moeda!\n"
+        "answer OK\n"
+        "expect focused F_Indice_Detalhe_Novo.cbCodigoInternacional\n"
+        "sql2 select count(*) N from tavro_fin.indice\n"
+        "choosetext F_Indice_Detalhe_Novo.cbCodigoInternacional ARS\n"
+        "click F_Indice_Detalhe_Novo.B_Grava\n"
+        "expect no window F_Indice_Detalhe_Novo\n"
+        "expect cell F_Indice_Novo.DBGrid1 0 1 Peso Argentino\n"
+        "click F_Indice_Novo.B_Sair\n"
+        "sql2 select codigo_indice, descricao, tipo, codigo_moeda, utiliza_cotacao_compra_venda from tavro_fin.indice "
+        "where codigo_indice = 8\n");
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(hosttest::Count(o.out, "\n! "), 0) << o.out;
+    // Refused: nothing written; saved: committed, so the second session reads it.
+    EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("  CODIGO_INDICE | DESCRICAO | TIPO | CODIGO_MOEDA | UTILIZA_COTACAO_COMPRA_VENDA\n"
+                         "  8 | Peso Argentino | D | ARS | 0\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.err, "");
+}
