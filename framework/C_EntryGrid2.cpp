@@ -4,7 +4,6 @@
 */
 #include "C_EntryGrid2.h"
 
-#include <exception>
 #include <memory>
 
 #include "C_FiltroGlobal.h"
