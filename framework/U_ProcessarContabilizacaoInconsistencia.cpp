@@ -186,6 +186,8 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeReport() {
         text->DataPipeline = Q_Relatorio;
         text->DataField = c.Campo;
         text->Alignment = c.Alignment;
+        // DATA is a day: its time of day, when the row has one, is not printed.
+        if (std::string(c.Campo) == "DATA") text->DisplayFormat = "ddddd";
         SetFont(text->Font(), 8, 0);
     }
 
