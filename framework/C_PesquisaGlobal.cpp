@@ -14,6 +14,10 @@
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
+TF_PesquisaGlobal::~TF_PesquisaGlobal() {
+    if (F_PesquisaGlobal == this) F_PesquisaGlobal = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
@@ -129,10 +133,7 @@ void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
 }
 
 Variant TF_PesquisaGlobal::Open() {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     if (ShowModal() != mrOk) return Variant::Null();
     const int colunas = Query->Active() ? Query->FieldCount() : 0;

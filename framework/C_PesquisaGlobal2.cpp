@@ -9,6 +9,10 @@
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {
+    if (F_PesquisaGlobal2 == this) F_PesquisaGlobal2 = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
@@ -91,10 +95,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style) {
     // The query is open only while Open runs, whatever way it ends.
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
     TStrings* sql = Query->SQL();

@@ -9,6 +9,10 @@
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
+    if (F_PesquisaGlobal5 == this) F_PesquisaGlobal5 = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
@@ -88,10 +92,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
 
 Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const std::string& OrderField) {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
     TStrings* sql = Query->SQL();

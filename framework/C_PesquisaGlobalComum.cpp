@@ -4,6 +4,7 @@
 */
 #include "C_PesquisaGlobalComum.h"
 
+#include "QueryAvulsa.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
 
@@ -93,7 +94,7 @@ TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string
 TQuery* QueryPesquisa(TComponent* owner) {
     auto* query = new TQuery(owner);
     query->SetName("Query");
-    query->SetDatabaseName("Data_Base");
+    query->SetDatabaseName(kDataBaseName);
     return query;
 }
 

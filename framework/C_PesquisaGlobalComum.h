@@ -10,6 +10,7 @@
 **   CondicaoPesquisa   the WHERE line of a search, by the case option
 **   TrocaCondicao      replaces the condition between the two marker lines
 **   TrocaOrdenacao     replaces the ordering after the ORDER BY marker
+**   FechaAoSair        closes the window's query when the scope of an Open ends, however it ends
 **   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
 **                      comes back when it ends, also on failure
 **   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
@@ -25,6 +26,7 @@
 #include "db/DB.h"
 #include "db/DBTables.h"
 #include "rtl/Classes.h"
+#include "rtl/ScopeExit.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -52,6 +54,11 @@ void TrocaCondicao(TStrings& sql, const std::string& condicao);
 // Drops the ORDER BY marker and every line after it, then adds the marker and the ordering
 // line (none when it is empty).
 void TrocaOrdenacao(TStrings& sql, const std::string& ordenacao);
+
+// The guard that closes the query when the caller's scope ends: auto fecha = FechaAoSair(Query);
+inline auto FechaAoSair(TQuery* query) {
+    return ScopeExit([query] { query->Close(); });
+}
 
 class TCursorPesquisa {
 public:
