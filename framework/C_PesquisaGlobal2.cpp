@@ -98,15 +98,7 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
     auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT * FROM (");
-    sql->Add(SQL);
-    sql->Add(")");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), SQL);
     Query->Open();
 
     const bool barra = Style == pgWordSearch;

@@ -95,16 +95,8 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int De
     auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT * FROM (");
-    sql->Add(SQL);
-    sql->Add(")");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    if (!Trim(OrderField).empty()) sql->Add("ORDER BY " + NomeCampo(Trim(OrderField)));
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), SQL,
+                            Trim(OrderField).empty() ? "" : "ORDER BY " + NomeCampo(Trim(OrderField)));
     Query->Open();
 
     const bool barra = Style == pgWordSearch;

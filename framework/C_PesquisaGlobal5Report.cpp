@@ -170,15 +170,7 @@ void TF_PesquisaGlobal5Report::ReiniciaParametros() { parametrosPesquisa = TPara
 
 void TF_PesquisaGlobal5Report::MontaSQLPesquisa() {
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT T.*  FROM (");
-    sql->Add(parametrosPesquisa.Sql);
-    sql->Add(") T ");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), parametrosPesquisa.Sql, "", "SELECT T.*  FROM (", ") T ");
     Query->Open();
 }
 

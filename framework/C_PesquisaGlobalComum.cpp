@@ -91,6 +91,19 @@ TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string
     return item;
 }
 
+void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& ordenacao, const char* abre,
+                   const char* fecha) {
+    sql.BeginUpdate();
+    sql.Clear();
+    sql.Add(abre);
+    sql.Add(select);
+    sql.Add(fecha);
+    sql.Add(kMarcaWhere);
+    sql.Add(kMarcaOrderBy);
+    if (!ordenacao.empty()) sql.Add(ordenacao);
+    sql.EndUpdate();
+}
+
 TQuery* QueryPesquisa(TComponent* owner) {
     auto* query = new TQuery(owner);
     query->SetName("Query");

@@ -10,6 +10,7 @@
 **   CondicaoPesquisa   the WHERE line of a search, by the case option
 **   TrocaCondicao      replaces the condition between the two marker lines
 **   TrocaOrdenacao     replaces the ordering after the ORDER BY marker
+**   EnvolveSelect      the window's statement: the caller's SELECT wrapped, then the markers
 **   FechaAoSair        closes the window's query when the scope of an Open ends, however it ends
 **   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
 **                      comes back when it ends, also on failure
@@ -54,6 +55,10 @@ void TrocaCondicao(TStrings& sql, const std::string& condicao);
 // Drops the ORDER BY marker and every line after it, then adds the marker and the ordering
 // line (none when it is empty).
 void TrocaOrdenacao(TStrings& sql, const std::string& ordenacao);
+// Makes the lines the window's statement: `abre`, the caller's SELECT, `fecha`, the WHERE and
+// ORDER BY markers, then the ordering line when it is not empty.
+void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& ordenacao = "",
+                   const char* abre = "SELECT * FROM (", const char* fecha = ")");
 
 // The guard that closes the query when the caller's scope ends: auto fecha = FechaAoSair(Query);
 inline auto FechaAoSair(TQuery* query) {
