@@ -43,12 +43,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     B_Localiza->ShowHint = true;
     B_Localiza->SetEnabled(false);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
 
     ComboBox1 = new TComboBox(this);
     ComboBox1->SetName("ComboBox1");
@@ -74,15 +69,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     ComboBox2->SetBounds(164, 6, 90, 21);
     ComboBox2->Items()->SetText("Iniciado\nFinalizado\nContendo\n=\n<\n<=\n>\n>=\n<>");
 
-    DBGrid1 = new TDBGrid(this);
-    DBGrid1->SetName("DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
-                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1 = GradePesquisa(this, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
 

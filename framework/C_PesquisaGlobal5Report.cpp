@@ -64,12 +64,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     B_Localiza->ShowHint = true;
     B_Localiza->SetEnabled(false);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
 
     ComboBox1 = new TComboBox(this);
     ComboBox1->SetName("ComboBox1");

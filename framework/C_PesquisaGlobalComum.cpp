@@ -132,6 +132,29 @@ TToolBar* BarraPesquisa(TWinControl* window) {
     return bar;
 }
 
+TPanel* PainelPesquisa(TWinControl* window) {
+    auto* panel = new TPanel(window);
+    panel->SetName("Panel1");
+    panel->SetParent(window);
+    panel->SetAlign(alTop);
+    panel->SetHeight(60);
+    panel->SetCaption("");
+    return panel;
+}
+
+TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* menu) {
+    auto* grid = new TDBGrid(window);
+    grid->SetName("DBGrid1");
+    grid->SetParent(window);
+    grid->SetAlign(alClient);
+    grid->SetReadOnly(true);
+    grid->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                    dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    grid->SetDataSource(source);
+    grid->SetPopupMenu(menu);
+    return grid;
+}
+
 TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick) {
     auto* button = new TToolButton(bar->Owner());
     button->SetName(name);

@@ -14,6 +14,7 @@
 **   FechaAoSair        closes the window's query when the scope of an Open ends, however it ends
 **   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
 **                      comes back when it ends, also on failure
+**   PainelPesquisa, GradePesquisa   the top panel and the read-only grid of every window
 **   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
 **
 ** The marker lines are found by equality, never by a search inside a line, so no typed value
@@ -29,6 +30,8 @@
 #include "rtl/Classes.h"
 #include "rtl/ScopeExit.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -79,6 +82,11 @@ TDataSource* FontePesquisa(TComponent* owner, TDataSet* dataSet);
 // A pop-up menu of that name, and the tool bar "ToolBar1" along the top of the window.
 TPopupMenu* MenuPesquisa(TComponent* owner, const std::string& name);
 TToolBar* BarraPesquisa(TWinControl* window);
+// The panel "Panel1" along the top of the window, 60 high, without caption, for the search bar.
+TPanel* PainelPesquisa(TWinControl* window);
+// The read-only grid "DBGrid1" that fills the rest of the window, with the search windows'
+// options, on the source, with the menu.
+TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* menu);
 // A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
 TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
                     TNotifyEvent onClick);
