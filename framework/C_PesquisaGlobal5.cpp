@@ -133,15 +133,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject* Sender) {
                                                       Word_Search->Text(), ComboBox2->Text()));
         Query->Open();
     }
-    if (Query->IsEmpty()) return;
-    Query->First();
-    Query->Next();
-    if (!Query->Eof()) {
-        // Two rows or more: the user chooses, from the first.
-        Query->First();
-        Abort();
-    }
-    B_OKClick(Sender);
+    AceitaLinhaUnica(*Query, [this, Sender] { B_OKClick(Sender); });
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }

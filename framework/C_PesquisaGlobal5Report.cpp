@@ -315,15 +315,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject* Sender) {
         Query->Close();
         Query->Open();
     }
-    if (Query->IsEmpty()) return;
-    Query->First();
-    Query->Next();
-    if (!Query->Eof()) {
-        // Two rows or more: the user chooses, from the first.
-        Query->First();
-        Abort();
-    }
-    B_OKClick(Sender);
+    AceitaLinhaUnica(*Query, [this, Sender] { B_OKClick(Sender); });
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }

@@ -5,6 +5,7 @@
 #include "C_PesquisaGlobalComum.h"
 
 #include "QueryAvulsa.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
 
@@ -102,6 +103,18 @@ void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& 
     sql.Add(kMarcaOrderBy);
     if (!ordenacao.empty()) sql.Add(ordenacao);
     sql.EndUpdate();
+}
+
+void AceitaLinhaUnica(TDataSet& dataSet, const std::function<void()>& aceita) {
+    if (dataSet.IsEmpty()) return;
+    dataSet.First();
+    dataSet.Next();
+    if (!dataSet.Eof()) {
+        // Two rows or more: the user chooses, from the first.
+        dataSet.First();
+        Abort();
+    }
+    aceita();
 }
 
 TQuery* QueryPesquisa(TComponent* owner) {

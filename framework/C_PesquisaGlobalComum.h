@@ -14,6 +14,7 @@
 **   FechaAoSair        closes the window's query when the scope of an Open ends, however it ends
 **   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
 **                      comes back when it ends, also on failure
+**   AceitaLinhaUnica   a search that finds exactly one row accepts it at once
 **   PainelPesquisa, GradePesquisa   the top panel and the read-only grid of every window
 **   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
 **
@@ -23,6 +24,7 @@
 #ifndef TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
 #define TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
 
+#include <functional>
 #include <string>
 
 #include "db/DB.h"
@@ -67,6 +69,11 @@ void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& 
 inline auto FechaAoSair(TQuery* query) {
     return ScopeExit([query] { query->Close(); });
 }
+
+// After a search: no row leaves the window as it is; two or more put the data set on its first
+// row and end the action silently (an abort); exactly one is accepted by `aceita` (the window's
+// OK handler).
+void AceitaLinhaUnica(TDataSet& dataSet, const std::function<void()>& aceita);
 
 class TCursorPesquisa {
 public:
