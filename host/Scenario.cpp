@@ -372,6 +372,14 @@ const std::vector<Command>& Scenario::Commands() {
         {"save pdf", "N FILE", K::Passive, "saves spooled document N as a PDF file", &Scenario::DoSavePdf},
         {"save text", "N FILE", K::Passive, "saves spooled document N as plain text, page by page",
          &Scenario::DoSaveText},
+        {"preview save pdf", "FILE", K::Passive, "saves the document of the print preview that waits as a PDF file",
+         &Scenario::DoPreviewSavePdf},
+        {"preview save text", "FILE", K::Passive, "saves the document of the print preview that waits as plain text",
+         &Scenario::DoPreviewSaveText},
+        {"preview print", "", K::Passive, "prints the document of the print preview that waits: it joins the spool",
+         &Scenario::DoPreviewPrint},
+        {"expect pages", "N", K::Passive, "fails unless the print preview that waits shows N pages",
+         &Scenario::DoExpectPages},
         {"expect text", "PATH TEXT", K::Passive, "fails unless the control shows exactly TEXT",
          &Scenario::DoExpectText},
         {"expect enabled", "PATH", K::Passive, "fails unless the control is enabled", &Scenario::DoExpectEnabled},
@@ -396,7 +404,7 @@ const std::vector<Command>& Scenario::Commands() {
         {"dblclick", "PATH", K::UserAction, "double-clicks the control", &Scenario::DoDblclick},
         {"type", "TEXT", K::UserAction, "types TEXT at the focus, one key press per character", &Scenario::DoType},
         {"key", "KEY", K::UserAction, "presses a key (Enter, Esc, Tab, F3, Ctrl+S, Shift+Tab, ...)", &Scenario::DoKey},
-        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box or lookup box",
+        {"choose", "PATH N", K::UserAction, "chooses item N (from 0) of a list, combo box, lookup box or radio group",
          &Scenario::DoChoose},
         {"close", "PATH", K::UserAction, "closes a window from its title bar", &Scenario::DoClose},
         {"rightclick", "PATH", K::UserAction, "right-clicks the control: its pop-up menu opens (then menu N)",
@@ -895,6 +903,38 @@ void Scenario::DoSaveText(const CommandCall& call) {
     FOut << "  saved " << call.Text(1) << '\n';
 }
 
+namespace {
+
+// The document of the print preview that waits.
+int PreviewDocument(const CommandCall& call) {
+    if (!call.Wait || call.Wait->kind != WS_WAIT_PREVIEW) throw std::runtime_error("no print preview waits");
+    return call.Wait->document;
+}
+
+}  // namespace
+
+void Scenario::DoPreviewSavePdf(const CommandCall& call) {
+    if (ws_doc_save_pdf(PreviewDocument(call), call.Text(0).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    FOut << "  saved " << call.Text(0) << '\n';
+}
+
+void Scenario::DoPreviewSaveText(const CommandCall& call) {
+    if (ws_doc_save_text(PreviewDocument(call), call.Text(0).c_str()) != WS_OK) throw std::runtime_error(ws_errmsg());
+    FOut << "  saved " << call.Text(0) << '\n';
+}
+
+void Scenario::DoPreviewPrint(const CommandCall& call) {
+    if (ws_doc_print(PreviewDocument(call)) != WS_OK) throw std::runtime_error(ws_errmsg());
+    FOut << "  printed: spool document " << ws_spool_count() << '\n';
+}
+
+void Scenario::DoExpectPages(const CommandCall& call) {
+    const int pages = ws_doc_page_count(PreviewDocument(call));
+    if (pages != call.Int(0))
+        throw std::runtime_error("the print preview shows " + std::to_string(pages) + " page(s), not " + call.Text(0));
+    FOut << "  ok\n";
+}
+
 void Scenario::DoLocalTime(const CommandCall& call) {
     if (!SetLocalTime(call.Text(0)))
         throw std::runtime_error(
@@ -1059,7 +1099,10 @@ void Scenario::ShowBox(const ws_wait& wait) {
             break;
         case WS_WAIT_PREVIEW: {
             const int pages = ws_doc_page_count(wait.document);
-            FOut << "  print preview \"" << ws_doc_title(wait.document) << "\", " << pages << " page(s)\n";
+            FOut << "  print preview \"" << ws_doc_title(wait.document) << "\", " << pages << " page(s)";
+            if (wait.preview_view & WS_PREVIEW_MAXIMIZED) FOut << ", maximized";
+            if (wait.preview_view & WS_PREVIEW_ZOOM_TO_FIT) FOut << ", zoomed to fit the page";
+            FOut << '\n';
             for (int p = 0; p < pages; ++p) {
                 std::string page = ws_doc_page_text(wait.document, p);
                 FOut << "    page " << (p + 1) << ":\n";

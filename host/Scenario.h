@@ -123,6 +123,10 @@ private:
     void DoSpool(const CommandCall& call);
     void DoSavePdf(const CommandCall& call);
     void DoSaveText(const CommandCall& call);
+    void DoPreviewSavePdf(const CommandCall& call);
+    void DoPreviewSaveText(const CommandCall& call);
+    void DoPreviewPrint(const CommandCall& call);
+    void DoExpectPages(const CommandCall& call);
     void DoLocalTime(const CommandCall& call);
     void DoExpectText(const CommandCall& call);
     void DoExpectEnabled(const CommandCall& call);

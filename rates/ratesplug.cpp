@@ -10,8 +10,8 @@
 **         loads), then LibInit.
 ** Unload: the bindings and the registries, in reverse, then the grid pack's unload check.
 **
-** Exports: DBSync and LibExit (the host protocol, in framework/U_Library). The entry function
-** ex_indice comes with the currency list window.
+** Exports: DBSync and LibExit (the host protocol, in framework/U_Library) and the entry function
+** ex_indice of the currency list (U_Indice_Novo).
 */
 #include <cstdio>
 #include <exception>

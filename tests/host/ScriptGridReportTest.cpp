@@ -1,17 +1,20 @@
 /*
 ** The host's script on the grid pack's table view and the report pack, in this process: what
 ** show prints of a view (check boxes, cell colours, the footer, hidden columns), the footer
-** check, ticking a check cell, and the print dialog answered before the report reaches the
-** spool and is saved as PDF.
+** check, ticking a check cell, the print dialog answered before the report reaches the spool
+** and is saved as PDF, and a print preview counted, saved, printed and closed while it waits.
 */
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "HostTestSupport.h"
 #include "Scenario.h"
 #include "cx/cxGrid.h"
 #include "db/DBTables.h"
+#include "qr/QRCtrls.h"
+#include "qr/QuickRpt.h"
 #include "rb/ppCtrls.h"
 #include "rb/ppReport.h"
 #include "vcl/Vcl.h"
@@ -216,4 +219,64 @@ TEST_F(ScriptGridReport, ThePrintDialogIsAnsweredAndThePrintedReportSavedAsPdf) 
     // A print dialog must be answered before the user does anything else.
     EXPECT_EQ(Run("click F_G.B_Imprime\nclick F_G.B_Imprime\n"), 1);
     EXPECT_NE(out.find("! line 2: a print dialog waits: answer it first"), std::string::npos) << out;
+}
+
+TEST_F(ScriptGridReport, ThePreviewThatWaitsIsCountedSavedPrintedAndClosed) {
+    TDatabase db;
+    db.SetDatabaseName("HostPreview");
+    db.SetHandle(database->Handle());
+    TQuery query;
+    query.SetDatabaseName("HostPreview");
+    query.SQL()->SetText("select codigo_empresa, razao_social from tavro_fis.empresa order by 1");
+    query.Open();
+    TQuickRep report;
+    report.ReportTitle = "Empresas";
+    report.SetDataSet(&query);
+    report.PreviewInitialState = wsMaximized;
+    report.PrevInitialZoom = qrZoomToFit;
+    TQRBand header;
+    header.SetParent(&report);
+    header.BandType = rbPageHeader;
+    TQRLabel title;
+    title.SetParent(&header);
+    title.Caption = "Empresas do grupo";
+    TQRBand detail;
+    detail.SetParent(&report);
+    detail.BandType = rbDetail;
+    TQRDBText name;
+    name.SetParent(&detail);
+    name.SetDataSet(&query);
+    name.DataField = "RAZAO_SOCIAL";
+    name.Width = 400;
+    auto* button = new TButton(form);
+    button->SetName("B_Lista");
+    button->SetParent(form);
+    button->OnClick = [&](TObject*) { report.Preview(); };
+    form->Show();
+    const std::string first = query.FieldByName("RAZAO_SOCIAL")->AsString();
+    const std::string pdf = dir->path() + "/preview.pdf", txt = dir->path() + "/preview.txt";
+    ASSERT_EQ(Run("click F_G.B_Lista\nexpect pages 1\npreview save pdf " + pdf + "\npreview save text " + txt +
+                  "\npreview print\nanswer Close\nspool\n"),
+              0)
+        << out;
+    EXPECT_NE(out.find("  print preview \"Empresas\", 1 page(s), maximized, zoomed to fit the page\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> expect pages 1\n  ok\n"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("> preview print\n  printed: spool document 1\n> answer Close\n> spool\n  1 \"Empresas\", 1 page(s)"),
+        std::string::npos)
+        << out;
+    const hosttest::Output text = hosttest::Run("pdftotext -layout " + hosttest::Quote(pdf) + " -");
+    EXPECT_NE(text.out.find("Empresas do grupo"), std::string::npos) << text.out << text.err;
+    std::ifstream saved(txt);
+    std::stringstream plain;
+    plain << saved.rdbuf();
+    EXPECT_NE(plain.str().find(first), std::string::npos) << plain.str();
+
+    // A wrong count fails the script; with no preview waiting the preview's lines are refused.
+    EXPECT_EQ(Run("click F_G.B_Lista\nexpect pages 2\n"), 1);
+    EXPECT_NE(out.find("! line 2: the print preview shows 1 page(s), not 2"), std::string::npos) << out;
+    EXPECT_EQ(Run("preview print\n"), 1);
+    EXPECT_NE(out.find("! line 1: no print preview waits"), std::string::npos) << out;
 }

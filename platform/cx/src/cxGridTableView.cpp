@@ -46,12 +46,9 @@ int TcxGridColumn::Index() const {
 
 int TcxGridColumn::VisibleIndex() const {
     if (!FView || !Visible) return -1;
-    int n = 0;
-    for (int i = 0; i < FView->ColumnCount(); ++i) {
-        if (FView->Columns(i) == this) return n;
-        if (FView->Columns(i)->Visible) ++n;
-    }
-    return -1;
+    const std::vector<TcxGridColumn*> shown = FView->ShownColumns_();
+    auto it = std::find(shown.begin(), shown.end(), this);
+    return it == shown.end() ? -1 : (int)(it - shown.begin());
 }
 
 TcxCheckBoxProperties* TcxGridColumn::CheckBoxProperties() const {
@@ -148,14 +145,18 @@ void TcxGridTableView::RemoveColumn_(TcxGridColumn* column) {
     Changed();
 }
 
-int TcxGridTableView::VisibleColumnCount() const {
-    return (int)std::count_if(FColumns.begin(), FColumns.end(), [](TcxGridColumn* c) { return c->Visible; });
+std::vector<TcxGridColumn*> TcxGridTableView::ShownColumns_() const {
+    std::vector<TcxGridColumn*> shown;
+    for (TcxGridColumn* c : FColumns)
+        if (c->Visible) shown.push_back(c);
+    return shown;
 }
 
+int TcxGridTableView::VisibleColumnCount() const { return (int)ShownColumns_().size(); }
+
 TcxGridColumn* TcxGridTableView::VisibleColumns(int index) const {
-    for (TcxGridColumn* c : FColumns)
-        if (c->Visible && index-- == 0) return c;
-    return nullptr;
+    const std::vector<TcxGridColumn*> shown = ShownColumns_();
+    return index >= 0 && index < (int)shown.size() ? shown[index] : nullptr;
 }
 
 TcxGridColumn* TcxGridTableView::GetColumnByFieldName(const std::string& fieldName) const {
@@ -171,8 +172,7 @@ void TcxGridTableView::ApplyBestFit() {
 
 std::vector<int> TcxGridTableView::ShownWidths() const {
     std::vector<int> widths;
-    for (TcxGridColumn* c : FColumns)
-        if (c->Visible) widths.push_back(c->Width);
+    for (TcxGridColumn* c : ShownColumns_()) widths.push_back(c->Width);
     TcxGrid* grid = Control();
     if (!OptionsView.ColumnAutoWidth || !grid || widths.empty()) return widths;
     // The columns share the client width in proportion to their widths; the last one takes
@@ -228,7 +228,9 @@ TcxGridTableView::Layout TcxGridTableView::MakeLayout() const {
     int y = 0;
     l.groupTop = y;
     if (OptionsView.GroupByBox) y += 2 * l.rowHeight;
-    l.groupBottom = l.headerTop = y;
+    l.groupBottom = y;
+    y += BandHeaderHeight_();
+    l.headerTop = y;
     if (OptionsView.Header) y += l.rowHeight;
     l.headerBottom = l.dataTop = y;
     l.footerBottom = height;
@@ -275,9 +277,7 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
     canvas.FillRect(bounds);
     const Layout l = MakeLayout();
     const std::vector<int> widths = ShownWidths();
-    std::vector<TcxGridColumn*> visible;
-    for (TcxGridColumn* c : FColumns)
-        if (c->Visible) visible.push_back(c);
+    const std::vector<TcxGridColumn*> visible = ShownColumns_();
     auto restoreFont = [&] {
         if (grid) canvas.Font()->Assign(*grid->Font());
     };
@@ -288,6 +288,7 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
         cx.DrawText(cxGetResourceString("cxSGridGroupByBoxCaption"),
                     Rect(bounds.Left, l.groupTop, bounds.Right, l.groupBottom), taLeftJustify);
     }
+    if (l.headerTop > l.groupBottom) PaintBandHeaders_(canvas, bounds, l.groupBottom, l.headerTop);
     if (OptionsView.Header) {
         int x = bounds.Left;
         canvas.Brush()->Color = clBtnFace;
@@ -384,8 +385,8 @@ bool TcxGridTableView::KeyDown_(WORD key, TShiftState shift) {
     // The focused column moves among the visible columns that take the focus.
     auto moveColumn = [&](int step, bool toEnd) {
         std::vector<int> focusable;
-        for (int i = 0; i < ColumnCount(); ++i)
-            if (FColumns[i]->Visible && FColumns[i]->Options.Focusing) focusable.push_back(i);
+        for (TcxGridColumn* c : ShownColumns_())
+            if (c->Options.Focusing) focusable.push_back(c->Index());
         if (focusable.empty()) return;
         auto it = std::find(focusable.begin(), focusable.end(), FFocusedColumn);
         int at = it == focusable.end() ? 0 : (int)(it - focusable.begin());
@@ -409,7 +410,7 @@ bool TcxGridTableView::KeyDown_(WORD key, TShiftState shift) {
         case VK_RIGHT: moveColumn(1, false); return true;
         case VK_SPACE: {
             TcxGridColumn* c = Controller()->FocusedColumn();
-            if (focused < 0 || !CanToggle(c) || !c->Visible) return false;
+            if (focused < 0 || !CanToggle(c) || c->VisibleIndex() < 0) return false;
             Toggle(focused, c);
             return true;
         }
@@ -448,7 +449,7 @@ bool TcxGridTableView::Query_(ws_query& q) {
         case WS_Q_COLUMN:
             if (q.index2 < 0 || q.index2 >= ColumnCount()) return false;
             ws_query_set_text(&q, FColumns[q.index2]->Caption.c_str());
-            q.value = FColumns[q.index2]->Visible ? 1 : 0;
+            q.value = FColumns[q.index2]->VisibleIndex() >= 0 ? 1 : 0;
             return true;
         case WS_Q_FOOTER: {
             TcxGridColumn* c = VisibleColumns(q.index2);

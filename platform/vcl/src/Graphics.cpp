@@ -185,14 +185,17 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
-    Prepare();
-    ws_dc_image(FHandle, x, y, x + graphic->Width(), y + graphic->Height(), graphic->Description().c_str());
+    StretchDraw(Rect(x, y, x + graphic->Width(), y + graphic->Height()), graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
     Prepare();
-    ws_dc_image(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, graphic->Description().c_str());
+    const std::vector<uint32_t> pixels = graphic->Pixels();
+    if (!pixels.empty())
+        ws_dc_bitmap(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, graphic->Description().c_str(),
+                     pixels.data(), graphic->Width(), graphic->Height());
+    else ws_dc_image(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, graphic->Description().c_str());
 }
 
 void TCanvas::SetClipRect(const TRect& rect) { FClip = rect; }

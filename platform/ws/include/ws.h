@@ -194,6 +194,7 @@ typedef struct ws_wait {
     const char* const* items; /* menu: captions ("-" for a separator) */
     const int* item_flags;    /* menu: WS_MENU_... bits of each item */
     int document;             /* preview: the document shown */
+    int preview_view;         /* preview: WS_PREVIEW_... bits it opened with */
 } ws_wait;
 
 /* Called whenever the window system waits for the user. The driver performs one user action
@@ -324,6 +325,10 @@ WS_API int ws_dc_line(ws_dc dc, int x1, int y1, int x2, int y2, int color);
 /* Text at (x, y); with opaque 1 the text's background is filled with the brush. */
 WS_API int ws_dc_text_out(ws_dc dc, int x, int y, const char* text, int opaque);
 WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const char* description);
+/* An image with its pixels (`width` x `height`, rows top to bottom, 0x00RRGGBB each), drawn
+** scaled to the rectangle; recorded as an image operation with its description. */
+WS_API int ws_dc_bitmap(ws_dc dc, int left, int top, int right, int bottom, const char* description,
+                        const uint32_t* pixels, int width, int height);
 
 /* ---- measuring text ---- */
 
@@ -368,6 +373,9 @@ WS_API int ws_doc_page_count(int doc);
 WS_API int ws_doc_page_size(int doc, int* width, int* height);
 WS_API int ws_doc_op_count(int doc, int page);
 WS_API int ws_doc_op_get(int doc, int page, int index, ws_paint_op* out);
+/* The pixels of an image operation drawn with ws_dc_bitmap (nullptr for any other operation);
+** valid while the document lives. */
+WS_API const uint32_t* ws_doc_op_pixels(int doc, int page, int index, int* width, int* height);
 /* The texts of a page, top to bottom and left to right: the texts of one row (the same top)
 ** joined by a blank, one row a line. */
 WS_API const char* ws_doc_page_text(int doc, int page);
@@ -381,6 +389,9 @@ WS_API int ws_spool_doc(int index);
 ** driver may read the document, save it, print it (ws_doc_print) and close it. */
 WS_API int ws_doc_preview(ws_hwnd owner, int doc);
 WS_API int ws_preview_close(void);
+/* The same preview opened as the report asks: maximized, zoomed to fit the page. */
+enum { WS_PREVIEW_MAXIMIZED = 1, WS_PREVIEW_ZOOM_TO_FIT = 2 };
+WS_API int ws_doc_preview_view(ws_hwnd owner, int doc, int view);
 WS_API int ws_preview_count(void); /* previews shown so far */
 WS_API int ws_preview_doc(int index);
 /* Each save writes its file whole or not at all: through a new file in the output's folder,
@@ -407,7 +418,8 @@ enum {
     WS_Q_KIND = 1,        /* text: the kind of control as a user sees it: "form", "button",
                            "speedbutton", "toolbutton", "edit", "memo", "label", "combobox",
                            "listbox", "checkbox", "radiobutton", "grid", "panel", "groupbox",
-                           "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel" */
+                           "toolbar", "pagecontrol", "tabsheet", "image", "shape", "bevel",
+                           "radiogroup" */
     WS_Q_TEXT = 2,        /* text: caption or text */
     WS_Q_CHECKED = 3,     /* int: 1 checked, 0 not */
     WS_Q_ITEM_COUNT = 4,  /* int */
@@ -449,7 +461,7 @@ WS_API ws_param ws_ui_int(ws_hwnd hwnd, int what, int index, int index2, ws_para
 /* ---- automation: acting as the user --------------------------------------------------------- */
 
 enum {
-    WS_ACT_CHOOSE_ITEM = 1,   /* index: item to choose (list, combo box, lookup box) */
+    WS_ACT_CHOOSE_ITEM = 1,   /* index: item to choose (list, combo box, lookup box, radio group) */
     WS_ACT_GRID_TITLE = 2,    /* index2: column whose title is clicked */
     WS_ACT_GRID_CELL = 3,     /* index, index2: row and column clicked */
     WS_ACT_GRID_CELL_DBL = 4, /* double click on a cell */

@@ -166,7 +166,8 @@ bool SavePdf(int doc, const char* path, std::string& error) {
     if (!backend) return false;
     NewFile file(path);
     if (!file.Open(error)) return false;
-    const ws_backend_doc reader{doc, ws_doc_page_size, ws_doc_title, ws_doc_page_count, ws_doc_op_count, ws_doc_op_get};
+    const ws_backend_doc reader{doc,           ws_doc_page_size, ws_doc_title, ws_doc_page_count, ws_doc_op_count,
+                                ws_doc_op_get, ws_doc_op_pixels};
     char why[256] = "";
     if (!backend->save_pdf(&reader, WriteTo, &file, why, sizeof why)) {
         // A failed write is named by its own cause rather than the PDF writer's.

@@ -218,6 +218,26 @@ WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const
     return ok();
 }
 
+WS_API int ws_dc_bitmap(ws_dc dc, int left, int top, int right, int bottom, const char* description,
+                        const uint32_t* pixels, int width, int height) {
+    Dc* d = get_dc(dc);
+    if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
+    if (!pixels || width <= 0 || height <= 0) return fail(WS_ERROR, "an image needs its pixels");
+    Op op;
+    op.raw.op = WS_PAINT_IMAGE;
+    op.raw.left = left;
+    op.raw.top = top;
+    op.raw.right = right;
+    op.raw.bottom = bottom;
+    op.raw.back_color = -1;
+    op.text = str(description);
+    op.pixels.assign(pixels, pixels + (size_t)width * height);
+    op.pixel_width = width;
+    op.pixel_height = height;
+    add_op(*d, std::move(op));
+    return ok();
+}
+
 WS_API int ws_paint_count(ws_hwnd hwnd) {
     Window* w = find(hwnd);
     return w ? (int)w->painted.size() : 0;
@@ -291,6 +311,19 @@ WS_API int ws_doc_op_get(int doc, int page, int index, ws_paint_op* out) {
     Document* d = get_doc(doc);
     if (!d || page < 0 || page >= (int)d->pages.size()) return fail(WS_ERR_NOT_FOUND, "no such page");
     return read_op(d->pages[page].ops, index, out);
+}
+
+WS_API const uint32_t* ws_doc_op_pixels(int doc, int page, int index, int* width, int* height) {
+    Document* d = get_doc(doc);
+    if (!d || page < 0 || page >= (int)d->pages.size() || index < 0 || index >= (int)d->pages[page].ops.size()) {
+        fail(WS_ERR_NOT_FOUND, "no such painted operation");
+        return nullptr;
+    }
+    const Op& op = d->pages[page].ops[index];
+    if (width) *width = op.pixel_width;
+    if (height) *height = op.pixel_height;
+    ok();
+    return op.pixels.empty() ? nullptr : op.pixels.data();
 }
 
 WS_API const char* ws_doc_page_text(int doc, int page) {
@@ -373,7 +406,9 @@ WS_API int ws_spool_doc(int index) {
     return index >= 0 && index < (int)s.size() ? s[index] : 0;
 }
 
-WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
+WS_API int ws_doc_preview(ws_hwnd owner, int doc) { return ws_doc_preview_view(owner, doc, 0); }
+
+WS_API int ws_doc_preview_view(ws_hwnd owner, int doc, int view) {
     State& s = st();
     Document* d = get_doc(doc);
     if (!d) return fail(WS_ERR_NOT_FOUND, "no such document");
@@ -385,6 +420,7 @@ WS_API int ws_doc_preview(ws_hwnd owner, int doc) {
     w.kind = WS_WAIT_PREVIEW;
     w.window = owner;
     w.document = doc;
+    w.preview_view = view;
     w.caption = title.c_str();
     bool failed = false;
     {

@@ -281,6 +281,32 @@ struct TextDrawer {
     std::string Name;
 };
 
+// An image drawn with its pixels, scaled to its rectangle.
+void DrawPixels(cairo_t* cr, const ws_paint_op& op, const uint32_t* pixels, int width, int height) {
+    if (op.right <= op.left || op.bottom <= op.top) return;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
+    }
+    const int stride = cairo_image_surface_get_stride(image);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + (size_t)y * stride, pixels + (size_t)y * width, (size_t)width * 4);
+    cairo_surface_mark_dirty(image);
+    cairo_save(cr);
+    cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
+    cairo_clip(cr);
+    cairo_translate(cr, op.left, op.top);
+    cairo_scale(cr, (double)(op.right - op.left) / width, (double)(op.bottom - op.top) / height);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
 void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
     switch (op.op) {
         case WS_PAINT_FILL:
@@ -304,7 +330,7 @@ void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
             cairo_stroke(cr);
             break;
         case WS_PAINT_IMAGE:
-            // Pictures are kept as descriptions only: their place is outlined.
+            // A picture kept as a description only: its place is outlined.
             cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
             cairo_set_line_width(cr, 1);
             cairo_rectangle(cr, op.left + 0.5, op.top + 0.5, op.right - op.left - 1, op.bottom - op.top - 1);
@@ -357,7 +383,12 @@ int SavePdf(const ws_backend_doc* doc, ws_backend_write write, void* closure, ch
             const int count = doc->op_count(doc->doc, page);
             for (int i = 0; i < count; ++i) {
                 ws_paint_op op{};
-                if (doc->op_get(doc->doc, page, i, &op) == WS_OK) DrawOp(cr, texts, op);
+                if (doc->op_get(doc->doc, page, i, &op) != WS_OK) continue;
+                int pw = 0, ph = 0;
+                const uint32_t* pixels =
+                    op.op == WS_PAINT_IMAGE ? doc->op_pixels(doc->doc, page, i, &pw, &ph) : nullptr;
+                if (pixels) DrawPixels(cr, op, pixels, pw, ph);
+                else DrawOp(cr, texts, op);
             }
             cairo_restore(cr);
             cairo_show_page(cr);

@@ -31,6 +31,8 @@ struct ws_backend_doc {
     int (*page_count)(int doc);
     int (*op_count)(int doc, int page);
     int (*op_get)(int doc, int page, int index, ws_paint_op* out);
+    // The pixels of an image operation (nullptr when it has none).
+    const uint32_t* (*op_pixels)(int doc, int page, int index, int* width, int* height);
 };
 
 // Takes the next bytes of the file; returns 0 when they could not be written.
@@ -55,7 +57,7 @@ struct ws_print_backend {
 typedef const ws_print_backend* (*ws_print_backend_entry)(void);
 }
 
-constexpr int kWsPrintBackendVersion = 1;
+constexpr int kWsPrintBackendVersion = 2;
 constexpr const char* kWsPrintBackendEntry = "ws_print_backend";
 constexpr const char* kWsPrintBackendFile = "libws_print.so";
 

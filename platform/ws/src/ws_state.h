@@ -26,6 +26,8 @@ namespace ws_impl {
 struct Op {
     ws_paint_op raw{};  // text pointers are refreshed from the strings below when read
     std::string text, font;
+    std::vector<uint32_t> pixels;  // an image's, when drawn with them
+    int pixel_width = 0, pixel_height = 0;
 };
 
 struct Window {

@@ -148,3 +148,35 @@ TEST_F(GraphicsTest, AnImageShowsItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsTest, ABitmapsPixelsComeOutTopRowFirstInRgbWhateverItsDepth) {
+    // 2 x 2, bottom-up: the file's first row is the picture's bottom one.
+    TBytes rgb = MakeBmp(2, 2, 24);
+    const uint8_t bottom[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, top[] = {0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF};
+    std::copy(std::begin(bottom), std::end(bottom), rgb.begin() + 54);
+    std::copy(std::begin(top), std::end(top), rgb.begin() + 54 + 8);
+    // 3 x 2, top-down, 8 bits through the palette: entry 1 is green, entry 2 red.
+    TBytes indexed = MakeBmp(3, -2, 8);
+    const size_t pixels = 54 + 256 * 4;
+    indexed[54 + 4 + 1] = 0xFF;
+    indexed[54 + 8 + 2] = 0xFF;
+    indexed[pixels + 1] = 1;
+    indexed[pixels + 4 + 2] = 2;
+    struct Case {
+        const char* what;
+        TBytes bytes;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"24 bits, bottom-up", rgb, {0x0000FF, 0xFF0000, 0x030201, 0x060504}},
+        {"8 bits, top-down", indexed, {0x000000, 0x00FF00, 0x000000, 0x000000, 0x000000, 0xFF0000}},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        b.LoadFromBytes(c.bytes);
+        EXPECT_EQ(b.Pixels(), c.expected) << c.what;
+    }
+}
+
+}  // namespace

@@ -310,6 +310,7 @@ struct TcxGridTableOptionsView {
     bool Header = true;
     bool Footer = false;
     bool ColumnAutoWidth = false;  // the visible columns share the grid's width
+    bool BandHeaders = true;       // banded views: the band captions above the headers
 };
 
 struct TcxGridTableOptionsData {
@@ -364,6 +365,9 @@ public:
 
     // The width each visible column is shown with, in order (ColumnAutoWidth applied).
     std::vector<int> ShownWidths() const;
+    // The visible columns in the order they are shown: the visible ones in column order
+    // (banded views: band by band).
+    virtual std::vector<TcxGridColumn*> ShownColumns_() const;
 
     // ---- for columns, rows, the controller and the data controller ----
     TcxGridTableView(TComponent* AOwner, TcxGrid* grid);
@@ -383,10 +387,15 @@ public:
     void MouseDown_(int x, int y) override;
     bool KeyDown_(WORD key, TShiftState shift) override;
 
+protected:
+    // A row of band captions above the headers (banded views): its height and its drawing.
+    virtual int BandHeaderHeight_() const { return 0; }
+    virtual void PaintBandHeaders_(TCanvas&, const TRect&, int, int) {}
+    int RowHeight() const;
+
 private:
     struct Layout;
     Layout MakeLayout() const;
-    int RowHeight() const;
     int PageRows() const;  // rows that fit below the headers and above the footer
     void KeepFocusedShown();
     // The colours and drawing of one cell: the grid's defaults, then the event.

@@ -39,6 +39,7 @@
 #include "rb/ppDBPipe.h"
 #include "rtl/DateTime.h"
 #include "vcl/Graphics.h"
+#include "vcl/Printers.h"
 #include "ws.h"
 
 class TppReport;
@@ -53,7 +54,7 @@ int ppLineHeight(const TFont& font);
 // The width (X) and height (Y) of a text printed in the font, in device units.
 TPoint ppTextExtent(const TFont& font, const std::string& text);
 
-enum TppOrientation { poPortrait, poLandscape };
+using TppOrientation = TPrinterOrientation;
 
 class TppPrinterSetup {
 public:

@@ -188,6 +188,9 @@ public:
     virtual int Height() const = 0;
     // What a drawing of it records ("bitmap 32x16 24 bpp").
     virtual std::string Description() const = 0;
+    // Its pixels, Width() x Height(), rows top to bottom, 0x00RRGGBB each (empty when it
+    // cannot say).
+    virtual std::vector<uint32_t> Pixels() const { return {}; }
 };
 
 // A bitmap read from the bytes of a BMP file. Reading checks the file and the bitmap headers,
@@ -207,6 +210,8 @@ public:
     int Height() const override { return FHeight; }
     int BitsPerPixel() const { return FBits; }
     std::string Description() const override;
+    // Uncompressed and bit-field bitmaps of every depth; run-length ones give none.
+    std::vector<uint32_t> Pixels() const override;
 
 private:
     TBytes FBytes;

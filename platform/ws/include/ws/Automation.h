@@ -36,7 +36,7 @@ void ClickAt(const std::string& path, int x, int y, int shift = 0);
 void DoubleClick(const std::string& path);
 void Key(int vk, int shift = 0);
 void Type(const std::string& text);
-void Choose(const std::string& path, int index);  // list, combo, lookup, page
+void Choose(const std::string& path, int index);  // list, combo, lookup, radio group, page
 void ChooseText(const std::string& path, const std::string& item);
 void DropDown(const std::string& path);  // opens and closes the list
 void GridTitleClick(const std::string& path, int column);

@@ -1,0 +1,72 @@
+/*
+** RelatorioLayout.h: what the two report frames of the listings lay out alike: the page, the
+** page header (logo, title, line) and the page footer (product line, issue date and time,
+** page number), in screen units. Inside the framework only.
+*/
+#ifndef TAVRO_FRAMEWORK_RELATORIO_LAYOUT_H
+#define TAVRO_FRAMEWORK_RELATORIO_LAYOUT_H
+
+#include <string>
+
+#include "qr/QRCtrls.h"
+#include "qr/QuickRpt.h"
+
+namespace relatorio_layout {
+
+// A4 portrait, margins of 10 mm, millimetres, zoom 100, first-page header and last-page
+// footer, the preview maximized and zoomed to fit; Arial.
+void SetUpPage(TQuickRep* report);
+
+struct Header {
+    TQRBand* Band;
+    TQRImage* Image;
+    TQRLabel* Title;
+    TQRShape* Line;
+};
+Header MakeHeader(TQuickRep* report);
+
+// Left edges of "Emissão:", the date and time, "Página:" and the page number.
+struct FooterPlaces {
+    int IssuedLabel, Issued, PageLabel, Page;
+};
+struct Footer {
+    TQRBand* Band;
+    TQRShape* Line;
+    TQRLabel *Product, *IssuedLabel;
+    TQRSysData* Issued;
+    TQRLabel* PageLabel;
+    TQRSysData* Page;
+};
+Footer MakeFooter(TQuickRep* report, const std::string& product, FooterPlaces places);
+
+// The built-in picture of the logo image: a small bitmap shown until the company's logo is read.
+TBytes DefaultLogo();
+
+}  // namespace relatorio_layout
+
+#endif
+
+namespace relatorio_layout {
+
+// One column of a listing as the grid gives it.
+struct Column {
+    std::string Caption;
+    int Width;
+    std::string FieldName;
+    TAlignment CaptionAlignment, TextAlignment;
+};
+
+// The bands and footer items a listing builds on.
+struct Listing {
+    TQuickRep* Report;
+    TQRBand *ColumnHeader, *Detail;
+    TQRPrintable* FooterItems[4];  // "Emissão:", date and time, "Página:", page number
+};
+
+// Adds a caption to the column header and a data text of ds to the detail band, 10 units
+// right of what the header holds (at 1 when it holds nothing); turns a portrait page to
+// landscape (the footer items 328 units further right) when the text passes the band's right
+// edge, and leaves the column out when it passes it even then. Returns whether it was placed.
+bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column);
+
+}  // namespace relatorio_layout

@@ -1,0 +1,224 @@
+/*
+** cxDBLookupComboBox.cpp: the lookup box's list, its choices by list, arrow keys and typing,
+** and what it tells the automation interface.
+*/
+#include "cx/cxDBLookupComboBox.h"
+
+#include "rtl/SysUtils.h"
+#include "rtl/Utf8.h"
+#include "vcl/Graphics.h"
+
+namespace {
+
+// Field reads come from another row of the list while this lives.
+class ListRow {
+public:
+    ListRow(const TDataSet& ds, int row) : FDs(ds) { FDs.SetDisplayRecord_(row); }
+    ~ListRow() { FDs.SetDisplayRecord_(-1); }
+    ListRow(const ListRow&) = delete;
+    ListRow& operator=(const ListRow&) = delete;
+
+private:
+    const TDataSet& FDs;
+};
+
+std::vector<std::string> SplitNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = Trim(names.substr(start, end - start));
+        if (!name.empty()) out.push_back(name);
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+/* ---- columns and properties ---- */
+
+TcxLookupDBGridColumn* TcxLookupDBGridColumns::Add() {
+    FItems.push_back(std::make_unique<TcxLookupDBGridColumn>());
+    return FItems.back().get();
+}
+
+TcxLookupComboBoxProperties::TcxLookupComboBoxProperties(TcxDBLookupComboBox* owner) : FOwner(owner) {}
+
+TDataSource* TcxLookupComboBoxProperties::ListSource() const { return FOwner->ListLink_().DataSource(); }
+
+void TcxLookupComboBoxProperties::SetListSource(TDataSource* source) { FOwner->ListLink_().SetDataSource(source); }
+
+std::vector<std::string> TcxLookupComboBoxProperties::ListFields() const {
+    if (ListColumns.Count() == 0) return SplitNames(ListFieldNames);
+    std::vector<std::string> fields;
+    for (int i = 0; i < ListColumns.Count(); ++i) fields.push_back(ListColumns.Items(i)->FieldName);
+    return fields;
+}
+
+/* ---- the box ---- */
+
+TcxDBLookupComboBox::TcxDBLookupComboBox(TComponent* AOwner)
+    : TWinControl(AOwner), FBinding(FDataLink), FProperties(this) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 145, 21);
+    FDataLink.Control = this;
+    FDataLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FListLink.Control = this;
+    FListLink.OnDataChange = [this](TObject*) { Repaint(); };
+    FListLink.OnActiveChange = [this](TObject*) { Repaint(); };
+}
+
+TcxDBLookupComboBox::~TcxDBLookupComboBox() {
+    FDataLink.SetDataSource(nullptr);
+    FListLink.SetDataSource(nullptr);
+}
+
+int TcxDBLookupComboBox::ListRowCount() const {
+    TDataSet* ds = FListLink.DataSet();
+    return ds && ds->Active() ? ds->RowCount_() : 0;
+}
+
+Variant TcxDBLookupComboBox::ListValue(int row, const std::string& fieldName) const {
+    TDataSet* ds = FListLink.DataSet();
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RowCount_()) return Variant::Null();
+    TField* f = ds->FindField(fieldName);
+    if (!f) return Variant::Null();
+    ListRow shown(*ds, row);
+    return fieldName == ShownField() ? Variant(f->DisplayText()) : f->Value();
+}
+
+std::string TcxDBLookupComboBox::ShownField() const {
+    const std::vector<std::string> fields = FProperties.ListFields();
+    if (fields.empty()) return "";
+    const int index = FProperties.ListFieldIndex;
+    return fields[index >= 0 && index < static_cast<int>(fields.size()) ? static_cast<std::size_t>(index) : 0];
+}
+
+std::string TcxDBLookupComboBox::ListText(int row) const { return ListValue(row, ShownField()).AsString(); }
+
+int TcxDBLookupComboBox::RowOfKey(const Variant& key) const {
+    const int n = ListRowCount();
+    for (int i = 0; i < n; ++i)
+        if (KeysEqual(ListValue(i, FProperties.KeyFieldNames), key)) return i;
+    return -1;
+}
+
+std::string TcxDBLookupComboBox::Text() const {
+    const int row = RowOfKey(FKeyValue);
+    return row >= 0 ? ListText(row) : "";
+}
+
+bool TcxDBLookupComboBox::CanModify() const {
+    if (FProperties.ReadOnly) return false;
+    return !FDataLink.Field() || FDataLink.CanModify();
+}
+
+void TcxDBLookupComboBox::DataChange() {
+    TField* f = FDataLink.Field();
+    FKeyValue = f ? f->Value() : Variant::Null();
+    Repaint();
+}
+
+void TcxDBLookupComboBox::SetEditValue(const Variant& value) {
+    if (TField* f = FDataLink.Field()) {
+        if (FDataLink.Edit()) f->SetValue(value);  // DataChange follows
+        return;
+    }
+    FKeyValue = value;
+    Repaint();
+}
+
+void TcxDBLookupComboBox::SelectRow(int row) {
+    if (!CanModify()) return;
+    const Variant key = ListValue(row, FProperties.KeyFieldNames);
+    if (TField* f = FDataLink.Field()) {
+        if (!FDataLink.Edit()) return;
+        f->SetValue(key);
+    } else {
+        FKeyValue = key;
+        Repaint();
+    }
+    if (FProperties.OnChange) FProperties.OnChange(this);
+}
+
+bool TcxDBLookupComboBox::Action(ws_action& a) {
+    if (a.what != WS_ACT_CHOOSE_ITEM && a.what != WS_ACT_DROP_DOWN) return false;
+    if (a.what == WS_ACT_CHOOSE_ITEM && (a.index < 0 || a.index >= ListRowCount())) return false;
+    if (!Focused() && CanFocus()) SetFocus();
+    if (!Focused()) return true;
+    if (a.what == WS_ACT_CHOOSE_ITEM) SelectRow(a.index);
+    return true;
+}
+
+void TcxDBLookupComboBox::CMEnter() {
+    FSearch.clear();
+    TWinControl::CMEnter();
+}
+
+void TcxDBLookupComboBox::CMExit() {
+    FSearch.clear();
+    TWinControl::CMExit();
+}
+
+void TcxDBLookupComboBox::DefaultKeyDown(WORD& key, TShiftState) {
+    const int n = ListRowCount();
+    if (n == 0) return;
+    const int row = RowOfKey(FKeyValue);
+    if (key == VK_DOWN) SelectRow(row + 1 < n ? row + 1 : n - 1);
+    else if (key == VK_UP) SelectRow(row > 0 ? row - 1 : 0);
+}
+
+void TcxDBLookupComboBox::DefaultChar(char32_t key) {
+    if (key == 8) {
+        if (!FSearch.empty()) FSearch.pop_back();
+        return;
+    }
+    if (key < 32) return;
+    auto find = [this](const std::u32string& prefix) {
+        const int n = ListRowCount();
+        for (int i = 0; i < n; ++i) {
+            const std::u32string text = Utf8Decode(ListText(i));
+            if (text.size() < prefix.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < prefix.size() && same; ++k)
+                same = UnicodeUpper(text[k]) == UnicodeUpper(prefix[k]);
+            if (same) return i;
+        }
+        return -1;
+    };
+    std::u32string search = FSearch + key;
+    int row = find(search);
+    if (row < 0) {
+        search = std::u32string(1, key);
+        row = find(search);
+    }
+    if (row < 0 || !CanModify()) {
+        ws_beep(0);
+        return;
+    }
+    FSearch = search;
+    SelectRow(row);
+}
+
+bool TcxDBLookupComboBox::Query(ws_query& q) {
+    switch (q.what) {
+        case WS_Q_ITEM_COUNT: q.value = ListRowCount(); return true;
+        case WS_Q_ITEM_INDEX: q.value = RowOfKey(FKeyValue); return true;
+        case WS_Q_ITEM:
+            if (q.index < 0 || q.index >= ListRowCount()) return false;
+            ws_query_set_text(&q, ListText(q.index).c_str());
+            return true;
+        case WS_Q_READONLY: q.value = CanModify() ? 0 : 1; return true;
+        default: return TWinControl::Query(q);
+    }
+}
+
+void TcxDBLookupComboBox::PaintWindow(TCanvas& canvas) {
+    canvas.FillRect(ClientRect());
+    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
+    canvas.Brush()->Style = bsClear;
+    canvas.TextRect(Rect(2, 2, Width() - 2, Height() - 2), 3, 3, Text());
+}
