@@ -7,12 +7,18 @@
 #include <cctype>
 
 #include "C_Global_Form5.h"
+#include "QueryAvulsa.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
 
 TF_FiltroGlobal* F_FiltroGlobal = nullptr;
+
+TF_FiltroGlobal::~TF_FiltroGlobal() {
+    if (F_FiltroGlobal == this) F_FiltroGlobal = nullptr;
+}
 
 namespace {
 
@@ -50,57 +56,52 @@ bool NumeroSimples(const std::string& s) {
 bool Letra(char c) { return std::isalpha((unsigned char)c) || c == '_' || (unsigned char)c >= 0x80; }
 bool LetraOuDigito(char c) { return Letra(c) || std::isdigit((unsigned char)c) || c == '$' || c == '#'; }
 
-// Why the criterion cannot stand as one condition of the statement, or "" when it can. The scan
-// reads the text as the database reads it: literals between single quotes (a doubled quote
-// inside), names between double quotes, comments, brackets, words.
+// Why the criterion cannot stand as one condition of the statement, or "" when it can. The text
+// is read as the database reads it (rtl/SqlScanner.h): literals, quoted names and comments are
+// segments of their own; brackets, semicolons and words are looked at in the code between them.
 std::string MotivoRecusa(const std::string& s) {
     int nivel = 0;
-    std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n) {
-        const char c = s[i];
-        if (c == '\'') {
-            std::size_t j = i + 1;
-            while (true) {
-                if (j >= n) return "Texto entre aspas simples não fechado.";
-                if (s[j] == '\'') {
-                    if (j + 1 < n && s[j + 1] == '\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
+    for (const TSqlSegment& segmento : SqlSegments(s)) {
+        switch (segmento.Kind) {
+            case TSqlSegmentKind::Literal:
+                if (!segmento.Closed) return "Texto entre aspas simples não fechado.";
+                continue;
+            case TSqlSegmentKind::QuotedName:
+                if (!segmento.Closed) return "Nome entre aspas duplas não fechado.";
+                continue;
+            case TSqlSegmentKind::LineComment:
+            case TSqlSegmentKind::BlockComment: return "O critério não pode conter comentários.";
+            case TSqlSegmentKind::Code: break;
+        }
+        std::size_t i = segmento.Begin;
+        while (i < segmento.End) {
+            const char c = s[i];
+            if (c == '*' && i + 1 < segmento.End && s[i + 1] == '/') {
+                // The end of a comment that the criterion would close.
+                return "O critério não pode conter comentários.";
+            } else if (c == ';') {
+                return "O critério não pode conter ponto e vírgula.";
+            } else if (c == '(') {
+                ++nivel;
+                ++i;
+            } else if (c == ')') {
+                if (--nivel < 0) return "Parênteses não balanceados no critério.";
+                ++i;
+            } else if (Letra(c)) {
+                std::size_t j = i;
+                while (j < segmento.End && LetraOuDigito(s[j])) ++j;
+                const std::string palavra = UpperCase(s.substr(i, j - i));
+                // Oracle's alternative quoting (q'[...]') hides its end from a plain scan.
+                if (j < n && s[j] == '\'' && (palavra == "Q" || palavra == "NQ"))
+                    return "O critério não pode usar aspas alternativas (q'...').";
+                if (nivel == 0 &&
+                    (palavra == "UNION" || palavra == "INTERSECT" || palavra == "MINUS" || palavra == "EXCEPT"))
+                    return "O critério não pode conter " + palavra + " fora de parênteses.";
+                i = j;
+            } else {
+                ++i;
             }
-            i = j + 1;
-        } else if (c == '"') {
-            const std::size_t j = s.find('"', i + 1);
-            if (j == std::string::npos) return "Nome entre aspas duplas não fechado.";
-            i = j + 1;
-        } else if ((c == '-' && i + 1 < n && s[i + 1] == '-') || (c == '/' && i + 1 < n && s[i + 1] == '*') ||
-                   (c == '*' && i + 1 < n && s[i + 1] == '/')) {
-            return "O critério não pode conter comentários.";
-        } else if (c == ';') {
-            return "O critério não pode conter ponto e vírgula.";
-        } else if (c == '(') {
-            ++nivel;
-            ++i;
-        } else if (c == ')') {
-            if (--nivel < 0) return "Parênteses não balanceados no critério.";
-            ++i;
-        } else if (Letra(c)) {
-            std::size_t j = i;
-            while (j < n && LetraOuDigito(s[j])) ++j;
-            const std::string palavra = UpperCase(s.substr(i, j - i));
-            // Oracle's alternative quoting (q'[...]') hides its end from a plain scan.
-            if (j < n && s[j] == '\'' && (palavra == "Q" || palavra == "NQ"))
-                return "O critério não pode usar aspas alternativas (q'...').";
-            if (nivel == 0 &&
-                (palavra == "UNION" || palavra == "INTERSECT" || palavra == "MINUS" || palavra == "EXCEPT"))
-                return "O critério não pode conter " + palavra + " fora de parênteses.";
-            i = j;
-        } else {
-            ++i;
         }
     }
     if (nivel != 0) return "Parênteses não balanceados no critério.";
@@ -258,7 +259,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
 
     Query1 = new TQuery(this);
     Query1->SetName("Query1");
-    Query1->SetDatabaseName("Data_Base");
+    Query1->SetDatabaseName(kDataBaseName);
 }
 
 // ---- Filtro ---------------------------------------------------------------------------------

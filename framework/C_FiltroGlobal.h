@@ -37,6 +37,7 @@ class TF_FiltroGlobal : public TForm {
 public:
     VCL_CLASS(TF_FiltroGlobal, TForm)
     explicit TF_FiltroGlobal(TComponent* AOwner);
+    ~TF_FiltroGlobal() override;  // empties F_FiltroGlobal when it is this window
 
     TPanel* Panel_ToolBar;
     TToolBar* ToolBar1;

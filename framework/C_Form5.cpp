@@ -8,6 +8,10 @@
 
 TF_Single_Form5* F_Single_Form5 = nullptr;
 
+TF_Single_Form5::~TF_Single_Form5() {
+    if (F_Single_Form5 == this) F_Single_Form5 = nullptr;
+}
+
 void EnterMovesOn(TCustomForm* Form, char32_t& Key) {
     if (Key != U'\r') return;
     TWinControl* focused = Form->ActiveControl();

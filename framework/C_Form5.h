@@ -18,6 +18,7 @@ class TF_Single_Form5 : public TF_Global_Form5 {
 public:
     VCL_CLASS(TF_Single_Form5, TF_Global_Form5)
     explicit TF_Single_Form5(TComponent* AOwner);
+    ~TF_Single_Form5() override;  // empties F_Single_Form5 when it is this window
 
     TToolButton* B_Sair;
     TPopupMenu* PopupMenu3;

@@ -5,6 +5,10 @@
 
 TF_Global_Form5* F_Global_Form5 = nullptr;
 
+TF_Global_Form5::~TF_Global_Form5() {
+    if (F_Global_Form5 == this) F_Global_Form5 = nullptr;
+}
+
 void NameBaseWindow(TComponent* window, TComponent* owner, const std::string& name) {
     if (!owner || !owner->FindComponent(name)) window->SetName(name);
 }

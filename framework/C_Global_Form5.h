@@ -17,6 +17,7 @@ class TF_Global_Form5 : public TForm {
 public:
     VCL_CLASS(TF_Global_Form5, TForm)
     explicit TF_Global_Form5(TComponent* AOwner);
+    ~TF_Global_Form5() override;  // empties F_Global_Form5 when it is this window
 
     TPanel* Panel_ToolBar;
     TPanel* Panel_TopToolBar;

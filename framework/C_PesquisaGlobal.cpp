@@ -14,6 +14,10 @@
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
+TF_PesquisaGlobal::~TF_PesquisaGlobal() {
+    if (F_PesquisaGlobal == this) F_PesquisaGlobal = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
@@ -37,12 +41,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
     B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
     Panel1->SetPopupMenu(PopupMenu2);
 
     Label1 = new TLabel(this);
@@ -82,15 +81,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     B_Pesquisa->SetBounds(414, 32, 90, 22);
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
 
-    DBGrid1 = new TDBGrid(this);
-    DBGrid1->SetName("DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
-                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1 = GradePesquisa(this, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
 
@@ -129,10 +120,7 @@ void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
 }
 
 Variant TF_PesquisaGlobal::Open() {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     if (ShowModal() != mrOk) return Variant::Null();
     const int colunas = Query->Active() ? Query->FieldCount() : 0;

@@ -37,6 +37,7 @@ class TF_PesquisaGlobal : public TForm {
 public:
     VCL_CLASS(TF_PesquisaGlobal, TForm)
     explicit TF_PesquisaGlobal(TComponent* AOwner);
+    ~TF_PesquisaGlobal() override;  // empties F_PesquisaGlobal when it is this window
 
     int ResultField = 1;
     bool WordSearch = false;

@@ -9,6 +9,10 @@
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {
+    if (F_PesquisaGlobal2 == this) F_PesquisaGlobal2 = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
@@ -34,12 +38,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
     B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });
     B_Cancela = BotaoBarra(ToolBar1, "B_Cancela", "&Cancela", [this](TObject* s) { B_CancelaClick(s); });
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
     Panel1->SetPopupMenu(PopupMenu2);
 
     ComboBox1 = new TComboBox(this);
@@ -72,15 +71,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
     B_Pesquisa->SetBounds(330, 32, 90, 22);
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
 
-    DBGrid1 = new TDBGrid(this);
-    DBGrid1->SetName("DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
-                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1 = GradePesquisa(this, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
@@ -91,21 +82,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style) {
     // The query is open only while Open runs, whatever way it ends.
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT * FROM (");
-    sql->Add(SQL);
-    sql->Add(")");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), SQL);
     Query->Open();
 
     const bool barra = Style == pgWordSearch;

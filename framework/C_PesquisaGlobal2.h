@@ -29,6 +29,7 @@ class TF_PesquisaGlobal2 : public TForm {
 public:
     VCL_CLASS(TF_PesquisaGlobal2, TForm)
     explicit TF_PesquisaGlobal2(TComponent* AOwner);
+    ~TF_PesquisaGlobal2() override;  // empties F_PesquisaGlobal2 when it is this window
 
     TToolBar* ToolBar1;
     TToolButton* B_OK;

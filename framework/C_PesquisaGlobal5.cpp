@@ -9,6 +9,10 @@
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
+    if (F_PesquisaGlobal5 == this) F_PesquisaGlobal5 = nullptr;
+}
+
 using namespace pesquisa;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
@@ -39,12 +43,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     B_Localiza->ShowHint = true;
     B_Localiza->SetEnabled(false);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
 
     ComboBox1 = new TComboBox(this);
     ComboBox1->SetName("ComboBox1");
@@ -70,15 +69,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     ComboBox2->SetBounds(164, 6, 90, 21);
     ComboBox2->Items()->SetText("Iniciado\nFinalizado\nContendo\n=\n<\n<=\n>\n>=\n<>");
 
-    DBGrid1 = new TDBGrid(this);
-    DBGrid1->SetName("DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
-                       dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1 = GradePesquisa(this, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
 
@@ -88,22 +79,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
 
 Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const std::string& OrderField) {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
 
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT * FROM (");
-    sql->Add(SQL);
-    sql->Add(")");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    if (!Trim(OrderField).empty()) sql->Add("ORDER BY " + NomeCampo(Trim(OrderField)));
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), SQL,
+                            Trim(OrderField).empty() ? "" : "ORDER BY " + NomeCampo(Trim(OrderField)));
     Query->Open();
 
     const bool barra = Style == pgWordSearch;
@@ -153,15 +133,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject* Sender) {
                                                       Word_Search->Text(), ComboBox2->Text()));
         Query->Open();
     }
-    if (Query->IsEmpty()) return;
-    Query->First();
-    Query->Next();
-    if (!Query->Eof()) {
-        // Two rows or more: the user chooses, from the first.
-        Query->First();
-        Abort();
-    }
-    B_OKClick(Sender);
+    AceitaLinhaUnica(*Query, [this, Sender] { B_OKClick(Sender); });
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }

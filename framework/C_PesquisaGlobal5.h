@@ -25,6 +25,7 @@ class TF_PesquisaGlobal5 : public TForm {
 public:
     VCL_CLASS(TF_PesquisaGlobal5, TForm)
     explicit TF_PesquisaGlobal5(TComponent* AOwner);
+    ~TF_PesquisaGlobal5() override;  // empties F_PesquisaGlobal5 when it is this window
 
     TToolBar* ToolBar1;
     TToolButton* B_OK;

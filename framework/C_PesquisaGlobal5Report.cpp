@@ -5,23 +5,19 @@
 #include "C_PesquisaGlobal5Report.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
+    if (F_PesquisaGlobal5Report == this) F_PesquisaGlobal5Report = nullptr;
+}
+
 using namespace pesquisa;
 
 namespace {
-
-// Enables the data set's controls again however the walk over its rows ends.
-struct ControlesSuspensos {
-    explicit ControlesSuspensos(TDataSet* ds) : FDataSet(ds) { ds->DisableControls(); }
-    ~ControlesSuspensos() { FDataSet->EnableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-    TDataSet* FDataSet;
-};
 
 TSpeedButton* BotaoMarcas(TWinControl* parent, const std::string& name, const std::string& hint, int left,
                           TNotifyEvent onClick) {
@@ -68,12 +64,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     B_Localiza->ShowHint = true;
     B_Localiza->SetEnabled(false);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(60);
-    Panel1->SetCaption("");
+    Panel1 = PainelPesquisa(this);
 
     ComboBox1 = new TComboBox(this);
     ComboBox1->SetName("ComboBox1");
@@ -174,29 +165,15 @@ void TF_PesquisaGlobal5Report::ReiniciaParametros() { parametrosPesquisa = TPara
 
 void TF_PesquisaGlobal5Report::MontaSQLPesquisa() {
     Query->Close();
-    TStrings* sql = Query->SQL();
-    sql->BeginUpdate();
-    sql->Clear();
-    sql->Add("SELECT T.*  FROM (");
-    sql->Add(parametrosPesquisa.Sql);
-    sql->Add(") T ");
-    sql->Add(kMarcaWhere);
-    sql->Add(kMarcaOrderBy);
-    sql->EndUpdate();
+    pesquisa::EnvolveSelect(*Query->SQL(), parametrosPesquisa.Sql, "", "SELECT T.*  FROM (", ") T ");
     Query->Open();
 }
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    auto fecha = pesquisa::FechaAoSair(Query);
     // The record serves this Open only, however it ends: also when the modal loop ends
     // without the window being closed, so without FormCloseQuery.
-    struct Reinicia {
-        TF_PesquisaGlobal5Report* janela;
-        ~Reinicia() { janela->ReiniciaParametros(); }
-    } reinicia{this};
+    ScopeExit reinicia([this] { ReiniciaParametros(); });
     try {
         TParametrosPesquisa& p = parametrosPesquisa;
         const bool multipla = p.utilizaMultiplasSelecao;
@@ -283,7 +260,8 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Escolhidos() const {
         return lista;
     }
     TField* sel = Query->FieldByName("SEL");
-    ControlesSuspensos suspensos(Query);
+    Query->DisableControls();  // enabled again however the walk over the rows ends
+    ScopeExit suspensos([this] { Query->EnableControls(); });
     for (; !Query->Eof(); Query->Next())
         if (sel->AsInteger() == 1) lista->Add(campo->AsString());
     return lista;
@@ -337,15 +315,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject* Sender) {
         Query->Close();
         Query->Open();
     }
-    if (Query->IsEmpty()) return;
-    Query->First();
-    Query->Next();
-    if (!Query->Eof()) {
-        // Two rows or more: the user chooses, from the first.
-        Query->First();
-        Abort();
-    }
-    B_OKClick(Sender);
+    AceitaLinhaUnica(*Query, [this, Sender] { B_OKClick(Sender); });
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
@@ -383,7 +353,8 @@ void TF_PesquisaGlobal5Report::MarcaTodas(int (*regra)(int atual)) {
     const TBookmark atual = Query->GetBookmark();
     TField* sel = Query->FieldByName("SEL");
     {
-        ControlesSuspensos suspensos(Query);
+        Query->DisableControls();  // enabled again however the walk over the rows ends
+        ScopeExit suspensos([this] { Query->EnableControls(); });
         for (Query->First(); !Query->Eof(); Query->Next()) {
             Query->Edit();
             sel->SetAsInteger(regra(sel->AsInteger()));

@@ -47,6 +47,7 @@ class TF_PesquisaGlobal5Report : public TForm {
 public:
     VCL_CLASS(TF_PesquisaGlobal5Report, TForm)
     explicit TF_PesquisaGlobal5Report(TComponent* AOwner);
+    ~TF_PesquisaGlobal5Report() override;  // empties F_PesquisaGlobal5Report when it is this window
 
     TParametrosPesquisa parametrosPesquisa;
 

@@ -4,6 +4,8 @@
 */
 #include "C_PesquisaGlobalComum.h"
 
+#include "QueryAvulsa.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
 
@@ -90,10 +92,35 @@ TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string
     return item;
 }
 
+void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& ordenacao, const char* abre,
+                   const char* fecha) {
+    sql.BeginUpdate();
+    sql.Clear();
+    sql.Add(abre);
+    sql.Add(select);
+    sql.Add(fecha);
+    sql.Add(kMarcaWhere);
+    sql.Add(kMarcaOrderBy);
+    if (!ordenacao.empty()) sql.Add(ordenacao);
+    sql.EndUpdate();
+}
+
+void AceitaLinhaUnica(TDataSet& dataSet, const std::function<void()>& aceita) {
+    if (dataSet.IsEmpty()) return;
+    dataSet.First();
+    dataSet.Next();
+    if (!dataSet.Eof()) {
+        // Two rows or more: the user chooses, from the first.
+        dataSet.First();
+        Abort();
+    }
+    aceita();
+}
+
 TQuery* QueryPesquisa(TComponent* owner) {
     auto* query = new TQuery(owner);
     query->SetName("Query");
-    query->SetDatabaseName("Data_Base");
+    query->SetDatabaseName(kDataBaseName);
     return query;
 }
 
@@ -116,6 +143,29 @@ TToolBar* BarraPesquisa(TWinControl* window) {
     bar->SetParent(window);
     bar->SetAlign(alTop);
     return bar;
+}
+
+TPanel* PainelPesquisa(TWinControl* window) {
+    auto* panel = new TPanel(window);
+    panel->SetName("Panel1");
+    panel->SetParent(window);
+    panel->SetAlign(alTop);
+    panel->SetHeight(60);
+    panel->SetCaption("");
+    return panel;
+}
+
+TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* menu) {
+    auto* grid = new TDBGrid(window);
+    grid->SetName("DBGrid1");
+    grid->SetParent(window);
+    grid->SetAlign(alClient);
+    grid->SetReadOnly(true);
+    grid->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                    dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
+    grid->SetDataSource(source);
+    grid->SetPopupMenu(menu);
+    return grid;
 }
 
 TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick) {

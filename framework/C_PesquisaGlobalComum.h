@@ -10,8 +10,12 @@
 **   CondicaoPesquisa   the WHERE line of a search, by the case option
 **   TrocaCondicao      replaces the condition between the two marker lines
 **   TrocaOrdenacao     replaces the ordering after the ORDER BY marker
+**   EnvolveSelect      the window's statement: the caller's SELECT wrapped, then the markers
+**   FechaAoSair        closes the window's query when the scope of an Open ends, however it ends
 **   TCursorPesquisa    the hourglass while a search, sort or filter runs; the default cursor
 **                      comes back when it ends, also on failure
+**   AceitaLinhaUnica   a search that finds exactly one row accepts it at once
+**   PainelPesquisa, GradePesquisa   the top panel and the read-only grid of every window
 **   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
 **
 ** The marker lines are found by equality, never by a search inside a line, so no typed value
@@ -20,12 +24,16 @@
 #ifndef TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
 #define TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H
 
+#include <functional>
 #include <string>
 
 #include "db/DB.h"
 #include "db/DBTables.h"
 #include "rtl/Classes.h"
+#include "rtl/ScopeExit.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -52,6 +60,20 @@ void TrocaCondicao(TStrings& sql, const std::string& condicao);
 // Drops the ORDER BY marker and every line after it, then adds the marker and the ordering
 // line (none when it is empty).
 void TrocaOrdenacao(TStrings& sql, const std::string& ordenacao);
+// Makes the lines the window's statement: `abre`, the caller's SELECT, `fecha`, the WHERE and
+// ORDER BY markers, then the ordering line when it is not empty.
+void EnvolveSelect(TStrings& sql, const std::string& select, const std::string& ordenacao = "",
+                   const char* abre = "SELECT * FROM (", const char* fecha = ")");
+
+// The guard that closes the query when the caller's scope ends: auto fecha = FechaAoSair(Query);
+inline auto FechaAoSair(TQuery* query) {
+    return ScopeExit([query] { query->Close(); });
+}
+
+// After a search: no row leaves the window as it is; two or more put the data set on its first
+// row and end the action silently (an abort); exactly one is accepted by `aceita` (the window's
+// OK handler).
+void AceitaLinhaUnica(TDataSet& dataSet, const std::function<void()>& aceita);
 
 class TCursorPesquisa {
 public:
@@ -67,6 +89,11 @@ TDataSource* FontePesquisa(TComponent* owner, TDataSet* dataSet);
 // A pop-up menu of that name, and the tool bar "ToolBar1" along the top of the window.
 TPopupMenu* MenuPesquisa(TComponent* owner, const std::string& name);
 TToolBar* BarraPesquisa(TWinControl* window);
+// The panel "Panel1" along the top of the window, 60 high, without caption, for the search bar.
+TPanel* PainelPesquisa(TWinControl* window);
+// The read-only grid "DBGrid1" that fills the rest of the window, with the search windows'
+// options, on the source, with the menu.
+TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* menu);
 // A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
 TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
                     TNotifyEvent onClick);

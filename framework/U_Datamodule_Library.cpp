@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "QueryAvulsa.h"
 #include "rtl/SettingsFile.h"
 #include "rtl/SysUtils.h"
 
@@ -31,7 +32,7 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwne
 
     Database1 = new TDatabase(this);
     Database1->SetName("Database1");
-    Database1->SetDatabaseName("Data_Base");
+    Database1->SetDatabaseName(kDataBaseName);
     Database1->SetDriverName("ORACLE");
     Database1->SetLoginPrompt(false);
     Database1->SetSessionName("Default");
@@ -43,7 +44,9 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwne
     OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library() {
+    if (DataModule_Library == this) DataModule_Library = nullptr;
+}
 
 std::string HostProgramFolder() {
     std::vector<char> buffer(4096);
@@ -118,8 +121,7 @@ std::string RolePasswordSetting(const std::string& settingsFile) {
 }
 
 void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
 
     query->SQL()->SetText("SET ROLE TAVRO_USER IDENTIFIED BY " + RolePasswordSetting());
     query->ExecSQL();
@@ -134,8 +136,7 @@ void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->SetText("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;");
     query->ParamByName("empresa")->SetAsFloat(codigo_empresa);
     query->ExecSQL();

@@ -5,12 +5,17 @@
 
 #include <memory>
 
+#include "QueryAvulsa.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DBTables.h"
 #include "rtl/Classes.h"
 #include "vcl/Clipbrd.h"
 
 TF_Erro* F_Erro = nullptr;
+
+TF_Erro::~TF_Erro() {
+    if (F_Erro == this) F_Erro = nullptr;
+}
 
 TF_Erro::TF_Erro(TComponent* AOwner) : TForm(AOwner) {
     SetName("F_Erro");
@@ -99,8 +104,7 @@ void TF_Erro::Translate(TObject* /*Sender*/, Exception& E) {
 }
 
 void TF_Erro::ShowMessageOf(const std::string& message) {
-    std::unique_ptr<TQuery> query(new TQuery(this));
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual");
     query->ParamByName("1")->SetAsString(message);
     query->Open();
@@ -111,8 +115,7 @@ namespace {
 
 // A block run on its own query on the library's database, freed right after.
 void RunBlock(const std::string& block) {
-    std::unique_ptr<TQuery> query(new TQuery(nullptr));
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add(block);
     query->ExecSQL();
 }
@@ -125,15 +128,10 @@ void TF_Erro::ListInconsistencies() {
     // first failure is the one reported.
     std::exception_ptr failure;
     try {
-        Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
-        TQuery* rows = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
-        rows->Close();
-        rows->Open();
-        if (!rows->IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+        ListaInconsistencias([](bool vazia) { return !vazia; });
     } catch (...) {
         failure = std::current_exception();
     }
-    if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
     try {
         RunBlock(std::string("BEGIN") + "  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
                  "  DELETE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");

@@ -33,6 +33,7 @@ class TF_Erro : public TForm {
 public:
     VCL_CLASS(TF_Erro, TForm)
     explicit TF_Erro(TComponent* AOwner);
+    ~TF_Erro() override;  // empties F_Erro when it is this window
 
     TImage* Image1;
     TImage* Image2;

@@ -4,6 +4,7 @@
 #include "U_Library.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
@@ -35,14 +36,25 @@ void CheckLibStarted() {
     if (gStartFailed) throw Exception("The library did not start: " + gStartFailure);
 }
 
+namespace {
+
+// The windows and the data module that live as long as the library, named here only: LibInit
+// makes them in this order and LibExit frees them in the same order.
+template <class Fn>
+void JanelasDaBiblioteca(Fn&& fn) {
+    fn(F_PesquisaGlobal);
+    fn(F_PesquisaGlobal2);
+    fn(F_PesquisaGlobal5);
+    fn(F_PesquisaGlobal5Report);
+    fn(F_Erro);
+    fn(DataModule_Library);
+}
+
+}  // namespace
+
 void LibInit() {
     dxInitialize();
-    Application->CreateForm(F_PesquisaGlobal);
-    Application->CreateForm(F_PesquisaGlobal2);
-    Application->CreateForm(F_PesquisaGlobal5);
-    Application->CreateForm(F_PesquisaGlobal5Report);
-    Application->CreateForm(F_Erro);
-    Application->CreateForm(DataModule_Library);
+    JanelasDaBiblioteca([](auto*& variable) { Application->CreateForm(variable); });
     // '/' stands for the system's date separator, which stays as it is.
     FormatSettings.ShortDateFormat = "dd/mm/yyyy";
 }
@@ -85,33 +97,12 @@ void ShowRoutineForm(TForm* Form, bool Modal) {
     else form->ShowModal();
 }
 
-namespace {
-
-// Takes the object from its unit variable, empties the variable, then frees the object.
-template <class T>
-void Libera(T*& variable) {
-    T* object = variable;
-    variable = nullptr;
-    delete object;
-}
-
-}  // namespace
-
 extern "C" void LibExit() {
     CheckLibStarted();
-    Libera(F_PesquisaGlobal);
-    Libera(F_PesquisaGlobal2);
-    Libera(F_PesquisaGlobal5);
-    Libera(F_PesquisaGlobal5Report);
-    if (TF_Erro* erro = F_Erro) {
-        F_Erro = nullptr;
+    JanelasDaBiblioteca([](auto* object) {
         // The handler dies with the window it is bound to.
-        Application->OnException = nullptr;
-        delete erro;
-    }
-    if (TDataModule_Library* dataModule = DataModule_Library) {
-        DataModule_Library = nullptr;
-        delete dataModule;
-    }
+        if constexpr (std::is_same_v<decltype(object), TF_Erro*>) Application->OnException = nullptr;
+        delete object;  // its destructor empties its unit variable
+    });
     dxFinalize();
 }

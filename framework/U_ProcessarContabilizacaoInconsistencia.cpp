@@ -4,8 +4,10 @@
 */
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "QueryAvulsa.h"
 #include "U_TAVRO.h"
 #include "rtl/DateTime.h"
+#include "rtl/ScopeExit.h"
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -68,7 +70,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new TQuery(this);
     Q_Inconsistencia->SetName("Q_Inconsistencia");
-    Q_Inconsistencia->SetDatabaseName("Data_Base");
+    Q_Inconsistencia->SetDatabaseName(kDataBaseName);
     for (const char* line :
          {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
           "  from tavro_fis.inconsistencia_contabilizacao i", "order by i.data,", "         i.especie", " "})
@@ -186,6 +188,8 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeReport() {
         text->DataPipeline = Q_Relatorio;
         text->DataField = c.Campo;
         text->Alignment = c.Alignment;
+        // DATA is a day: its time of day, when the row has one, is not printed.
+        if (std::string(c.Campo) == "DATA") text->DisplayFormat = "ddddd";
         SetFont(text->Font(), 8, 0);
     }
 
@@ -222,4 +226,25 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(TObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = GetNomeEmpresa(GetEmpresaAtual().AsFloat());
     sPeriodoContabil = DateToStr(GetDataServidor()) + " a " + DateToStr(GetDataServidor());
+}
+
+void ListaInconsistencias(const std::function<bool(bool Vazia)>& Mostra, const std::function<void()>& Antes) {
+    Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
+    ScopeExit release([] {
+        if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
+    });
+    if (Antes) {
+        try {
+            Antes();
+        } catch (...) {
+            // Never shown, the window goes at once rather than when the loop is idle: the error
+            // window lists the failure in a window of this name of its own.
+            delete F_ProcessarContabilizacaoInconsistencia;
+            throw;
+        }
+    }
+    TQuery* rows = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    rows->Close();
+    rows->Open();
+    if (Mostra(rows->IsEmpty())) F_ProcessarContabilizacaoInconsistencia->ShowModal();
 }

@@ -3,16 +3,11 @@
 ** and printed report of the accounting inconsistencies that the online accounting recorded in
 ** TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO.
 **
-** Made for one use by its callers (the error window, the correction routine), who follow one
-** protocol:
-**     Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);   // opens the query
-**     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();  // the rows held now
-**     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Open();
-**     if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->IsEmpty())
-**         F_ProcessarContabilizacaoInconsistencia->ShowModal();
-**     F_ProcessarContabilizacaoInconsistencia->Release();                 // in every case
-** The query is opened while the window is made, so a failure of it makes the creation fail
-** (there is then no window to release). The unit variable is emptied when the window is freed.
+** Made for one use by its callers (the error window, the correction routine), who go through
+** ListaInconsistencias: it makes the window (the query is opened while the window is made, so a
+** failure of it makes the creation fail, and there is then no window to release), reads again
+** the rows held now, shows the window modally when the caller says so, and releases it in every
+** case. The unit variable is emptied when the window is freed.
 **
 ** The grid lists the rows by date and kind with the first 250 characters of the failure text
 ** and counts them in its footer; "&Imprime" prints the report (the print dialog first) with
@@ -21,6 +16,7 @@
 #ifndef TAVRO_FRAMEWORK_U_PROCESSARCONTABILIZACAOINCONSISTENCIA_H
 #define TAVRO_FRAMEWORK_U_PROCESSARCONTABILIZACAOINCONSISTENCIA_H
 
+#include <functional>
 #include <string>
 
 #include "C_Form5.h"
@@ -72,5 +68,11 @@ private:
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
+
+// The callers' protocol, written once. Makes F_ProcessarContabilizacaoInconsistencia; runs
+// Antes when given (a failure of it frees the window at once, before it is shown, and travels
+// on); closes and opens the query again; shows the window modally when Mostra, told whether
+// there are no rows, says so; and releases the window however all this ends.
+void ListaInconsistencias(const std::function<bool(bool Vazia)>& Mostra, const std::function<void()>& Antes = nullptr);
 
 #endif

@@ -3,22 +3,14 @@
 */
 #include "U_TAVRO.h"
 
+#include "QueryAvulsa.h"
+
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 
-namespace {
-
-std::unique_ptr<TQuery> NewQuery(const char* databaseName) {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName(databaseName);
-    return query;
-}
-
-}  // namespace
-
 std::string GetNomeEmpresa(double codigo_empresa) {
     if (codigo_empresa <= 0) return "<Todas>";
-    auto query = NewQuery("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     query->ParamByName("empresa")->SetAsFloat(codigo_empresa);
     query->Open();
@@ -27,21 +19,21 @@ std::string GetNomeEmpresa(double codigo_empresa) {
 }
 
 Variant GetEmpresaAtual() {
-    auto query = NewQuery("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual");
     query->Open();
     return Variant(query->FieldByName("EMPRESA")->AsInteger());
 }
 
 TDateTime GetDataServidor() {
-    auto query = NewQuery("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("SELECT SYSDATE \"Data\" FROM DUAL");
     query->Open();
     return query->FieldByName("Data")->AsDateTime();
 }
 
 void LeParametrosSessao(std::string& Parametros) {
-    auto query = NewQuery("data_base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
     query->Open();
     TStringList lines;
@@ -60,7 +52,7 @@ void LeParametrosSessao(std::string& Parametros) {
 
 std::unique_ptr<TBitmap> GetLogotipoEmpresa() {
     try {
-        auto query = NewQuery("Data_Base");
+        auto query = QueryAvulsa();
         query->SQL()->Add("SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA");
         query->SQL()->Add(" WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO.GET_EMPRESA");
         query->Open();
@@ -78,7 +70,7 @@ std::unique_ptr<TBitmap> GetLogotipoEmpresa() {
 
 Variant GetValorCampo(const std::string& tabela, const std::string& campo, const std::string& campoChave,
                       const std::string& condicao, const Variant& valorChave) {
-    auto query = NewQuery("data_base");
+    auto query = QueryAvulsa();
     query->SQL()->Add("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty()) query->SQL()->Add("AND (" + condicao + ")");
     query->ParamByName("1")->SetAsString(VarToStr(valorChave));
@@ -90,7 +82,7 @@ Variant GetValorCampo(const std::string& tabela, const std::string& campo, const
 double GetProximoSequencial(const std::string& sequencia) {
     const std::string nome = Trim(sequencia);
     try {
-        auto query = NewQuery("Data_Base");
+        auto query = QueryAvulsa();
         query->SQL()->Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
         query->Open();
         return query->FieldByName("SEQUENCIAL")->AsFloat();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "rtl/FormatSettings.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
 #include "vcl/Forms.h"
@@ -240,15 +241,10 @@ void TNumEdit::WMPaint(TWMPaint& message) {
         FShowSeparator ? GroupedText((double)GetValue(), FDecimals) : FixedText((double)GetValue(), FDecimals);
     const bool ownDC = message.DC == 0;
     const int dc = ownDC ? ws_begin_paint(Handle()) : message.DC;
-    struct Release {
-        TControlCanvas& canvas;
-        bool ownDC;
-        int dc;
-        ~Release() {
-            canvas.SetHandle(0);
-            if (ownDC) ws_end_paint(dc);
-        }
-    } release{*FCanvas, ownDC, dc};
+    ScopeExit release([this, ownDC, dc] {
+        FCanvas->SetHandle(0);
+        if (ownDC) ws_end_paint(dc);
+    });
     FCanvas->SetHandle(dc);
     FCanvas->Font()->Assign(*Font());
     if (!Enabled()) FCanvas->Font()->SetColor(clGrayText);

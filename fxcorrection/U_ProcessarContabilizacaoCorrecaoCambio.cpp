@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "QueryAvulsa.h"
 #include "U_Library.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_TAVRO.h"
@@ -22,23 +23,6 @@ TDataHora DecodificaDataHora(TDateTime Value) {
     return result;
 }
 
-namespace {
-
-std::unique_ptr<TQuery> NovaQuery() {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName("Data_Base");
-    return query;
-}
-
-// Releases the inconsistency window however the command that made it ends.
-struct ReleaseInconsistencia {
-    ~ReleaseInconsistencia() {
-        if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
-    }
-};
-
-}  // namespace
-
 TF_ProcessarContabilizacaoCorrecaoCambio::TF_ProcessarContabilizacaoCorrecaoCambio(TComponent* AOwner)
     : TF_Single_Form5(AOwner) {
     SetName("F_ProcessarContabilizacaoCorrecaoCambio");
@@ -47,7 +31,7 @@ TF_ProcessarContabilizacaoCorrecaoCambio::TF_ProcessarContabilizacaoCorrecaoCamb
 
     Q_Empresa = new TQuery(this);
     Q_Empresa->SetName("Q_Empresa");
-    Q_Empresa->SetDatabaseName("Data_Base");
+    Q_Empresa->SetDatabaseName(kDataBaseName);
     for (
         const char* line : {
             "SELECT/*PRG# 8630*/ * FROM(",
@@ -70,7 +54,7 @@ TF_ProcessarContabilizacaoCorrecaoCambio::TF_ProcessarContabilizacaoCorrecaoCamb
 
     Q_Filial = new TQuery(this);
     Q_Filial->SetName("Q_Filial");
-    Q_Filial->SetDatabaseName("Data_Base");
+    Q_Filial->SetDatabaseName(kDataBaseName);
     for (const char* line : {
              "SELECT /*PRG# 8630*/ * FROM (",
              "SELECT (F.ID_FILIAL + 1) ID_FILIAL,",
@@ -190,7 +174,7 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::FormShow(TObject* Sender) {
 }
 
 bool TF_ProcessarContabilizacaoCorrecaoCambio::EmpresaColigada() {
-    auto query = NovaQuery();
+    auto query = QueryAvulsa();
     query->SQL()->Add(" select /*PRG# 8630*/ 1 from tavro_fis.filial ");
     query->SQL()->Add("  where codigo_empresa_filial = :codigo_empresa ");
     query->SQL()->Add("    and coligada = 1 ");
@@ -229,13 +213,13 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::NumEdit3Exit(TObject*) {
 
 void TF_ProcessarContabilizacaoCorrecaoCambio::ExecutaCorrecao() {
     {
-        auto limpa = NovaQuery();
+        auto limpa = QueryAvulsa();
         limpa->SQL()->Add("BEGIN ");
         limpa->SQL()->Add(" DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; ");
         limpa->SQL()->Add("END; ");
         limpa->ExecSQL();
     }
-    auto correcao = NovaQuery();
+    auto correcao = QueryAvulsa();
     correcao->SQL()->Add("BEGIN ");
     correcao->SQL()->Add(
         " tavro_fis.pkg_integracao_contabil.gera_correcao_cambio(:codigo_empresa, :id_filial, :data_inicial); ");
@@ -265,17 +249,12 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
     ExigeEmpresa();
     if (MessageDlg("Confirma o Processamento de Correção de Câmbio ?", mtInformation, mbYes | mbNo) != mrYes) return;
     ExecutaCorrecao();
-    {
-        Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
-        ReleaseInconsistencia release;
-        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();
-        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Open();
-        if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->IsEmpty() &&
-            MessageDlg(
-                "Algumas informações não foram geradas devido a existência de inconsitências, deseja visualizá-las ?",
-                mtInformation, mbYes | mbNo) == mrYes)
-            F_ProcessarContabilizacaoInconsistencia->ShowModal();
-    }
+    ListaInconsistencias([](bool vazia) {
+        return !vazia &&
+               MessageDlg(
+                   "Algumas informações não foram geradas devido a existência de inconsitências, deseja visualizá-las ?",
+                   mtInformation, mbYes | mbNo) == mrYes;
+    });
     MessageDlg("Processamento concluído !", mtInformation, mbOK);
 }
 
@@ -286,22 +265,10 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_inconsistenciasClick(TObject*) 
         DBLookupComboBox1->SetFocus();
         Abort();
     }
-    Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
-    ReleaseInconsistencia release;
     // The run commits itself, so no transaction of this command's own is kept around it: a
     // failed run leaves the database as "&Processar" leaves it. The list shows what this run
     // recorded, not what the clearing has just deleted.
-    try {
-        ExecutaCorrecao();
-    } catch (...) {
-        // The error window lists what the online accounting refused in a window of this name
-        // of its own: this one, never shown, goes at once rather than when the loop is idle.
-        delete F_ProcessarContabilizacaoInconsistencia;
-        throw;
-    }
-    F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();
-    F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Open();
-    F_ProcessarContabilizacaoInconsistencia->ShowModal();
+    ListaInconsistencias([](bool) { return true; }, [this] { ExecutaCorrecao(); });
 }
 
 extern "C" TAVRO_PLUGIN_EXPORT void Ex_F_ProcessarContabilizacaoCorrecaoCambio(void*, bool Modal) {

@@ -4,8 +4,12 @@
 ** callers' protocol (create, refresh, test, show, release).
 */
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "FrameworkFixture.h"
@@ -219,6 +223,40 @@ TEST_F(InconsistenciaTest, CancellingThePrintDialogPrintsNothing) {
     EXPECT_EQ(Print(w, false), 0);
     EXPECT_EQ(ws_print_dialog_count(), 1);
     EXPECT_EQ(w->pplbEmpresa->Caption, "-");  // the report never began
+}
+
+TEST_F(InconsistenciaTest, ADateWithATimeOfDayPrintsAsTheDayAloneInsideItsColumn) {
+    const bdetest::Result r = bdetest::run(
+        host,
+        "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+        "DESCRICAO_ERRO) VALUES (1, TO_DATE('31/03/2024 09:15:42', 'DD/MM/YYYY HH24:MI:SS'), 7, 'NF', '70', 'Sem conta')",
+        {});
+    ASSERT_TRUE(r.ok()) << r.error;
+    TF_ProcessarContabilizacaoInconsistencia* w = Create();
+    const int doc = Print(w, true);
+    ASSERT_NE(doc, 0);
+    char dir[] = "/tmp/inconsistencia_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string pdf = std::string(dir) + "/relatorio.pdf";
+    ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
+    std::string boxes;
+    if (FILE* pipe = ::popen(("pdftotext -bbox '" + pdf + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) boxes.append(buffer, n);
+        ::pclose(pipe);
+    }
+    std::remove(pdf.c_str());
+    ::rmdir(dir);
+    // The day's word, whole, ends inside the 19 mm box that starts 17 mm past the left margin.
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">31/03/2024</word>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;
+    const double mm = 72.0 / 25.4;
+    EXPECT_GE(std::stod(m[1]), (6.35 + 17) * mm - 0.5);
+    EXPECT_LE(std::stod(m[2]), (6.35 + 17 + 19) * mm + 0.5);
+    EXPECT_EQ(boxes.find(">09"), std::string::npos) << boxes;
+    EXPECT_EQ(boxes.find("09:15"), std::string::npos) << boxes;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
@@ -79,7 +80,10 @@ std::string TppDBText::FieldText() const {
     const TppDBPipeline* pipeline = DataPipeline;
     if (!pipeline && Band() && Band()->Report()) pipeline = Band()->Report()->DataPipeline();
     TField* f = pipeline ? pipeline->FindField_(DataField) : nullptr;
-    return f ? f->DisplayText() : "";
+    if (!f) return "";
+    const bool date = f->DataType() == ftDate || f->DataType() == ftDateTime;
+    if (DisplayFormat.empty() || !date || f->IsNull()) return f->DisplayText();
+    return FormatDateTime(DisplayFormat, f->AsDateTime());
 }
 
 void TppDBText::Print_(const TppPrintContext& context, int bandTop) const {

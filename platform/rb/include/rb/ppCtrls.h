@@ -55,6 +55,9 @@ public:
     // The pipeline read (the report's when unset) and its field.
     TppDBPipeline* DataPipeline = nullptr;
     std::string DataField;
+    // A FormatDateTime pattern for a date or date-time field ("ddddd": the short date, no
+    // time); empty, or a field of another type: the field's display text.
+    std::string DisplayFormat;
     void Print_(const TppPrintContext& context, int bandTop) const override;
 
 protected:
