@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "C_PesquisaGlobal2.h"
+#include "RatesLayout.h"
 #include "U_TAVRO.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
@@ -14,6 +15,9 @@
 TF_Indice_Detalhes_Conta* F_Indice_Detalhes_Conta = nullptr;
 
 namespace {
+
+using rates::PutEdit;
+using rates::PutLabel;
 
 // The searches' statements; the account search ends with the row's company and its ordering.
 const char* const kSqlEmpresa =
@@ -33,27 +37,6 @@ const struct {
     int codigo;
     const char* descricao;
 } kDias[] = {{-3, "D-3"}, {-2, "D-2"}, {-1, "D-1"}, {0, "D+0"}, {1, "D+1"}, {2, "D+2"}, {3, "D+3"}};
-
-TLabel* PutLabel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption, int left,
-                 int top) {
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetParent(parent);
-    label->SetCaption(caption);
-    label->SetBounds(left, top, 150, 13);
-    return label;
-}
-
-TDBEdit* PutEdit(TComponent* owner, TWinControl* parent, const std::string& name, TDataSource* source,
-                 const std::string& field, int left, int top, int width) {
-    auto* edit = new TDBEdit(owner);
-    edit->SetName(name);
-    edit->SetParent(parent);
-    edit->SetBounds(left, top, width, 21);
-    edit->SetDataSource(source);
-    edit->SetDataField(field);
-    return edit;
-}
 
 TSpeedButton* PutSearchButton(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top) {
     auto* button = new TSpeedButton(owner);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "RatesLayout.h"
 #include "U_Detalhe_Indice_Mascara.h"
 #include "U_Indice_Detalhes_Conta.h"
 #include "U_TAVRO.h"
@@ -15,6 +16,9 @@
 TF_Indice_Detalhe_Novo* F_Indice_Detalhe_Novo = nullptr;
 
 namespace {
+
+using rates::PutEdit;
+using rates::PutLabel;
 
 const char* const kSqlIndiceConta[] = {
     "SELECT /*PRG# 6522*/ I.*,",
@@ -102,27 +106,6 @@ const char* const kSqlConta[] = {
 template <std::size_t N>
 void Linhas(TStrings* sql, const char* const (&linhas)[N]) {
     for (const char* linha : linhas) sql->Add(linha);
-}
-
-TLabel* PutLabel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption, int left,
-                 int top) {
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetParent(parent);
-    label->SetCaption(caption);
-    label->SetBounds(left, top, 150, 13);
-    return label;
-}
-
-TDBEdit* PutEdit(TComponent* owner, TWinControl* parent, const std::string& name, TDataSource* source,
-                 const std::string& field, int left, int top, int width) {
-    auto* edit = new TDBEdit(owner);
-    edit->SetName(name);
-    edit->SetParent(parent);
-    edit->SetBounds(left, top, width, 21);
-    edit->SetDataSource(source);
-    edit->SetDataField(field);
-    return edit;
 }
 
 TSpeedButton* PutButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption,

@@ -1,0 +1,39 @@
+/*
+** RatesLayout.h: the small layout helpers the currency windows build their controls with.
+*/
+#ifndef TAVRO_RATES_RATESLAYOUT_H
+#define TAVRO_RATES_RATESLAYOUT_H
+
+#include <string>
+
+#include "vcl/DBCtrls.h"
+#include "vcl/StdCtrls.h"
+
+namespace rates {
+
+// A label with its caption at (left, top) on parent.
+inline TLabel* PutLabel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption,
+                        int left, int top) {
+    auto* label = new TLabel(owner);
+    label->SetName(name);
+    label->SetParent(parent);
+    label->SetCaption(caption);
+    label->SetBounds(left, top, 150, 13);
+    return label;
+}
+
+// A data-aware edit bound to field of source, at (left, top) on parent.
+inline TDBEdit* PutEdit(TComponent* owner, TWinControl* parent, const std::string& name, TDataSource* source,
+                        const std::string& field, int left, int top, int width) {
+    auto* edit = new TDBEdit(owner);
+    edit->SetName(name);
+    edit->SetParent(parent);
+    edit->SetBounds(left, top, width, 21);
+    edit->SetDataSource(source);
+    edit->SetDataField(field);
+    return edit;
+}
+
+}  // namespace rates
+
+#endif
