@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "U_TAVRO.h"
+
 namespace relatorio_layout {
 
 namespace {
@@ -176,6 +178,17 @@ bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column) {
     label.release();
     text.release();
     return true;
+}
+
+void CarregaLogotipo(TQRImage* image) {
+    if (!image->Enabled || image->Tag != 0) return;
+    image->Tag = 1;
+    try {
+        std::unique_ptr<TBitmap> logo = GetLogotipoEmpresa();
+        image->Picture()->SetBitmap(logo.get());
+    } catch (...) {
+        // The logo is decoration: the listing prints without it.
+    }
 }
 
 }  // namespace relatorio_layout

@@ -42,11 +42,9 @@ Footer MakeFooter(TQuickRep* report, const std::string& product, FooterPlaces pl
 // The built-in picture of the logo image: a small bitmap shown until the company's logo is read.
 TBytes DefaultLogo();
 
-}  // namespace relatorio_layout
-
-#endif
-
-namespace relatorio_layout {
+// Puts the company's logo into image once (its Tag marks it read); a disabled image is left
+// alone, and a logo that cannot be read leaves the built-in picture: the logo is decoration.
+void CarregaLogotipo(TQRImage* image);
 
 // One column of a listing as the grid gives it.
 struct Column {
@@ -70,3 +68,5 @@ struct Listing {
 bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column);
 
 }  // namespace relatorio_layout
+
+#endif

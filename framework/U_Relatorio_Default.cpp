@@ -37,13 +37,4 @@ TF_Relatorio_Default::~TF_Relatorio_Default() {
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(TQuickRep*, bool&) { CarregaLogotipo(); }
 
-void TF_Relatorio_Default::CarregaLogotipo() {
-    if (!QRImage1->Enabled || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
-    try {
-        std::unique_ptr<TBitmap> logo = GetLogotipoEmpresa();
-        QRImage1->Picture()->SetBitmap(logo.get());
-    } catch (...) {
-        // The logo is decoration: the listing prints without it.
-    }
-}
+void TF_Relatorio_Default::CarregaLogotipo() { relatorio_layout::CarregaLogotipo(QRImage1); }

@@ -40,13 +40,4 @@ void TF_Relatorio_Default5::QuickRepBeforePrint(TQuickRep*, bool&) { CarregaLogo
 
 void TF_Relatorio_Default5::QRBand2BeforePrint(TQRBand*, bool&) { CarregaLogotipo(); }
 
-void TF_Relatorio_Default5::CarregaLogotipo() {
-    if (!QRImage1->Enabled || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
-    try {
-        std::unique_ptr<TBitmap> logo = GetLogotipoEmpresa();
-        QRImage1->Picture()->SetBitmap(logo.get());
-    } catch (...) {
-        // The logo is decoration: the listing prints without it.
-    }
-}
+void TF_Relatorio_Default5::CarregaLogotipo() { relatorio_layout::CarregaLogotipo(QRImage1); }
