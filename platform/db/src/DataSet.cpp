@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr std::size_t kCellBlock = 16384;  // cells per block
-constexpr std::size_t kByteBlock = 65536;  // bytes per block; larger values get their own
+constexpr std::size_t kRecordBlock = 2048;  // rows per block
+constexpr std::size_t kCellBlock = 16384;   // cells per block
+constexpr std::size_t kByteBlock = 65536;   // bytes per block; larger values get their own
 
 std::vector<std::string> SplitFieldNames(const std::string& names) {
     std::vector<std::string> out;
@@ -111,20 +112,33 @@ void TDataSet::SetState(TDataSetState value) {
 
 void TDataSet::AddField_(std::unique_ptr<TField> field) { FFields->Add_(std::move(field)); }
 
-TDataSet::Record& TDataSet::NewRecord_(std::vector<Variant> values) {
-    Record& record = FStore.emplace_back();
-    record.Values() = std::move(values);
+TDataSet::Record& TDataSet::NewSlot_() {
+    if (FRecordsUsed == FRecordBlocks.size() * kRecordBlock)
+        FRecordBlocks.push_back(std::make_unique<Record[]>(kRecordBlock));
+    Record& record = FRecordBlocks[FRecordsUsed / kRecordBlock][FRecordsUsed % kRecordBlock];
+    ++FRecordsUsed;
     record.Id = FNextRecordId++;
+    return record;
+}
+
+TDataSet::Record& TDataSet::NewRecord_(std::vector<Variant> values) {
+    Record& record = NewSlot_();
+    record.Values() = std::move(values);
     return record;
 }
 
 TDataSet::Cell* TDataSet::AllocCells_(int count) {
     const auto n = static_cast<std::size_t>(count);
     if (n > FCellsFree) {
-        const std::size_t size = std::max(kCellBlock, n);
-        FCellBlocks.push_back(std::make_unique_for_overwrite<Cell[]>(size));
-        FCellNext = FCellBlocks.back().get();
-        FCellsFree = size;
+        // The next block kept from an earlier open, unless it is too small for these cells.
+        if (FCellBlocksUsed == FCellBlocks.size() || FCellBlocks[FCellBlocksUsed].Size < n) {
+            const std::size_t size = std::max(kCellBlock, n);
+            FCellBlocks.insert(FCellBlocks.begin() + static_cast<std::ptrdiff_t>(FCellBlocksUsed),
+                               CellBlock{std::make_unique_for_overwrite<Cell[]>(size), size});
+        }
+        CellBlock& block = FCellBlocks[FCellBlocksUsed++];
+        FCellNext = block.Cells.get();
+        FCellsFree = block.Size;
     }
     Cell* out = FCellNext;
     FCellNext += n;
@@ -137,12 +151,13 @@ const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
         auto block = std::make_unique_for_overwrite<char[]>(size);
         std::memcpy(block.get(), data, size);
         const char* out = block.get();
-        FByteBlocks.push_back(std::move(block));
+        FLargeBytes.push_back(std::move(block));
         return out;
     }
     if (size > FBytesFree) {
-        FByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(kByteBlock));
-        FByteNext = FByteBlocks.back().get();
+        if (FByteBlocksUsed == FByteBlocks.size())
+            FByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(kByteBlock));
+        FByteNext = FByteBlocks[FByteBlocksUsed++].get();
         FBytesFree = kByteBlock;
     }
     char* out = FByteNext;
@@ -153,9 +168,8 @@ const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
 }
 
 TDataSet::Record& TDataSet::AddFetchedRecord_(const Cell* cells) {
-    Record& record = FStore.emplace_back();
+    Record& record = NewSlot_();
     record.Fetched = cells;
-    record.Id = FNextRecordId++;
     FRecords.push_back(&record);
     FAll.push_back(&record);
     return record;
@@ -164,11 +178,16 @@ TDataSet::Record& TDataSet::AddFetchedRecord_(const Cell* cells) {
 void TDataSet::FreeRows_() {
     FRecords.clear();
     FAll.clear();
-    FStore.clear();
-    FCellBlocks.clear();
+    for (std::size_t i = 0; i < FRecordsUsed; ++i) FRecordBlocks[i / kRecordBlock][i % kRecordBlock] = Record();
+    FRecordBlocks.resize((FRecordsUsed + kRecordBlock - 1) / kRecordBlock);
+    FRecordsUsed = 0;
+    FCellBlocks.resize(FCellBlocksUsed);
+    FCellBlocksUsed = 0;
     FCellNext = nullptr;
     FCellsFree = 0;
-    FByteBlocks.clear();
+    FByteBlocks.resize(FByteBlocksUsed);
+    FByteBlocksUsed = 0;
+    FLargeBytes.clear();
     FByteNext = nullptr;
     FBytesFree = 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,69 @@ TEST_F(DataSet, EditingNeedsCachedUpdatesOrAnUpdateObject) {
     EXPECT_THROW(plain->Insert(), EDatabaseError);
     EXPECT_THROW(plain->Delete(), EDatabaseError);
     EXPECT_EQ(plain->State(), dsBrowse);
+}
+
+// A data set keeps its memory from one open to the next: every result, of whatever size and
+// shape, reads as the database has it, never with values of an earlier one.
+TEST_F(DataSet, EachOpenReadsItsOwnResultWhateverCameBefore) {
+    constexpr int kRows = 5000;  // more rows, cells and text than one block of each holds
+    bde_stmt* ins = nullptr;
+    ASSERT_EQ(
+        bde_prepare(Conn, "INSERT INTO TAVRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, OBS) VALUES (:C, :D, :O)", &ins),
+        BDE_OK);
+    auto describe = [](int code) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Indice %05d ...............................", code);
+        return std::string(text, 40);
+    };
+    const std::string longObs(40000, 'x');
+    for (int code = 10; code < 10 + kRows; ++code) {
+        bde_bind_int64(ins, 0, code);
+        bde_bind_text(ins, 1, describe(code).c_str());
+        if (code % 1000 == 0) bde_bind_text(ins, 2, (std::to_string(code) + longObs).c_str());
+        else bde_bind_null(ins, 2);
+        ASSERT_EQ(bde_execute(ins), BDE_DONE) << bde_errmsg(Conn);
+    }
+    bde_finalize(ins);
+    Exec("COMMIT");
+
+    auto all = [&](const char* order) {
+        Q->SQL()->SetText(
+            std::string("SELECT CODIGO_INDICE, DESCRICAO, OBS FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE >= 10 "
+                        "ORDER BY CODIGO_INDICE ") +
+            order);
+        Q->Open();
+        ASSERT_EQ(Q->RecordCount(), kRows);
+        int expected = order[0] == 'A' ? 10 : 10 + kRows - 1;
+        const int step = order[0] == 'A' ? 1 : -1;
+        for (Q->First(); !Q->Eof(); Q->Next(), expected += step) {
+            ASSERT_EQ(Q->FieldByName("CODIGO_INDICE")->AsInteger(), expected);
+            ASSERT_EQ(Q->FieldByName("DESCRICAO")->AsString(), describe(expected));
+            ASSERT_EQ(Q->FieldByName("OBS")->AsString(),
+                      expected % 1000 == 0 ? std::to_string(expected) + longObs : std::string());
+        }
+    };
+    all("ASC");
+    Q->First();
+    Q->Edit();
+    Q->FieldByName("DESCRICAO")->SetAsString("Editado");
+    Q->Post();
+    Q->Insert();
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(1);
+    Q->Cancel();
+    Q->Close();
+
+    // Fewer rows and more columns, then the large result again, in the other order.
+    Q->SQL()->SetText(
+        "SELECT CODIGO_INDICE, TIPO, VALOR, DATA, CONTADOR, CODIGO_EMPRESA, DESCRICAO FROM TAVRO_FIN.INDICE "
+        "WHERE CODIGO_INDICE < 10 ORDER BY CODIGO_INDICE");
+    Q->Open();
+    EXPECT_EQ(Codes(), "1 2 3 ");
+    Q->Last();
+    EXPECT_TRUE(Q->FieldByName("VALOR")->IsNull());
+    EXPECT_EQ(Q->FieldByName("DESCRICAO")->AsString(), "Iene");
+    Q->Close();
+    all("DESC");
 }
 
 }  // namespace

@@ -38,7 +38,6 @@
 #define TAVRO_DB_DB_H
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -571,17 +570,29 @@ protected:
     Record& AddFetchedRecord_(const Cell* cells);
 
     // The rows shown (FRecords, in order) and every row of the result with the deleted ones of
-    // the cache (FAll, in order). FStore owns them all, in one allocation per block of rows; a
-    // row dropped before Close (a cancelled insertion) gives back its values at once and its
-    // slot when the data set closes.
-    std::deque<Record> FStore;
-    std::vector<std::unique_ptr<Cell[]>> FCellBlocks;
+    // the cache (FAll, in order). The rows, their cells and their bytes live in blocks: a row
+    // dropped before Close (a cancelled insertion) gives back its values at once and its slot
+    // when the data set closes. Close keeps the blocks that the closing result filled and frees
+    // the rest, so the next open of a result of that size writes into memory already in place
+    // instead of asking the allocator, and the system, for it again (a closed data set holds
+    // no more than it held open); the destructor frees them all.
+    struct CellBlock {
+        std::unique_ptr<Cell[]> Cells;
+        std::size_t Size;
+    };
+    std::vector<std::unique_ptr<Record[]>> FRecordBlocks;
+    std::size_t FRecordsUsed = 0;  // slots handed out since the last close
+    std::vector<CellBlock> FCellBlocks;
+    std::size_t FCellBlocksUsed = 0;  // blocks begun since the last close
     Cell* FCellNext = nullptr;
     std::size_t FCellsFree = 0;
-    std::vector<std::unique_ptr<char[]>> FByteBlocks;
+    std::vector<std::unique_ptr<char[]>> FByteBlocks;  // all of one size
+    std::size_t FByteBlocksUsed = 0;
+    std::vector<std::unique_ptr<char[]>> FLargeBytes;  // a block of its own per large value
     char* FByteNext = nullptr;
     std::size_t FBytesFree = 0;
-    void FreeRows_();  // every row and the arenas
+    Record& NewSlot_();
+    void FreeRows_();  // every row and the values; the blocks as said above
     std::vector<Record*> FAll;
     std::vector<Record*> FRecords;
     Record& NewRecord_(std::vector<Variant> values);
