@@ -103,6 +103,20 @@ void TQueryOpenFetch(benchmark::State& state) {
 }
 BENCHMARK(TQueryOpenFetch)->Unit(benchmark::kMillisecond);
 
+// A query made for one open, as a one-off query is: no memory of an earlier open to reuse.
+void TQueryFreshOpenFetch(benchmark::State& state) {
+    SetUpDatabase();
+    for (auto _ : state) {
+        TQuery q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL()->Add(kSelect);
+        q.Open();
+        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TQueryFreshOpenFetch)->Unit(benchmark::kMillisecond);
+
 // Reading every value of every row through the fields, as a caller walking the result does.
 void TQueryWalkFields(benchmark::State& state) {
     SetUpDatabase();

@@ -12,15 +12,89 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
+
+#include <sanitizer/asan_interface.h>
 
 #include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 
 namespace {
 
-constexpr std::size_t kRecordBlock = 2048;  // rows per block
-constexpr std::size_t kCellBlock = 16384;   // cells per block
-constexpr std::size_t kByteBlock = 65536;   // bytes per block; larger values get their own
+constexpr std::size_t kRecordBlock = 2048;     // rows per block
+constexpr std::size_t kCellBlock = 16384;      // cells per block
+constexpr std::size_t kByteBlock = 65536;      // bytes per block; larger values get their own
+constexpr std::size_t kPoolBytes = 32u << 20;  // what the shared store of blocks keeps at most
+constexpr std::size_t kPooledList = 4096;      // lists of rows shorter than this are not kept
+
+// The blocks that closed data sets gave back, for the next open of any data set. Blocks beyond
+// kPoolBytes go back to the allocator. A kept block is poisoned for the address sanitizer, so a
+// read of a closed data set's rows is still reported while its memory waits here.
+class BlockPool {
+public:
+    static BlockPool& Instance() {
+        static BlockPool* pool = new BlockPool;  // never destroyed: data sets may outlive statics
+        return *pool;
+    }
+
+    template <class T>
+    std::unique_ptr<T[]> Take(std::vector<std::unique_ptr<T[]>>& list, std::size_t count) {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        if (list.empty()) return nullptr;
+        std::unique_ptr<T[]> block = std::move(list.back());
+        list.pop_back();
+        FBytes -= count * sizeof(T);
+        ASAN_UNPOISON_MEMORY_REGION(block.get(), count * sizeof(T));
+        return block;
+    }
+    template <class T>
+    void Give(std::vector<std::unique_ptr<T[]>>& list, std::unique_ptr<T[]> block, std::size_t count) {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        if (FBytes + count * sizeof(T) > kPoolBytes) return;  // freed on the way out
+        FBytes += count * sizeof(T);
+        ASAN_POISON_MEMORY_REGION(block.get(), count * sizeof(T));
+        list.push_back(std::move(block));
+    }
+
+    // The longest list kept, when it holds more than atLeast rows; else an empty list.
+    std::vector<TDataSet::Record*> TakeList(std::size_t atLeast) {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        auto longest = std::max_element(FLists.begin(), FLists.end(),
+                                        [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        if (longest == FLists.end() || longest->capacity() <= atLeast) return {};
+        std::vector<TDataSet::Record*> list = std::move(*longest);
+        FLists.erase(longest);
+        FBytes -= list.capacity() * sizeof(TDataSet::Record*);
+        return list;
+    }
+    void GiveList(std::vector<TDataSet::Record*> list) {
+        list.clear();
+        const std::size_t bytes = list.capacity() * sizeof(TDataSet::Record*);
+        const std::lock_guard<std::mutex> lock(FMutex);
+        if (list.capacity() < kPooledList || FBytes + bytes > kPoolBytes) return;
+        FBytes += bytes;
+        FLists.push_back(std::move(list));
+    }
+
+    std::vector<std::unique_ptr<TDataSet::Record[]>> Records;  // of kRecordBlock, every slot as new
+    std::vector<std::unique_ptr<TDataSet::Cell[]>> Cells;      // of kCellBlock
+    std::vector<std::unique_ptr<char[]>> Bytes;                // of kByteBlock
+
+private:
+    std::mutex FMutex;
+    std::size_t FBytes = 0;
+    std::vector<std::vector<TDataSet::Record*>> FLists;  // emptied, with their room
+};
+
+// A list of rows that is full grows into the longest list kept, when there is a longer one.
+void GrowFromPool(std::vector<TDataSet::Record*>& list) {
+    if (list.size() < kPooledList || list.size() != list.capacity()) return;
+    std::vector<TDataSet::Record*> longer = BlockPool::Instance().TakeList(list.size());
+    if (longer.capacity() == 0) return;
+    longer.assign(list.begin(), list.end());
+    list.swap(longer);
+}
 
 std::vector<std::string> SplitFieldNames(const std::string& names) {
     std::vector<std::string> out;
@@ -113,8 +187,11 @@ void TDataSet::SetState(TDataSetState value) {
 void TDataSet::AddField_(std::unique_ptr<TField> field) { FFields->Add_(std::move(field)); }
 
 TDataSet::Record& TDataSet::NewSlot_() {
-    if (FRecordsUsed == FRecordBlocks.size() * kRecordBlock)
-        FRecordBlocks.push_back(std::make_unique<Record[]>(kRecordBlock));
+    if (FRecordsUsed == FRecordBlocks.size() * kRecordBlock) {
+        BlockPool& pool = BlockPool::Instance();
+        auto block = pool.Take(pool.Records, kRecordBlock);
+        FRecordBlocks.push_back(block ? std::move(block) : std::make_unique<Record[]>(kRecordBlock));
+    }
     Record& record = FRecordBlocks[FRecordsUsed / kRecordBlock][FRecordsUsed % kRecordBlock];
     ++FRecordsUsed;
     record.Id = FNextRecordId++;
@@ -130,15 +207,13 @@ TDataSet::Record& TDataSet::NewRecord_(std::vector<Variant> values) {
 TDataSet::Cell* TDataSet::AllocCells_(int count) {
     const auto n = static_cast<std::size_t>(count);
     if (n > FCellsFree) {
-        // The next block kept from an earlier open, unless it is too small for these cells.
-        if (FCellBlocksUsed == FCellBlocks.size() || FCellBlocks[FCellBlocksUsed].Size < n) {
-            const std::size_t size = std::max(kCellBlock, n);
-            FCellBlocks.insert(FCellBlocks.begin() + static_cast<std::ptrdiff_t>(FCellBlocksUsed),
-                               CellBlock{std::make_unique_for_overwrite<Cell[]>(size), size});
-        }
-        CellBlock& block = FCellBlocks[FCellBlocksUsed++];
-        FCellNext = block.Cells.get();
-        FCellsFree = block.Size;
+        BlockPool& pool = BlockPool::Instance();
+        auto cells = n <= kCellBlock ? pool.Take(pool.Cells, kCellBlock) : nullptr;
+        const std::size_t size = std::max(kCellBlock, n);
+        if (!cells) cells = std::make_unique_for_overwrite<Cell[]>(size);
+        FCellBlocks.push_back(CellBlock{std::move(cells), size});
+        FCellNext = FCellBlocks.back().Cells.get();
+        FCellsFree = size;
     }
     Cell* out = FCellNext;
     FCellNext += n;
@@ -155,9 +230,10 @@ const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
         return out;
     }
     if (size > FBytesFree) {
-        if (FByteBlocksUsed == FByteBlocks.size())
-            FByteBlocks.push_back(std::make_unique_for_overwrite<char[]>(kByteBlock));
-        FByteNext = FByteBlocks[FByteBlocksUsed++].get();
+        BlockPool& pool = BlockPool::Instance();
+        auto block = pool.Take(pool.Bytes, kByteBlock);
+        FByteBlocks.push_back(block ? std::move(block) : std::make_unique_for_overwrite<char[]>(kByteBlock));
+        FByteNext = FByteBlocks.back().get();
         FBytesFree = kByteBlock;
     }
     char* out = FByteNext;
@@ -170,23 +246,28 @@ const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
 TDataSet::Record& TDataSet::AddFetchedRecord_(const Cell* cells) {
     Record& record = NewSlot_();
     record.Fetched = cells;
+    GrowFromPool(FRecords);
     FRecords.push_back(&record);
+    GrowFromPool(FAll);
     FAll.push_back(&record);
     return record;
 }
 
 void TDataSet::FreeRows_() {
-    FRecords.clear();
-    FAll.clear();
+    BlockPool& pool = BlockPool::Instance();
+    pool.GiveList(std::exchange(FRecords, {}));
+    pool.GiveList(std::exchange(FAll, {}));
     for (std::size_t i = 0; i < FRecordsUsed; ++i) FRecordBlocks[i / kRecordBlock][i % kRecordBlock] = Record();
-    FRecordBlocks.resize((FRecordsUsed + kRecordBlock - 1) / kRecordBlock);
+    for (auto& block : FRecordBlocks) pool.Give(pool.Records, std::move(block), kRecordBlock);
+    FRecordBlocks.clear();
     FRecordsUsed = 0;
-    FCellBlocks.resize(FCellBlocksUsed);
-    FCellBlocksUsed = 0;
+    for (CellBlock& block : FCellBlocks)
+        if (block.Size == kCellBlock) pool.Give(pool.Cells, std::move(block.Cells), kCellBlock);
+    FCellBlocks.clear();
     FCellNext = nullptr;
     FCellsFree = 0;
-    FByteBlocks.resize(FByteBlocksUsed);
-    FByteBlocksUsed = 0;
+    for (auto& block : FByteBlocks) pool.Give(pool.Bytes, std::move(block), kByteBlock);
+    FByteBlocks.clear();
     FLargeBytes.clear();
     FByteNext = nullptr;
     FBytesFree = 0;

@@ -317,8 +317,8 @@ TEST_F(DataSet, EditingNeedsCachedUpdatesOrAnUpdateObject) {
     EXPECT_EQ(plain->State(), dsBrowse);
 }
 
-// A data set keeps its memory from one open to the next: every result, of whatever size and
-// shape, reads as the database has it, never with values of an earlier one.
+// The memory of closed data sets serves the next opens: every result, of whatever size and shape
+// and in whichever data set, reads as the database has it, never with values of an earlier one.
 TEST_F(DataSet, EachOpenReadsItsOwnResultWhateverCameBefore) {
     constexpr int kRows = 5000;  // more rows, cells and text than one block of each holds
     bde_stmt* ins = nullptr;
@@ -367,16 +367,16 @@ TEST_F(DataSet, EachOpenReadsItsOwnResultWhateverCameBefore) {
     Q->Cancel();
     Q->Close();
 
-    // Fewer rows and more columns, then the large result again, in the other order.
-    Q->SQL()->SetText(
-        "SELECT CODIGO_INDICE, TIPO, VALOR, DATA, CONTADOR, CODIGO_EMPRESA, DESCRICAO FROM TAVRO_FIN.INDICE "
-        "WHERE CODIGO_INDICE < 10 ORDER BY CODIGO_INDICE");
-    Q->Open();
-    EXPECT_EQ(Codes(), "1 2 3 ");
-    Q->Last();
-    EXPECT_TRUE(Q->FieldByName("VALOR")->IsNull());
-    EXPECT_EQ(Q->FieldByName("DESCRICAO")->AsString(), "Iene");
-    Q->Close();
+    // Fewer rows and more columns in another data set, then the large result again, in the other
+    // order, while that one is still open.
+    auto other = Query({"SELECT CODIGO_INDICE, TIPO, VALOR, DATA, CONTADOR, CODIGO_EMPRESA, DESCRICAO",
+                        "  FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE < 10 ORDER BY CODIGO_INDICE"});
+    other->Open();
+    std::string codes;
+    for (; !other->Eof(); other->Next()) codes += other->FieldByName("CODIGO_INDICE")->AsString() + " ";
+    EXPECT_EQ(codes, "1 2 3 ");
+    EXPECT_TRUE(other->FieldByName("VALOR")->IsNull());
+    EXPECT_EQ(other->FieldByName("DESCRICAO")->AsString(), "Iene");
     all("DESC");
 }
 

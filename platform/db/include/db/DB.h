@@ -572,27 +572,25 @@ protected:
     // The rows shown (FRecords, in order) and every row of the result with the deleted ones of
     // the cache (FAll, in order). The rows, their cells and their bytes live in blocks: a row
     // dropped before Close (a cancelled insertion) gives back its values at once and its slot
-    // when the data set closes. Close keeps the blocks that the closing result filled and frees
-    // the rest, so the next open of a result of that size writes into memory already in place
-    // instead of asking the allocator, and the system, for it again (a closed data set holds
-    // no more than it held open); the destructor frees them all.
+    // when the data set closes. Close hands the blocks to a store shared by every data set of
+    // the process, which keeps a bounded amount of them for the next open of any data set: a
+    // result read again, or another of like size, fills memory already in place instead of
+    // asking the allocator, and the system, for it again. A closed data set holds no rows.
     struct CellBlock {
         std::unique_ptr<Cell[]> Cells;
         std::size_t Size;
     };
     std::vector<std::unique_ptr<Record[]>> FRecordBlocks;
-    std::size_t FRecordsUsed = 0;  // slots handed out since the last close
+    std::size_t FRecordsUsed = 0;  // slots handed out since the open
     std::vector<CellBlock> FCellBlocks;
-    std::size_t FCellBlocksUsed = 0;  // blocks begun since the last close
     Cell* FCellNext = nullptr;
     std::size_t FCellsFree = 0;
     std::vector<std::unique_ptr<char[]>> FByteBlocks;  // all of one size
-    std::size_t FByteBlocksUsed = 0;
     std::vector<std::unique_ptr<char[]>> FLargeBytes;  // a block of its own per large value
     char* FByteNext = nullptr;
     std::size_t FBytesFree = 0;
     Record& NewSlot_();
-    void FreeRows_();  // every row and the values; the blocks as said above
+    void FreeRows_();  // every row, its values and the blocks
     std::vector<Record*> FAll;
     std::vector<Record*> FRecords;
     Record& NewRecord_(std::vector<Variant> values);
