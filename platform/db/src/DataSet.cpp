@@ -2,7 +2,7 @@
 ** DataSet: the rows of a result in memory, the current row, the states and the events of a
 ** VCL data set, and its notifications to data sources.
 **
-** FStore owns the rows; FAll lists every row in result order, deleted rows of the cache
+** FRecordBlocks own the rows; FAll lists every row in result order, deleted rows of the cache
 ** included; FRecords lists the rows that are shown. A fetched row keeps its values as compact
 ** cells (numbers, and bytes in an arena) until it is first edited; then it gets Variants. A row
 ** being inserted is in both lists from Insert on and leaves them when it is cancelled. Editing

@@ -572,10 +572,11 @@ protected:
     // The rows shown (FRecords, in order) and every row of the result with the deleted ones of
     // the cache (FAll, in order). The rows, their cells and their bytes live in blocks: a row
     // dropped before Close (a cancelled insertion) gives back its values at once and its slot
-    // when the data set closes. Close hands the blocks to a store shared by every data set of
-    // the process, which keeps a bounded amount of them for the next open of any data set: a
-    // result read again, or another of like size, fills memory already in place instead of
-    // asking the allocator, and the system, for it again. A closed data set holds no rows.
+    // when the data set closes. Close hands the blocks and the lists' room to a store shared by
+    // every data set of the process, which keeps up to 32 MB of them for the next open of any
+    // data set: a result read again, or another of like size, fills memory already in place
+    // instead of asking the allocator, and the system, for it again. A closed data set holds
+    // no rows.
     struct CellBlock {
         std::unique_ptr<Cell[]> Cells;
         std::size_t Size;
