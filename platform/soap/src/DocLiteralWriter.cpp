@@ -1,12 +1,17 @@
 /*
- * DocLiteralWriter: the XML of a remotable object, built as a libxml2 tree.
+ * DocLiteralWriter: the XML of a remotable object, built as a tree in the XML back end
+ * (XmlBackend.h), which is loaded the first time an object is written.
  */
 #include <soap/DocLiteralWriter.h>
 #include <soap/XSBuiltIns.h>
 
-#include <libxml/tree.h>
+#include <dlfcn.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "XmlBackend.h"
 
 namespace soap {
 
@@ -15,8 +20,56 @@ namespace {
 constexpr const char* XSINamespace = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* XSNamespace = "http://www.w3.org/2001/XMLSchema";
 
-const xmlChar* X(const char* Text) { return reinterpret_cast<const xmlChar*>(Text); }
-const xmlChar* X(const std::string& Text) { return X(Text.c_str()); }
+// The folder of the library or program holding this code, with its slash (empty when unknown).
+// A program run by a relative path is named relative to the folder it was started in.
+std::string OwnFolder() {
+    Dl_info Self{};
+    if (!dladdr(reinterpret_cast<void*>(&OwnFolder), &Self) || Self.dli_fname == nullptr) return "";
+    std::string Me = Self.dli_fname;
+    if (!Me.empty() && Me[0] != '/') {
+        char* Full = realpath(Me.c_str(), nullptr);
+        Me = Full ? Full : "";
+        std::free(Full);
+    }
+    const std::size_t Slash = Me.rfind('/');
+    return Slash == std::string::npos ? "" : Me.substr(0, Slash + 1);
+}
+
+// The back end, loaded on first use and kept for the process: from beside the library that
+// holds the runtime (where the libraries are installed together), else from where it was built.
+const soap_xml_backend& Backend() {
+    struct TLoaded {
+        const soap_xml_backend* Backend = nullptr;
+        std::string Failure;
+    };
+    static const TLoaded Loaded = [] {
+        TLoaded L;
+        std::vector<std::string> Paths;
+        if (std::string Folder = OwnFolder(); !Folder.empty()) Paths.push_back(Folder + kSoapXmlBackendFile);
+        Paths.push_back(std::string(TAVRO_SOAP_XML_BUILD_DIR) + "/" + kSoapXmlBackendFile);
+        std::string Why;
+        for (const std::string& Path : Paths) {
+            void* Module = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (Module == nullptr) {
+                const char* Error = dlerror();
+                Why += std::string(Why.empty() ? "" : "; ") + (Error ? Error : Path);
+                continue;
+            }
+            auto Entry = reinterpret_cast<soap_xml_backend_entry>(dlsym(Module, kSoapXmlBackendEntry));
+            const soap_xml_backend* B = Entry ? Entry() : nullptr;
+            if (B && B->version == kSoapXmlBackendVersion) {
+                L.Backend = B;
+                return L;
+            }
+            dlclose(Module);
+            Why += std::string(Why.empty() ? "" : "; ") + Path + " does not fit this SOAP runtime";
+        }
+        L.Failure = "the XML back end cannot be loaded: " + Why;
+        return L;
+    }();
+    if (Loaded.Backend == nullptr) throw ESOAPError(Loaded.Failure);
+    return *Loaded.Backend;
+}
 
 std::string DoubleText(double Value) {
     char Buffer[64];
@@ -31,22 +84,26 @@ std::string DoubleText(double Value) {
 
 class TBuilder {
 public:
-    TBuilder(const TRemotableTypeRegistry& Registry) : FRegistry(Registry) { FDoc = xmlNewDoc(X("1.0")); }
-    ~TBuilder() { xmlFreeDoc(FDoc); }
+    TBuilder(const TRemotableTypeRegistry& Registry) : FRegistry(Registry), FXml(Backend()) {}
+    ~TBuilder() {
+        if (FDoc) FXml.free_doc(FDoc);
+    }
+    TBuilder(const TBuilder&) = delete;
+    TBuilder& operator=(const TBuilder&) = delete;
 
     std::string Write(const TRemotable& Object, const TTypeInfo& ClassInfo) {
         std::string URI, Name;
         Lookup(&ClassInfo, URI, Name);
-        FRoot = xmlNewDocNode(FDoc, nullptr, X(Name), nullptr);
-        xmlDocSetRootElement(FDoc, FRoot);
-        xmlSetNs(FRoot, xmlNewNs(FRoot, X(URI), nullptr));
-        WriteMembers(FRoot, Object, ClassInfo);
+        FDoc = FXml.new_doc(Name.c_str(), URI.c_str());
+        if (FDoc == nullptr) throw ESOAPError("no XML document could be made for " + QualifiedName(ClassInfo));
+        WriteMembers(FXml.root(FDoc), Object, ClassInfo);
 
-        xmlChar* Text = nullptr;
-        int Size = 0;
-        xmlDocDumpFormatMemoryEnc(FDoc, &Text, &Size, "UTF-8", 0);
-        std::string Result(reinterpret_cast<const char*>(Text), static_cast<std::size_t>(Size));
-        xmlFree(Text);
+        std::string Result;
+        auto Put = [](void* Closure, const char* Text, std::size_t Length) {
+            static_cast<std::string*>(Closure)->append(Text, Length);
+        };
+        if (!FXml.print(FDoc, Put, &Result))
+            throw ESOAPError("the XML of " + QualifiedName(ClassInfo) + " could not be printed");
         return Result;
     }
 
@@ -56,19 +113,21 @@ private:
     }
 
     // The namespace of a URI, declared once on the root element.
-    xmlNsPtr Ns(const std::string& URI, const char* PreferredPrefix = nullptr) {
-        if (xmlNsPtr Found = xmlSearchNsByHref(FDoc, FRoot, X(URI))) return Found;
+    soap_xml_ns* Ns(const std::string& URI, const char* PreferredPrefix = nullptr) {
+        if (soap_xml_ns* Found = FXml.find_ns(FDoc, URI.c_str())) return Found;
         std::string Prefix = PreferredPrefix ? PreferredPrefix : "ns" + std::to_string(++FPrefixes);
-        return xmlNewNs(FRoot, X(URI), X(Prefix));
+        return FXml.declare_ns(FDoc, URI.c_str(), Prefix.c_str());
     }
 
-    xmlNodePtr Child(xmlNodePtr Parent, const std::string& URI, const char* Name) {
-        return xmlNewChild(Parent, Ns(URI), X(Name), nullptr);
+    soap_xml_node* Child(soap_xml_node* Parent, const std::string& URI, const char* Name) {
+        soap_xml_node* Element = FXml.add_element(Parent, Ns(URI), Name);
+        if (Element == nullptr) throw ESOAPError(std::string("no XML element could be made for ") + Name);
+        return Element;
     }
 
-    void SetNil(xmlNodePtr Node) { xmlNewNsProp(Node, Ns(XSINamespace, "xsi"), X("nil"), X("true")); }
+    void SetNil(soap_xml_node* Node) { FXml.set_attribute(Node, Ns(XSINamespace, "xsi"), "nil", "true"); }
 
-    void SetText(xmlNodePtr Node, const std::string& Text) { xmlNodeAddContent(Node, X(Text)); }
+    void SetText(soap_xml_node* Node, const std::string& Text) { FXml.add_text(Node, Text.c_str()); }
 
     // The class that describes an object: its own registered class where it has one (an
     // element class held in a contract field), else the declared one.
@@ -77,7 +136,7 @@ private:
         return Dynamic && InheritsFrom(*Dynamic, Declared) ? *Dynamic : Declared;
     }
 
-    void WriteMembers(xmlNodePtr Node, const TRemotable& Object, const TTypeInfo& ClassInfo) {
+    void WriteMembers(soap_xml_node* Node, const TRemotable& Object, const TTypeInfo& ClassInfo) {
         // Walk the ancestors first: each property lies in the namespace of the class declaring it.
         std::vector<const TTypeInfo*> Chain;
         for (const TTypeInfo* C = &ClassInfo; C; C = C->ClassData->Parent) Chain.push_back(C);
@@ -89,14 +148,14 @@ private:
             for (std::size_t K = 0; K < Declaring->ClassData->PropCount; ++K) {
                 const TPropInfo& Prop = Declaring->ClassData->Props[K];
                 if (!Prop.IsStored(&Object)) continue;
-                xmlNodePtr Element = Child(Node, URI, Prop.Name);
+                soap_xml_node* Element = Child(Node, URI, Prop.Name);
                 WriteValue(Element, *Prop.PropType, Prop.GetValue(&Object), (Prop.XMLOptions & IS_NLBL) != 0, Declaring,
                            Prop.Name);
             }
         }
     }
 
-    void WriteValue(xmlNodePtr Element, const TTypeInfo& Type, const TPropValue& Value, bool Nillable,
+    void WriteValue(soap_xml_node* Element, const TTypeInfo& Type, const TPropValue& Value, bool Nillable,
                     const TTypeInfo* Owner, const char* PropName) {
         switch (Type.Kind) {
             case TTypeKind::tkInteger: SetText(Element, std::to_string(std::get<std::int32_t>(Value))); break;
@@ -114,7 +173,7 @@ private:
         }
     }
 
-    void WriteAny(xmlNodePtr Element, const TAnyValue& Value) {
+    void WriteAny(soap_xml_node* Element, const TAnyValue& Value) {
         if (std::holds_alternative<std::monostate>(Value)) {
             SetNil(Element);
             return;
@@ -125,12 +184,14 @@ private:
         else if (auto* I = std::get_if<std::int64_t>(&Value)) XSType = "long", Text = std::to_string(*I);
         else if (auto* D = std::get_if<double>(&Value)) XSType = "double", Text = DoubleText(*D);
         else Text = std::get<std::string>(Value);
-        std::string TypeName = std::string(reinterpret_cast<const char*>(Ns(XSNamespace, "xs")->prefix)) + ":" + XSType;
-        xmlNewNsProp(Element, Ns(XSINamespace, "xsi"), X("type"), X(TypeName));
+        // The schema's namespace is declared under a prefix, unless it is the default one.
+        const char* Prefix = FXml.ns_prefix(Ns(XSNamespace, "xs"));
+        const std::string TypeName = Prefix ? std::string(Prefix) + ":" + XSType : std::string(XSType);
+        FXml.set_attribute(Element, Ns(XSINamespace, "xsi"), "type", TypeName.c_str());
         SetText(Element, Text);
     }
 
-    void WriteObject(xmlNodePtr Element, const TTypeInfo& Declared, const TRemotable* Object, bool Nillable) {
+    void WriteObject(soap_xml_node* Element, const TTypeInfo& Declared, const TRemotable* Object, bool Nillable) {
         if (Object == nullptr) {
             // An element that may not be nil but must appear (a required one, or one set to no
             // object) can only be written empty.
@@ -146,7 +207,7 @@ private:
         }
     }
 
-    void WriteArray(xmlNodePtr Element, const TTypeInfo& ArrayType, const TPropArray& Items, const TTypeInfo* Owner,
+    void WriteArray(soap_xml_node* Element, const TTypeInfo& ArrayType, const TPropArray& Items, const TTypeInfo* Owner,
                     const char* PropName) {
         const TTypeInfo& ItemType = *ArrayType.ArrayData->ElType;
         std::string URI, Name;
@@ -155,15 +216,15 @@ private:
         if (ItemName.empty())
             throw ESOAPError("no item element name registered for " + QualifiedName(*Owner) + "." + PropName);
         for (const TPropValue& Item : Items) {
-            xmlNodePtr ItemElement = Child(Element, URI, ItemName.c_str());
+            soap_xml_node* ItemElement = Child(Element, URI, ItemName.c_str());
             // Items of an array of objects may be nil; schema items never are.
             WriteValue(ItemElement, ItemType, Item, true, Owner, PropName);
         }
     }
 
     const TRemotableTypeRegistry& FRegistry;
-    xmlDocPtr FDoc = nullptr;
-    xmlNodePtr FRoot = nullptr;
+    const soap_xml_backend& FXml;
+    soap_xml_doc* FDoc = nullptr;
     int FPrefixes = 0;
 };
 

@@ -12,7 +12,8 @@
  *   property's registered item element name and in the array type's namespace.
  * - An enumeration travels as its wire text, decimal and date-time objects as their schema
  *   text, an anyType value with its xsi:type.
- * Escaping and namespace declarations are libxml2's.
+ * Escaping and namespace declarations are libxml2's, in the XML back end (libsoap_xml.so),
+ * which is loaded the first time an object is written; ESOAPError when it cannot be.
  */
 #pragma once
 
