@@ -2,8 +2,8 @@
 ** Test support of the host tests: the built programs and libraries, a command's output, a
 ** temporary folder.
 */
-#ifndef TAVRO_TESTS_HOST_SUPPORT_H
-#define TAVRO_TESTS_HOST_SUPPORT_H
+#ifndef TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H
+#define TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H
 
 #include <string>
 
@@ -34,4 +34,4 @@ int Count(const std::string& s, const std::string& text);
 
 }  // namespace hosttest
 
-#endif
+#endif  // TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H

@@ -1,12 +1,13 @@
 /*
  * DocLiteralWriter: the XML of a remotable object, built as a libxml2 tree.
  */
-#include <soap/DocLiteralWriter.h>
-#include <soap/XSBuiltIns.h>
+#include "soap/DocLiteralWriter.h"
 
 #include <libxml/tree.h>
 
 #include <charconv>
+
+#include "soap/XSBuiltIns.h"
 
 namespace soap {
 

@@ -14,11 +14,12 @@
  *   text, an anyType value with its xsi:type.
  * Escaping and namespace declarations are libxml2's.
  */
-#pragma once
-
-#include <soap/InvokeRegistry.h>
+#ifndef TAVRO_SOAP_DOCLITERALWRITER_H
+#define TAVRO_SOAP_DOCLITERALWRITER_H
 
 #include <string>
+
+#include "soap/InvokeRegistry.h"
 
 namespace soap {
 
@@ -37,3 +38,5 @@ private:
 };
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_DOCLITERALWRITER_H
