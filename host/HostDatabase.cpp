@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -112,39 +113,32 @@ void HostDatabase::SetCompany(long long company) {
     }
 }
 
-void HostDatabase::RunOn(bde_conn* conn, const std::string& sql, std::ostream& out, const std::string& indent) {
+StatementResult HostDatabase::RunOn(bde_conn* conn, const std::string& sql) {
+    StatementResult result;
     try {
         bde::Statement st(conn, sql);
         bool row = st.execute();
         const int cols = st.column_count();
         if (cols == 0) {
-            const long long n = st.rows_affected();
-            out << indent << n << (n == 1 ? " row" : " rows") << " affected\n";
-            return;
+            result.RowsAffected = st.rows_affected();
+            return result;
         }
-        std::string line;
-        for (int c = 0; c < cols; ++c) line += (c ? " | " : "") + st.column_name(c);
-        out << indent << line << '\n';
-        int count = 0;
+        for (int c = 0; c < cols; ++c) result.Columns.push_back(st.column_name(c));
         for (; row; row = st.next()) {
-            line.clear();
-            for (int c = 0; c < cols; ++c) line += (c ? " | " : "") + Cell(st, c);
-            out << indent << line << '\n';
-            ++count;
+            std::vector<std::string> values;
+            for (int c = 0; c < cols; ++c) values.push_back(Cell(st, c));
+            result.Rows.push_back(std::move(values));
         }
-        out << indent << "(" << count << (count == 1 ? " row)" : " rows)") << '\n';
     } catch (const bde::Error& e) {
-        Fail("SQL", e);
+        result.Complete = false;
+        throw StatementError(std::string("SQL: ") + e.what(), std::move(result));
     }
+    return result;
 }
 
-void HostDatabase::Run(const std::string& sql, std::ostream& out, const std::string& indent) {
-    RunOn(FConn, sql, out, indent);
-}
+StatementResult HostDatabase::Run(const std::string& sql) { return RunOn(FConn, sql); }
 
-void HostDatabase::RunOther(const std::string& sql, std::ostream& out, const std::string& indent) {
-    RunOn(FOther, sql, out, indent);
-}
+StatementResult HostDatabase::RunOther(const std::string& sql) { return RunOn(FOther, sql); }
 
 void HostDatabase::Commit() {
     try {

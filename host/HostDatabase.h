@@ -4,16 +4,17 @@
 ** The host opens its connection on the embedded database (creating and seeding the demo
 ** database when the file is missing), writes the hand-over rows that a routine library reads
 ** in DBSync, names the current screen for the rights routines, runs the statements of a
-** scenario and prints their rows, and keeps a second session on the same database to show what
-** another user sees.
+** scenario and returns their rows, and keeps a second session on the same database to show
+** what another user sees.
 */
 #ifndef TAVRO_HOST_HOSTDATABASE_H
 #define TAVRO_HOST_HOSTDATABASE_H
 
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bde.h"
 #include "bde/Bde.h"
@@ -24,6 +25,27 @@ namespace host {
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What a statement gave: a query's columns and rows, or how many rows another statement
+// touched. A value is its text, "null", a date as dd/mm/yyyy hh:nn:ss, a BLOB as "(BLOB, N
+// bytes)".
+struct StatementResult {
+    std::vector<std::string> Columns;            // none: the statement is no query
+    std::vector<std::vector<std::string>> Rows;  // one value per column
+    long long RowsAffected = 0;                  // of a statement that is no query
+    bool Complete = true;                        // false: reading the rows failed after these
+};
+
+// A statement that failed; the rows it gave before the failure, if any, are kept.
+class StatementError : public DatabaseError {
+public:
+    StatementError(const std::string& message, StatementResult partial)
+        : DatabaseError(message), FPartial(std::move(partial)) {}
+    const StatementResult& Partial() const { return FPartial; }
+
+private:
+    StatementResult FPartial;
 };
 
 struct HandOver {
@@ -54,15 +76,15 @@ public:
     // the user may not use is refused.
     void SetCompany(long long company);
 
-    // Runs one statement on the host's connection, or on the second one; a query's rows are
-    // printed to `out`, any other statement prints how many rows it touched.
-    void Run(const std::string& sql, std::ostream& out, const std::string& indent);
-    void RunOther(const std::string& sql, std::ostream& out, const std::string& indent);
+    // Runs one statement on the host's connection, or on the second one: a query's rows, or how
+    // many rows another statement touched. A failure throws StatementError.
+    StatementResult Run(const std::string& sql);
+    StatementResult RunOther(const std::string& sql);
     void Commit();
     void Rollback();
 
 private:
-    void RunOn(bde_conn* conn, const std::string& sql, std::ostream& out, const std::string& indent);
+    static StatementResult RunOn(bde_conn* conn, const std::string& sql);
 
     std::string FPath;
     std::string FUser;

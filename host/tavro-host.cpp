@@ -22,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
 #include "HostDatabase.h"
 #include "Numbers.h"
 #include "Plugin.h"
 #include "Scenario.h"
+#include "Transcript.h"
 #include "tavrodb/tavrodb.h"
 
 namespace {
@@ -43,7 +45,7 @@ void Usage(std::ostream& out) {
            "  --company N          hand the library the default company N\n"
            "  --user NAME          the database user (default: DEMO)\n"
            "The script, one command a line (host/README-script.md describes them):\n";
-    host::Scenario::PrintCommands(out);
+    host::PrintCommands(out);
 }
 
 std::string ProgramFolder() {
@@ -162,11 +164,12 @@ int main(int argc, char** argv) {
         // The library reads the role password of the demo database from the settings file beside
         // this program; other databases keep theirs beside themselves.
         host::HostDatabase db(database, user, defaultDatabase ? folder + "tavro.settings" : "");
-        std::cout << "database " << db.Path() << " as " << db.User() << '\n';
+        host::Transcript transcript(std::cout);
+        transcript.Note("database " + db.Path() + " as " + db.User());
         // As for a user who logged into that company: the host's session works in it too.
         if (handOver.DefaultCompany) {
             db.SetCompany(*handOver.DefaultCompany);
-            std::cout << "company " << *handOver.DefaultCompany << '\n';
+            transcript.Note("company " + std::to_string(*handOver.DefaultCompany));
         }
         int status = 0;
         {

@@ -1,12 +1,16 @@
 /*
 ** The error window as the application's exception handler: what the user reads for an error
 ** that escapes a window's handler, the ways to close it, the technical text on the clipboard,
-** the silent abort, and a failure of the handler's own statements.
+** the silent abort, a failure of the handler's own statements, and the online-accounting
+** branch with the inconsistency window, also when that window cannot be made.
 */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "FrameworkFixture.h"
 #include "U_Erro.h"
@@ -241,6 +245,43 @@ TEST_F(ContabilOnlineTest, NothingRecordedShowsNoWindowAndStillClears) {
     EXPECT_EQ(Count(kGrava), 1u);
     EXPECT_EQ(Count(kZera), 1u);
     EXPECT_TRUE(ui::Boxes().empty());
+}
+
+TEST_F(ContabilOnlineTest, AListWindowThatCannotBeMadeLeavesNoWindowStillClearsAndShowsTheRawError) {
+    // The list's statement reads a column the table no longer has; recording and clearing need
+    // none of them.
+    bdetest::must(host, "DROP TABLE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO");
+    bdetest::must(host, "CREATE TABLE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(4))");
+    bdetest::must(host, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO VALUES (1)");
+    std::string shown;
+    std::vector<std::string> windows;
+    ScriptedUser user;
+    user.Then([&] {
+        shown = ui::Text("F_Erro.Memo1");
+        for (const auto& w : ui::TopWindows()) windows.push_back(w.caption);
+        ui::Key(VK_RETURN);
+    });
+    Fail([] { throw Exception(kErro); });
+    EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
+    // The error window in front, with the error's own text, and no list window; the list's
+    // failure after the text in the technical one.
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.front(), "Mensagem");
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), "Inconsistências Contábeis"), 0);
+    EXPECT_EQ(shown, std::string(kErro).replace(std::string(kErro).find('\n'), 1, "\r\n"));
+    EXPECT_EQ(F_Erro->sMensagemTecnica.rfind(std::string(kErro) + "\r\n", 0), 0u) << F_Erro->sMensagemTecnica;
+    EXPECT_NE(F_Erro->sMensagemTecnica.find("DESCRICAO_ERRO"), std::string::npos) << F_Erro->sMensagemTecnica;
+    // No list window is left, under its variable or its name, now or once the loop is idle.
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+    EXPECT_EQ(Application->FindComponent("F_ProcessarContabilizacaoInconsistencia"), nullptr);
+    ws_process_messages();
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+    // The table is cleared all the same, and nothing is committed.
+    EXPECT_EQ(Count(kGrava), 1u);
+    EXPECT_EQ(Count(kZera), 1u);
+    EXPECT_EQ(Rows(), "0");
+    for (const std::string& s : trace.Statements) EXPECT_EQ(UpperCase(s).find("COMMIT"), std::string::npos) << s;
+    EXPECT_TRUE(bde_has_pending_changes(host)) << "the clearing was committed";
 }
 
 int FailingRecording(bde_call* call, void*) {

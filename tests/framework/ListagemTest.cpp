@@ -7,15 +7,14 @@
 */
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "FrameworkFixture.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "db/DBTables.h"
+#include "pdftest.h"
 #include "vcl/Vcl.h"
 #include "ws/Automation.h"
 
@@ -107,15 +106,6 @@ protected:
         report->Preview();
         EXPECT_TRUE(user.Errors().empty());
         return shown;
-    }
-    static std::string Run(const std::string& command) {
-        std::string out;
-        FILE* p = popen(command.c_str(), "r");
-        if (!p) return out;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        pclose(p);
-        return out;
     }
 
     TForm* form = nullptr;
@@ -348,37 +338,34 @@ TEST_F(ListagemTest, TheSavedPdfShowsTheListingWhereItWasLaidOut) {
     fwtest::TempDir dir;
     const std::string pdf = dir.path() + "/listagem.pdf";
     ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
-    const std::string bbox = Run("pdftotext -bbox '" + pdf + "' -");
-    // Words with their boxes, in points: the page is A4 landscape.
-    EXPECT_NE(bbox.find("<page width=\"841.88"), std::string::npos) << bbox.substr(0, 300);
+    // The page is A4 landscape.
+    const pdftest::Info info = pdftest::ReadInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 841.89, 0.01);
+    EXPECT_NEAR(info.height, 595.28, 0.01);
+    const std::vector<pdftest::Word> words = pdftest::Words(pdf);
     auto xMin = [&](const std::string& word) {
-        const size_t at = bbox.find(">" + word + "<");
-        if (at == std::string::npos) return -1.0;
-        const size_t open = bbox.rfind("<word", at);
-        const size_t x = bbox.find("xMin=\"", open);
-        return std::stod(bbox.substr(x + 6));
+        const pdftest::Word* w = pdftest::First(words, word);
+        return w ? w->xMin : -1.0;
     };
     // The last word of that text (the footer is written last).
     auto xMax = [&](const std::string& word) {
-        const size_t at = bbox.rfind(">" + word + "<");
-        if (at == std::string::npos) return -1.0;
-        const size_t open = bbox.rfind("<word", at);
-        const size_t x = bbox.find("xMax=\"", open);
-        return std::stod(bbox.substr(x + 6));
+        const pdftest::Word* w = pdftest::Last(words, word);
+        return w ? w->xMax : -1.0;
     };
     const double pointsPerScreenUnit = 72.0 / 96;
     const double margin = 10 / 25.4 * 72;
-    // The title ends at the band's right edge: as near as the canvas's measure of a 14 pt text
-    // comes to the face the PDF draws it in.
-    EXPECT_NEAR(xMax("Moedas"), margin + 1046 * pointsPerScreenUnit, 10.0);
-    EXPECT_NEAR(xMax("1"), margin + 1046 * pointsPerScreenUnit, 2.0);  // the page number
-    // The captions and texts start at their columns; numbers end at theirs.
+    // Right-aligned texts end at their boxes' right edges: the title and the page number at the
+    // band's, a number at its column's (the page's whole tenths of a millimetre apart at most).
+    EXPECT_NEAR(xMax("Moedas"), margin + 1046 * pointsPerScreenUnit, 0.5);
+    EXPECT_NEAR(xMax("1"), margin + 1046 * pointsPerScreenUnit, 0.5);
+    EXPECT_NEAR(xMax("3"), margin + 61 * pointsPerScreenUnit, 0.5);
+    // The captions and texts start at their columns.
     EXPECT_NEAR(xMin("NOME"), margin + 71 * pointsPerScreenUnit, 1.0);
     EXPECT_NEAR(xMin("Dólar"), margin + 71 * pointsPerScreenUnit, 1.0);
     EXPECT_NEAR(xMin("DATA"), margin + 281 * pointsPerScreenUnit, 1.0);
-    EXPECT_NEAR(xMax("3"), margin + 61 * pointsPerScreenUnit, 2.0);
     EXPECT_NEAR(xMin("Emissão:"), margin + (435 + 328) * pointsPerScreenUnit, 1.0);
-    EXPECT_NE(bbox.find(">01/03/2024<"), std::string::npos);
+    EXPECT_NE(pdftest::First(words, "01/03/2024"), nullptr);
     if (const char* keep = std::getenv("TAVRO_KEEP_PDF")) std::system(("cp '" + pdf + "' '" + keep + "'").c_str());
 }
 

@@ -2,10 +2,14 @@
 ** The caller-driven search window and its title-click sorter, as a user works them: the pattern
 ** of the search box bound as a parameter, the accepted row through Open and GetResults, the
 ** three-click order with the caller's condition kept, the split at the statement's own clauses,
-** "Erro no filtro!" with the previous statement put back; and the search windows' place in the
-** library's start and exit.
+** "Erro no filtro!" with the previous statement put back; the search windows' place in the
+** library's start and exit; and a row accepted by double click or Enter in each of them.
 */
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
@@ -324,4 +328,59 @@ TEST_F(PesquisaTest, WithoutTheWordSearchParameterShowingTheWindowReachesTheExce
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_NE(erros[0].find("WordSearch"), std::string::npos) << erros[0];
     EXPECT_TRUE(painel);
+}
+
+TEST_F(PesquisaTest, ADoubleClickOrEnterOnARowHandsThatRowToTheCallerInEverySearchWindow) {
+    const char* const kSemPesquisa = "SELECT CODIGO, NOME, CIDADE FROM TAVRO_FIN.PARCEIRO_PESQ";
+    // Each window opened over the partners as its callers open it, with the partner's name as
+    // the result; what the caller gets, as text.
+    auto texto = [](const Variant& v) { return v.IsNull() ? std::string("<Null>") : v.AsString(); };
+    const struct {
+        const char* janela;
+        const char* grade;
+        std::function<std::string()> abre;
+    } janelas[] = {
+        {"F_PesquisaGlobal", G,
+         [&] {
+             Prepara(kSemPesquisa, 2, false);
+             return texto(F_PesquisaGlobal->Open());
+         }},
+        {"F_PesquisaGlobal2", "F_PesquisaGlobal2.DBGrid1",
+         [&] { return texto(F_PesquisaGlobal2->Open(kParceiros, 2, 2, 1, pgWordSearch)); }},
+        {"F_PesquisaGlobal5", "F_PesquisaGlobal5.DBGrid1",
+         [&] { return texto(F_PesquisaGlobal5->Open(kParceiros, 2, 2, 1, pgWordSearch, "")); }},
+        {"F_PesquisaGlobal5Report", "F_PesquisaGlobal5Report.cxGrid1",
+         [&] {
+             F_PesquisaGlobal5Report->parametrosPesquisa.Sql = kSemPesquisa;
+             F_PesquisaGlobal5Report->parametrosPesquisa.ResultField = 2;
+             const std::unique_ptr<TStringList> lista = F_PesquisaGlobal5Report->Open();
+             if (!lista) return std::string("<no list>");
+             return lista->Count() == 1 ? (*lista)[0] : std::to_string(lista->Count()) + " texts";
+         }},
+    };
+    // Each gesture on a row other than the current one (the first), among the first rows, which
+    // every window shows alike.
+    const struct {
+        const char* gesto;
+        std::function<void(const std::string& grade)> faz;
+        const char* nome;
+    } gestos[] = {
+        {"double click", [](const std::string& grade) { ui::GridCellDoubleClick(grade, 2, 0); }, "beta transportes"},
+        {"Enter",
+         [](const std::string& grade) {
+             ui::GridCellClick(grade, 1, 0);
+             ui::Key(VK_RETURN);
+         },
+         "O'Brien Comércio"},
+    };
+    for (const auto& j : janelas)
+        for (const auto& g : gestos) {
+            SCOPED_TRACE(std::string(j.janela) + ", " + g.gesto);
+            ScriptedUser user;
+            user.Then([&] { g.faz(j.grade); });
+            EXPECT_EQ(j.abre(), g.nome);
+            SEM_ERROS_DO_USUARIO(user);
+            EXPECT_FALSE(ui::Visible(j.janela));
+        }
+    EXPECT_EQ(erros, Linhas{});
 }

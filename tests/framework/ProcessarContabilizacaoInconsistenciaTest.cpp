@@ -1,20 +1,18 @@
 /*
 ** The accounting-inconsistency window as its callers drive it: the rows it lists and counts,
-** the company and period lines, the printed report read back from the spool, and the
+** the company and period lines, the printed report read back from its PDF, and the
 ** callers' protocol (create, refresh, test, show, release).
 */
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-#include <regex>
-#include <sstream>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "FrameworkFixture.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DB.h"
+#include "pdftest.h"
 #include "rtl/DateTime.h"
 #include "ws/Automation.h"
 
@@ -66,22 +64,6 @@ protected:
         ui::Click("F_ProcessarContabilizacaoInconsistencia.B_Imprime");
         EXPECT_TRUE(user.Errors().empty()) << user.Errors().front();
         return ws_spool_count() > before ? ws_spool_doc(ws_spool_count() - 1) : 0;
-    }
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    static std::vector<ws_paint_op> Ops(int doc, int page) {
-        std::vector<ws_paint_op> ops(ws_doc_op_count(doc, page));
-        for (int i = 0; i < (int)ops.size(); ++i) ws_doc_op_get(doc, page, i, &ops[i]);
-        return ops;
-    }
-    static const ws_paint_op* TextOp(const std::vector<ws_paint_op>& ops, const std::string& text) {
-        for (const ws_paint_op& op : ops)
-            if (op.op == WS_PAINT_TEXT && op.text && text == op.text) return &op;
-        return nullptr;
     }
 };
 
@@ -171,15 +153,18 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     TF_ProcessarContabilizacaoInconsistencia* w = Create();
     const int doc = Print(w, true);
     ASSERT_NE(doc, 0);
-    ASSERT_EQ(ws_doc_page_count(doc), 1);
-    int width = 0, height = 0;
-    ws_doc_page_size(doc, &width, &height);
-    // Pages in tenths of a millimetre: A4.
-    EXPECT_EQ(width, 2100);
-    EXPECT_EQ(height, 2970);
+    fwtest::TempDir dir;
+    const std::string pdf = dir.path() + "/relatorio.pdf";
+    ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
+    // One A4 page, in points.
+    const pdftest::Info info = pdftest::ReadInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 595.28, 0.01);
+    EXPECT_NEAR(info.height, 841.89, 0.01);
 
-    const std::vector<std::string> lines = Lines(ws_doc_page_text(doc, 0));
-    ASSERT_GE(lines.size(), 6u);
+    const std::vector<pdftest::Word> words = pdftest::Words(pdf);
+    const std::vector<std::string> lines = pdftest::Lines(words, 1);
+    ASSERT_GE(lines.size(), 6u) << pdftest::Output("pdftotext -layout '" + pdf + "' -");
     EXPECT_EQ(lines[0], "Relação Inconsistências Contabilização");
     EXPECT_EQ(lines[1], "Empresa: TAVRO INDúSTRIA E COMéRCIO S.A.");
     EXPECT_EQ(lines[2], "Período: 14/12/2026 a 14/12/2026");
@@ -196,25 +181,38 @@ TEST_F(InconsistenciaTest, ThePrintedReportCarriesTheHeaderTheWholeFailureTextAn
     EXPECT_EQ(lines[at], "2 05/03/2026 10 CTE 100 Conta inativa");
     EXPECT_EQ(lines.back(), "Tavro - Sistemas Corporativos - RB Emissão: " + DateToStr(Now()) + " Pag.: 1");
 
-    const std::vector<ws_paint_op> ops = Ops(doc, 0);
-    const ws_paint_op* titulo = TextOp(ops, "Relação Inconsistências Contabilização");
-    ASSERT_NE(titulo, nullptr);
-    EXPECT_STREQ(titulo->font_name, "Arial");
-    EXPECT_EQ(titulo->font_size, 14);
-    EXPECT_EQ(titulo->font_style & WS_FONT_BOLD, WS_FONT_BOLD);
-    EXPECT_EQ(titulo->y, 64 + 10);  // the top margin
-    const ws_paint_op* empresa = TextOp(ops, "TAVRO INDúSTRIA E COMéRCIO S.A.");
-    ASSERT_NE(empresa, nullptr);
-    EXPECT_EQ(empresa->font_size, 9);
-    EXPECT_EQ(empresa->font_style & WS_FONT_ITALIC, WS_FONT_ITALIC);
-    const ws_paint_op* heading = TextOp(ops, "Descrição");
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->font_size, 8);
-    const ws_paint_op* rodape = TextOp(ops, "Tavro - Sistemas Corporativos - RB");
-    ASSERT_NE(rodape, nullptr);
-    EXPECT_EQ(rodape->x, 64);  // the left margin
-    EXPECT_LT(rodape->y, height - 191);
-    EXPECT_GT(rodape->y, height - 191 - 80);  // the footer ends at the bottom margin
+    // Where they stand, against the margins (6.35 mm left, right and top, 19.05 mm bottom), and
+    // their sizes: the title 14 points in the bold face, right-aligned 1 mm below the top margin.
+    using pdftest::Points;
+    const double left = Points(64), right = Points(2100 - 64), top = Points(64), bottom = Points(2970 - 191);
+    auto word = [&](const std::string& text) {
+        const pdftest::Word* found = pdftest::Last(words, text);
+        EXPECT_NE(found, nullptr) << text;
+        return found ? *found : pdftest::Word{};
+    };
+    const pdftest::Word relacao = word("Relação"), contabilizacao = word("Contabilização");
+    EXPECT_NEAR(contabilizacao.xMax, right, 1.0);
+    EXPECT_NEAR(relacao.yMin, top + Points(10), 0.5);
+    EXPECT_NEAR(pdftest::LiberationSize(relacao), 14, 0.2);
+    const std::vector<std::string> fonts = pdftest::Fonts(pdf);
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), "LiberationSans-Bold"), fonts.end());
+    // The company line in 9 points, italic, 10 mm into the band; the headings in 8 at 23.5 mm.
+    const pdftest::Word empresa = word("TAVRO");
+    EXPECT_NEAR(empresa.xMin, left + Points(170), 0.5);
+    EXPECT_NEAR(empresa.yMin, top + Points(100), 0.5);
+    EXPECT_NEAR(pdftest::LiberationSize(empresa), 9, 0.2);
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), "LiberationSans-Italic"), fonts.end());
+    const pdftest::Word descricao = word("Descrição");
+    EXPECT_NEAR(descricao.xMin, left + Points(1230), 0.5);
+    EXPECT_NEAR(descricao.yMin, top + Points(235), 0.5);
+    EXPECT_NEAR(pdftest::LiberationSize(descricao), 8, 0.2);
+    // The footer's band, 8 mm high, ends at the bottom margin: its texts 2.5 mm into it, the
+    // product at the left margin and the page number ending at the right one.
+    const pdftest::Word tavro = word("Tavro"), pagina = word("1");
+    EXPECT_NEAR(tavro.xMin, left, 0.5);
+    EXPECT_NEAR(tavro.yMin, bottom - Points(80 - 25), 0.5);
+    EXPECT_NEAR(pagina.xMax, right, 1.0);
+    EXPECT_NEAR(pagina.yMin, tavro.yMin, 0.1);
 }
 
 TEST_F(InconsistenciaTest, CancellingThePrintDialogPrintsNothing) {
@@ -235,28 +233,17 @@ TEST_F(InconsistenciaTest, ADateWithATimeOfDayPrintsAsTheDayAloneInsideItsColumn
     TF_ProcessarContabilizacaoInconsistencia* w = Create();
     const int doc = Print(w, true);
     ASSERT_NE(doc, 0);
-    char dir[] = "/tmp/inconsistencia_XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string pdf = std::string(dir) + "/relatorio.pdf";
+    fwtest::TempDir dir;
+    const std::string pdf = dir.path() + "/relatorio.pdf";
     ASSERT_EQ(ws_doc_save_pdf(doc, pdf.c_str()), WS_OK) << ws_errmsg();
-    std::string boxes;
-    if (FILE* pipe = ::popen(("pdftotext -bbox '" + pdf + "' - 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) boxes.append(buffer, n);
-        ::pclose(pipe);
-    }
-    std::remove(pdf.c_str());
-    ::rmdir(dir);
+    const std::vector<pdftest::Word> words = pdftest::Words(pdf);
     // The day's word, whole, ends inside the 19 mm box that starts 17 mm past the left margin.
-    const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">31/03/2024</word>");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;
+    const pdftest::Word* day = pdftest::First(words, "31/03/2024");
+    ASSERT_NE(day, nullptr) << pdftest::Output("pdftotext -bbox '" + pdf + "' -");
     const double mm = 72.0 / 25.4;
-    EXPECT_GE(std::stod(m[1]), (6.35 + 17) * mm - 0.5);
-    EXPECT_LE(std::stod(m[2]), (6.35 + 17 + 19) * mm + 0.5);
-    EXPECT_EQ(boxes.find(">09"), std::string::npos) << boxes;
-    EXPECT_EQ(boxes.find("09:15"), std::string::npos) << boxes;
+    EXPECT_GE(day->xMin, (6.35 + 17) * mm - 0.5);
+    EXPECT_LE(day->xMax, (6.35 + 17 + 19) * mm + 0.5);
+    for (const pdftest::Word& w : words) EXPECT_EQ(w.text.find("09:"), std::string::npos) << w.text;
 }
 
 }  // namespace

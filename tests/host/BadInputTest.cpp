@@ -32,8 +32,11 @@ TEST_F(HostBadInput, ASqlLineWithANulByteRunsNothing) {
                                count + "\n";
     const hosttest::Output o = hosttest::Run(Host(dir.Write("nul.script", script)));
     EXPECT_NE(o.status, 0);
-    EXPECT_NE((o.out + o.err).find("ORA-00911"), std::string::npos) << o.out << o.err;
+    const hosttest::Transcript t(o.out);
+    ASSERT_EQ(t.Failures().size(), 1u) << o.out << o.err;
+    EXPECT_NE(t.Failures()[0].find("ORA-00911"), std::string::npos) << o.out;
     EXPECT_EQ((o.out + o.err).find("affected"), std::string::npos) << o.out;
+    EXPECT_EQ(t.Answer(count, 2), "(no such action)");
 }
 
 // The session survives: the libraries are still told to exit.
@@ -41,8 +44,11 @@ TEST_F(HostBadInput, AStatementNestedTooDeepFailsCleanly) {
     const std::string deep = "sql select " + std::string(20000, '(') + "1" + std::string(20000, ')') + " X from dual\n";
     const hosttest::Output o = hosttest::Run(Host(dir.Write("deep.script", deep)));
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE((o.out + o.err).find("ORA-03095"), std::string::npos) << o.err;
-    EXPECT_NE(o.out.find("> exit fxcorplug\n"), std::string::npos) << o.out;
+    const hosttest::Transcript t(o.out);
+    ASSERT_EQ(t.Failures().size(), 1u) << o.out << o.err;
+    EXPECT_NE(t.Failures()[0].find("ORA-03095"), std::string::npos) << o.out;
+    EXPECT_EQ(t.Answer("exit fxcorplug"), "") << o.out;
+    EXPECT_EQ(t.End(), "failed");
 }
 
 TEST_F(HostBadInput, ATranscriptThatCannotBeWrittenIsAFailure) {

@@ -5,6 +5,9 @@
 */
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "HostTestSupport.h"
 
 namespace {
@@ -18,15 +21,6 @@ protected:
     }
     hosttest::TempDir dir;
 };
-
-// The lines that an action printed after its "> " line, up to the next action.
-std::string Answer(const std::string& transcript, const std::string& action) {
-    const std::size_t at = transcript.find("> " + action + "\n");
-    if (at == std::string::npos) return "(no such action)";
-    const std::size_t start = transcript.find('\n', at) + 1;
-    const std::size_t end = transcript.find("\n>", start);
-    return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
-}
 
 constexpr const char* kForm = "F_ProcessarContabilizacaoCorrecaoCambio";
 
@@ -73,23 +67,19 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
         "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento\n";
     const hosttest::Output o = Host(script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
+    const hosttest::Transcript t(o.out);
     // The company box's close-up filled the branch list.
-    EXPECT_NE(Answer(o.out, "show " + std::string(kForm) + ".DBLookupComboBox2").find("  * <Todos>\n"),
-              std::string::npos)
-        << o.out;
+    EXPECT_NE(t.Answer("show " + f + ".DBLookupComboBox2").find("\n  * <Todos>\n"), std::string::npos) << o.out;
     // 13 is out of the month's range: one beep, the text selected, the focus kept.
-    EXPECT_EQ(Answer(o.out, "beeps"), "  0 beep(s) since the last look, 0 in all\n");
-    EXPECT_NE(o.out.find("> beeps\n  1 beep(s) since the last look, 1 in all\n> caret\n  " + std::string(kForm) +
-                         ".NumEdit3 \"13\" caret 0, 2 selected\n"),
-              std::string::npos)
-        << o.out;
-    EXPECT_NE(o.out.find("  " + std::string(kForm) + ".NumEdit2 \"2024\" caret 4, 0 selected\n"), std::string::npos)
-        << o.out;
+    EXPECT_EQ(t.Answer("beeps", 1), "0 beep(s) since the last look, 0 in all\n");
+    EXPECT_EQ(t.Answer("beeps", 2), "1 beep(s) since the last look, 1 in all\n");
+    EXPECT_EQ(t.Answer("caret", 1), f + ".NumEdit3 \"13\" caret 0, 2 selected\n");
+    EXPECT_EQ(t.Answer("caret", 2), f + ".NumEdit2 \"2024\" caret 4, 0 selected\n");
     // Unfocused, the year is drawn grouped, centred in its white box.
-    EXPECT_EQ(Answer(o.out, "painted " + std::string(kForm) + ".NumEdit2"),
-              "  fill (0,0)-(57,21) color FFFFFF\n  text (16,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
+    EXPECT_EQ(t.Answer("painted " + f + ".NumEdit2"),
+              "fill (0,0)-(57,21) color FFFFFF\ntext (16,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
     // The list the user read is what another session reads from the table.
-    const std::string grid = Answer(o.out, "show F_ProcessarContabilizacaoInconsistencia.cxGrid1");
+    const std::string grid = t.Answer("show F_ProcessarContabilizacaoInconsistencia.cxGrid1");
     EXPECT_NE(
         grid.find(
             "| 1 | 31/03/2024 | 7 | Contas a Receber | NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"),
@@ -97,15 +87,18 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
         << grid;
     EXPECT_NE(grid.find("= Total:2 "), std::string::npos) << grid;
     EXPECT_EQ(
-        Answer(
-            o.out,
+        t.Answer(
             "sql2 select documento, descricao_erro from tavro_fis.inconsistencia_contabilizacao order by data, especie, documento"),
-        "  DOCUMENTO | DESCRICAO_ERRO\n"
-        "  NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1.\n"
-        "  NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"
-        "  (2 rows)\n");
-    EXPECT_NE(o.out.find("  N\n  12\n  (1 row)\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("message box [Information] \"Processamento concluído !\" (OK)"), std::string::npos) << o.out;
+        "DOCUMENTO | DESCRICAO_ERRO\n"
+        "NF 1041 | Moeda GBP sem contas contábeis cadastradas para a empresa 1.\n"
+        "NF 1045 | Cotação da moeda CHF de 12/03/2024 não cadastrada.\n"
+        "(2 rows)\n");
+    EXPECT_EQ(
+        t.Answer(
+            "sql2 select count(*) N from tavro_fis.lancamento_contabil where codigo_empresa = 1 and data = TO_DATE('31/03/2024','DD/MM/YYYY')"),
+        "N\n12\n(1 row)\n");
+    EXPECT_NE(o.out.find("\n  message box [Information] \"Processamento concluído !\" (OK)\n"), std::string::npos)
+        << o.out;
 }
 
 TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTheUserCopies) {
@@ -132,6 +125,8 @@ TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTh
         "rollback\n";
     const hosttest::Output o = Host(script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     // Neither the list question nor the closing message came after the failure.
     EXPECT_EQ(o.out.find("Processamento concluído"), std::string::npos) << o.out;
 }

@@ -5,6 +5,9 @@
 */
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "HostTestSupport.h"
 
 namespace {
@@ -41,13 +44,15 @@ TEST_F(CurrencyScript, TheListOpensFromTheLibrarySortsByATitleClickPrintsAndClos
                                     "expect no window F_Indice_Novo\n"
                                     "sql2 select count(*) N from tavro_fin.indice\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(hosttest::Count(o.out, "\n! "), 0) << o.out;
-    EXPECT_NE(o.out.find("hourglass"), std::string::npos) << o.out;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
+    EXPECT_NE(t.Answer("cursors").find("hourglass"), std::string::npos) << o.out;
     // The listing shows the rows in the list's order, under the list's title and column titles.
-    EXPECT_NE(o.out.find("    page 1:\n      Listagem Moedas\n      Moeda Descrição Tipo\n      1 Real Diario\n"),
+    EXPECT_NE(t.Answer("click F_Indice_Novo.B_Print")
+                  .find("\n  page 1:\n    Listagem Moedas\n    Moeda Descrição Tipo\n    1 Real Diario\n"),
               std::string::npos)
         << o.out;
-    EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
+    EXPECT_EQ(t.Answer("sql2 select count(*) N from tavro_fin.indice"), "N\n7\n(1 row)\n");
     EXPECT_EQ(o.err, "");
 }
 
@@ -71,12 +76,14 @@ TEST_F(CurrencyScript, ANewCurrencyIsRefusedWithoutItsInternationalCodeThenSaved
         "sql2 select codigo_indice, descricao, tipo, codigo_moeda, utiliza_cotacao_compra_venda from tavro_fin.indice "
         "where codigo_indice = 8\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(hosttest::Count(o.out, "\n! "), 0) << o.out;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     // Refused: nothing written; saved: committed, so the second session reads it.
-    EXPECT_NE(o.out.find("> sql2 select count(*) N from tavro_fin.indice\n  N\n  7\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("  CODIGO_INDICE | DESCRICAO | TIPO | CODIGO_MOEDA | UTILIZA_COTACAO_COMPRA_VENDA\n"
-                         "  8 | Peso Argentino | D | ARS | 0\n"),
-              std::string::npos)
-        << o.out;
+    EXPECT_EQ(t.Answer("sql2 select count(*) N from tavro_fin.indice"), "N\n7\n(1 row)\n");
+    EXPECT_EQ(t.Answer("sql2 select codigo_indice, descricao, tipo, codigo_moeda, utiliza_cotacao_compra_venda from "
+                       "tavro_fin.indice where codigo_indice = 8"),
+              "CODIGO_INDICE | DESCRICAO | TIPO | CODIGO_MOEDA | UTILIZA_COTACAO_COMPRA_VENDA\n"
+              "8 | Peso Argentino | D | ARS | 0\n"
+              "(1 row)\n");
     EXPECT_EQ(o.err, "");
 }

@@ -4,6 +4,10 @@
 */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "HostTestSupport.h"
 
 namespace {
@@ -18,19 +22,6 @@ protected:
     hosttest::TempDir dir;
 };
 
-// The lines that a statement printed after its "> " line, up to the next action.
-std::string Answer(const std::string& transcript, const std::string& action, int occurrence = 1) {
-    std::size_t at = std::string::npos, from = 0;
-    for (int i = 0; i < occurrence; ++i) {
-        at = transcript.find("> " + action + "\n", from);
-        if (at == std::string::npos) return "(no such action)";
-        from = at + 1;
-    }
-    const std::size_t start = transcript.find('\n', at) + 1;
-    const std::size_t end = transcript.find("\n>", start);
-    return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
-}
-
 }  // namespace
 
 TEST_F(EndToEnd, BothLibrariesTakeTheHandOverOnTheHostsConnectionWithoutCommitting) {
@@ -40,20 +31,27 @@ TEST_F(EndToEnd, BothLibrariesTakeTheHandOverOnTheHostsConnectionWithoutCommitti
                                "\n" + "commit\n" + other + "\n";
     const hosttest::Output o = Host("--language 2 --company 6", script);
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(hosttest::Count(o.out, "  DBSync done\n"), 3);
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Head(), (std::vector<std::string>{"database " + dir.path() + "/tavro.db as DEMO", "company 6"}));
+    EXPECT_EQ(t.Answer("load ratesplug"), "loaded " TAVRO_RATESPLUG_PATH "\nDBSync done\n");
+    EXPECT_EQ(t.Answer("load fxcorplug"), "loaded " TAVRO_FXCORPLUG_PATH "\nDBSync done\n");
+    EXPECT_EQ(t.Answer("dbsync ratesplug"), "DBSync done\n");
     // Each library deleted its rows through the host's session ...
-    EXPECT_EQ(Answer(o.out, count, 1), "  N\n  0\n  (1 row)\n");
-    EXPECT_EQ(Answer(o.out, count, 2), "  N\n  0\n  (1 row)\n");
+    EXPECT_EQ(t.Answer(count, 1), "N\n0\n(1 row)\n");
+    EXPECT_EQ(t.Answer(count, 2), "N\n0\n(1 row)\n");
     // ... and another session still sees them until the host commits.
-    EXPECT_EQ(Answer(o.out, other, 1), "  N\n  4\n  (1 row)\n");
-    EXPECT_EQ(Answer(o.out, other, 2), "  N\n  4\n  (1 row)\n");
-    EXPECT_EQ(Answer(o.out, other, 3), "  N\n  0\n  (1 row)\n");
+    EXPECT_EQ(t.Answer(other, 1), "N\n4\n(1 row)\n");
+    EXPECT_EQ(t.Answer(other, 2), "N\n4\n(1 row)\n");
+    EXPECT_EQ(t.Answer(other, 3), "N\n0\n(1 row)\n");
     // Both exit and unload cleanly, the last loaded first.
-    EXPECT_NE(
-        o.out.find(
-            "> exit fxcorplug\n> unload fxcorplug\n  unloaded\n> exit ratesplug\n> unload ratesplug\n  unloaded\ndone\n"),
-        std::string::npos)
-        << o.out;
+    const std::vector<std::string> lines = t.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"exit fxcorplug", "unload fxcorplug", "exit ratesplug", "unload ratesplug"}));
+    EXPECT_EQ(t.Answer("exit fxcorplug"), "");
+    EXPECT_EQ(t.Answer("unload fxcorplug"), "unloaded\n");
+    EXPECT_EQ(t.Answer("unload ratesplug"), "unloaded\n");
+    EXPECT_EQ(t.End(), "done");
     EXPECT_EQ(o.err, "");
 }
 
@@ -61,37 +59,46 @@ TEST_F(EndToEnd, TheHandOverRowsCarryTheHostsSettings) {
     const hosttest::Output o = Host("--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH) + " --language 3 --company 5",
                                     "sql2 select name, c_value from tavro.tavro_session order by n_value\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(Answer(o.out, "sql2 select name, c_value from tavro.tavro_session order by n_value"),
-              "  NAME | C_VALUE\n"
-              "  *BDE*SERVER NAME | " +
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Answer("sql2 select name, c_value from tavro.tavro_session order by n_value"),
+              "NAME | C_VALUE\n"
+              "*BDE*SERVER NAME | " +
                   dir.path() +
                   "/tavro.db\n"
-                  "  *BDE*USER NAME | DEMO\n"
-                  "  *BDE*LANGUAGE | 3\n"
-                  "  *BDE*DEFAULT COMPANY | 5\n"
-                  "  (4 rows)\n");
-    EXPECT_EQ(hosttest::Count(o.out, "> load "), 1);
+                  "*BDE*USER NAME | DEMO\n"
+                  "*BDE*LANGUAGE | 3\n"
+                  "*BDE*DEFAULT COMPANY | 5\n"
+                  "(4 rows)\n");
+    const std::vector<std::string> lines = t.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("load ", 0) == 0; }),
+              1);
 }
 
 TEST_F(EndToEnd, AnUnloadWithoutLibExitShowsThePacksError) {
     const hosttest::Output o = Host("", "unload ratesplug\n");
     EXPECT_EQ(o.status, 0) << o.out;
-    EXPECT_NE(o.out.find("> unload ratesplug\n"
-                         "  message box [Error] \"Need call dxFinalize before free library!\" (OK)\n"
-                         "  (answered OK by the host)\n"
-                         "  unloaded\n"),
-              std::string::npos)
-        << o.out;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Answer("unload ratesplug"), "message box [Error] \"Need call dxFinalize before free library!\" (OK)\n"
+                                            "(answered OK by the host)\n"
+                                            "unloaded\n");
     EXPECT_EQ(o.err, "Need call dxFinalize before free library!\n");
-    EXPECT_EQ(hosttest::Count(o.out, "Need call dxFinalize"), 1);  // fxcorplug exited first
+    EXPECT_EQ(t.Answer("unload fxcorplug"), "unloaded\n");  // fxcorplug exited first
+    EXPECT_EQ(hosttest::Count(o.out, "Need call dxFinalize"), 1);
 }
 
 TEST_F(EndToEnd, AFailureStopsTheScriptAndTheExitStatusSaysSo) {
     const hosttest::Output o = Host("", "echo first\nfrobnicate\necho never\n");
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.out.find("> frobnicate\n! line 2: unknown action 'frobnicate'\n"), std::string::npos) << o.out;
+    const hosttest::Transcript t(o.out);
+    ASSERT_GE(t.Steps().size(), 4u) << o.out;
+    EXPECT_EQ(t.Steps()[3].Line, "frobnicate");
+    EXPECT_EQ(t.Steps()[3].Failures, std::vector<std::string>{"line 2: unknown action 'frobnicate'"});
+    EXPECT_EQ(t.Failures().size(), 1u) << o.out;
     EXPECT_EQ(o.out.find("never"), std::string::npos);
-    EXPECT_NE(o.out.find("  unloaded\nfailed\n"), std::string::npos);  // cleaned up all the same
+    // Cleaned up all the same.
+    EXPECT_EQ(t.Steps().back().Line, "unload ratesplug");
+    EXPECT_EQ(t.Answer("unload ratesplug"), "unloaded\n");
+    EXPECT_EQ(t.End(), "failed");
 }
 
 TEST_F(EndToEnd, AWrongCommandLineIsRefused) {
@@ -126,8 +133,9 @@ TEST_F(EndToEnd, TheCompanyOptionMakesTheCompanyCurrentOnTheHostsSessionSoTheWin
     const hosttest::Output o = Host("--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH) + " --company 6",
                                     std::string(current) + "\nopen fxcorplug modal\n" + box + "\nkey Esc\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(Answer(o.out, current), "  E\n  6\n  (1 row)\n");
-    EXPECT_NE(Answer(o.out, box).find("06-Comércio Exterior Açaí S.A.\""), std::string::npos) << o.out;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Answer(current), "E\n6\n(1 row)\n");
+    EXPECT_NE(t.Answer(box).find("06-Comércio Exterior Açaí S.A.\""), std::string::npos) << o.out;
     // A company the user may not use is refused as its login would be.
     const hosttest::Output refused = Host("--user CONSULTA --company 6", "echo never\n");
     EXPECT_EQ(refused.status, 1);
@@ -140,7 +148,7 @@ TEST_F(EndToEnd, TheLocalTimeOptionFixesTheClocksBeforeTheLibrariesLoad) {
     const hosttest::Output o =
         Host("--local-time '2024-03-15 10:30:00' --clock-offset 0.5", std::string(sysdate) + "\n");
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(Answer(o.out, sysdate), "  D\n  2024-03-15 22:30:00\n  (1 row)\n");
+    EXPECT_EQ(hosttest::Transcript(o.out).Answer(sysdate), "D\n2024-03-15 22:30:00\n(1 row)\n");
     const hosttest::Output wrong = hosttest::Run(std::string(TAVRO_HOST_PATH) + " --local-time 15/03/2024");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--local-time needs YYYY-MM-DD"), std::string::npos) << wrong.err;

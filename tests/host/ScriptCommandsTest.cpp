@@ -61,29 +61,13 @@ protected:
         return c;
     }
     // Runs the script with no library loaded; the transcript goes to out.
-    int Run(const std::string& script) {
-        std::vector<host::ScriptLine> lines;
-        std::istringstream in(script);
-        std::string text;
-        for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
-        std::vector<std::unique_ptr<host::Plugin>> plugins;
-        std::ostringstream transcript;
-        int status = 0;
-        {
-            host::Scenario scenario(*database, plugins, {}, transcript);
-            status = scenario.Run(lines);
-        }
-        out = transcript.str();
-        return status;
+    int Run(const std::string& script) { return hosttest::RunScript(*database, script, out); }
+    // What the action printed.
+    std::string Answer(const std::string& action, int occurrence = 1) const {
+        return hosttest::Transcript(out).Answer(action, occurrence);
     }
-    // What the action printed: its indented lines.
-    std::string Answer(const std::string& action) const {
-        const std::size_t at = out.find("> " + action + "\n");
-        if (at == std::string::npos) return "(no such action)";
-        std::size_t end = out.find('\n', at) + 1;
-        while (out.compare(end, 2, "  ") == 0) end = out.find('\n', end) + 1;
-        return out.substr(out.find('\n', at) + 1, end - out.find('\n', at) - 1);
-    }
+    // The failure that stopped the script.
+    std::string Failure() const { return hosttest::Transcript(out).Failure(); }
 
     static hosttest::TempDir* dir;
     static host::HostDatabase* database;
@@ -110,11 +94,13 @@ TEST_F(ScriptCommands, ChecksThatHoldGoOnAndTheCaretShowsTheSelection) {
                   "caret\n"),
               0)
         << out;
-    EXPECT_EQ(hosttest::Count(out, "\n  ok\n"), 6) << out;
-    EXPECT_EQ(Answer("caret"), "  F_T.E \"abc\" caret 0, 3 selected\n");
+    for (const char* check : {"expect text F_T.E abc", "expect enabled F_T.E", "expect disabled F_T.BOff",
+                              "expect focused F_T.E", "expect visible F_T.E", "expect hidden F_T.EH"})
+        EXPECT_EQ(Answer(check), "ok\n") << check;
+    EXPECT_EQ(Answer("caret"), "F_T.E \"abc\" caret 0, 3 selected\n");
     // 8 pt model font: 5 pixels a character after 3 pixels of border and margin.
-    EXPECT_NE(out.find("> clickat F_T.E2 13 5\n> caret\n  F_T.E2 \"abcdef\" caret 2, 0 selected\n"), std::string::npos)
-        << out;
+    EXPECT_EQ(Answer("clickat F_T.E2 13 5"), "");
+    EXPECT_EQ(Answer("caret", 2), "F_T.E2 \"abcdef\" caret 2, 0 selected\n");
 }
 
 TEST_F(ScriptCommands, ArgumentsOutOfRangeWithANulOrTooManyFailTheLineNamingThemAndTheirRange) {
@@ -146,11 +132,31 @@ TEST_F(ScriptCommands, ArgumentsOutOfRangeWithANulOrTooManyFailTheLineNamingThem
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.line + "\necho never\n"), 1) << c.line;
-        EXPECT_NE(out.find("! line 1: " + c.message + "\n"), std::string::npos) << c.line << "\n" << out;
+        EXPECT_EQ(Failure(), "line 1: " + c.message) << c.line << "\n" << out;
         EXPECT_EQ(out.find("never"), std::string::npos) << c.line;
     }
     EXPECT_FALSE(std::ifstream(dir->path() + "/a").good());
     ASSERT_EQ(Run("clock -0.25\nclock 0\n"), 0) << out;
+}
+
+TEST_F(ScriptCommands, AStatementThatFailsShowsTheRowsItGaveBeforeTheFailure) {
+    const struct {
+        std::string statement;
+        std::string rows;
+        std::string failure;
+    } cases[] = {
+        {"select 1/(n-2) X from (select 3 n from dual union all select 2 n from dual union all select 4 n from dual)",
+         "X\n1\n", "SQL: ORA-01476: divisor is equal to zero"},
+        {"selec", "", "SQL: ORA-00900: invalid SQL statement"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string sql : {"sql ", "sql2 "}) {
+            EXPECT_EQ(Run(sql + c.statement + "\necho never\n"), 1) << out;
+            EXPECT_EQ(Answer(sql + c.statement), c.rows) << out;
+            EXPECT_EQ(Failure(), "line 1: " + c.failure) << out;
+            EXPECT_EQ(Answer("echo never"), "(no such action)") << out;
+        }
+    }
 }
 
 TEST_F(ScriptCommands, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
@@ -178,9 +184,11 @@ TEST_F(ScriptCommands, ACheckThatDoesNotHoldFailsTheScriptAndStopsIt) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(std::string("click F_T.B\n") + c.line + "\necho never\n"), 1) << c.line;
-        EXPECT_NE(out.find(std::string("> ") + c.line + "\n! line 2: " + c.message + "\n"), std::string::npos) << out;
-        EXPECT_EQ(out.find("never"), std::string::npos) << c.line;
-        EXPECT_NE(out.find("\nfailed\n"), std::string::npos);
+        const hosttest::Transcript t(out);
+        ASSERT_EQ(t.Steps().size(), 2u) << out;
+        EXPECT_EQ(t.Steps()[1].Line, c.line);
+        EXPECT_EQ(t.Steps()[1].Failures, std::vector<std::string>{std::string("line 2: ") + c.message}) << out;
+        EXPECT_EQ(t.End(), "failed");
     }
 }
 
@@ -196,14 +204,11 @@ TEST_F(ScriptCommands, TheClipboardTheBeepsAndTheCursorHistoryAreRead) {
     ASSERT_EQ(
         Run("clipboard\nclick F_T.B\nclipboard\nexpect clipboard Erro ORA-20001\\nlinha 2\nbeeps\nbeeps\ncursors\n"), 0)
         << out;
-    EXPECT_NE(out.find("> clipboard\n  the clipboard is empty\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("> click F_T.B\n> clipboard\n  | Erro ORA-20001\n  | linha 2\n"), std::string::npos) << out;
-    EXPECT_NE(
-        out.find(
-            "> beeps\n  2 beep(s) since the last look, 2 in all\n> beeps\n  0 beep(s) since the last look, 2 in all\n"),
-        std::string::npos)
-        << out;
-    EXPECT_EQ(Answer("cursors"), "  changes: hourglass, default; now default\n");
+    EXPECT_EQ(Answer("clipboard", 1), "the clipboard is empty\n");
+    EXPECT_EQ(Answer("clipboard", 2), "| Erro ORA-20001\n| linha 2\n");
+    EXPECT_EQ(Answer("beeps", 1), "2 beep(s) since the last look, 2 in all\n");
+    EXPECT_EQ(Answer("beeps", 2), "0 beep(s) since the last look, 2 in all\n");
+    EXPECT_EQ(Answer("cursors"), "changes: hourglass, default; now default\n");
 }
 
 TEST_F(ScriptCommands, AMessageBoxOfTwoLinesIsExpectedWithALineBreak) {
@@ -212,8 +217,10 @@ TEST_F(ScriptCommands, AMessageBoxOfTwoLinesIsExpectedWithALineBreak) {
     };
     form->Show();
     ASSERT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha\\nna linha 2\nanswer OK\n"), 0) << out;
+    EXPECT_EQ(Answer("click F_T.B"), "message box [Error] \"ORA-20001: falha\nna linha 2\" (OK)\n");
+    EXPECT_EQ(Answer("expect box ORA-20001: falha\\nna linha 2"), "ok\n");
     EXPECT_EQ(Run("click F_T.B\nexpect box ORA-20001: falha na linha 2\nanswer OK\n"), 1);
-    EXPECT_NE(out.find("! line 2: expected the message box"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 2: expected the message box \"ORA-20001: falha na linha 2\"") << out;
 }
 
 TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
@@ -228,14 +235,11 @@ TEST_F(ScriptCommands, ARightClickOpensThePopupMenuAndMenuChoosesItsItem) {
     }
     form->Show();
     ASSERT_EQ(Run("rightclick F_T.E\nmenu 1\nrightclick F_T.E\nanswer Cancel\n"), 0) << out;
-    EXPECT_NE(out.find("> rightclick F_T.E\n  pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n> menu 1\n"),
-              std::string::npos)
-        << out;
+    EXPECT_EQ(Answer("rightclick F_T.E"), "pop-up menu: 0 Copiar informações técnicas | 1 Fechar\n");
+    EXPECT_EQ(Answer("menu 1"), "");
     EXPECT_EQ(clicked, std::vector<std::string>{"Fechar"});
     EXPECT_EQ(Run("menu 1\n"), 1);
-    EXPECT_NE(out.find("! line 1: no message box, input box, menu, preview or print dialog waits for an answer"),
-              std::string::npos)
-        << out;
+    EXPECT_EQ(Failure(), "line 1: no message box, input box, menu, preview or print dialog waits for an answer") << out;
 }
 
 TEST_F(ScriptCommands, PaintedPrintsTheTextsFontsAndColoursTheControlDrew) {
@@ -278,9 +282,7 @@ TEST_F(ScriptCommands, GridCellsAndTitlesAreCheckedAndClicked) {
         << out;
     EXPECT_EQ(events, (std::vector<std::string>{"title RAZAO_SOCIAL", "double click on row 1"}));
     EXPECT_EQ(Run("expect cell F_T.G 1 1 Outra\n"), 1);
-    EXPECT_NE(out.find("! line 1: expected \"Outra\" in cell 1,1 of F_T.G, it shows \"" + second + "\""),
-              std::string::npos)
-        << out;
+    EXPECT_EQ(Failure(), "line 1: expected \"Outra\" in cell 1,1 of F_T.G, it shows \"" + second + "\"") << out;
     delete grid;
 }
 
@@ -318,9 +320,10 @@ TEST_F(ScriptCommands, TheSpoolIsListedAndADocumentSavedAsPdfAndAsText) {
     form->Show();
     const std::string pdf = dir->path() + "/spooled.pdf", text = dir->path() + "/spooled.txt";
     ASSERT_EQ(Run("spool\nclick F_T.B\nspool\nsave pdf 1 " + pdf + "\nsave text 1 " + text + "\n"), 0) << out;
-    EXPECT_NE(out.find("> spool\n  nothing was printed\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("> spool\n  1 \"Inconsistências\", 1 page(s) of 210 x 297 mm\n"), std::string::npos) << out;
-    EXPECT_EQ(Answer("save pdf 1 " + pdf), "  saved " + pdf + "\n");
+    EXPECT_EQ(Answer("spool", 1), "nothing was printed\n");
+    EXPECT_EQ(Answer("spool", 2), "1 \"Inconsistências\", 1 page(s) of 210 x 297 mm\n");
+    EXPECT_EQ(Answer("save pdf 1 " + pdf), "saved " + pdf + "\n");
+    EXPECT_EQ(Answer("save text 1 " + text), "saved " + text + "\n");
     std::ifstream saved(text);
     std::stringstream content;
     content << saved.rdbuf();
@@ -328,7 +331,7 @@ TEST_F(ScriptCommands, TheSpoolIsListedAndADocumentSavedAsPdfAndAsText) {
     const hosttest::Output words = hosttest::Run("pdftotext " + hosttest::Quote(pdf) + " -");
     EXPECT_NE(words.out.find("Total: 0"), std::string::npos) << words.out << words.err;
     EXPECT_EQ(Run("save pdf 2 " + pdf + "\n"), 1);
-    EXPECT_NE(out.find("! line 1: no spooled document 2 (1 spooled)"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 1: no spooled document 2 (1 spooled)") << out;
 }
 
 TEST_F(ScriptCommands, LocalTimeFixesTheClockOfTheProcessAndTheServerKeepsItsDistance) {
@@ -339,9 +342,11 @@ TEST_F(ScriptCommands, LocalTimeFixesTheClockOfTheProcessAndTheServerKeepsItsDis
                   "clock 0\n"),
               0)
         << out;
-    EXPECT_EQ(Answer("localtime 2024-03-15 10:30"), "  the local clock stands at 2024-03-15 10:30\n");
-    EXPECT_NE(out.find("  D\n  2024-03-15 10:30\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("  D\n  2024-03-16 10:30\n"), std::string::npos) << out;
+    const char* sysdate = "sql select to_char(sysdate, 'YYYY-MM-DD HH24:MI') D from dual";
+    EXPECT_EQ(Answer("localtime 2024-03-15 10:30"), "the local clock stands at 2024-03-15 10:30\n");
+    EXPECT_EQ(Answer(sysdate, 1), "D\n2024-03-15 10:30\n(1 row)\n");
+    EXPECT_EQ(Answer("clock 1"), "the server clock runs 1 days from the local clock\n");
+    EXPECT_EQ(Answer(sysdate, 2), "D\n2024-03-16 10:30\n(1 row)\n");
     EXPECT_DOUBLE_EQ(Now(), EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0, 0));
     // A library loaded now, with a run-time library of its own, reads the same.
     void* probe = dlopen(TAVRO_CLOCKPROBE_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -353,7 +358,9 @@ TEST_F(ScriptCommands, LocalTimeFixesTheClockOfTheProcessAndTheServerKeepsItsDis
     EXPECT_DOUBLE_EQ(probeNow(), EncodeDate(2025, 1, 2)) << "also when fixed after it loaded";
     dlclose(probe);
     EXPECT_EQ(Run("localtime 15/03/2024\n"), 1);
-    EXPECT_NE(out.find("! line 1: the local time is written YYYY-MM-DD"), std::string::npos) << out;
+    EXPECT_EQ(Failure(),
+              "line 1: the local time is written YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, not '15/03/2024'")
+        << out;
     unsetenv(LocalTimeVariable);
     host::Scenario::SetServerClockOffset(0);
 }

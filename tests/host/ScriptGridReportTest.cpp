@@ -65,21 +65,9 @@ protected:
         ws_process_messages();
         ws_reset_logs();
     }
-    int Run(const std::string& script) {
-        std::vector<host::ScriptLine> lines;
-        std::istringstream in(script);
-        std::string text;
-        for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
-        std::vector<std::unique_ptr<host::Plugin>> plugins;
-        std::ostringstream transcript;
-        int status = 0;
-        {
-            host::Scenario scenario(*database, plugins, {}, transcript);
-            status = scenario.Run(lines);
-        }
-        out = transcript.str();
-        return status;
-    }
+    int Run(const std::string& script) { return hosttest::RunScript(*database, script, out); }
+    std::string Answer(const std::string& action) const { return hosttest::Transcript(out).Answer(action); }
+    std::string Failure() const { return hosttest::Transcript(out).Failure(); }
     static hosttest::TempDir* dir;
     static host::HostDatabase* database;
     TForm* form = nullptr;
@@ -133,19 +121,23 @@ TEST_F(ScriptGridReport, ShowPrintsChecksColoursFooterAndHiddenColumnsAndTickTog
                   "expect cell F_G.Grid 0 1 Real\n"),
               0)
         << out;
-    EXPECT_NE(out.find("    | Sel | Nome\n"), std::string::npos) << out;
     // The focused row in the selection's colours; the drawing event's red on the other.
-    EXPECT_NE(out.find("    > [ ] False {FFFFFF on 6A240A} | Real {FFFFFF on 6A240A}\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("    | [x] True {0000FF on FFFFFF} | Dólar {0000FF on FFFFFF}\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("    =  | Total:2\n    hidden columns: ROWID\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("> tick F_G.Grid 0 0\n  unticked -> ticked\n"), std::string::npos) << out;
+    const std::string shown = Answer("show F_G.Grid");
+    EXPECT_NE(shown.find("\n  | Sel | Nome\n"
+                         "  > [ ] False {FFFFFF on 6A240A} | Real {FFFFFF on 6A240A}\n"
+                         "  | [x] True {0000FF on FFFFFF} | Dólar {0000FF on FFFFFF}\n"
+                         "  =  | Total:2\n"
+                         "  hidden columns: ROWID\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Answer("expect footer F_G.Grid 1 Total:2"), "ok\n");
+    EXPECT_EQ(Answer("tick F_G.Grid 0 0"), "unticked -> ticked\n");
     EXPECT_EQ(table.FieldByName("SEL")->AsInteger(), 1);
 
     EXPECT_EQ(Run("tick F_G.Grid 0 1\n"), 1);
-    EXPECT_NE(out.find("! line 1: cell 0,1 of F_G.Grid shows no check box"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 1: cell 0,1 of F_G.Grid shows no check box") << out;
     EXPECT_EQ(Run("expect footer F_G.Grid 1 Total:3\n"), 1);
-    EXPECT_NE(out.find("! line 1: expected the footer \"Total:3\" under column 1 of F_G.Grid, it shows \"Total:2\""),
-              std::string::npos)
+    EXPECT_EQ(Failure(), "line 1: expected the footer \"Total:3\" under column 1 of F_G.Grid, it shows \"Total:2\"")
         << out;
     // A cell outside the grid is named with the grid's range, not read as something else.
     const struct {
@@ -158,7 +150,7 @@ TEST_F(ScriptGridReport, ShowPrintsChecksColoursFooterAndHiddenColumnsAndTickTog
     };
     for (const auto& c : outside) {
         EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
-        EXPECT_NE(out.find(std::string("! line 1: ") + c.message + "\n"), std::string::npos) << out;
+        EXPECT_EQ(Failure(), std::string("line 1: ") + c.message) << out;
     }
     delete form;
     form = nullptr;
@@ -207,18 +199,17 @@ TEST_F(ScriptGridReport, ThePrintDialogIsAnsweredAndThePrintedReportSavedAsPdf) 
                   pdf + "\n"),
               0)
         << out;
-    EXPECT_NE(
-        out.find(
-            "> click F_G.B_Imprime\n  print dialog \"Empresas\" (Print Cancel)\n> answer Cancel\n> spool\n  nothing was printed\n"),
-        std::string::npos)
-        << out;
-    EXPECT_NE(out.find("> spool\n  1 \"Empresas\", 1 page(s) of 210 x 297 mm\n"), std::string::npos) << out;
+    const hosttest::Transcript t(out);
+    EXPECT_EQ(t.Answer("click F_G.B_Imprime", 1), "print dialog \"Empresas\" (Print Cancel)\n");
+    EXPECT_EQ(t.Answer("answer Cancel"), "");
+    EXPECT_EQ(t.Answer("spool", 1), "nothing was printed\n");
+    EXPECT_EQ(t.Answer("spool", 2), "1 \"Empresas\", 1 page(s) of 210 x 297 mm\n");
     const hosttest::Output text = hosttest::Run("pdftotext -layout " + hosttest::Quote(pdf) + " -");
     EXPECT_NE(text.out.find("Empresas do grupo"), std::string::npos) << text.out << text.err;
     EXPECT_NE(text.out.find(first), std::string::npos) << text.out;
     // A print dialog must be answered before the user does anything else.
     EXPECT_EQ(Run("click F_G.B_Imprime\nclick F_G.B_Imprime\n"), 1);
-    EXPECT_NE(out.find("! line 2: a print dialog waits: answer it first"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 2: a print dialog waits: answer it first") << out;
 }
 
 TEST_F(ScriptGridReport, ThePreviewThatWaitsIsCountedSavedPrintedAndClosed) {
@@ -259,14 +250,18 @@ TEST_F(ScriptGridReport, ThePreviewThatWaitsIsCountedSavedPrintedAndClosed) {
                   "\npreview print\nanswer Close\nspool\n"),
               0)
         << out;
-    EXPECT_NE(out.find("  print preview \"Empresas\", 1 page(s), maximized, zoomed to fit the page\n"),
-              std::string::npos)
+    const hosttest::Transcript t(out);
+    EXPECT_EQ(t.Answer("click F_G.B_Lista")
+                  .rfind("print preview \"Empresas\", 1 page(s), maximized, zoomed to fit the page\n"
+                         "  page 1:\n"
+                         "    Empresas do grupo\n",
+                         0),
+              0u)
         << out;
-    EXPECT_NE(out.find("> expect pages 1\n  ok\n"), std::string::npos) << out;
-    EXPECT_NE(
-        out.find("> preview print\n  printed: spool document 1\n> answer Close\n> spool\n  1 \"Empresas\", 1 page(s)"),
-        std::string::npos)
-        << out;
+    EXPECT_EQ(t.Answer("expect pages 1"), "ok\n");
+    EXPECT_EQ(t.Answer("preview print"), "printed: spool document 1\n");
+    EXPECT_EQ(t.Answer("answer Close"), "");
+    EXPECT_EQ(t.Answer("spool").rfind("1 \"Empresas\", 1 page(s)", 0), 0u) << out;
     const hosttest::Output text = hosttest::Run("pdftotext -layout " + hosttest::Quote(pdf) + " -");
     EXPECT_NE(text.out.find("Empresas do grupo"), std::string::npos) << text.out << text.err;
     std::ifstream saved(txt);
@@ -276,7 +271,7 @@ TEST_F(ScriptGridReport, ThePreviewThatWaitsIsCountedSavedPrintedAndClosed) {
 
     // A wrong count fails the script; with no preview waiting the preview's lines are refused.
     EXPECT_EQ(Run("click F_G.B_Lista\nexpect pages 2\n"), 1);
-    EXPECT_NE(out.find("! line 2: the print preview shows 1 page(s), not 2"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 2: the print preview shows 1 page(s), not 2") << out;
     EXPECT_EQ(Run("preview print\n"), 1);
-    EXPECT_NE(out.find("! line 1: no print preview waits"), std::string::npos) << out;
+    EXPECT_EQ(Failure(), "line 1: no print preview waits") << out;
 }

@@ -57,26 +57,27 @@ TRect OnPage(const TQRPrintContext& context, const TRect& box) {
 }  // namespace
 
 void TQRPrintable::PrintText(TQRPrintContext& context, const std::string& text) const {
-    context.Measure->Font()->Assign(*FFont);
-    const int tw = context.Measure->TextWidth(text);
-    const TRect box = PrintedBox(context, tw);
-    int x = box.Left;
-    if (Alignment == taRightJustify) x = box.Right - tw;
-    else if (Alignment == taCenter) x = box.Left + (box.Width() - tw) / 2;
+    // Measured on the page, in its units and in the face the page is drawn in, so that an
+    // aligned text ends where its box does in print, whatever the screen's widths.
     TCanvas& page = *context.Page;
+    page.Font()->Assign(*FFont);
+    const int tw = page.TextWidth(text);
+    const TRect box = PrintedBox(context, QRDeviceToScreen(tw));
     const TRect area = OnPage(context, box);
+    int x = area.Left;
+    if (Alignment == taRightJustify) x = area.Right - tw;
+    else if (Alignment == taCenter) x = area.Left + (area.Width() - tw) / 2;
     const TColor bandColor = FBand ? FBand->Color : clWhite;
     if (!Transparent && Color != bandColor) {
         page.Brush()->Style = bsSolid;
         page.Brush()->Color = Color;
         page.FillRect(area);
     }
-    page.Font()->Assign(*FFont);
     page.Brush()->Style = bsClear;
     // A text wider than a box of fixed width is cut to it.
-    const bool cut = !AutoSize && tw > box.Width();
+    const bool cut = !AutoSize && tw > area.Width();
     if (cut) page.SetClipRect(area);
-    page.TextOut(context.Left + QRScreenToDevice(x), area.Top, text);
+    page.TextOut(x, area.Top, text);
     if (cut) page.SetClipRect(TRect{});
     PrintFrame(context, box);
 }

@@ -19,6 +19,12 @@ int QRScreenToDevice(int screen) {
     return (int)(v >= 0 ? (v + qrScreenDPI / 2) / qrScreenDPI : -((-v + qrScreenDPI / 2) / qrScreenDPI));
 }
 
+int QRDeviceToScreen(int device) {
+    // Up: a length of the page is never cut short in screen units.
+    const long long v = (long long)device * qrScreenDPI;
+    return (int)(v >= 0 ? (v + 253) / 254 : -((-v) / 254));
+}
+
 int QRMillimetresToScreen(double mm) {
     // Through the thousandth, so that a length in whole millimetres never loses a unit to
     // the binary fraction of the double.
@@ -188,11 +194,9 @@ bool TQuickRep::Prepare() {
     for (TQRBand* b : pageFooters) footerHeight += QRScreenToDevice(b->Height);
     const int detailBottom = bottom - footerHeight;
 
-    TCanvas measure;
     TCanvas canvas;
     TQRPrintContext context;
     context.Page = &canvas;
-    context.Measure = &measure;
     context.PrintDateTime = Now();
     context.ReportTitle = title;
     context.Left = MillimetresToDevice(Page.LeftMargin);

@@ -2,10 +2,12 @@
 ** The listings' report pack: the bands of each page over several pages (page header only
 ** from the first page when asked, column header on every page, the footer with the page
 ** number at the bottom margin), records read in place without moving the data set, a band
-** left out by its before-print handler, and the band width from the page and margins.
+** left out by its before-print handler, the band width from the page and margins, and aligned
+** texts placed by the widths of the faces the page is printed in.
 */
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,53 @@ TEST(QuickRepTest, PagesCarryTheirBandsAndTheRecordsInOrder) {
         if (op.op == WS_PAINT_TEXT && std::string(op.text) == "Página 1") break;
     }
     EXPECT_EQ(op.y, 2970 - 100 - QRScreenToDevice(20));
+}
+
+TEST(QuickRepTest, AlignedTextsStandByTheWidthsOfThePrintedFace) {
+    ws_reset_logs();
+    TQuickRep report;
+    TQRBand* band = Band(report, rbPageHeader, 40);
+    struct Case {
+        const char* text;
+        TAlignment alignment;
+        bool alignToBand;
+        int left, width;  // screen units
+        int size;
+        // Where the text must start on the page for its width w in the printed face.
+        std::function<int(int w)> x;
+    };
+    const int margin = 100, edge = margin + QRScreenToDevice(718);
+    const Case cases[] = {
+        {"Listagem Moedas", taRightJustify, true, 0, 40, 14, [&](int w) { return edge - w; }},
+        {"Centrado na banda", taCenter, true, 0, 40, 12, [&](int w) { return margin + (edge - margin - w) / 2; }},
+        {"Número", taRightJustify, false, 100, 200, 10, [&](int w) { return margin + QRScreenToDevice(300) - w; }},
+        {"Largo demais para a caixa", taRightJustify, false, 400, 20, 10,
+         [&](int w) { return margin + QRScreenToDevice(420) - w; }},
+    };
+    for (const Case& c : cases) {
+        auto* label = new TQRLabel(&report);
+        label->SetParent(band);
+        label->Caption = c.text;
+        label->Alignment = c.alignment;
+        label->AlignToBand = c.alignToBand;
+        label->Left = c.left;
+        label->Width = c.width;
+        label->Font()->SetSize(c.size);
+    }
+    ASSERT_TRUE(report.Prepare());
+    const int doc = report.Document();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = 0, h = 0;
+        ASSERT_EQ(ws_text_extent(WS_SURFACE_PAGE, "Arial", c.size, 0, c.text, &w, &h), WS_OK) << ws_errmsg();
+        const ws_paint_op* found = nullptr;
+        ws_paint_op op{};
+        for (int i = 0; i < ws_doc_op_count(doc, 0) && !found; ++i)
+            if (ws_doc_op_get(doc, 0, i, &op) == WS_OK && op.op == WS_PAINT_TEXT && std::string(op.text) == c.text)
+                found = &op;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(op.x, c.x(w));
+    }
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 */
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pdftest.h"
 #include "rb/ppCtrls.h"
 #include "rb/ppReport.h"
 #include "rtl/DateTime.h"
@@ -39,42 +38,12 @@ protected:
     }
 };
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
-
-// A word of the PDF as pdftotext finds it, in points from the page's top left corner.
-struct PdfWord {
-    int page;
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-std::vector<PdfWord> Words(const std::string& pdf) {
-    std::vector<PdfWord> words;
-    const std::string boxes = Output("pdftotext -bbox '" + pdf + "' -");
-    std::istringstream lines(boxes);
-    const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">(.*)</word>");
-    int page = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("<page ") != std::string::npos) ++page;
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-    }
-    return words;
-}
+using pdftest::Output;
+using PdfWord = pdftest::Word;
+using pdftest::Words;
 
 // Device units (tenths of a millimetre) to points.
-double Pt(int units) { return units * 72.0 / 254.0; }
+double Pt(int units) { return pdftest::Points(units); }
 
 class ReportPdf : public ::testing::Test {
 protected:

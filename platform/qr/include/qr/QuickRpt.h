@@ -17,9 +17,9 @@
 ** prints no page unless PrintIfEmpty; a closed one counts as empty. Each band's BeforePrint
 ** runs before it prints and may leave it out.
 **
-** Text is measured through a canvas (TCanvas::TextWidth and TextHeight, in screen units) and
-** drawn through one on the page, so the report's alignment follows the class library's
-** metrics, whatever they are.
+** Text is measured on the page's canvas (TCanvas::TextWidth, in the page's units, with the
+** faces the page is printed in) and drawn through it, so a right-aligned or centred text ends
+** where its box says on paper and in the PDF, whatever the screen's metrics are.
 **
 ** Bands are components owned by the report's owner or the report; a band joins its report
 ** with SetParent and a printable its band the same way. Either side may be freed first.
@@ -43,10 +43,12 @@ class TQuickRep;
 class TQRBand;
 class TQRPrintable;
 
-// Screen units (pixels of a 96 dpi screen) to the page's units (tenths of a millimetre), and
-// millimetres to whole screen units (cut, as a band's width is).
+// Screen units (pixels of a 96 dpi screen) to the page's units (tenths of a millimetre), the
+// page's units to whole screen units (rounded up), and millimetres to whole screen units (cut,
+// as a band's width is).
 constexpr int qrScreenDPI = 96;
 int QRScreenToDevice(int screen);
+int QRDeviceToScreen(int device);
 int QRMillimetresToScreen(double mm);
 
 enum TQRPaperSize { A4, A3, A5, Letter, Legal };
@@ -75,8 +77,7 @@ struct TQRFrame {
 
 // What the printables of a band print with, for the page being drawn.
 struct TQRPrintContext {
-    TCanvas* Page = nullptr;     // draws on the page (device units)
-    TCanvas* Measure = nullptr;  // measures text (screen units)
+    TCanvas* Page = nullptr;  // draws and measures on the page (device units)
     int PageNo = 1;
     TDateTime PrintDateTime;
     std::string ReportTitle;
