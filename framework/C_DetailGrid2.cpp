@@ -4,11 +4,11 @@
 */
 #include "C_DetailGrid2.h"
 
-#include <memory>
-
 #include "C_Form5.h"
 #include "C_Global_Form5.h"
+#include "QueryAvulsa.h"
 #include "U_TAVRO.h"
+#include "rtl/ScopeExit.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Dialogs.h"
@@ -111,8 +111,7 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
 /* ---- entry operations ---- */
 
 void TF_DetailGrid2::LeDireitos() {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add(
         "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
         "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL");
@@ -139,15 +138,11 @@ void TF_DetailGrid2::RestauraObjetos() {
 }
 
 void TF_DetailGrid2::ShowModalAndCancel() {
-    try {
-        ShowModal();
-    } catch (...) {
+    ScopeExit cancela([this] {
         FSomenteConsulta = false;
         if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
-        throw;
-    }
-    FSomenteConsulta = false;
-    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
+    });
+    ShowModal();
 }
 
 void TF_DetailGrid2::NovoRegistro(TQuery*& MTable) {
@@ -200,19 +195,13 @@ void TF_DetailGrid2::ConsultaRegistro(TQuery*& MTable) {
     B_Novo->SetEnabled(false);
     Grava1->Enabled = false;
     Novo1->Enabled = false;
-    try {
-        ShowModal();
-    } catch (...) {
+    ScopeExit habilita([this] {
         B_Grava->SetEnabled(true);
         B_Novo->SetEnabled(true);
         Grava1->Enabled = true;
         Novo1->Enabled = true;
-        throw;
-    }
-    B_Grava->SetEnabled(true);
-    B_Novo->SetEnabled(true);
-    Grava1->Enabled = true;
-    Novo1->Enabled = true;
+    });
+    ShowModal();
 }
 
 /* ---- operations on the row ---- */
@@ -246,19 +235,13 @@ void TF_DetailGrid2::ExecutaOnExit() {
     if (!edit) return;
     TNotifyEvent handler = std::move(edit->OnExit);
     edit->OnExit = nullptr;
-    auto devolve = [&] {
+    ScopeExit devolve([&] {
         edit->OnExit = handler;
         if (edit->CanFocus()) SetActiveControl(edit);
-    };
-    try {
-        // The edit writes its text into its field as it loses the focus.
-        SetActiveControl(nullptr);
-        if (handler) handler(edit);
-    } catch (...) {
-        devolve();
-        throw;
-    }
-    devolve();
+    });
+    // The edit writes its text into its field as it loses the focus.
+    SetActiveControl(nullptr);
+    if (handler) handler(edit);
 }
 
 /* ---- handlers ---- */

@@ -130,4 +130,4 @@ private:
     bool FSomenteConsulta = false;           // view-only: from AlteraRegistro until the close
 };
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_DETAILGRID2_H

@@ -4,12 +4,12 @@
 */
 #include "C_EntryGrid2.h"
 
-#include <memory>
-
 #include "C_FiltroGlobal.h"
 #include "C_PesquisaGlobalComum.h"
+#include "QueryAvulsa.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
 
 namespace entrygrid {
@@ -117,17 +117,6 @@ std::string SemQuebraFinal(std::string text) {
     return text;
 }
 
-// Frees a window made for one use and clears its unit variable, however the use ends.
-template <class T>
-struct TUmUso {
-    T*& Variavel;
-    ~TUmUso() {
-        T* janela = Variavel;
-        Variavel = nullptr;
-        delete janela;
-    }
-};
-
 }  // namespace
 
 TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
@@ -198,8 +187,7 @@ void TF_EntryGrid2::FormShow(TObject* /*Sender*/) {
     Application->ProcessMessages();
 
     {
-        std::unique_ptr<TQuery> direitos(new TQuery(this));
-        direitos->SetDatabaseName("Data_Base");
+        auto direitos = QueryAvulsa();
         direitos->SQL()->Add(
             "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
             "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL");
@@ -258,7 +246,7 @@ void TF_EntryGrid2::Filtra(bool Oculto, const std::string& Condicao) {
     Variant parametros;
     {
         Application->CreateForm(F_FiltroGlobal);
-        TUmUso<TF_FiltroGlobal> uso{F_FiltroGlobal};
+        ScopeExit libera([] { delete F_FiltroGlobal; });
         F_FiltroGlobal->SQL_MAINTABLE = SQL_INICIAL_Filtro;
         F_FiltroGlobal->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
         F_FiltroGlobal->CONDICAO_EXTRA = Condicao;
@@ -322,13 +310,13 @@ void TF_EntryGrid2::B_PrintClick(TObject* /*Sender*/) {
     const std::string titulo = "Listagem " + Caption();
     if (Grid) {
         Application->CreateForm(F_Listagem);
-        TUmUso<TF_Listagem> uso{F_Listagem};
+        ScopeExit libera([] { delete F_Listagem; });
         F_Listagem->CriaRelatorio(Grid);
         F_Listagem->QRLabel1->Caption = titulo;
         F_Listagem->Preview();
     } else if (cxGridTV || cxGridBandTV) {
         Application->CreateForm(F_Listagem5);
-        TUmUso<TF_Listagem5> uso{F_Listagem5};
+        ScopeExit libera([] { delete F_Listagem5; });
         if (cxGridTV) F_Listagem5->CriaRelatorio(cxGridTV);
         else F_Listagem5->CriaRelatorio(cxGridBandTV);
         F_Listagem5->QRLabel1->Caption = titulo;
@@ -340,16 +328,11 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
     TUpdateSQL* update = MainTable->UpdateObject();
     TStringList salvo;
     if (update) salvo.Assign(*update->ModifySQL());
-    struct Devolve {
-        TUpdateSQL* update;
-        TStringList& salvo;
-        ~Devolve() {
-            if (update) update->ModifySQL()->Assign(salvo);
-        }
-    } devolve{update, salvo};
+    ScopeExit devolve([update, &salvo] {
+        if (update) update->ModifySQL()->Assign(salvo);
+    });
 
-    std::unique_ptr<TQuery> q(new TQuery(nullptr));
-    q->SetDatabaseName("Data_Base");
+    auto q = QueryAvulsa();
     q->SQL()->Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
     q->SQL()->Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
     for (int i = 0; i < q->ParamCount(); ++i) {

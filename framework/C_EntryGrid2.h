@@ -119,4 +119,4 @@ std::string::size_type MarcaOrderBy(const std::string& sql);
 
 }  // namespace entrygrid
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_ENTRYGRID2_H

@@ -32,4 +32,4 @@ public:
 
 extern TFilter* Filter;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_FILTER_H

@@ -133,4 +133,4 @@ private:
 
 extern TF_FiltroGlobal* F_FiltroGlobal;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_FILTROGLOBAL_H

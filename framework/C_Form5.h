@@ -40,4 +40,4 @@ extern TF_Single_Form5* F_Single_Form5;
 // focus moves to the next control in tab order.
 void EnterMovesOn(TCustomForm* Form, char32_t& Key);
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_FORM5_H

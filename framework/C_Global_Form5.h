@@ -53,4 +53,4 @@ TToolBarStrip MakeToolBarStrip(TCustomForm* form, int buttonWidth, int buttonHei
 TToolButton* AddStripButton(TToolBar* bar, const std::string& name, const std::string& caption,
                             const std::string& hint);
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_GLOBAL_FORM5_H

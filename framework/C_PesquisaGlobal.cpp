@@ -29,13 +29,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     Query = QueryPesquisa(this);
     DataSource1 = FontePesquisa(this, Query);
 
-    PopupMenu1 = MenuPesquisa(this, "PopupMenu1");
-    Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Pesquisar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
-    N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
-    OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
-    Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
-    PopupMenu2 = MenuPesquisa(this, "PopupMenu2");
-    Pesquisar2 = ItemMenu(PopupMenu2, "Pesquisar2", "&Localizar", "Enter", [this](TObject* s) { Pesquisar2Click(s); });
+    MenusPesquisa(this, "&Pesquisar", Pesquisar2, "Pesquisar2", "&Localizar", &TF_PesquisaGlobal::Pesquisar2Click);
 
     ToolBar1 = BarraPesquisa(this);
     B_OK = BotaoBarra(ToolBar1, "B_OK", "&OK", [this](TObject* s) { B_OKClick(s); });

@@ -88,4 +88,4 @@ void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column);
 
 inline constexpr const char* kMsgErroNoFiltro = "Erro no filtro!";
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_PESQUISAGLOBAL_H

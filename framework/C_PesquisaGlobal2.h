@@ -72,4 +72,4 @@ public:
 
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_PESQUISAGLOBAL2_H

@@ -26,13 +26,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
     Query->AfterOpen = [this](TDataSet* ds) { QueryAfterOpen(ds); };
     DataSource1 = FontePesquisa(this, Query);
 
-    PopupMenu1 = MenuPesquisa(this, "PopupMenu1");
-    Pesquisar1 = ItemMenu(PopupMenu1, "Pesquisar1", "&Localizar", "F3", [this](TObject* s) { Pesquisar1Click(s); });
-    N1 = ItemMenu(PopupMenu1, "N1", "-", "", {});
-    OK1 = ItemMenu(PopupMenu1, "OK1", "OK", "Enter", [this](TObject* s) { OK1Click(s); });
-    Cancela1 = ItemMenu(PopupMenu1, "Cancela1", "Cancela", "Esc", [this](TObject* s) { Cancela1Click(s); });
-    PopupMenu2 = MenuPesquisa(this, "PopupMenu2");
-    Localizar1 = ItemMenu(PopupMenu2, "Localizar1", "Localizar", "Enter", [this](TObject* s) { Localizar1Click(s); });
+    MenusPesquisa(this, "&Localizar", Localizar1, "Localizar1", "Localizar", &TF_PesquisaGlobal5::Localizar1Click);
     SetPopupMenu(PopupMenu1);
 
     ToolBar1 = BarraPesquisa(this);

@@ -73,4 +73,4 @@ private:
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_PESQUISAGLOBAL5_H

@@ -126,4 +126,4 @@ inline constexpr const char* kMsgInformeSituacao = "Informe uma das situações,
 // The colour of the selected row, red 10, green 36, blue 106.
 inline constexpr TColor kCorLinhaSelecionada = 6956042;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_PESQUISAGLOBAL5REPORT_H

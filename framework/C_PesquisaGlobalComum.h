@@ -16,6 +16,7 @@
 **                      comes back when it ends, also on failure
 **   AceitaLinhaUnica   a search that finds exactly one row accepts it at once
 **   PainelPesquisa, GradePesquisa   the top panel and the read-only grid of every window
+**   MenusPesquisa      the two pop-up menus of every window
 **   ItemMenu, BotaoBarra, CasoEscolhido, PreencheCampos   layout and control helpers
 **
 ** The marker lines are found by equality, never by a search inside a line, so no typed value
@@ -97,6 +98,23 @@ TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* men
 // A menu item added to the menu; shortcut as text ("F3", "Enter", "Esc"), "" for none.
 TMenuItem* ItemMenu(TPopupMenu* menu, const std::string& name, const std::string& caption, const std::string& shortcut,
                     TNotifyEvent onClick);
+// The two pop-up menus of a search window W, the same in each: "PopupMenu1" (the grid's) with
+// Pesquisar1 (caption `pesquisar`, F3), the line N1, OK1 (Enter) and Cancela1 (Esc), answered by
+// W's Pesquisar1Click, OK1Click and Cancela1Click; "PopupMenu2" (the search bar's) with one item
+// named `nomeLocalizar`, caption `localizar`, Enter, answered by `localizarClick`. Each item
+// calls the window's handler of its name, so a derived window's handler replaces the base's.
+template <class W>
+void MenusPesquisa(W* w, const std::string& pesquisar, TMenuItem*& itemLocalizar, const std::string& nomeLocalizar,
+                   const std::string& localizar, void (W::*localizarClick)(TObject*)) {
+    w->PopupMenu1 = MenuPesquisa(w, "PopupMenu1");
+    w->Pesquisar1 = ItemMenu(w->PopupMenu1, "Pesquisar1", pesquisar, "F3", [w](TObject* s) { w->Pesquisar1Click(s); });
+    w->N1 = ItemMenu(w->PopupMenu1, "N1", "-", "", {});
+    w->OK1 = ItemMenu(w->PopupMenu1, "OK1", "OK", "Enter", [w](TObject* s) { w->OK1Click(s); });
+    w->Cancela1 = ItemMenu(w->PopupMenu1, "Cancela1", "Cancela", "Esc", [w](TObject* s) { w->Cancela1Click(s); });
+    w->PopupMenu2 = MenuPesquisa(w, "PopupMenu2");
+    itemLocalizar = ItemMenu(w->PopupMenu2, nomeLocalizar, localizar, "Enter",
+                             [w, localizarClick](TObject* s) { (w->*localizarClick)(s); });
+}
 // A tool bar button with its caption in bold navy.
 TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick);
 // The three case buttons on the parent, "&Maiúsculas" chosen.
@@ -107,4 +125,4 @@ void PreencheCampos(TComboBox* combo, const TDataSet& dataSet);
 
 }  // namespace pesquisa
 
-#endif
+#endif  // TAVRO_FRAMEWORK_C_PESQUISAGLOBALCOMUM_H

@@ -11,8 +11,8 @@
 ** a lookup) is a component of the window instead: new TQuery(this), named, with
 ** SetDatabaseName(kDataBaseName).
 */
-#ifndef TAVRO_FRAMEWORK_QUERY_AVULSA_H
-#define TAVRO_FRAMEWORK_QUERY_AVULSA_H
+#ifndef TAVRO_FRAMEWORK_QUERYAVULSA_H
+#define TAVRO_FRAMEWORK_QUERYAVULSA_H
 
 #include <memory>
 
@@ -28,4 +28,4 @@ inline std::unique_ptr<TQuery> QueryAvulsa() {
     return query;
 }
 
-#endif
+#endif  // TAVRO_FRAMEWORK_QUERYAVULSA_H

@@ -3,8 +3,8 @@
 ** page header (logo, title, line) and the page footer (product line, issue date and time,
 ** page number), in screen units. Inside the framework only.
 */
-#ifndef TAVRO_FRAMEWORK_RELATORIO_LAYOUT_H
-#define TAVRO_FRAMEWORK_RELATORIO_LAYOUT_H
+#ifndef TAVRO_FRAMEWORK_RELATORIOLAYOUT_H
+#define TAVRO_FRAMEWORK_RELATORIOLAYOUT_H
 
 #include <string>
 
@@ -69,4 +69,4 @@ bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column);
 
 }  // namespace relatorio_layout
 
-#endif
+#endif  // TAVRO_FRAMEWORK_RELATORIOLAYOUT_H

@@ -29,4 +29,4 @@ using TRoutineEntryProc = void (*)(void* Reserved, bool Modal);
 inline constexpr const char* kDBSyncExport = "DBSync";
 inline constexpr const char* kLibExitExport = "LibExit";
 
-#endif
+#endif  // TAVRO_FRAMEWORK_TAVROPLUGIN_H

@@ -59,4 +59,4 @@ std::string RolePasswordSetting();
 // The same with the settings file given.
 std::string RolePasswordSetting(const std::string& settingsFile);
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_DATAMODULE_LIBRARY_H

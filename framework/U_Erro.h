@@ -64,4 +64,4 @@ extern TF_Erro* F_Erro;
 // The marker of an online-accounting error in a database error's text (exact case).
 inline constexpr const char* kMarcaContabilOnline = "CTB_ONLINE";
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_ERRO_H

@@ -42,4 +42,4 @@ TAVRO_PLUGIN_EXPORT void LibExit();
 // Raises the start failure, if the library did not start. Entry functions call it first.
 void CheckLibStarted();
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_LIBRARY_H

@@ -34,4 +34,4 @@ public:
 
 extern TF_Listagem* F_Listagem;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_LISTAGEM_H

@@ -34,4 +34,4 @@ public:
 
 extern TF_Listagem5* F_Listagem5;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_LISTAGEM5_H

@@ -75,4 +75,4 @@ extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoIncons
 // there are no rows, says so; and releases the window however all this ends.
 void ListaInconsistencias(const std::function<bool(bool Vazia)>& Mostra, const std::function<void()>& Antes = nullptr);
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_PROCESSARCONTABILIZACAOINCONSISTENCIA_H

@@ -39,4 +39,4 @@ private:
 
 extern TF_Relatorio_Default* F_Relatorio_Default;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_RELATORIO_DEFAULT_H

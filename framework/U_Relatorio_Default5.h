@@ -39,4 +39,4 @@ private:
 
 extern TF_Relatorio_Default5* F_Relatorio_Default5;
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_RELATORIO_DEFAULT5_H

@@ -43,4 +43,4 @@ double GetProximoSequencial(const std::string& sequencia);
 bool RegistroAlterado(TDataSet* DataSet);
 #endif
 
-#endif
+#endif  // TAVRO_FRAMEWORK_U_TAVRO_H

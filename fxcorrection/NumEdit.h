@@ -12,8 +12,8 @@
 ** The value is never stored: Value reads the text and writes it. Refused keys beep with the
 ** window system's default beep and are dropped.
 */
-#ifndef TAVRO_FXCOR_NUMEDIT_H
-#define TAVRO_FXCOR_NUMEDIT_H
+#ifndef TAVRO_FXCORRECTION_NUMEDIT_H
+#define TAVRO_FXCORRECTION_NUMEDIT_H
 
 #include <memory>
 #include <string>
@@ -74,4 +74,4 @@ private:
 // The key being handled by a TNumEdit's KeyPress (one key at a time, on the interface thread).
 extern char32_t CurrentKey;
 
-#endif
+#endif  // TAVRO_FXCORRECTION_NUMEDIT_H

@@ -15,8 +15,8 @@
 ** variable F_ProcessarContabilizacaoCorrecaoCambio and hands it to ShowRoutineForm; the
 ** variable is cleared when the window is freed.
 */
-#ifndef TAVRO_FXCOR_U_PROCESSARCONTABILIZACAOCORRECAOCAMBIO_H
-#define TAVRO_FXCOR_U_PROCESSARCONTABILIZACAOCORRECAOCAMBIO_H
+#ifndef TAVRO_FXCORRECTION_U_PROCESSARCONTABILIZACAOCORRECAOCAMBIO_H
+#define TAVRO_FXCORRECTION_U_PROCESSARCONTABILIZACAOCORRECAOCAMBIO_H
 
 #include <cstdint>
 
@@ -86,4 +86,4 @@ extern "C" {
 TAVRO_PLUGIN_EXPORT void Ex_F_ProcessarContabilizacaoCorrecaoCambio(void* Reserved, bool Modal);
 }
 
-#endif
+#endif  // TAVRO_FXCORRECTION_U_PROCESSARCONTABILIZACAOCORRECAOCAMBIO_H

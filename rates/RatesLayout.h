@@ -36,4 +36,4 @@ inline TDBEdit* PutEdit(TComponent* owner, TWinControl* parent, const std::strin
 
 }  // namespace rates
 
-#endif
+#endif  // TAVRO_RATES_RATESLAYOUT_H

@@ -3,6 +3,7 @@
 */
 #include "U_Detalhe_Indice_Mascara.h"
 
+#include "QueryAvulsa.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
 
@@ -52,7 +53,7 @@ TF_Detalhe_Indice_Mascara::TF_Detalhe_Indice_Mascara(TComponent* AOwner) : TFilt
 
     Q_Mascara = new TQuery(this);
     Q_Mascara->SetName("Q_Mascara");
-    Q_Mascara->SetDatabaseName("Data_Base");
+    Q_Mascara->SetDatabaseName(kDataBaseName);
     TStrings* sql = Q_Mascara->SQL();
     bool first = true;
     for (const Exemplo& e : kExemplos) {

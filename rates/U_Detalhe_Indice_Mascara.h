@@ -52,4 +52,4 @@ public:
 
 extern TF_Detalhe_Indice_Mascara* F_Detalhe_Indice_Mascara;
 
-#endif
+#endif  // TAVRO_RATES_U_DETALHE_INDICE_MASCARA_H

@@ -4,9 +4,8 @@
 */
 #include "U_Indice_Detalhes_Conta.h"
 
-#include <memory>
-
 #include "C_PesquisaGlobal2.h"
+#include "QueryAvulsa.h"
 #include "RatesLayout.h"
 #include "U_TAVRO.h"
 #include "rtl/SysUtils.h"
@@ -144,7 +143,7 @@ TF_Indice_Detalhes_Conta::TF_Indice_Detalhes_Conta(TComponent* AOwner) : TF_Deta
     Label8->Font()->SetStyle(0);
     Q_Codigo = new TQuery(this);
     Q_Codigo->SetName("Q_Codigo");
-    Q_Codigo->SetDatabaseName("Data_Base");
+    Q_Codigo->SetDatabaseName(kDataBaseName);
     bool primeiro = true;
     for (const auto& d : kDias) {
         if (!primeiro) Q_Codigo->SQL()->Add(" UNION ALL");
@@ -285,8 +284,7 @@ void TF_Indice_Detalhes_Conta::DBEdit4Exit(TObject* /*Sender*/) {
 void TF_Indice_Detalhes_Conta::VerificaConta(TDBEdit* edit, const std::string& descricao) {
     if (!Editando()) return;
     TDataSet* conta = Conta();
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName("Data_Base");
+    auto query = QueryAvulsa();
     query->SQL()->Add(
         "SELECT /*PRG# 6875*/ DESCRICAO, ATIVA, TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
         "POSSUI_FILHOS ");

@@ -100,4 +100,4 @@ private:
 
 extern TF_Indice_Detalhes_Conta* F_Indice_Detalhes_Conta;
 
-#endif
+#endif  // TAVRO_RATES_U_INDICE_DETALHES_CONTA_H

@@ -4,8 +4,7 @@
 */
 #include "U_Indice_Detalhes_Novo.h"
 
-#include <memory>
-
+#include "QueryAvulsa.h"
 #include "RatesLayout.h"
 #include "U_Detalhe_Indice_Mascara.h"
 #include "U_Indice_Detalhes_Conta.h"
@@ -130,7 +129,7 @@ TF_Indice_Detalhe_Novo::TF_Indice_Detalhe_Novo(TComponent* AOwner) : TF_DetailGr
     // The account rows of the currency; the account window binds to DS_IndiceConta.
     Q_IndiceConta = new TQuery(this);
     Q_IndiceConta->SetName("Q_IndiceConta");
-    Q_IndiceConta->SetDatabaseName("Data_Base");
+    Q_IndiceConta->SetDatabaseName(kDataBaseName);
     Linhas(Q_IndiceConta->SQL(), kSqlIndiceConta);
     Q_IndiceConta->ParamByName("CODIGO_INDICE")->SetDataType(ftFloat);
     UpdIndiceConta = new TUpdateSQL(this);
@@ -149,7 +148,7 @@ TF_Indice_Detalhe_Novo::TF_Indice_Detalhe_Novo(TComponent* AOwner) : TF_DetailGr
 
     Q_Codigo = new TQuery(this);
     Q_Codigo->SetName("Q_Codigo");
-    Q_Codigo->SetDatabaseName("Data_Base");
+    Q_Codigo->SetDatabaseName(kDataBaseName);
     Q_Codigo->SQL()->Add("SELECT V.CODIGO_ISO ");
     Q_Codigo->SQL()->Add("FROM TAVRO_FIN.V_CODIGO_MOEDA V");
     DS_Codigo = new TDataSource(this);
@@ -337,8 +336,7 @@ void TF_Indice_Detalhe_Novo::Q_IndiceContaBeforePost(TDataSet* /*DataSet*/) {
         TField* numero = Q_IndiceConta->FieldByName(c.numero);
         // A cleared number keeps the account stored before.
         if (numero->IsNull()) continue;
-        auto q = std::make_unique<TQuery>();
-        q->SetDatabaseName("Data_Base");
+        auto q = QueryAvulsa();
         Linhas(q->SQL(), kSqlConta);
         q->ParamByName("CONTA")->SetAsFloat(numero->AsFloat());
         q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(Q_IndiceConta->FieldByName("CODIGO_EMPRESA")->AsFloat());

@@ -89,4 +89,4 @@ private:
 
 extern TF_Indice_Detalhe_Novo* F_Indice_Detalhe_Novo;
 
-#endif
+#endif  // TAVRO_RATES_U_INDICE_DETALHES_NOVO_H

@@ -4,8 +4,7 @@
 */
 #include "U_Indice_Novo.h"
 
-#include <memory>
-
+#include "QueryAvulsa.h"
 #include "U_Indice_Detalhes_Novo.h"
 #include "U_Library.h"
 #include "rtl/Exceptions.h"
@@ -41,7 +40,7 @@ TF_Indice_Novo::TF_Indice_Novo(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
 
     Q_Indice = new TQuery(this);
     Q_Indice->SetName("Q_Indice");
-    Q_Indice->SetDatabaseName("Data_Base");
+    Q_Indice->SetDatabaseName(kDataBaseName);
     Q_Indice->SetCachedUpdates(true);
     Linhas(Q_Indice->SQL(),
            {"select I.*,",
@@ -101,10 +100,7 @@ void TF_Indice_Novo::FormCreate(TObject* Sender) {
 
 void TF_Indice_Novo::FormDestroy(TObject* Sender) {
     TF_EntryGrid2::FormDestroy(Sender);
-    if (TF_Indice_Detalhe_Novo* detalhe = F_Indice_Detalhe_Novo) {
-        F_Indice_Detalhe_Novo = nullptr;
-        detalhe->Release();
-    }
+    if (F_Indice_Detalhe_Novo) F_Indice_Detalhe_Novo->Release();
 }
 
 void TF_Indice_Novo::B_NovoClick(TObject* /*Sender*/) { F_Indice_Detalhe_Novo->NovoRegistro(MainTable); }
@@ -125,8 +121,7 @@ void TF_Indice_Novo::B_PrintClick(TObject* Sender) {
 }
 
 void TF_Indice_Novo::Q_IndiceAfterInsert(TDataSet* DataSet) {
-    std::unique_ptr<TQuery> q(new TQuery(nullptr));
-    q->SetDatabaseName("Data_Base");
+    auto q = QueryAvulsa();
     q->SQL()->Add("SELECT NVL(MAX(codigo_indice),0) + 1 codigo_indice FROM Tavro_Fin.Indice ");
     q->Open();
     if (!q->IsEmpty()) DataSet->FieldByName("CODIGO_INDICE")->SetValue(q->FieldByName("codigo_indice")->Value());

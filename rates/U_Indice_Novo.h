@@ -51,4 +51,4 @@ extern "C" {
 TAVRO_PLUGIN_EXPORT void ex_indice(void* Reserved, bool Modal);
 }
 
-#endif
+#endif  // TAVRO_RATES_U_INDICE_NOVO_H

@@ -2,11 +2,10 @@
  * The cost of the SOAP side of a library load: creating the registries, registering the four
  * freight bindings, and the unload that undoes it. The goal is under 5 ms for all of it.
  */
-#include "WebServices.h"
-
-#include <soap/InvokeRegistry.h>
-
 #include <benchmark/benchmark.h>
+
+#include "WebServices.h"
+#include "soap/InvokeRegistry.h"
 
 namespace {
 

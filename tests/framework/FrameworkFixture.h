@@ -3,8 +3,8 @@
 ** a fresh demo database through a connection that plays the host's, with every statement the
 ** engine receives on that connection recorded.
 */
-#ifndef TAVRO_TESTS_FRAMEWORK_FIXTURE_H
-#define TAVRO_TESTS_FRAMEWORK_FIXTURE_H
+#ifndef TAVRO_TESTS_FRAMEWORK_FRAMEWORKFIXTURE_H
+#define TAVRO_TESTS_FRAMEWORK_FRAMEWORKFIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -51,4 +51,4 @@ protected:
 
 }  // namespace fwtest
 
-#endif
+#endif  // TAVRO_TESTS_FRAMEWORK_FRAMEWORKFIXTURE_H

@@ -3,8 +3,8 @@
 ** on the host's connection, the failures that reach the application's exception handler, and
 ** what the user sees in a grid.
 */
-#ifndef TAVRO_TESTS_FRAMEWORK_PESQUISA_FIXTURE_H
-#define TAVRO_TESTS_FRAMEWORK_PESQUISA_FIXTURE_H
+#ifndef TAVRO_TESTS_FRAMEWORK_PESQUISAFIXTURE_H
+#define TAVRO_TESTS_FRAMEWORK_PESQUISAFIXTURE_H
 
 #include <string>
 #include <vector>
@@ -37,4 +37,4 @@ protected:
 
 }  // namespace fwtest
 
-#endif
+#endif  // TAVRO_TESTS_FRAMEWORK_PESQUISAFIXTURE_H

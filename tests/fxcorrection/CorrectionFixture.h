@@ -4,8 +4,8 @@
 ** another user sees, so what was committed), the statements the host's connection received,
 ** and the window opened modal as the host opens it.
 */
-#ifndef TAVRO_TESTS_FXCOR_CORRECTIONFIXTURE_H
-#define TAVRO_TESTS_FXCOR_CORRECTIONFIXTURE_H
+#ifndef TAVRO_TESTS_FXCORRECTION_CORRECTIONFIXTURE_H
+#define TAVRO_TESTS_FXCORRECTION_CORRECTIONFIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -50,4 +50,4 @@ protected:
 
 }  // namespace fxtest
 
-#endif
+#endif  // TAVRO_TESTS_FXCORRECTION_CORRECTIONFIXTURE_H

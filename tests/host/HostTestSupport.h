@@ -3,8 +3,8 @@
 ** temporary folder, a script run in this process, and a transcript read back into what each
 ** action showed.
 */
-#ifndef TAVRO_TESTS_HOST_SUPPORT_H
-#define TAVRO_TESTS_HOST_SUPPORT_H
+#ifndef TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H
+#define TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H
 
 #include <string>
 #include <vector>
@@ -78,4 +78,4 @@ private:
 
 }  // namespace hosttest
 
-#endif
+#endif  // TAVRO_TESTS_HOST_HOSTTESTSUPPORT_H

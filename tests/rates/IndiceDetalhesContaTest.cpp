@@ -1,10 +1,10 @@
 /*
 ** The currency account window, as a user works it from a small stand-in for the currency
-** detail window: its account query over TAVRO_FIN.INDICE_CONTA_CONTABIL with the detail
-** window's statement, update statements, new-row defaults and the before-post resolution of
-** the typed account numbers. The six searches, the lookups and exit checks, the quotation days,
-** the defaults of a new row and a change of company are tried on a demo database in a file;
-** what was committed is read from a second session on it.
+** detail window: its account query over TAVRO_FIN.INDICE_CONTA_CONTABIL with the statement and
+** update statements read from the detail window, new-row defaults and the before-post
+** resolution of the typed account numbers. The six searches, the lookups and exit checks, the
+** quotation days, the defaults of a new row and a change of company are tried on a demo
+** database in a file; what was committed is read from a second session on it.
 */
 #include <gtest/gtest.h>
 
@@ -12,8 +12,10 @@
 
 #include "C_PesquisaGlobal2.h"
 #include "FrameworkFixture.h"
+#include "QueryAvulsa.h"
 #include "U_Datamodule_Library.h"
 #include "U_Indice_Detalhes_Conta.h"
+#include "U_Indice_Detalhes_Novo.h"
 #include "U_Library.h"
 #include "U_TAVRO.h"
 #include "bdetest.h"
@@ -34,77 +36,19 @@ public:
         SetName("F_TesteMoeda");
         Q_IndiceConta = new TQuery(this);
         Q_IndiceConta->SetName("Q_IndiceConta");
-        Q_IndiceConta->SetDatabaseName("Data_Base");
-        for (const char* line : {
-                 "SELECT /*PRG# 6522*/ I.*,",
-                 "       E.RAZAO_SOCIAL,",
-                 "       CVP.CONTA NR_CONTA_VPOSITIVA,",
-                 "       CVP.DESCRICAO DESCRICAO_CONTA_VPOSITIVA,",
-                 "       CVN.CONTA NR_CONTA_VNEGATIVA,",
-                 "       CVN.DESCRICAO DESCRICAO_CONTA_VNEGATIVA,",
-                 "       CAP.CONTA NR_CONTA_APOSITIVA,",
-                 "       CAP.DESCRICAO DESCRICAO_CONTA_APOSITIVA,",
-                 "       CAN.CONTA NR_CONTA_ANEGATIVA,",
-                 "       CAN.DESCRICAO DESCRICAO_CONTA_ANEGATIVA,",
-                 "       I.ID_HISTORICO_CONTABIL,",
-                 "       H.CODIGO_HISTORICO,",
-                 "       H.DESCRICAO DESCRICAO_HISTORICO ,",
-                 "       DECODE(NVL(I.VARIACAO_CAMBIAL,'F'),'F','A partir do Faturamento','A partir do Embarque do "
-                 "Container') VARIACAO_CAMBIAL_DESC",
-                 "  FROM TAVRO_FIS.EMPRESA E,",
-                 "       TAVRO_FIS.CONTA_CONTABIL CVP,",
-                 "       TAVRO_FIS.CONTA_CONTABIL CVN,",
-                 "       TAVRO_FIS.CONTA_CONTABIL CAP, --CONTA DE ADIANTAMENTO",
-                 "       TAVRO_FIS.CONTA_CONTABIL CAN, --CONTA DE ADIANTAMENTO",
-                 "       TAVRO_FIN.INDICE_CONTA_CONTABIL I,",
-                 "       TAVRO_FIS.HISTORICO H",
-                 " WHERE CVP.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_MONETARIA_POSITIVA",
-                 "   AND CVN.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_MONETARIA_NEGATIVA",
-                 "   AND CAP.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_ADIANTA_POSITIVA",
-                 "   AND CAN.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_ADIANTA_NEGATIVA",
-                 "   AND E.CODIGO_EMPRESA              = I.CODIGO_EMPRESA",
-                 "   AND H.ID_HISTORICO          (+)   = I.ID_HISTORICO_CONTABIL",
-                 "   AND I.CODIGO_INDICE               = :CODIGO_INDICE",
-             })
-            Q_IndiceConta->SQL()->Add(line);
+        Q_IndiceConta->SetDatabaseName(kDataBaseName);
         Q_IndiceConta->SetCachedUpdates(true);
         UpdIndiceConta = new TUpdateSQL(this);
         UpdIndiceConta->SetName("UpdIndiceConta");
-        for (const char* line : {"update /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL", "set",
-                                 "  CODIGO_EMPRESA               = :CODIGO_EMPRESA,",
-                                 "  CONTA_VAR_MONETARIA_POSITIVA = :CONTA_VAR_MONETARIA_POSITIVA,",
-                                 "  CONTA_VAR_MONETARIA_NEGATIVA = :CONTA_VAR_MONETARIA_NEGATIVA,",
-                                 "  CONTA_VAR_ADIANTA_POSITIVA   = :CONTA_VAR_ADIANTA_POSITIVA,",
-                                 "  CONTA_VAR_ADIANTA_NEGATIVA   = :CONTA_VAR_ADIANTA_NEGATIVA,",
-                                 "  ID_HISTORICO_CONTABIL        = :ID_HISTORICO_CONTABIL,",
-                                 "  VARIACAO_CAMBIAL             = NVL(:VARIACAO_CAMBIAL,'F'),",
-                                 "  DIAS_COTACAO                 = nvl(:DIAS_COTACAO,0)", "where",
-                                 "  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL"})
-            UpdIndiceConta->ModifySQL()->Add(line);
-        for (const char* line : {"insert into /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL",
-                                 "  (ID_INDICE_CONTA_CONTABIL, CODIGO_INDICE, CODIGO_EMPRESA, ",
-                                 "  CONTA_VAR_MONETARIA_POSITIVA,",
-                                 "  CONTA_VAR_MONETARIA_NEGATIVA,",
-                                 "  CONTA_VAR_ADIANTA_POSITIVA,",
-                                 "  CONTA_VAR_ADIANTA_NEGATIVA,",
-                                 "  ID_HISTORICO_CONTABIL,",
-                                 "  VARIACAO_CAMBIAL,",
-                                 "  DIAS_COTACAO",
-                                 "  )",
-                                 "values",
-                                 "  (:ID_INDICE_CONTA_CONTABIL, :CODIGO_INDICE, :CODIGO_EMPRESA,",
-                                 "   :CONTA_VAR_MONETARIA_POSITIVA,",
-                                 "   :CONTA_VAR_MONETARIA_NEGATIVA,",
-                                 "   :CONTA_VAR_ADIANTA_POSITIVA,",
-                                 "   :CONTA_VAR_ADIANTA_NEGATIVA,",
-                                 "   :ID_HISTORICO_CONTABIL,",
-                                 "   NVL(:VARIACAO_CAMBIAL,'F'),",
-                                 "   NVL(:DIAS_COTACAO,0)",
-                                 "   )"})
-            UpdIndiceConta->InsertSQL()->Add(line);
-        for (const char* line : {"delete /*PRG# 6522*/ from TAVRO_FIN.INDICE_CONTA_CONTABIL", "where",
-                                 "  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL"})
-            UpdIndiceConta->DeleteSQL()->Add(line);
+        {
+            // The detail window's own statements; its layout alone, without its create handler,
+            // makes no window of its own.
+            const std::unique_ptr<TF_Indice_Detalhe_Novo> detalhe(new TF_Indice_Detalhe_Novo(nullptr));
+            Q_IndiceConta->SQL()->Assign(*detalhe->Q_IndiceConta->SQL());
+            UpdIndiceConta->ModifySQL()->Assign(*detalhe->UpdIndiceConta->ModifySQL());
+            UpdIndiceConta->InsertSQL()->Assign(*detalhe->UpdIndiceConta->InsertSQL());
+            UpdIndiceConta->DeleteSQL()->Assign(*detalhe->UpdIndiceConta->DeleteSQL());
+        }
         Q_IndiceConta->SetUpdateObject(UpdIndiceConta);
         Q_IndiceConta->AfterInsert = [this](TDataSet*) {
             Q_IndiceConta->FieldByName("ID_INDICE_CONTA_CONTABIL")

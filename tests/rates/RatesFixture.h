@@ -43,4 +43,4 @@ protected:
 
 }  // namespace ratestest
 
-#endif
+#endif  // TAVRO_TESTS_RATES_RATESFIXTURE_H

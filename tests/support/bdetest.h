@@ -4,15 +4,16 @@
 ** it fails with; runs a table of statement cases, each with the rows or the error it must give;
 ** keeps a temporary folder.
 */
-#pragma once
-
-#include <bde.h>
-#include <bde/Bde.h>
+#ifndef TAVRO_TESTS_SUPPORT_BDETEST_H
+#define TAVRO_TESTS_SUPPORT_BDETEST_H
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "bde.h"
+#include "bde/Bde.h"
 
 namespace bdetest {
 
@@ -99,3 +100,5 @@ private:
 };
 
 }  // namespace bdetest
+
+#endif  // TAVRO_TESTS_SUPPORT_BDETEST_H

@@ -6,7 +6,8 @@
 ** Places are points from the page's top left corner; a word's box spans its face's ascent and
 ** descent at its size.
 */
-#pragma once
+#ifndef TAVRO_TESTS_SUPPORT_PDFTEST_H
+#define TAVRO_TESTS_SUPPORT_PDFTEST_H
 
 #include <string>
 #include <vector>
@@ -50,3 +51,5 @@ constexpr double Points(double units) { return units * 72.0 / 254.0; }
 inline double LiberationSize(const Word& w) { return (w.yMax - w.yMin) / (0.905 + 0.212); }
 
 }  // namespace pdftest
+
+#endif  // TAVRO_TESTS_SUPPORT_PDFTEST_H

@@ -2,15 +2,14 @@
  * The contract family on the classes generated from the test description: flags and
  * stored tests, what a contract writes, ownership, the registration order and its counter.
  */
-#include "WSTesteDois.h"
-#include "WSTesteUm.h"
-
-#include <soap/DocLiteralWriter.h>
-#include <soap/InvokeRegistry.h>
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "WSTesteDois.h"
+#include "WSTesteUm.h"
+#include "soap/DocLiteralWriter.h"
+#include "soap/InvokeRegistry.h"
 
 namespace {
 

@@ -3,21 +3,20 @@
  * return elements, the order of shared types across bindings and of contract and element
  * classes, the counter that stops a second registration, and the registries' lifetime.
  */
-#include "WSCTe.h"
-#include "WSCargas.h"
-#include "WSMDFe.h"
-#include "WSNFe.h"
-#include "WebServices.h"
-
-#include <soap/DocLiteralWriter.h>
-#include <soap/InvokeRegistry.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "WSCTe.h"
+#include "WSCargas.h"
+#include "WSMDFe.h"
+#include "WSNFe.h"
+#include "WebServices.h"
+#include "soap/DocLiteralWriter.h"
+#include "soap/InvokeRegistry.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ own type, which GCC refuses otherwise ("changes meaning").
 """
 
 import os
+import re
 
 from wsdesc import array_fields, param_infos
 
@@ -109,17 +110,18 @@ class Unit:
         w(" * %s: client binding of the %s service, interface %s." % (b.unit, b.id, b.interface))
         w(" * %s" % GENERATED)
         w(" */")
-        w("#pragma once")
-        w("")
-        w("#include <soap/Invokable.h>")
-        w("#include <soap/Remotable.h>")
-        w("#include <soap/TypInfo.h>")
-        w("#include <soap/XSBuiltIns.h>")
+        w("#ifndef %s" % header_guard(b.unit))
+        w("#define %s" % header_guard(b.unit))
         w("")
         w("#include <cstdint>")
         w("#include <string>")
         w("#include <utility>")
         w("#include <vector>")
+        w("")
+        w('#include "soap/Invokable.h"')
+        w('#include "soap/Remotable.h"')
+        w('#include "soap/TypInfo.h"')
+        w('#include "soap/XSBuiltIns.h"')
         w("")
         w("namespace %s {" % b.unit)
         w("")
@@ -162,6 +164,8 @@ class Unit:
         w("void Finalize();")
         w("")
         w("}  // namespace %s" % b.unit)
+        w("")
+        w("#endif  // %s" % header_guard(b.unit))
         w("")
         return "\n".join(out)
 
@@ -370,7 +374,7 @@ class Unit:
         w(" */")
         w('#include "%s.h"' % b.unit)
         w("")
-        w("#include <soap/InvokeRegistry.h>")
+        w('#include "soap/InvokeRegistry.h"')
         w("")
         w("namespace {")
         for n, op in enumerate(b.ops):
@@ -432,13 +436,19 @@ class Unit:
         return "\n".join(out)
 
 
+def header_guard(unit):
+    """The include guard of a generated header, as the tree's headers are guarded."""
+    return "TAVRO_WEBSERVICES_%s_H" % re.sub(r"[^A-Za-z0-9]", "_", unit).upper()
+
+
 def bindings_unit(desc, name):
     units = [b.unit for b in desc.bindings]
     h = ["/*",
          " * %s: registration of every binding, in the order %s." % (name, ", ".join(units)),
          " * %s" % GENERATED,
          " */",
-         "#pragma once",
+         "#ifndef %s" % header_guard(name),
+         "#define %s" % header_guard(name),
          "",
          "namespace %s {" % name,
          "",
@@ -448,6 +458,8 @@ def bindings_unit(desc, name):
          "void FinalizeBindings();",
          "",
          "}  // namespace %s" % name,
+         "",
+         "#endif  // %s" % header_guard(name),
          ""]
     c = ["/*",
          " * %s: registration of every binding in order." % name,

@@ -3,13 +3,12 @@
  * register the four bindings in their order) and prints every registry call, one a line, in
  * the order it was made; then undoes it as an unload does.
  */
-#include "WebServices.h"
-
-#include <soap/InvokeRegistry.h>
-
 #include <cstring>
 #include <exception>
 #include <iostream>
+
+#include "WebServices.h"
+#include "soap/InvokeRegistry.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {

@@ -4,7 +4,6 @@
 ** the ratios printed at the end. The raw side runs the SQL that a hand would write for SQLite.
 ** The fetch ratio is also measured from alternating pairs of scans, its median printed last.
 */
-#include <bde.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +13,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bde.h"
 
 namespace {
 

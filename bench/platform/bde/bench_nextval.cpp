@@ -6,7 +6,6 @@
 **
 **   bde_bench_nextval [SECONDS]      (default 2 seconds per run)
 */
-#include <bde.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "bde.h"
 
 namespace {
 

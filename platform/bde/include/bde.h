@@ -253,4 +253,4 @@ BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 }
 #endif
 
-#endif
+#endif  // TAVRO_BDE_H

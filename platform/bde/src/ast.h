@@ -4,7 +4,8 @@
 ** ordering; DML; the DDL forms of the server side's installation; anonymous blocks; SET ROLE
 ** and ALTER SESSION. Produced by the parser, read by the translator.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_AST_H
+#define TAVRO_BDE_SRC_AST_H
 
 #include <cstdint>
 #include <memory>
@@ -161,3 +162,5 @@ void lineCol(const std::string& sql, size_t pos, int& line, int& col);
 std::string upperIdent(const std::string& s);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_AST_H

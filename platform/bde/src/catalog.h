@@ -4,7 +4,8 @@
 ** bde$column, bde$constraint) and mirrored in memory per connection. Every schema object
 ** maps onto one SQLite object named SCHEMA$NAME.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_CATALOG_H
+#define TAVRO_BDE_SRC_CATALOG_H
 
 #include <cstdint>
 #include <map>
@@ -90,3 +91,5 @@ std::string quoteIdent(const std::string& s);
 std::string quoteText(const std::string& s);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_CATALOG_H

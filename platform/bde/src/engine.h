@@ -176,4 +176,4 @@ struct bde_call {
     std::string message;
 };
 
-#endif
+#endif  // TAVRO_BDE_SRC_ENGINE_H

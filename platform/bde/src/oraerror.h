@@ -2,7 +2,8 @@
 ** oraerror: the exception that carries an Oracle error (number and whole text) from any layer
 ** of the engine to the C boundary, where it becomes the connection's last error.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_ORAERROR_H
+#define TAVRO_BDE_SRC_ORAERROR_H
 
 #include <stdexcept>
 #include <string>
@@ -23,3 +24,5 @@ std::string oraText(int code, const std::string& message);
 [[noreturn]] void raise(int code, const std::string& message);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_ORAERROR_H

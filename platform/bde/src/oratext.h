@@ -4,7 +4,8 @@
 ** fraction (negative values count the fraction forwards, as TDateTime does). Failures throw
 ** OraError with the error Oracle gives for the same input. Pure functions, no engine state.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_ORATEXT_H
+#define TAVRO_BDE_SRC_ORATEXT_H
 
 #include <cstdint>
 #include <string>
@@ -60,3 +61,5 @@ size_t utf8Offset(std::string_view s, size_t cp);
 bool utf8Valid(std::string_view s);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_ORATEXT_H

@@ -3,7 +3,8 @@
 ** qualified name). Entries are never removed, so translations may keep pointers to them;
 ** registering a name again replaces the callback in place.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_REGISTRY_H
+#define TAVRO_BDE_SRC_REGISTRY_H
 
 #include <string>
 
@@ -29,3 +30,5 @@ int registerRoutine(const char* qualified_name, bde_routine_kind kind, int min_a
                     void* user);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_REGISTRY_H

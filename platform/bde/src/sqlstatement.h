@@ -69,4 +69,4 @@ private:
 
 }  // namespace bde
 
-#endif
+#endif  // TAVRO_BDE_SRC_SQLSTATEMENT_H

@@ -5,7 +5,8 @@
 ** columns with their Oracle types, and the parameter names. Blocks become a list of steps.
 ** DDL is carried over as its syntax tree and run by the engine.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_TRANSLATE_H
+#define TAVRO_BDE_SRC_TRANSLATE_H
 
 #include <memory>
 #include <string>
@@ -75,3 +76,5 @@ std::string convertForColumn(const std::string& sqlValue, const SqlType& from, c
                              const std::string& qualifiedColumn);
 
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_TRANSLATE_H

@@ -7,7 +7,8 @@
 ** an expression inside a query) and share the text's parameters. The engine sees only
 ** translate.h.
 */
-#pragma once
+#ifndef TAVRO_BDE_SRC_TRANSLATOR_H
+#define TAVRO_BDE_SRC_TRANSLATOR_H
 
 #include <map>
 #include <set>
@@ -187,3 +188,5 @@ public:
 
 }  // namespace translator
 }  // namespace bde
+
+#endif  // TAVRO_BDE_SRC_TRANSLATOR_H

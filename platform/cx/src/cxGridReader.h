@@ -1,8 +1,8 @@
 /*
 ** cxGridReader.h: reading another record of the grid's data set without moving to it.
 */
-#ifndef TAVRO_CX_GRID_READER_H
-#define TAVRO_CX_GRID_READER_H
+#ifndef TAVRO_CX_SRC_CXGRIDREADER_H
+#define TAVRO_CX_SRC_CXGRIDREADER_H
 
 #include "cx/cxGrid.h"
 
@@ -21,4 +21,4 @@ private:
     const TDataSet& FDs;
 };
 
-#endif
+#endif  // TAVRO_CX_SRC_CXGRIDREADER_H

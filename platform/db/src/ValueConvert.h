@@ -1,8 +1,8 @@
 /*
 ** ValueConvert.h: a value converted to what a field or parameter of a given type holds.
 */
-#ifndef TAVRO_DB_VALUECONVERT_H
-#define TAVRO_DB_VALUECONVERT_H
+#ifndef TAVRO_DB_SRC_VALUECONVERT_H
+#define TAVRO_DB_SRC_VALUECONVERT_H
 
 #include "db/DB.h"
 
@@ -10,4 +10,4 @@
 // EConvertError; Null and Unassigned stay as they are; other types keep the value.
 Variant ConvertToFieldType(const Variant& value, TFieldType type);
 
-#endif
+#endif  // TAVRO_DB_SRC_VALUECONVERT_H

@@ -2,8 +2,7 @@
  * DocLiteralWriter: the XML of a remotable object, built as a tree in the XML back end
  * (XmlBackend.h), which is loaded the first time an object is written.
  */
-#include <soap/DocLiteralWriter.h>
-#include <soap/XSBuiltIns.h>
+#include "soap/DocLiteralWriter.h"
 
 #include <dlfcn.h>
 
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "XmlBackend.h"
+
+#include "soap/XSBuiltIns.h"
 
 namespace soap {
 

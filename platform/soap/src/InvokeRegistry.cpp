@@ -2,7 +2,7 @@
  * InvokeRegistry: the invocation and remotable-type registries, their lifetime, and the
  * one-line text of each call.
  */
-#include <soap/InvokeRegistry.h>
+#include "soap/InvokeRegistry.h"
 
 #include <memory>
 #include <ostream>

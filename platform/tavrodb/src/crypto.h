@@ -2,7 +2,8 @@
 ** Password hashing for the role check: SHA-256, HMAC-SHA-256 and PBKDF2 (RFC 8018), so that
 ** the database keeps only a salted, slow hash of a role's password. Internal to tavrodb.
 */
-#pragma once
+#ifndef TAVRO_TAVRODB_SRC_CRYPTO_H
+#define TAVRO_TAVRODB_SRC_CRYPTO_H
 
 #include <array>
 #include <cstdint>
@@ -26,3 +27,5 @@ std::vector<uint8_t> random_bytes(size_t n);
 bool equal_constant_time(const std::string& a, const std::string& b);
 
 }  // namespace tavrodb::detail
+
+#endif  // TAVRO_TAVRODB_SRC_CRYPTO_H

@@ -6,16 +6,16 @@
 ** (`raise`). What is here besides: a statement with named parameters run in one call, and the
 ** arguments of a running routine as Oracle converts them. Internal to tavrodb.
 */
-#pragma once
-
-#include <bde.h>
-#include <bde/Bde.h>
+#ifndef TAVRO_TAVRODB_SRC_DB_H
+#define TAVRO_TAVRODB_SRC_DB_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bde.h"
+#include "bde/Bde.h"
 #include "tavrodb/tavrodb.h"
 
 namespace tavrodb::detail {
@@ -41,3 +41,5 @@ int raise(bde_call* call, const Error& e);
 int raise(bde_call* call, int code, const std::string& text);
 
 }  // namespace tavrodb::detail
+
+#endif  // TAVRO_TAVRODB_SRC_DB_H

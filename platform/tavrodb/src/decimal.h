@@ -6,8 +6,8 @@
 ** products and ROUND are then exact on those decimals: 2.05 x (4.9014 - 4.8014) is 0.205, and
 ** rounded to cents 0.21, half away from zero.
 */
-#ifndef TAVRO_TAVRODB_DECIMAL_H
-#define TAVRO_TAVRODB_DECIMAL_H
+#ifndef TAVRO_TAVRODB_SRC_DECIMAL_H
+#define TAVRO_TAVRODB_SRC_DECIMAL_H
 
 #include <algorithm>
 #include <charconv>
@@ -103,4 +103,4 @@ private:
 
 }  // namespace tavrodb::detail
 
-#endif
+#endif  // TAVRO_TAVRODB_SRC_DECIMAL_H

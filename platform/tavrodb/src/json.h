@@ -3,7 +3,8 @@
 ** iso-codes. Values are a tree of `Json`; malformed text throws std::runtime_error with the
 ** offset. Internal to tavrodb.
 */
-#pragma once
+#ifndef TAVRO_TAVRODB_SRC_JSON_H
+#define TAVRO_TAVRODB_SRC_JSON_H
 
 #include <map>
 #include <memory>
@@ -27,3 +28,5 @@ struct Json {
 Json parse_json(const std::string& text);
 
 }  // namespace tavrodb::detail
+
+#endif  // TAVRO_TAVRODB_SRC_JSON_H

@@ -2,14 +2,15 @@
 ** The server routines of the TAVRO packages, as registered with the engine, and the pieces
 ** of package state that more than one package touches. Internal to tavrodb.
 */
-#pragma once
-
-#include <bde.h>
+#ifndef TAVRO_TAVRODB_SRC_ROUTINES_H
+#define TAVRO_TAVRODB_SRC_ROUTINES_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "bde.h"
 
 namespace tavrodb::detail {
 
@@ -64,3 +65,5 @@ const std::string* database_being_created();
 constexpr uint32_t kRoleHashIterations = 20000;
 
 }  // namespace tavrodb::detail
+
+#endif  // TAVRO_TAVRODB_SRC_ROUTINES_H

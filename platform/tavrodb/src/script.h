@@ -47,4 +47,4 @@ std::vector<ScriptStatement> split_script(const std::string& text);
 
 }  // namespace tavrodb::detail
 
-#endif
+#endif  // TAVRO_TAVRODB_SRC_SCRIPT_H

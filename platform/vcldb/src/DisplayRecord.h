@@ -2,8 +2,8 @@
 ** DisplayRecord.h: reading the fields of another row of a data set without moving to it
 ** (the grid's rows, the lookup box's list).
 */
-#ifndef TAVRO_VCL_DISPLAY_RECORD_H
-#define TAVRO_VCL_DISPLAY_RECORD_H
+#ifndef TAVRO_VCLDB_SRC_DISPLAYRECORD_H
+#define TAVRO_VCLDB_SRC_DISPLAYRECORD_H
 
 #include "db/DB.h"
 
@@ -21,4 +21,4 @@ private:
     const TDataSet& FDs;
 };
 
-#endif
+#endif  // TAVRO_VCLDB_SRC_DISPLAYRECORD_H

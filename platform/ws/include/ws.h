@@ -519,4 +519,4 @@ WS_API int ws_print_dialog_count(void); /* print dialogs shown so far */
 }
 #endif
 
-#endif
+#endif  // TAVRO_WS_H

@@ -1,8 +1,8 @@
 /*
 ** DocumentFiles.h: writing a print document as PDF and as plain text (inside the window system).
 */
-#ifndef TAVRO_WS_DOCUMENT_FILES_H
-#define TAVRO_WS_DOCUMENT_FILES_H
+#ifndef TAVRO_WS_SRC_DOCUMENTFILES_H
+#define TAVRO_WS_SRC_DOCUMENTFILES_H
 
 #include <string>
 
@@ -25,4 +25,4 @@ const ws_print_backend* Backend(std::string& error);
 
 }  // namespace wsdoc
 
-#endif
+#endif  // TAVRO_WS_SRC_DOCUMENTFILES_H

@@ -9,8 +9,8 @@
 **
 ** Lengths on a page are in its units, tenths of a millimetre; font sizes are points.
 */
-#ifndef TAVRO_WS_PRINT_BACKEND_H
-#define TAVRO_WS_PRINT_BACKEND_H
+#ifndef TAVRO_WS_SRC_PRINTBACKEND_H
+#define TAVRO_WS_SRC_PRINTBACKEND_H
 
 #include "ws.h"
 
@@ -61,4 +61,4 @@ constexpr int kWsPrintBackendVersion = 2;
 constexpr const char* kWsPrintBackendEntry = "ws_print_backend";
 constexpr const char* kWsPrintBackendFile = "libws_print.so";
 
-#endif
+#endif  // TAVRO_WS_SRC_PRINTBACKEND_H

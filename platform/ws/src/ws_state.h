@@ -9,8 +9,8 @@
 ** The state is touched only from the user-interface thread. Only the sources in
 ** platform/ws/src include this header; nothing outside the window system sees its insides.
 */
-#ifndef TAVRO_WS_STATE_H
-#define TAVRO_WS_STATE_H
+#ifndef TAVRO_WS_SRC_WS_STATE_H
+#define TAVRO_WS_SRC_WS_STATE_H
 
 #include <deque>
 #include <map>
@@ -169,4 +169,4 @@ inline auto open_wait(Pending& p) {
 
 }  // namespace ws_impl
 
-#endif
+#endif  // TAVRO_WS_SRC_WS_STATE_H

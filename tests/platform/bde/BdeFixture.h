@@ -3,14 +3,15 @@
 ** builds a tiny TAVRO-like schema with the engine's own DDL, plus server routines that stand in
 ** for the real server side.
 */
-#pragma once
+#ifndef TAVRO_TESTS_PLATFORM_BDE_BDEFIXTURE_H
+#define TAVRO_TESTS_PLATFORM_BDE_BDEFIXTURE_H
 
-#include <bde.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "bde.h"
 #include "bdetest.h"
 #include "rtl/DateTime.h"
 
@@ -103,3 +104,5 @@ protected:
 };
 
 }  // namespace bdetest
+
+#endif  // TAVRO_TESTS_PLATFORM_BDE_BDEFIXTURE_H

@@ -4,13 +4,14 @@
 ** allocation of a large block fails: only the function working on a large argument meets it.
 ** It is a program of its own so that no other test runs with this operator new.
 */
-#include <bde.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+
+#include "bde.h"
 
 namespace {
 std::atomic<std::size_t> gFailFrom{0};  // 0: no allocation fails

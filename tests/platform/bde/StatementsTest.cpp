@@ -1,8 +1,15 @@
 /*
 ** The statements the routines send, as their texts stand, with the rows and the column types
-** each gives on the fixture's schema.
+** each gives on the fixture's schema. Those of the currency routine's windows are read from the
+** windows themselves.
 */
+#include <memory>
+
 #include "BdeFixture.h"
+#include "U_Detalhe_Indice_Mascara.h"
+#include "U_Indice_Detalhes_Conta.h"
+#include "U_Indice_Detalhes_Novo.h"
+#include "U_Indice_Novo.h"
 
 using namespace bdetest;
 
@@ -17,11 +24,23 @@ const std::string kCompanySearch =
     "WHERE f.codigo_empresa <> f.codigo_empresa_filial)    AND Codigo_Empresa IN (Select codigo_empresa from "
     "tavro.empresas_permitidas)  ORDER BY Razao_Social ";
 
-const std::string kCurrencyList =
-    "select I.*,\n"
-    "       decode(I.tipo, 'D', 'Diario', 'S', 'Semanal', 'Q', 'Quinzenal', 'M', 'Mensal', 'A', 'Anual') "
-    "tipo_descricao\n"
-    "  from tavro_fin.indice I";
+// The lines of one of a window's statements, as its query sends them. The window is made with
+// its layout alone: its create handler, which makes other windows, does not run.
+template <class Window, class Pick>
+std::string windowSql(Pick pick) {
+    const std::unique_ptr<Window> window(new Window(nullptr));
+    const TStrings& lines = *pick(*window);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines.Strings(i);
+    }
+    return text;
+}
+
+std::string currencyList() {
+    return windowSql<TF_Indice_Novo>([](TF_Indice_Novo& w) { return w.Q_Indice->SQL(); });
+}
 
 const std::vector<Column> kCurrencyColumns = {{"CODIGO_INDICE", I, 0},
                                               {"DESCRICAO", T, 40},
@@ -34,36 +53,9 @@ const std::vector<Column> kCurrencyColumns = {{"CODIGO_INDICE", I, 0},
                                               {"CODIGO_MOEDA", T, 3},
                                               {"TIPO_DESCRICAO", T, 9}};
 
-const std::string kAccounts =
-    "SELECT /*PRG# 6522*/ I.*,\n"
-    "       E.RAZAO_SOCIAL,\n"
-    "       CVP.CONTA NR_CONTA_VPOSITIVA,\n"
-    "       CVP.DESCRICAO DESCRICAO_CONTA_VPOSITIVA,\n"
-    "       CVN.CONTA NR_CONTA_VNEGATIVA,\n"
-    "       CVN.DESCRICAO DESCRICAO_CONTA_VNEGATIVA,\n"
-    "       CAP.CONTA NR_CONTA_APOSITIVA,\n"
-    "       CAP.DESCRICAO DESCRICAO_CONTA_APOSITIVA,\n"
-    "       CAN.CONTA NR_CONTA_ANEGATIVA,\n"
-    "       CAN.DESCRICAO DESCRICAO_CONTA_ANEGATIVA,\n"
-    "       I.ID_HISTORICO_CONTABIL,\n"
-    "       H.CODIGO_HISTORICO,\n"
-    "       H.DESCRICAO DESCRICAO_HISTORICO ,\n"
-    "       DECODE(NVL(I.VARIACAO_CAMBIAL,'F'),'F','A partir do Faturamento','A partir do Embarque do Container') "
-    "VARIACAO_CAMBIAL_DESC\n"
-    "  FROM TAVRO_FIS.EMPRESA E,\n"
-    "       TAVRO_FIS.CONTA_CONTABIL CVP,\n"
-    "       TAVRO_FIS.CONTA_CONTABIL CVN,\n"
-    "       TAVRO_FIS.CONTA_CONTABIL CAP, --CONTA DE ADIANTAMENTO\n"
-    "       TAVRO_FIS.CONTA_CONTABIL CAN, --CONTA DE ADIANTAMENTO\n"
-    "       TAVRO_FIN.INDICE_CONTA_CONTABIL I,\n"
-    "       TAVRO_FIS.HISTORICO H\n"
-    " WHERE CVP.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_MONETARIA_POSITIVA\n"
-    "   AND CVN.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_MONETARIA_NEGATIVA\n"
-    "   AND CAP.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_ADIANTA_POSITIVA\n"
-    "   AND CAN.CODIGO_CONTA_CONTABIL (+) = I.CONTA_VAR_ADIANTA_NEGATIVA\n"
-    "   AND E.CODIGO_EMPRESA              = I.CODIGO_EMPRESA\n"
-    "   AND H.ID_HISTORICO          (+)   = I.ID_HISTORICO_CONTABIL\n"
-    "   AND I.CODIGO_INDICE               = :CODIGO_INDICE";
+std::string accounts() {
+    return windowSql<TF_Indice_Detalhe_Novo>([](TF_Indice_Detalhe_Novo& w) { return w.Q_IndiceConta->SQL(); });
+}
 
 const std::string kBranches =
     "SELECT /*PRG# 8630*/ * FROM (\n"
@@ -105,34 +97,11 @@ const std::vector<Column> kBranchColumns = {
     {"CODIGO_FILIAL", N, 0}, {"RAZAO_SOCIAL", T, 66},  {"ORDENAR", N, 0}};
 
 std::string quotationDays() {
-    std::string s;
-    const char* rows[][2] = {{"-3", "D-3"}, {"-2", "D-2"}, {"-1", "D-1"}, {"0", "D+0"},
-                             {"1", "D+1"},  {"2", "D+2"},  {"3", "D+3"}};
-    for (auto& r : rows) {
-        if (!s.empty()) s += "\n UNION ALL\n";
-        s += std::string("SELECT ") + r[0] + " CODIGO, '" + r[1] + "' DESCRICAO\n  FROM TAVRO.CONFIG_TAVRO C";
-    }
-    return s;
+    return windowSql<TF_Indice_Detalhes_Conta>([](TF_Indice_Detalhes_Conta& w) { return w.Q_Codigo->SQL(); });
 }
 
 std::string masks() {
-    const char* rows[][4] = {{"1", "###,##0.00", "2235,36", "2,235.36"},
-                             {"2", "00.000", "8,87", "08.870"},
-                             {"3", ",0.00;-,0.00;0", "1110,87; -1110,87 ; 0", "1,110.87; -1,110.87; 0"},
-                             {"4", ",0.00;-,0.00; ", "1200,50; -1200,50 ; 0", "1,200.50; -1,200.50; "},
-                             {"6", "R$ ,0.00;-R$ ,0.00", "1890,35; -1890,35", "R$ 1,890.35; -R$ 1,890.35"},
-                             {"7", "U$ ,0.00;-U$ ,0.00", "1890,35; -1890,35", "U$ 1,890.35; -U$ 1,890.35"},
-                             {"8", ",0.00;,0.00-", "1890,35; -1890,35", "1,890.35; 1,890.35-"},
-                             {"9", "##,###.00", "0,35", ".35"},
-                             {"10", "##0.00 %", "70,10", "70.10 %"},
-                             {"5", "Personalizada", " ", " "}};
-    std::string s;
-    for (auto& r : rows) {
-        if (!s.empty()) s += "\nUNION ALL\n";
-        s += std::string("SELECT ") + r[0] + " SEQUENCIAL, '" + r[1] + "' MASCARA, '" + r[2] + "' VALOR, '" + r[3] +
-             "' RESULTADO FROM DUAL";
-    }
-    return s;
+    return windowSql<TF_Detalhe_Indice_Mascara>([](TF_Detalhe_Indice_Mascara& w) { return w.Q_Mascara->SQL(); });
 }
 
 class StatementTable : public SchemaTest {};
@@ -260,7 +229,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
          {{"CODIGO_CONTA_CONTABIL", I, 0}, {"POSSUI_FILHOS", N, 0}},
          {{"101", "0"}}},
         {"currency list",
-         kCurrencyList,
+         currencyList(),
          {},
          kCurrencyColumns,
          {{"1", "Dólar americano", "D", "###,##0.00", "US$", "dólar", "dólares", "1", "USD", "Diario"},
@@ -273,25 +242,25 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
          {{"CODIGO_INDICE", N, 0}},
          {{"4"}}},
         {"list sorted by a title click",
-         "SELECT * FROM (" + kCurrencyList +
+         "SELECT * FROM (" + currencyList() +
              ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" DESC /* ORDER DESC */",
          {},
          kCurrencyColumns,
          kRowsNotCompared},
         {"row refresh",
-         "SELECT * FROM ( " + kCurrencyList + " )\n WHERE CODIGO_INDICE = :pChaveUnica",
+         "SELECT * FROM ( " + currencyList() + " )\n WHERE CODIGO_INDICE = :pChaveUnica",
          {{"pChaveUnica", 2.0}},
          kCurrencyColumns,
          {{"2", "Euro", "M", "<null>", "€", "euro", "euros", "0", "EUR", "Mensal"}}},
         {"filter trial run, no rows but typed columns",
-         "SELECT * FROM ( " + kCurrencyList +
+         "SELECT * FROM ( " + currencyList() +
              ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%') and 1 = 0/* Clausula ORDER BY */ order by "
              "CODIGO_INDICE,\"DESCRICAO\" desc",
          {},
          kCurrencyColumns,
          {}},
         {"filter result",
-         "SELECT * FROM ( " + kCurrencyList +
+         "SELECT * FROM ( " + currencyList() +
              ") X where (\"CODIGO_INDICE\" = 1 OR \"DESCRICAO\" like 'E%')/* Clausula ORDER BY */ order by "
              "\"TIPO_DESCRICAO\" desc,CODIGO_INDICE",
          {},
@@ -312,7 +281,7 @@ TEST_F(StatementTable, StatementsOfTheRoutinesGiveTheirRowsAndTypes) {
          {},
          {{"10", "02/03/2024"}}},
         {"account rows with the optional accounts and history",
-         kAccounts,
+         accounts(),
          {{"CODIGO_INDICE", 1.0}},
          {{"ID_INDICE_CONTA_CONTABIL", L, 0},
           {"CODIGO_INDICE", I, 0},
@@ -449,7 +418,8 @@ TEST_F(StatementTable, MaskExamplesKeepTheirOrderAndTexts) {
 
 TEST_F(StatementTable, TitleClickSortsBinaryAscendingThenDescending) {
     auto order = [&](const char* dir) {
-        Result r = q("SELECT * FROM (" + kCurrencyList + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" " + dir);
+        Result r =
+            q("SELECT * FROM (" + currencyList() + ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" " + dir);
         std::vector<std::string> names;
         for (auto& row : r.rows) names.push_back(row[1]);
         return names;
@@ -468,10 +438,7 @@ TEST_F(StatementTable, HandOverRowsAreDeletedWithoutFrom) {
 }
 
 TEST_F(StatementTable, CurrencyUpdateStatementsWriteTheTable) {
-    const std::string insert =
-        "insert into tavro_fin.indice\n  (CODIGO_INDICE, DESCRICAO, TIPO, MASCARA, CIFRA,\n   EXTENSO_SINGULAR, "
-        "EXTENSO_PLURAL, UTILIZA_COTACAO_COMPRA_VENDA, CODIGO_MOEDA\n  )\nvalues\n  (:CODIGO_INDICE, :DESCRICAO, :TIPO, "
-        ":MASCARA, :CIFRA,\n   :EXTENSO_SINGULAR, :EXTENSO_PLURAL, :UTILIZA_COTACAO_COMPRA_VENDA, :CODIGO_MOEDA\n  )";
+    const std::string insert = windowSql<TF_Indice_Novo>([](TF_Indice_Novo& w) { return w.UpdateSQL1->InsertSQL(); });
     Result r = q(insert, {{"CODIGO_INDICE", 4.0},
                           {"DESCRICAO", std::string("Iene")},
                           {"TIPO", std::string("D")},
@@ -485,11 +452,7 @@ TEST_F(StatementTable, CurrencyUpdateStatementsWriteTheTable) {
     EXPECT_EQ(r.affected, 1);
     EXPECT_EQ(scalar(c, "SELECT NVL(MASCARA, 'empty is null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 4"),
               "empty is null");
-    const std::string modify =
-        "update tavro_fin.indice\nset\n  CODIGO_INDICE = :CODIGO_INDICE,\n  DESCRICAO = :DESCRICAO,\n  TIPO = :TIPO,\n"
-        "  MASCARA = :MASCARA,\n  CIFRA = :CIFRA,\n  EXTENSO_SINGULAR = :EXTENSO_SINGULAR,\n  EXTENSO_PLURAL = "
-        ":EXTENSO_PLURAL,\n  UTILIZA_COTACAO_COMPRA_VENDA = :UTILIZA_COTACAO_COMPRA_VENDA,\n  CODIGO_MOEDA  = "
-        ":CODIGO_MOEDA\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE";
+    const std::string modify = windowSql<TF_Indice_Novo>([](TF_Indice_Novo& w) { return w.UpdateSQL1->ModifySQL(); });
     r = q(modify, {{"CODIGO_INDICE", 40.0},
                    {"DESCRICAO", std::string("Iene japonês")},
                    {"TIPO", std::string("M")},
@@ -504,20 +467,15 @@ TEST_F(StatementTable, CurrencyUpdateStatementsWriteTheTable) {
     EXPECT_EQ(r.affected, 1);
     EXPECT_EQ(scalar(c, "SELECT DESCRICAO || '/' || TIPO FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 40"),
               "Iene japonês/M");
-    r = q("delete from tavro_fin.indice\nwhere\n  CODIGO_INDICE = :OLD_CODIGO_INDICE", {{"OLD_CODIGO_INDICE", 40.0}});
+    r = q(windowSql<TF_Indice_Novo>([](TF_Indice_Novo& w) { return w.UpdateSQL1->DeleteSQL(); }),
+          {{"OLD_CODIGO_INDICE", 40.0}});
     ASSERT_EQ(r.rc, BDE_OK) << r.error;
     EXPECT_EQ(r.affected, 1);
 }
 
 TEST_F(StatementTable, AccountUpdateStatementsDefaultTheirNulls) {
     const std::string insert =
-        "insert into /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\n  (ID_INDICE_CONTA_CONTABIL, CODIGO_INDICE, "
-        "CODIGO_EMPRESA, \n  CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA,\n  "
-        "CONTA_VAR_ADIANTA_POSITIVA,\n  CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL,\n  "
-        "DIAS_COTACAO\n  )\nvalues\n  (:ID_INDICE_CONTA_CONTABIL, :CODIGO_INDICE, :CODIGO_EMPRESA,\n   "
-        ":CONTA_VAR_MONETARIA_POSITIVA,\n   :CONTA_VAR_MONETARIA_NEGATIVA,\n   :CONTA_VAR_ADIANTA_POSITIVA,\n   "
-        ":CONTA_VAR_ADIANTA_NEGATIVA,\n   :ID_HISTORICO_CONTABIL,\n   NVL(:VARIACAO_CAMBIAL,'F'),\n   "
-        "NVL(:DIAS_COTACAO,0)\n   )";
+        windowSql<TF_Indice_Detalhe_Novo>([](TF_Indice_Detalhe_Novo& w) { return w.UpdIndiceConta->InsertSQL(); });
     std::vector<Param> p = {{"ID_INDICE_CONTA_CONTABIL", 10.0},
                             {"CODIGO_INDICE", 2.0},
                             {"CODIGO_EMPRESA", 1.0},
@@ -534,12 +492,7 @@ TEST_F(StatementTable, AccountUpdateStatementsDefaultTheirNulls) {
                         "ID_INDICE_CONTA_CONTABIL = 10"),
               "F0");
     const std::string modify =
-        "update /*PRG# 6522*/ TAVRO_FIN.INDICE_CONTA_CONTABIL\nset\n  CODIGO_EMPRESA               = :CODIGO_EMPRESA,\n"
-        "  CONTA_VAR_MONETARIA_POSITIVA = :CONTA_VAR_MONETARIA_POSITIVA,\n  CONTA_VAR_MONETARIA_NEGATIVA = "
-        ":CONTA_VAR_MONETARIA_NEGATIVA,\n  CONTA_VAR_ADIANTA_POSITIVA   = :CONTA_VAR_ADIANTA_POSITIVA,\n  "
-        "CONTA_VAR_ADIANTA_NEGATIVA   = :CONTA_VAR_ADIANTA_NEGATIVA,\n  ID_HISTORICO_CONTABIL        = "
-        ":ID_HISTORICO_CONTABIL,\n  VARIACAO_CAMBIAL             = NVL(:VARIACAO_CAMBIAL,'F'),\n  DIAS_COTACAO         "
-        "        = nvl(:DIAS_COTACAO,0)\nwhere\n  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL";
+        windowSql<TF_Indice_Detalhe_Novo>([](TF_Indice_Detalhe_Novo& w) { return w.UpdIndiceConta->ModifySQL(); });
     r = q(modify, {{"CODIGO_EMPRESA", 2.0},
                    {"CONTA_VAR_MONETARIA_POSITIVA", 103.0},
                    {"CONTA_VAR_MONETARIA_NEGATIVA", std::monostate{}},
@@ -554,8 +507,7 @@ TEST_F(StatementTable, AccountUpdateStatementsDefaultTheirNulls) {
     EXPECT_EQ(scalar(c, "SELECT VARIACAO_CAMBIAL || DIAS_COTACAO || '/' || CONTA_VAR_MONETARIA_POSITIVA FROM "
                         "TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE ID_INDICE_CONTA_CONTABIL = 10"),
               "E3/103");
-    r = q("delete /*PRG# 6522*/ from TAVRO_FIN.INDICE_CONTA_CONTABIL\nwhere\n  ID_INDICE_CONTA_CONTABIL = "
-          ":OLD_ID_INDICE_CONTA_CONTABIL",
+    r = q(windowSql<TF_Indice_Detalhe_Novo>([](TF_Indice_Detalhe_Novo& w) { return w.UpdIndiceConta->DeleteSQL(); }),
           {{"OLD_ID_INDICE_CONTA_CONTABIL", 10.0}});
     EXPECT_EQ(r.affected, 1);
 }

@@ -3,11 +3,10 @@
 ** bound by name that reads its cells back, and the engine's errors thrown with their number
 ** and text.
 */
-#include <bde/Bde.h>
-
 #include <functional>
 
 #include "BdeFixture.h"
+#include "bde/Bde.h"
 
 using namespace bdetest;
 

@@ -3,8 +3,8 @@
 ** database "Data_Base" the way the host hands its connection over, with the statements the
 ** engine received recorded.
 */
-#ifndef TAVRO_TESTS_DB_FIXTURE_H
-#define TAVRO_TESTS_DB_FIXTURE_H
+#ifndef TAVRO_TESTS_PLATFORM_DB_DBFIXTURE_H
+#define TAVRO_TESTS_PLATFORM_DB_DBFIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -68,4 +68,4 @@ protected:
     std::vector<std::string> Received;
 };
 
-#endif
+#endif  // TAVRO_TESTS_PLATFORM_DB_DBFIXTURE_H

@@ -2,12 +2,12 @@
  * The SOAP runtime on its own: schema texts of decimals and date-times, interface
  * identifiers, options texts, and the registries' lifetime, checks, lookups and call order.
  */
-#include <soap/InvokeRegistry.h>
-#include <soap/XSBuiltIns.h>
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "soap/InvokeRegistry.h"
+#include "soap/XSBuiltIns.h"
 
 namespace {
 

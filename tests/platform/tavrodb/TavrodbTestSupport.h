@@ -2,7 +2,8 @@
 ** Test support of the TAVRO server side, on the shared test support (bdetest.h): connections on
 ** fresh databases with the server side installed, and the role password of the tests.
 */
-#pragma once
+#ifndef TAVRO_TESTS_PLATFORM_TAVRODB_TAVRODBTESTSUPPORT_H
+#define TAVRO_TESTS_PLATFORM_TAVRODB_TAVRODBTESTSUPPORT_H
 
 #include <string>
 
@@ -31,3 +32,5 @@ Conn schema_db(const std::string& user = tavrodb::kDemoUser);
 Conn seeded_db(const std::string& user = tavrodb::kDemoUser);
 
 }  // namespace tavrotest
+
+#endif  // TAVRO_TESTS_PLATFORM_TAVRODB_TAVRODBTESTSUPPORT_H

@@ -2,8 +2,8 @@
 ** Shared fixture of the class library's tests: a clean window system log per test, no
 ** exception handler installed, and every form made by a test freed at its end.
 */
-#ifndef TAVRO_TESTS_VCL_VCLFIXTURE_H
-#define TAVRO_TESTS_VCL_VCLFIXTURE_H
+#ifndef TAVRO_TESTS_PLATFORM_VCL_VCLFIXTURE_H
+#define TAVRO_TESTS_PLATFORM_VCL_VCLFIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -44,4 +44,4 @@ protected:
     std::vector<TComponent*> forms;
 };
 
-#endif
+#endif  // TAVRO_TESTS_PLATFORM_VCL_VCLFIXTURE_H

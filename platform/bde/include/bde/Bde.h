@@ -17,8 +17,6 @@
 #ifndef TAVRO_BDE_BDE_H
 #define TAVRO_BDE_BDE_H
 
-#include <bde.h>
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +24,8 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "bde.h"
 
 namespace bde {
 
@@ -197,4 +197,4 @@ private:
 
 }  // namespace bde
 
-#endif
+#endif  // TAVRO_BDE_BDE_H

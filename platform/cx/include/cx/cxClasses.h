@@ -32,4 +32,4 @@ void cxResetResourceStrings();
 void cxAddResourceString(const std::string& name, const std::string& defaultText);
 void cxClearResourceStrings();
 
-#endif
+#endif  // TAVRO_CX_CXCLASSES_H

@@ -144,4 +144,4 @@ private:
     std::u32string FSearch;
 };
 
-#endif
+#endif  // TAVRO_CX_CXDBLOOKUPCOMBOBOX_H

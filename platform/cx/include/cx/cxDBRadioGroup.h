@@ -96,4 +96,4 @@ private:
     Variant FValue;  // without a field
 };
 
-#endif
+#endif  // TAVRO_CX_CXDBRADIOGROUP_H

@@ -65,4 +65,4 @@ public:
     std::string DisplayText(const Variant& value, const std::string& fieldText) const override;
 };
 
-#endif
+#endif  // TAVRO_CX_CXEDIT_H

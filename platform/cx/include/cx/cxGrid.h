@@ -501,4 +501,4 @@ private:
     std::vector<TcxCustomGridView*> FViews;
 };
 
-#endif
+#endif  // TAVRO_CX_CXGRID_H

@@ -103,4 +103,4 @@ public:
     }
 };
 
-#endif
+#endif  // TAVRO_CX_CXGRIDBANDEDTABLEVIEW_H

@@ -74,4 +74,4 @@ private:
     bool FActive = false;
 };
 
-#endif
+#endif  // TAVRO_CX_CXLOCALIZER_H

@@ -36,4 +36,4 @@ void dxUnitsLoaderAddUnit(const std::string& name, std::function<void()> initial
 // false when it had to report the error.
 bool dxCoreUnloadCheck();
 
-#endif
+#endif  // TAVRO_CX_DXCORE_H

@@ -723,4 +723,4 @@ private:
     mutable int FFirstRecord = 0;
 };
 
-#endif
+#endif  // TAVRO_DB_DB_H

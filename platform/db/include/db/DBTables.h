@@ -310,4 +310,4 @@ private:
     TBDEDataSet* FDataSet = nullptr;
 };
 
-#endif
+#endif  // TAVRO_DB_DBTABLES_H

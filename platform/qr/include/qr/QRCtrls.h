@@ -131,4 +131,4 @@ public:
     void Print_(TQRPrintContext& context) const override;
 };
 
-#endif
+#endif  // TAVRO_QR_QRCTRLS_H

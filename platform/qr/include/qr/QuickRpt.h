@@ -170,4 +170,4 @@ private:
     int FPageCount = 0;
 };
 
-#endif
+#endif  // TAVRO_QR_QUICKRPT_H

@@ -109,4 +109,4 @@ public:
     void Print_(const TppPrintContext& context, int bandTop) const override;
 };
 
-#endif
+#endif  // TAVRO_RB_PPCTRLS_H

@@ -37,4 +37,4 @@ private:
     TDataSource* FDataSource = nullptr;
 };
 
-#endif
+#endif  // TAVRO_RB_PPDBPIPE_H

@@ -217,4 +217,4 @@ private:
     int FPageCount = 0;
 };
 
-#endif
+#endif  // TAVRO_RB_PPREPORT_H

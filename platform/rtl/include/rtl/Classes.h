@@ -281,4 +281,4 @@ private:
     bool FContentsDestroyed = false;
 };
 
-#endif
+#endif  // TAVRO_RTL_CLASSES_H

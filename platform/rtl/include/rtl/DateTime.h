@@ -148,4 +148,4 @@ bool TryStrToDateTime(const std::string& text, TDateTime& value, const TFormatSe
 std::string FormatDateTime(const std::string& format, TDateTime value);
 std::string FormatDateTime(const std::string& format, TDateTime value, const TFormatSettings& settings);
 
-#endif
+#endif  // TAVRO_RTL_DATETIME_H

@@ -54,4 +54,4 @@ TAVRO_RTL_EXCEPTION(EFOpenError, Exception);  // a file that cannot be opened
 // Raises EAbort with the message "Operation aborted".
 [[noreturn]] void Abort();
 
-#endif
+#endif  // TAVRO_RTL_EXCEPTIONS_H

@@ -40,4 +40,4 @@ struct TFormatSettings {
 // This library's settings.
 extern TFormatSettings FormatSettings;
 
-#endif
+#endif  // TAVRO_RTL_FORMATSETTINGS_H

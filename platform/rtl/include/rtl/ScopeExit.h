@@ -6,8 +6,8 @@
 ** A clean-up that fails on the normal way out throws on; one that fails while an earlier
 ** failure is leaving the scope is dropped, so that the earlier failure is the one that travels.
 */
-#ifndef TAVRO_RTL_SCOPE_EXIT_H
-#define TAVRO_RTL_SCOPE_EXIT_H
+#ifndef TAVRO_RTL_SCOPEEXIT_H
+#define TAVRO_RTL_SCOPEEXIT_H
 
 #include <exception>
 #include <utility>
@@ -33,4 +33,4 @@ private:
     int FFailures;  // failures already on their way out when the scope began
 };
 
-#endif
+#endif  // TAVRO_RTL_SCOPEEXIT_H

@@ -12,8 +12,8 @@
 **   no one but its owner may read or write. A missing file is no error (State Missing).
 ** The caller words the failure (its language, its error numbers) from the state returned.
 */
-#ifndef TAVRO_RTL_SETTINGS_FILE_H
-#define TAVRO_RTL_SETTINGS_FILE_H
+#ifndef TAVRO_RTL_SETTINGSFILE_H
+#define TAVRO_RTL_SETTINGSFILE_H
 
 #include <string>
 
@@ -37,4 +37,4 @@ struct TSettingValue {
 // The setting `key` from the environment or the settings file at `path`, by the rule above.
 TSettingValue ReadSecretSetting(const std::string& key, const std::string& path);
 
-#endif
+#endif  // TAVRO_RTL_SETTINGSFILE_H

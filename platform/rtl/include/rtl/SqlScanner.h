@@ -14,8 +14,8 @@
 ** A literal, a quoted name or a block comment that the text ends inside is a segment all the
 ** same, to the end of the text, with Closed false: the reader decides what that means to it.
 */
-#ifndef TAVRO_RTL_SQL_SCANNER_H
-#define TAVRO_RTL_SQL_SCANNER_H
+#ifndef TAVRO_RTL_SQLSCANNER_H
+#define TAVRO_RTL_SQLSCANNER_H
 
 #include <cstddef>
 #include <string_view>
@@ -52,4 +52,4 @@ TSqlSegment SqlSegmentAt(std::string_view sql, std::size_t pos);
 // The whole text as segments, in order, without gaps.
 std::vector<TSqlSegment> SqlSegments(std::string_view sql);
 
-#endif
+#endif  // TAVRO_RTL_SQLSCANNER_H

@@ -174,4 +174,4 @@ std::string AnsiExtractQuotedStr(const std::string& s, std::size_t& pos, char qu
 std::string AnsiDequotedStr(const std::string& s, char quote);
 std::string StringOfChar(char c, int count);
 
-#endif
+#endif  // TAVRO_RTL_SYSUTILS_H

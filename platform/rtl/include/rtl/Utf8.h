@@ -36,4 +36,4 @@ char32_t UnicodeLower(char32_t cp);
 // The base letter of an accented Latin letter ('ã' -> 'a'); other code points unchanged.
 char32_t UnicodeBaseLetter(char32_t cp);
 
-#endif
+#endif  // TAVRO_RTL_UTF8_H

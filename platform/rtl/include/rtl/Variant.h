@@ -166,4 +166,4 @@ void VarArrayRedim(Variant& v, int highBound);
 // Debug text for test output: the type and the value.
 std::ostream& operator<<(std::ostream& os, const Variant& v);
 
-#endif
+#endif  // TAVRO_RTL_VARIANT_H

@@ -12,4 +12,4 @@
 #include "rtl/Utf8.h"
 #include "rtl/Variant.h"
 
-#endif
+#endif  // TAVRO_RTL_RTL_H

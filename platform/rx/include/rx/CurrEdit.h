@@ -67,4 +67,4 @@ public:
     explicit TCurrencyEdit(TComponent* AOwner) : TCustomNumEdit(AOwner) {}
 };
 
-#endif
+#endif  // TAVRO_RX_CURREDIT_H

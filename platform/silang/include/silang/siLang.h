@@ -111,4 +111,4 @@ private:
     std::vector<std::pair<std::string, int>> FOrder;                         // insertion order
 };
 
-#endif
+#endif  // TAVRO_SILANG_SILANG_H

@@ -15,11 +15,12 @@
  * Escaping and namespace declarations are libxml2's, in the XML back end (libsoap_xml.so),
  * which is loaded the first time an object is written; ESOAPError when it cannot be.
  */
-#pragma once
-
-#include <soap/InvokeRegistry.h>
+#ifndef TAVRO_SOAP_DOCLITERALWRITER_H
+#define TAVRO_SOAP_DOCLITERALWRITER_H
 
 #include <string>
+
+#include "soap/InvokeRegistry.h"
 
 namespace soap {
 
@@ -38,3 +39,5 @@ private:
 };
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_DOCLITERALWRITER_H

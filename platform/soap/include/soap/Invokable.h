@@ -2,7 +2,8 @@
  * Invokable: interface identifiers (TGUID) and IInvokable, the base of every service
  * interface that the invocation registry can describe.
  */
-#pragma once
+#ifndef TAVRO_SOAP_INVOKABLE_H
+#define TAVRO_SOAP_INVOKABLE_H
 
 #include <cstdint>
 #include <string>
@@ -31,3 +32,5 @@ public:
 };
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_INVOKABLE_H

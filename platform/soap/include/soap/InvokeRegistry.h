@@ -13,9 +13,8 @@
  * order of initialisation across files never matters. Using a registry outside that span
  * raises ESOAPError.
  */
-#pragma once
-
-#include <soap/TypInfo.h>
+#ifndef TAVRO_SOAP_INVOKEREGISTRY_H
+#define TAVRO_SOAP_INVOKEREGISTRY_H
 
 #include <cstdint>
 #include <deque>
@@ -25,6 +24,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "soap/TypInfo.h"
 
 namespace soap {
 
@@ -162,3 +163,5 @@ TRemotableTypeRegistry& RemClassRegistry();
 void DumpRegistries(std::ostream& Out);
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_INVOKEREGISTRY_H

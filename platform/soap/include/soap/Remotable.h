@@ -4,7 +4,8 @@
  * of it but the destructor; the runtime reaches their fields through type information
  * (TypInfo.h), never through virtual members.
  */
-#pragma once
+#ifndef TAVRO_SOAP_REMOTABLE_H
+#define TAVRO_SOAP_REMOTABLE_H
 
 #include <stdexcept>
 #include <string>
@@ -28,3 +29,5 @@ public:
 };
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_REMOTABLE_H

@@ -9,10 +9,8 @@
  * getter, setter and stored test per class serve all of its properties by index, which keeps
  * generated tables small to compile.
  */
-#pragma once
-
-#include <soap/Invokable.h>
-#include <soap/Remotable.h>
+#ifndef TAVRO_SOAP_TYPINFO_H
+#define TAVRO_SOAP_TYPINFO_H
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +19,9 @@
 #include <typeinfo>
 #include <variant>
 #include <vector>
+
+#include "soap/Invokable.h"
+#include "soap/Remotable.h"
 
 namespace soap {
 
@@ -235,3 +236,5 @@ TRemotable* CreateInstance() {
 }
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_TYPINFO_H

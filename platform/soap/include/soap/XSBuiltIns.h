@@ -3,12 +3,13 @@
  * xs:dateTime (TXSDateTime). Both keep their value in a form that turns back into the same
  * text, so a decimal never passes through binary floating point on its way to the wire.
  */
-#pragma once
-
-#include <soap/Remotable.h>
+#ifndef TAVRO_SOAP_XSBUILTINS_H
+#define TAVRO_SOAP_XSBUILTINS_H
 
 #include <string>
 #include <string_view>
+
+#include "soap/Remotable.h"
 
 namespace soap {
 
@@ -63,3 +64,5 @@ private:
 };
 
 }  // namespace soap
+
+#endif  // TAVRO_SOAP_XSBUILTINS_H

@@ -26,13 +26,13 @@
 ** the settings file beside the database (settings_path_for: "<database>.settings", mode 0600,
 ** a line "TAVRO_ROLE_PASSWORD=..."). role_password_setting reads it back the same way.
 */
-#ifndef TAVRODB_TAVRODB_H
-#define TAVRODB_TAVRODB_H
-
-#include <bde.h>
-#include <bde/Bde.h>
+#ifndef TAVRO_TAVRODB_TAVRODB_H
+#define TAVRO_TAVRODB_TAVRODB_H
 
 #include <string>
+
+#include "bde.h"
+#include "bde/Bde.h"
 
 namespace tavrodb {
 
@@ -89,4 +89,4 @@ std::string role_password_setting(const std::string& database_path);
 
 }  // namespace tavrodb
 
-#endif
+#endif  // TAVRO_TAVRODB_TAVRODB_H

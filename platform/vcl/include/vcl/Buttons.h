@@ -31,4 +31,4 @@ private:
     std::unique_ptr<TBitmap> FGlyph;
 };
 
-#endif
+#endif  // TAVRO_VCL_BUTTONS_H

@@ -9,4 +9,4 @@
 #include "rtl/Classes.h"
 #include "rtl/Exceptions.h"
 
-#endif
+#endif  // TAVRO_VCL_CLASSES_H

@@ -15,4 +15,4 @@ public:
 
 TClipboard* Clipboard();
 
-#endif
+#endif  // TAVRO_VCL_CLIPBRD_H

@@ -117,4 +117,4 @@ private:
     friend class TTabSheet;
 };
 
-#endif
+#endif  // TAVRO_VCL_COMCTRLS_H

@@ -355,4 +355,4 @@ std::string StripHotkey(const std::string& caption);
 // Whether key is the accelerator of caption (the letter after a single '&', any case).
 bool IsAccel(char32_t key, const std::string& caption);
 
-#endif
+#endif  // TAVRO_VCL_CONTROLS_H

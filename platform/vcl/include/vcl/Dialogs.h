@@ -35,4 +35,4 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 // True with value set to the text typed; false (value unchanged) when the user cancels.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
-#endif
+#endif  // TAVRO_VCL_DIALOGS_H

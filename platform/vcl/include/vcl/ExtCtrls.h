@@ -78,4 +78,4 @@ private:
     std::unique_ptr<TPicture> FPicture;
 };
 
-#endif
+#endif  // TAVRO_VCL_EXTCTRLS_H

@@ -229,4 +229,4 @@ extern const TScreenRef Screen;
 // The default message beep (MessageBeep(0)).
 void MessageBeep(unsigned type);
 
-#endif
+#endif  // TAVRO_VCL_FORMS_H

@@ -235,4 +235,4 @@ private:
     std::unique_ptr<TBitmap> FBitmap;
 };
 
-#endif
+#endif  // TAVRO_VCL_GRAPHICS_H

@@ -80,4 +80,4 @@ public:
     TNotifyEvent OnPopup;
 };
 
-#endif
+#endif  // TAVRO_VCL_MENUS_H

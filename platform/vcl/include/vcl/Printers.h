@@ -7,4 +7,4 @@
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
-#endif
+#endif  // TAVRO_VCL_PRINTERS_H

@@ -280,4 +280,4 @@ private:
     int FItemIndex = -1;
 };
 
-#endif
+#endif  // TAVRO_VCL_STDCTRLS_H

@@ -17,4 +17,4 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
-#endif
+#endif  // TAVRO_VCL_VCL_H

@@ -184,4 +184,4 @@ private:
 // Whether two keys are equal: numbers by value whatever their types, others as text.
 bool KeysEqual(const Variant& a, const Variant& b);
 
-#endif
+#endif  // TAVRO_VCL_DBCTRLS_H

@@ -159,4 +159,4 @@ public:
     explicit TDBGrid(TComponent* AOwner) : TCustomDBGrid(AOwner) {}
 };
 
-#endif
+#endif  // TAVRO_VCL_DBGRIDS_H

@@ -166,4 +166,4 @@ private:
     void* FPreviousUser = nullptr;
 };
 
-#endif
+#endif  // TAVRO_WS_AUTOMATION_H
