@@ -6,6 +6,7 @@
 
 #include "C_Form5.h"
 #include "C_Global_Form5.h"
+#include "Direitos.h"
 #include "QueryAvulsa.h"
 #include "U_TAVRO.h"
 #include "rtl/ScopeExit.h"
@@ -111,14 +112,10 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
 /* ---- entry operations ---- */
 
 void TF_DetailGrid2::LeDireitos() {
-    auto query = QueryAvulsa();
-    query->SQL()->Add(
-        "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL");
-    query->Open();
-    NO_Insert = query->FieldByName("NO_INSERT")->AsInteger() == 1;
-    NO_Update = query->FieldByName("NO_UPDATE")->AsInteger() == 1;
-    NO_Delete = query->FieldByName("NO_DELETE")->AsInteger() == 1;
+    const TDireitos direitos = LeDireitosTela();
+    NO_Insert = direitos.NO_Insert;
+    NO_Update = direitos.NO_Update;
+    NO_Delete = direitos.NO_Delete;
 }
 
 void TF_DetailGrid2::RestauraObjetos() {

@@ -6,6 +6,7 @@
 
 #include "C_FiltroGlobal.h"
 #include "C_PesquisaGlobalComum.h"
+#include "Direitos.h"
 #include "QueryAvulsa.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
@@ -186,16 +187,10 @@ void TF_EntryGrid2::FormShow(TObject* /*Sender*/) {
     SQL_INICIAL_Filtro = MainTableFiltro->SQL()->Text();
     Application->ProcessMessages();
 
-    {
-        auto direitos = QueryAvulsa();
-        direitos->SQL()->Add(
-            "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
-            "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL");
-        direitos->Open();
-        NO_Insert = direitos->FieldByName("NO_INSERT")->AsInteger() == 1;
-        NO_Update = direitos->FieldByName("NO_UPDATE")->AsInteger() == 1;
-        NO_Delete = direitos->FieldByName("NO_DELETE")->AsInteger() == 1;
-    }
+    const TDireitos direitos = LeDireitosTela();
+    NO_Insert = direitos.NO_Insert;
+    NO_Update = direitos.NO_Update;
+    NO_Delete = direitos.NO_Delete;
 
     B_Novo->SetEnabled(!NO_Insert);
     B_Altera->SetCaption(NO_Update ? "&Visualiza" : "&Altera");

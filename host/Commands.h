@@ -67,4 +67,4 @@ std::vector<std::string> Words(const std::string& text);
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_COMMANDS_H

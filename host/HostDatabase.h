@@ -94,4 +94,4 @@ private:
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_HOSTDATABASE_H

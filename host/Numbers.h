@@ -52,4 +52,4 @@ inline double NumberIn(const std::string& text, const std::string& what, double 
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_NUMBERS_H

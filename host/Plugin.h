@@ -53,4 +53,4 @@ private:
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_PLUGIN_H

@@ -90,4 +90,4 @@ private:
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_SCENARIO_H

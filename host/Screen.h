@@ -37,4 +37,4 @@ const std::vector<BoxButton>& BoxButtons();
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_SCREEN_H

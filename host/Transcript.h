@@ -50,4 +50,4 @@ private:
 
 }  // namespace host
 
-#endif
+#endif  // TAVRO_HOST_TRANSCRIPT_H

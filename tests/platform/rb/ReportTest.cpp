@@ -281,7 +281,9 @@ TEST_F(ReportTest, DetailBandsBreakToANewPageAboveTheFooterWhichPrintsOnEveryPag
         ++rows;
         xs += t.text.size();
         EXPECT_LE(ppTextExtent(*memo.Font(), t.text).X, 200) << t.text;
-        if (xs < 200) EXPECT_GT(ppTextExtent(*memo.Font(), t.text + "x").X, 200) << t.text;
+        if (xs < 200) {
+            EXPECT_GT(ppTextExtent(*memo.Font(), t.text + "x").X, 200) << t.text;
+        }
     }
     EXPECT_EQ(xs, 200u);
     EXPECT_EQ(eighth->y - seventh->y, rows * lh8);
@@ -317,7 +319,9 @@ TEST_F(ReportTest, ARowTallerThanAPageStartsAPageOfItsOwnAndGoesOnOverTheNextPag
             EXPECT_LE(t.y + ppTextExtent(*memo.Font(), "Ag").Y, footerTop) << "page " << p + 1;
             if (t.text[0] == 'y') ys += t.text.size();
         }
-        if (p > 0) EXPECT_NE(FindText(texts, "Relação"), nullptr) << "the header on page " << p + 1;
+        if (p > 0) {
+            EXPECT_NE(FindText(texts, "Relação"), nullptr) << "the header on page " << p + 1;
+        }
     }
     EXPECT_EQ(ys, 6000u) << "the whole text is printed";
     EXPECT_NE(FindText(PageTexts(doc, 1), "2"), nullptr) << "the long row starts a page";

@@ -112,7 +112,9 @@ TEST(DateTime, ParseLocalTimeTakesADateWithAnOptionalTime) {
     for (const auto& c : cases) {
         TDateTime value;
         EXPECT_EQ(ParseLocalTime(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
