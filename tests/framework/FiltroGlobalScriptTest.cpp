@@ -12,7 +12,7 @@
 #include "C_FiltroGlobal.h"
 #include "FrameworkFixture.h"
 #include "HostDatabase.h"
-#include "Scenario.h"
+#include "HostTestSupport.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -56,21 +56,7 @@ protected:
         database.reset();
         LibraryTest::TearDown();
     }
-    int Run(const std::string& script) {
-        std::vector<host::ScriptLine> lines;
-        std::istringstream in(script);
-        std::string text;
-        for (int number = 1; std::getline(in, text); ++number) lines.push_back({number, text});
-        std::vector<std::unique_ptr<host::Plugin>> plugins;
-        std::ostringstream transcript;
-        int status = 0;
-        {
-            host::Scenario scenario(*database, plugins, {}, transcript);
-            status = scenario.Run(lines);
-        }
-        out = transcript.str();
-        return status;
-    }
+    int Run(const std::string& script) { return hosttest::RunScript(*database, script, out); }
 
     fwtest::TempDir dir;
     std::unique_ptr<host::HostDatabase> database;

@@ -13,12 +13,6 @@ namespace pdftest {
 
 namespace {
 
-std::string Quote(const std::string& path) {
-    std::string q = "'";
-    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // The text of a word as pdftotext writes it in its markup.
 std::string Unescape(const std::string& s) {
     static const std::pair<const char*, const char*> kEntities[] = {
@@ -31,6 +25,12 @@ std::string Unescape(const std::string& s) {
 }
 
 }  // namespace
+
+std::string Quote(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
 
 std::string Output(const std::string& command) {
     std::string out;

@@ -14,6 +14,9 @@
 
 namespace pdftest {
 
+// A path or word quoted for the shell.
+std::string Quote(const std::string& text);
+
 // What the command writes, its errors included.
 std::string Output(const std::string& command);
 

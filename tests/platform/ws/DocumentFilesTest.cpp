@@ -23,26 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "pdftest.h"
 #include "ws.h"
 
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
+using pdftest::Output;
+using pdftest::Quote;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
