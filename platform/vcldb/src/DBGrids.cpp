@@ -217,10 +217,18 @@ void TCustomDBGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
         case VK_LEFT: selectVisible(vi - 1); break;
         case VK_RIGHT: selectVisible(vi + 1); break;
         case VK_HOME:
-            if (!FEditing) selectVisible(0);
-            break;
         case VK_END:
-            if (!FEditing) selectVisible((int)visible.size() - 1);
+            // With Ctrl: the first or last record; alone: the first or last column (not in the
+            // cell editor, which moves its caret).
+            if (shift & ssCtrl) {
+                if (!ds) break;
+                WriteCell();
+                EndEdit();
+                if (key == VK_HOME) ds->First();
+                else ds->Last();
+            } else if (!FEditing) {
+                selectVisible(key == VK_HOME ? 0 : (int)visible.size() - 1);
+            }
             break;
         case VK_TAB:
             if (shift & ssShift) selectVisible(vi > 0 ? vi - 1 : (int)visible.size() - 1);

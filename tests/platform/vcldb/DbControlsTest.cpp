@@ -191,6 +191,18 @@ TEST_F(DBControlsTest, AGridShowsItsRowsFollowsTheDataSetAndEditsCells) {
     ui::Key(VK_DOWN);  // leaving the row posts it
     EXPECT_EQ(indice.State(), dsBrowse);
     EXPECT_EQ(indice.RecNo(), 2);
+    // Ctrl+End and Ctrl+Home go to the last and first records, End and Home to the last and
+    // first columns.
+    ui::Key(VK_END, ssCtrl);
+    EXPECT_EQ(indice.RecNo(), indice.RecordCount());
+    EXPECT_EQ(g->SelectedIndex(), 1);
+    ui::Key(VK_END);
+    EXPECT_EQ(g->SelectedIndex(), 3);
+    ui::Key(VK_HOME, ssCtrl);
+    EXPECT_EQ(indice.RecNo(), 1);
+    ui::Key(VK_HOME);
+    EXPECT_EQ(g->SelectedIndex(), 0);
+    ui::Key(VK_DOWN);
     g->SetReadOnly(true);
     ui::Type("x");
     EXPECT_EQ(indice.State(), dsBrowse) << "a read-only grid does not edit";
