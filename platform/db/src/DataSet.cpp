@@ -28,15 +28,29 @@ constexpr std::size_t kByteBlock = 65536;      // bytes per block; larger values
 constexpr std::size_t kPoolBytes = 32u << 20;  // what the shared store of blocks keeps at most
 constexpr std::size_t kPooledList = 4096;      // lists of rows shorter than this are not kept
 
+bool gPoolAlive = false;  // constant-initialized: false before the pool is made and after it goes
+
 // The blocks that closed data sets gave back, for the next open of any data set. Blocks beyond
 // kPoolBytes go back to the allocator. A kept block is poisoned for the address sanitizer, so a
 // read of a closed data set's rows is still reported while its memory waits here.
+//
+// The pool is a static object: it frees what it keeps at exit, and when the library holding
+// this copy of the classes is unloaded. Instance() is null before it is made and once it is
+// gone; data sets then take their blocks from the allocator and free them themselves.
 class BlockPool {
 public:
-    static BlockPool& Instance() {
-        static BlockPool* pool = new BlockPool;  // never destroyed: data sets may outlive statics
-        return *pool;
+    static BlockPool* Instance();
+
+    BlockPool() { gPoolAlive = true; }
+    ~BlockPool() {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        gPoolAlive = false;
+        for (auto& block : Records) ASAN_UNPOISON_MEMORY_REGION(block.get(), kRecordBlock * sizeof(TDataSet::Record));
+        for (auto& block : Cells) ASAN_UNPOISON_MEMORY_REGION(block.get(), kCellBlock * sizeof(TDataSet::Cell));
+        for (auto& block : Bytes) ASAN_UNPOISON_MEMORY_REGION(block.get(), kByteBlock);
     }
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
 
     template <class T>
     std::unique_ptr<T[]> Take(std::vector<std::unique_ptr<T[]>>& list, std::size_t count) {
@@ -87,10 +101,16 @@ private:
     std::vector<std::vector<TDataSet::Record*>> FLists;  // emptied, with their room
 };
 
+BlockPool gPool;
+
+BlockPool* BlockPool::Instance() { return gPoolAlive ? &gPool : nullptr; }
+
 // A list of rows that is full grows into the longest list kept, when there is a longer one.
 void GrowFromPool(std::vector<TDataSet::Record*>& list) {
     if (list.size() < kPooledList || list.size() != list.capacity()) return;
-    std::vector<TDataSet::Record*> longer = BlockPool::Instance().TakeList(list.size());
+    BlockPool* pool = BlockPool::Instance();
+    if (!pool) return;
+    std::vector<TDataSet::Record*> longer = pool->TakeList(list.size());
     if (longer.capacity() == 0) return;
     longer.assign(list.begin(), list.end());
     list.swap(longer);
@@ -188,8 +208,8 @@ void TDataSet::AddField_(std::unique_ptr<TField> field) { FFields->Add_(std::mov
 
 TDataSet::Record& TDataSet::NewSlot_() {
     if (FRecordsUsed == FRecordBlocks.size() * kRecordBlock) {
-        BlockPool& pool = BlockPool::Instance();
-        auto block = pool.Take(pool.Records, kRecordBlock);
+        BlockPool* pool = BlockPool::Instance();
+        auto block = pool ? pool->Take(pool->Records, kRecordBlock) : nullptr;
         FRecordBlocks.push_back(block ? std::move(block) : std::make_unique<Record[]>(kRecordBlock));
     }
     Record& record = FRecordBlocks[FRecordsUsed / kRecordBlock][FRecordsUsed % kRecordBlock];
@@ -207,8 +227,8 @@ TDataSet::Record& TDataSet::NewRecord_(std::vector<Variant> values) {
 TDataSet::Cell* TDataSet::AllocCells_(int count) {
     const auto n = static_cast<std::size_t>(count);
     if (n > FCellsFree) {
-        BlockPool& pool = BlockPool::Instance();
-        auto cells = n <= kCellBlock ? pool.Take(pool.Cells, kCellBlock) : nullptr;
+        BlockPool* pool = BlockPool::Instance();
+        auto cells = pool && n <= kCellBlock ? pool->Take(pool->Cells, kCellBlock) : nullptr;
         const std::size_t size = std::max(kCellBlock, n);
         if (!cells) cells = std::make_unique_for_overwrite<Cell[]>(size);
         FCellBlocks.push_back(CellBlock{std::move(cells), size});
@@ -230,8 +250,8 @@ const char* TDataSet::StoreBytes_(const void* data, std::size_t size) {
         return out;
     }
     if (size > FBytesFree) {
-        BlockPool& pool = BlockPool::Instance();
-        auto block = pool.Take(pool.Bytes, kByteBlock);
+        BlockPool* pool = BlockPool::Instance();
+        auto block = pool ? pool->Take(pool->Bytes, kByteBlock) : nullptr;
         FByteBlocks.push_back(block ? std::move(block) : std::make_unique_for_overwrite<char[]>(kByteBlock));
         FByteNext = FByteBlocks.back().get();
         FBytesFree = kByteBlock;
@@ -254,19 +274,24 @@ TDataSet::Record& TDataSet::AddFetchedRecord_(const Cell* cells) {
 }
 
 void TDataSet::FreeRows_() {
-    BlockPool& pool = BlockPool::Instance();
-    pool.GiveList(std::exchange(FRecords, {}));
-    pool.GiveList(std::exchange(FAll, {}));
-    for (std::size_t i = 0; i < FRecordsUsed; ++i) FRecordBlocks[i / kRecordBlock][i % kRecordBlock] = Record();
-    for (auto& block : FRecordBlocks) pool.Give(pool.Records, std::move(block), kRecordBlock);
+    BlockPool* pool = BlockPool::Instance();
+    if (pool) {
+        pool->GiveList(std::exchange(FRecords, {}));
+        pool->GiveList(std::exchange(FAll, {}));
+        for (std::size_t i = 0; i < FRecordsUsed; ++i) FRecordBlocks[i / kRecordBlock][i % kRecordBlock] = Record();
+        for (auto& block : FRecordBlocks) pool->Give(pool->Records, std::move(block), kRecordBlock);
+        for (CellBlock& block : FCellBlocks)
+            if (block.Size == kCellBlock) pool->Give(pool->Cells, std::move(block.Cells), kCellBlock);
+        for (auto& block : FByteBlocks) pool->Give(pool->Bytes, std::move(block), kByteBlock);
+    } else {
+        FRecords = {};
+        FAll = {};
+    }
     FRecordBlocks.clear();
     FRecordsUsed = 0;
-    for (CellBlock& block : FCellBlocks)
-        if (block.Size == kCellBlock) pool.Give(pool.Cells, std::move(block.Cells), kCellBlock);
     FCellBlocks.clear();
     FCellNext = nullptr;
     FCellsFree = 0;
-    for (auto& block : FByteBlocks) pool.Give(pool.Bytes, std::move(block), kByteBlock);
     FByteBlocks.clear();
     FLargeBytes.clear();
     FByteNext = nullptr;
