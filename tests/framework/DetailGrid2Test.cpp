@@ -16,7 +16,6 @@
 #include "U_Library.h"
 #include "bdetest.h"
 #include "rtl/Exceptions.h"
-#include "tavrodb/tavrodb.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Dialogs.h"
@@ -129,35 +128,20 @@ void Digita(const std::string& control, const std::string& text) {
     ui::Type(text);
 }
 
-class DetailGrid2Test : public ::testing::Test {
+class DetailGrid2Test : public fwtest::TwoSessionsTest {
 protected:
     void SetUp() override {
-        tavrodb::install();
-        const std::string path = dir.path() + "/tavro.db";
-        tavrodb::SeedOptions options;
-        options.role_password = fwtest::RandomRolePassword();
-        options.settings_path = dir.path() + "/settings";
-        host = tavrodb::create_demo_database(path, tavrodb::kDemoUser, options);
-        ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &other), BDE_OK);
-        ws_reset_logs();
-        LibInit();
-        DBSync(nullptr, host, nullptr);
+        TwoSessionsTest::SetUp();
         lista.reset(TComponent::Create<TF_TesteLista>(nullptr));
         janela = TComponent::Create<TF_TesteDetalhe>(lista.get());
         lista->Q_Historico->Open();
         q = lista->Q_Historico;
-        trace.Attach(host);
+        trace.Statements.clear();  // what the test itself makes the windows send
     }
     void TearDown() override {
-        trace.Detach(host);
         lista.reset();
-        if (DataModule_Library) LibExit();
-        ws_process_messages();
-        bde_close(other);
-        bde_close(host);
+        TwoSessionsTest::TearDown();
     }
-    // What another session sees: the committed rows.
-    std::string Outra(const std::string& sql) { return bdetest::scalar(other, sql); }
     Linhas Descricoes() {
         Linhas d;
         for (const auto& row :
@@ -175,10 +159,6 @@ protected:
         EXPECT_EQ(user.Pending(), 0) << "steps the user did not get to";
     }
 
-    fwtest::TempDir dir;
-    bde_conn* host = nullptr;
-    bde_conn* other = nullptr;
-    fwtest::Trace trace;
     std::unique_ptr<TF_TesteLista> lista;
     TF_TesteDetalhe* janela = nullptr;
     TQuery* q = nullptr;
@@ -237,8 +217,8 @@ TEST_F(DetailGrid2Test, TheClosePromptKeepsTheRowOnCancelDiscardsItOnNoAndSavesI
             .Answer(mrYes, pergunta);
         janela->AlteraRegistro(q);
         SemErros(user);
-        EXPECT_EQ(Outra("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Gravada");
-        EXPECT_EQ(Outra("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 90"), "Do hospedeiro");
+        EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Gravada");
+        EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 90"), "Do hospedeiro");
         EXPECT_FALSE(bde_has_pending_changes(host));
         EXPECT_FALSE(q->UpdatesPending());
         EXPECT_EQ(q->State(), dsBrowse);
@@ -267,7 +247,7 @@ TEST_F(DetailGrid2Test, TheClosePromptKeepsTheRowOnCancelDiscardsItOnNoAndSavesI
         janela->NovoRegistro(q);
         SemErros(user);
         EXPECT_NE(mostrado.find("Campo obrigatório não informado"), std::string::npos) << mostrado;
-        EXPECT_EQ(Outra("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO"), "6");
+        EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO"), "6");
         EXPECT_FALSE(bde_has_pending_changes(host));
         EXPECT_FALSE(q->UpdatesPending());
         EXPECT_EQ(q->RecordCount(), 5);
@@ -292,7 +272,7 @@ TEST_F(DetailGrid2Test, SavingFromTheFocusedEditRunsItsExitCheckOnceAndARefusedP
     janela->AlteraRegistro(q);
     SemErros(user);
     EXPECT_EQ(janela->saidas, (Linhas{"", "Pela tecla"}));
-    EXPECT_EQ(Outra("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Pela tecla");
+    EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Pela tecla");
     EXPECT_EQ(trace.Containing("update TAVRO_FIS.HISTORICO").size(), 1u);
 }
 
@@ -328,7 +308,7 @@ TEST_F(DetailGrid2Test, DeletionAsksAndARefusedOneLeavesTheRowAsBefore) {
         SemErros(user);
         EXPECT_EQ(q->RecordCount(), 4);
         EXPECT_FALSE(q->UpdatesPending());
-        EXPECT_EQ(Outra("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 2"), "0");
+        EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 2"), "0");
         EXPECT_FALSE(bde_has_pending_changes(host));
     }
 }
@@ -438,7 +418,7 @@ TEST_F(DetailGrid2Test, TheNewButtonSavesTheRowAndStartsTheNextOne) {
             EXPECT_EQ(q->State(), dsInsert);
             EXPECT_EQ(janela->mostras, 2);
             EXPECT_EQ(ui::FocusPath(), Em("DBEdit1"));
-            EXPECT_EQ(Outra("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = 601"), "Primeira nova");
+            EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = 601"), "Primeira nova");
             ui::Type("602");
             ui::Key(VK_TAB);
             ui::Type("Segunda nova");
@@ -446,7 +426,7 @@ TEST_F(DetailGrid2Test, TheNewButtonSavesTheRowAndStartsTheNextOne) {
         });
     janela->NovoRegistro(q);
     SemErros(user);
-    EXPECT_EQ(Outra("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO IN (601, 602)"), "2");
+    EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO IN (601, 602)"), "2");
     EXPECT_EQ(q->State(), dsBrowse);
     EXPECT_FALSE(q->UpdatesPending());
     EXPECT_FALSE(bde_has_pending_changes(host));

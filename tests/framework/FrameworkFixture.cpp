@@ -33,6 +33,37 @@ std::vector<std::string> Trace::Containing(const std::string& text) const {
     return found;
 }
 
+void TwoSessionsTest::SetUp() {
+    tavrodb::install();
+    const std::string path = dir.path() + "/tavro.db";
+    tavrodb::SeedOptions options;
+    options.role_password = RandomRolePassword();
+    options.settings_path = dir.path() + "/settings";
+    host = tavrodb::create_demo_database(path, tavrodb::kDemoUser, options);
+    ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &other), BDE_OK);
+    ws_reset_logs();
+    LibInit();
+    DBSync(nullptr, host, nullptr);
+    trace.Attach(host);
+}
+
+void TwoSessionsTest::TearDown() {
+    trace.Detach(host);
+    if (DataModule_Library) LibExit();
+    ws_process_messages();
+    bde_close(other);
+    bde_close(host);
+}
+
+std::string TwoSessionsTest::Host(const std::string& sql) { return bdetest::scalar(host, sql); }
+
+std::string TwoSessionsTest::Other(const std::string& sql) { return bdetest::scalar(other, sql); }
+
+void TwoSessionsTest::Exec(const std::string& sql) {
+    bdetest::must(host, sql);
+    bdetest::must(host, "COMMIT");
+}
+
 void LibraryTest::SetUp() {
     tavrodb::install();
     ASSERT_EQ(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &host), BDE_OK);

@@ -33,6 +33,26 @@ struct Trace {
     std::vector<std::string> Containing(const std::string& text) const;
 };
 
+// A started library, synced on the host's connection to a demo database in a file of the
+// test's own, with a second session on that file (what another user sees: what was committed)
+// and every statement of the host's connection recorded. A derived fixture frees its windows
+// before calling TearDown, which ends the library and closes both sessions.
+class TwoSessionsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The first value of a query, on the host's session or on the second one.
+    std::string Host(const std::string& sql);
+    std::string Other(const std::string& sql);
+    void Exec(const std::string& sql);  // on the host's session, committed
+
+    TempDir dir;
+    bde_conn* host = nullptr;
+    bde_conn* other = nullptr;
+    Trace trace;
+};
+
 // A started library (LibInit) with the host's connection on a private demo database.
 class LibraryTest : public ::testing::Test {
 protected:

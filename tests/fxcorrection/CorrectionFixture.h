@@ -23,29 +23,16 @@ inline const std::string kList = "F_ProcessarContabilizacaoInconsistencia";
 // A control of the correction window.
 inline std::string At(const std::string& control) { return kForm + "." + control; }
 
-class CorrectionTest : public ::testing::Test {
+class CorrectionTest : public fwtest::TwoSessionsTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Opens the routine modal through its entry and lets the user act until the window closes.
     void Open(ScriptedUser& user);
-    // The first value of a query, on the host's session or on the second one.
-    std::string Host(const std::string& sql);
-    std::string Other(const std::string& sql);
-    void Exec(const std::string& sql);  // on the host's session, committed
-
     // Chooses the company whose list text holds `name` (a close-up of the company box).
     static void ChooseCompany(const std::string& name);
     // Chooses the row of the branch box whose text holds `text`.
     static void ChooseBranch(const std::string& text);
     // Types month and year into their boxes (leaving the company box).
     static void TypeMonth(int month, int year);
-
-    fwtest::TempDir dir;
-    bde_conn* host = nullptr;
-    bde_conn* other = nullptr;
-    fwtest::Trace trace;
 };
 
 }  // namespace fxtest

@@ -20,7 +20,6 @@
 #include "U_TAVRO.h"
 #include "bdetest.h"
 #include "rtl/Exceptions.h"
-#include "tavrodb/tavrodb.h"
 #include "vcl/Dialogs.h"
 #include "ws/Automation.h"
 
@@ -149,34 +148,20 @@ void EscolheLinha(int coluna, const std::string& texto) {
     ui::Key(VK_ESCAPE);
 }
 
-class IndiceDetalhesContaTest : public ::testing::Test {
+class IndiceDetalhesContaTest : public fwtest::TwoSessionsTest {
 protected:
     void SetUp() override {
-        tavrodb::install();
-        const std::string path = dir.path() + "/tavro.db";
-        tavrodb::SeedOptions options;
-        options.role_password = fwtest::RandomRolePassword();
-        options.settings_path = dir.path() + "/settings";
-        host = tavrodb::create_demo_database(path, tavrodb::kDemoUser, options);
-        ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &other), BDE_OK);
-        ws_reset_logs();
-        LibInit();
-        DBSync(nullptr, host, nullptr);
+        TwoSessionsTest::SetUp();
         moeda.reset(TComponent::Create<TF_TesteMoeda>(nullptr));
         F_Indice_Detalhes_Conta = TComponent::Create<TF_Indice_Detalhes_Conta>(moeda.get());
         q = moeda->Q_IndiceConta;
-        trace.Attach(host);
+        trace.Statements.clear();  // what the test itself makes the windows send
     }
     void TearDown() override {
-        trace.Detach(host);
         moeda.reset();
         EXPECT_EQ(F_Indice_Detalhes_Conta, nullptr);
-        if (DataModule_Library) LibExit();
-        ws_process_messages();
-        bde_close(other);
-        bde_close(host);
+        TwoSessionsTest::TearDown();
     }
-    std::string Outra(const std::string& sql) { return bdetest::scalar(other, sql); }
     bdetest::Rows Linha(const std::string& where) {
         return bdetest::run(
                    other, "SELECT CODIGO_INDICE, CODIGO_EMPRESA, CONTA_VAR_MONETARIA_POSITIVA, "
@@ -196,10 +181,6 @@ protected:
         ASSERT_TRUE(q->Locate("CODIGO_EMPRESA", Variant(empresa)));
     }
 
-    fwtest::TempDir dir;
-    bde_conn* host = nullptr;
-    bde_conn* other = nullptr;
-    fwtest::Trace trace;
     std::unique_ptr<TF_TesteMoeda> moeda;
     TQuery* q = nullptr;
 };

@@ -19,7 +19,6 @@
 #include "U_Library.h"
 #include "bdetest.h"
 #include "rtl/Exceptions.h"
-#include "tavrodb/tavrodb.h"
 #include "vcl/Dialogs.h"
 #include "ws/Automation.h"
 
@@ -102,19 +101,10 @@ void Digita(const std::string& path, const std::string& text) {
     ui::Type(text);
 }
 
-class IndiceDetalhesNovoTest : public ::testing::Test {
+class IndiceDetalhesNovoTest : public fwtest::TwoSessionsTest {
 protected:
     void SetUp() override {
-        tavrodb::install();
-        const std::string path = dir.path() + "/tavro.db";
-        tavrodb::SeedOptions options;
-        options.role_password = fwtest::RandomRolePassword();
-        options.settings_path = dir.path() + "/settings";
-        host = tavrodb::create_demo_database(path, tavrodb::kDemoUser, options);
-        ASSERT_EQ(bde_open(path.c_str(), tavrodb::kDemoUser, nullptr, &other), BDE_OK);
-        ws_reset_logs();
-        LibInit();
-        DBSync(nullptr, host, nullptr);
+        TwoSessionsTest::SetUp();
         lista.reset(TComponent::Create<TF_TesteLista>(nullptr));
         F_Indice_Detalhe_Novo = TComponent::Create<TF_Indice_Detalhe_Novo>(lista.get());
         q = lista->Q_Indice;
@@ -126,12 +116,8 @@ protected:
         EXPECT_EQ(F_Indice_Detalhe_Novo, nullptr);
         EXPECT_EQ(F_Indice_Detalhes_Conta, nullptr);
         EXPECT_EQ(F_Detalhe_Indice_Mascara, nullptr);
-        if (DataModule_Library) LibExit();
-        ws_process_messages();
-        bde_close(other);
-        bde_close(host);
+        TwoSessionsTest::TearDown();
     }
-    std::string Outra(const std::string& sql) { return bdetest::scalar(other, sql); }
     static void SemErros(const ScriptedUser& user) {
         EXPECT_EQ(user.Errors(), Linhas{});
         EXPECT_EQ(user.Pending(), 0) << "steps the user did not get to";
@@ -143,9 +129,6 @@ protected:
         return -1;
     }
 
-    fwtest::TempDir dir;
-    bde_conn* host = nullptr;
-    bde_conn* other = nullptr;
     std::unique_ptr<TF_TesteLista> lista;
     TQuery* q = nullptr;
 };
@@ -164,7 +147,7 @@ TEST_F(IndiceDetalhesNovoTest, TheFirstAccountRowOfANewCurrencySavesTheCurrencyF
         .Answer(mrOk, "Informe o Código Internacional da Moeda!")
         .Then([this] {
             EXPECT_EQ(ui::FocusPath(), Em("Panel1.cbCodigoInternacional"));
-            EXPECT_EQ(Outra("SELECT COUNT(*) FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 8"), "0");
+            EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 8"), "0");
             ui::ChooseText(Em("cbCodigoInternacional"), "ARS");
             ui::Choose(Em("cxDBRadioGroup1"), 3);  // "Mensal"
             ui::Click(Em("b_adiciona"));
@@ -172,7 +155,7 @@ TEST_F(IndiceDetalhesNovoTest, TheFirstAccountRowOfANewCurrencySavesTheCurrencyF
         .Then([this] {
             // The account window is open on a currency that the database already holds.
             EXPECT_EQ(ui::TopWindows().front().name, "F_Indice_Detalhes_Conta");
-            EXPECT_EQ(Outra("SELECT DESCRICAO || '/' || CODIGO_MOEDA || '/' || TIPO FROM TAVRO_FIN.INDICE WHERE "
+            EXPECT_EQ(Other("SELECT DESCRICAO || '/' || CODIGO_MOEDA || '/' || TIPO FROM TAVRO_FIN.INDICE WHERE "
                             "CODIGO_INDICE = 8"),
                       "Peso Argentino/ARS/M");
             Digita(Conta("DBEdit3"), "1");
@@ -185,7 +168,7 @@ TEST_F(IndiceDetalhesNovoTest, TheFirstAccountRowOfANewCurrencySavesTheCurrencyF
         });
     F_Indice_Detalhe_Novo->NovoRegistro(q);
     SemErros(user);
-    EXPECT_EQ(Outra("SELECT CODIGO_EMPRESA || '/' || NVL(CONTA_VAR_MONETARIA_POSITIVA, -1) || '/' || "
+    EXPECT_EQ(Other("SELECT CODIGO_EMPRESA || '/' || NVL(CONTA_VAR_MONETARIA_POSITIVA, -1) || '/' || "
                     "NVL(CONTA_VAR_MONETARIA_NEGATIVA, -1) || '/' || NVL(CONTA_VAR_ADIANTA_POSITIVA, -1) || '/' || "
                     "NVL(CONTA_VAR_ADIANTA_NEGATIVA, -1) || '/' || NVL(ID_HISTORICO_CONTABIL, -1) || '/' || "
                     "VARIACAO_CAMBIAL || '/' || DIAS_COTACAO FROM TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE "
@@ -253,7 +236,7 @@ TEST_F(IndiceDetalhesNovoTest, F3InTheSymbolAndNameBoxesOpensTheMaskPickerAndOnl
         .Then([] { ui::Click(Em("B_Grava")); });
     F_Indice_Detalhe_Novo->AlteraRegistro(q);
     SemErros(user);
-    EXPECT_EQ(Outra("SELECT MASCARA FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 2"), "R$ ,0.00;-R$ ,0.00");
+    EXPECT_EQ(Other("SELECT MASCARA FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 2"), "R$ ,0.00;-R$ ,0.00");
 }
 
 TEST_F(IndiceDetalhesNovoTest, ATypedNumberIsResolvedInTheRowsCompanyAndAClearedOneKeepsTheStoredAccount) {
@@ -287,7 +270,7 @@ TEST_F(IndiceDetalhesNovoTest, ATypedNumberIsResolvedInTheRowsCompanyAndACleared
         .Then([] { ui::Click(Em("B_Sair")); });
     F_Indice_Detalhe_Novo->AlteraRegistro(q);
     SemErros(user);
-    EXPECT_EQ(Outra("SELECT CONTA_VAR_MONETARIA_POSITIVA || '/' || CONTA_VAR_MONETARIA_NEGATIVA || '/' || "
+    EXPECT_EQ(Other("SELECT CONTA_VAR_MONETARIA_POSITIVA || '/' || CONTA_VAR_MONETARIA_NEGATIVA || '/' || "
                     "CONTA_VAR_ADIANTA_NEGATIVA FROM TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE CODIGO_INDICE = 2 AND "
                     "CODIGO_EMPRESA = 1"),
               "133/124/138");

@@ -22,22 +22,13 @@ inline const std::string kList = "F_Indice_Novo";
 // A control of the currency list.
 inline std::string At(const std::string& control) { return kList + "." + control; }
 
-class RatesTest : public ::testing::Test {
+class RatesTest : public fwtest::TwoSessionsTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Opens the routine modal through its entry and lets the user act until the window closes.
     void Open(ScriptedUser& user);
-    // The first value of a query, on the host's session or on the second one.
-    std::string Host(const std::string& sql);
-    std::string Other(const std::string& sql);
-    void Exec(const std::string& sql);  // on the host's session, committed
-
-    fwtest::TempDir dir;
-    bde_conn* host = nullptr;
-    bde_conn* other = nullptr;
-    fwtest::Trace trace;
     std::vector<std::string> erros;  // what reached the application's exception handler
 };
 
