@@ -1,16 +1,17 @@
 /*
-** Figuras.cpp: the button pictures, one pattern each: '#' black, 'o' white, 'v' green, any
+** Figuras.cpp: the button pictures as patterns of characters: '#' black, 'o' white, 'v' green, any
 ** other character the button's face.
 */
 #include "Figuras.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace {
 
 constexpr int kLado = 16;
-using Padrao = std::array<const char*, kLado>;
+using Padrao = std::array<std::string, kLado>;
 
 const Padrao kLupa = {
     "................", "....#####.......", "...#ooooo#......", "..#oo...oo#.....",
@@ -18,25 +19,27 @@ const Padrao kLupa = {
     "...#ooooo#......", "....#####.#.....", "..........###...", "...........###..",
     "............###.", ".............##.", "................", "................",
 };
-const Padrao kCaixaMarcada = {
-    "................", "................", "..############..", "..#oooooooooo#..",
-    "..#oooooooovo#..", "..#ooooooovvo#..", "..#ovooooovvo#..", "..#ovvooovvoo#..",
-    "..#oovvovvooo#..", "..#ooovvvoooo#..", "..#oooovooooo#..", "..#oooooooooo#..",
-    "..#oooooooooo#..", "..############..", "................", "................",
-};
-const Padrao kCaixaVazia = {
-    "................", "................", "..############..", "..#oooooooooo#..",
-    "..#oooooooooo#..", "..#oooooooooo#..", "..#oooooooooo#..", "..#oooooooooo#..",
-    "..#oooooooooo#..", "..#oooooooooo#..", "..#oooooooooo#..", "..#oooooooooo#..",
-    "..#oooooooooo#..", "..############..", "................", "................",
-};
-// Half ticked, half empty: the marks turned over.
-const Padrao kCaixaInvertida = {
-    "................", "................", "..############..", "..#oooooo#ooo#..",
-    "..#oooooo#ooo#..", "..#ovooov#ooo#..", "..#ovvovv#ooo#..", "..#oovvvo#ooo#..",
-    "..#ooovoo#ooo#..", "..#oooooo#ooo#..", "..#oooooo#ooo#..", "..#oooooo#ooo#..",
-    "..#oooooo#ooo#..", "..############..", "................", "................",
-};
+
+// The mark box: white inside a black frame from (2,2) to (13,13), split by a black line at
+// column `divisao` when it is inside.
+Padrao Caixa(int divisao) {
+    Padrao p;
+    for (int y = 0; y < kLado; ++y) {
+        std::string linha(kLado, '.');
+        for (int x = 2; x <= 13 && y >= 2 && y <= 13; ++x)
+            linha[x] = y == 2 || y == 13 || x == 2 || x == 13 || x == divisao ? '#' : 'o';
+        p[y] = linha;
+    }
+    return p;
+}
+
+// A green tick, two pixels thick, its lowest point at (x, 10).
+Padrao Marcada(Padrao p, int x, int alto) {
+    for (int i = 0; i < 3; ++i) p[9 - i][x - 1 - i] = p[10 - i][x - 1 - i] = 'v';  // the short stroke
+    for (int i = 0; i < alto; ++i) p[9 - i][x + 1 + i] = p[10 - i][x + 1 + i] = 'v';
+    p[10][x] = 'v';
+    return p;
+}
 
 void Poe32(TBytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -71,10 +74,11 @@ TBytes Bitmap(const Padrao& padrao, int fundo) {
 }  // namespace
 
 void PoeFigura(TSpeedButton* Botao, TFigura Figura) {
-    const Padrao& padrao = Figura == fgLupa             ? kLupa
-                           : Figura == fgMarcarTodos    ? kCaixaMarcada
-                           : Figura == fgDesmarcarTodos ? kCaixaVazia
-                                                        : kCaixaInvertida;
+    // Ticked, empty, and half ticked, half empty for the marks turned over.
+    const Padrao padrao = Figura == fgLupa             ? kLupa
+                          : Figura == fgMarcarTodos    ? Marcada(Caixa(0), 6, 5)
+                          : Figura == fgDesmarcarTodos ? Caixa(0)
+                                                       : Marcada(Caixa(9), 6, 2);
     // ColorToRGB gives 0xBBGGRR; the pattern's colours are 0xRRGGBB.
     const int face = ColorToRGB(Botao->Color());
     const int fundo = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
