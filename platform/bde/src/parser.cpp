@@ -564,10 +564,6 @@ public:
     }
 
 private:
-    // A subquery starts here (after an opening bracket): SELECT, WITH, or one more bracket and SELECT.
-    bool queryAhead() const {
-        return isKw("SELECT") || isKw("WITH") || (isOp("(") && (isKw("SELECT", 1) || isKw("WITH", 1)));
-    }
     // WITH name [(column, ...)] AS (subquery), ...
     std::vector<WithItem> withClause() {
         expectKw("WITH");
@@ -593,7 +589,7 @@ private:
     }
     // One FROM item: a table or view, an inline view, or a bracketed join at the start of a chain.
     void fromItem(Query& q, const std::string& join, bool chainStart) {
-        if (chainStart && isOp("(") && !queryAheadAt(1)) {
+        if (chainStart && isOp("(") && !queryAhead(1)) {
             next();
             joinChain(q);
             expectOp(")");
@@ -612,7 +608,8 @@ private:
         if (canAlias() && !joinAhead() && !(isKw("USING") && isOp("(", 1))) f.alias = next().text;
         q.from.push_back(std::move(f));
     }
-    bool queryAheadAt(size_t k) const {
+    // A subquery starts at token k (after an opening bracket): SELECT, WITH, or a bracket and one of them.
+    bool queryAhead(size_t k = 0) const {
         return isKw("SELECT", k) || isKw("WITH", k) || (isOp("(", k) && (isKw("SELECT", k + 1) || isKw("WITH", k + 1)));
     }
     // A FROM item and the items joined to it: [INNER] JOIN ... ON | USING, LEFT|RIGHT|FULL [OUTER]
@@ -632,7 +629,7 @@ private:
             }
             expectKw("JOIN");
             q.ansiJoins = true;
-            if (isOp("(") && !queryAheadAt(1)) raise(3001, "unimplemented feature");
+            if (isOp("(") && !queryAhead(1)) raise(3001, "unimplemented feature");
             fromItem(q, kind, false);
             FromItem& f = q.from.back();
             if (kind == "CROSS") continue;

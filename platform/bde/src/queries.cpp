@@ -80,8 +80,10 @@ QOut Queries::statementQuery(const Query& q) {
 QOut Queries::query(const Query& q, Scope* parent, bool inlineView) {
     SequencePlace none(exprs_, false);  // never in a subquery
     const bool top = std::exchange(seqTop_, false);
+    std::string firstRows = std::exchange(nextLimit_, {});
     if (!q.with.empty()) return withQuery(q, parent, inlineView, top);
     topBlock_ = top && !q.compound;
+    if (!q.compound) blockLimit_ = std::move(firstRows);
     if (q.compound) return compound(q, parent, inlineView);
     return block(q, parent, inlineView);
 }
@@ -193,19 +195,23 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
 QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
     // NEXTVAL and CURRVAL in the select list of a statement's own query, unless it is DISTINCT or grouped or sorted
     const bool sequences = std::exchange(topBlock_, false) && !q.distinct && q.groupBy.empty() && q.orderBy.empty();
+    const std::string firstRows = std::exchange(blockLimit_, {});  // only these are read of its order
     Scope sc;
     sc.parent = parent;
+    std::vector<const Expr*> conj;
+    splitAnd(q.where.get(), conj);
+    const RownumPlan rownum = planRownum(q, conj, sc);
     std::vector<std::pair<size_t, size_t>> star;  // with ANSI joins
     const std::string ansiFrom = q.ansiJoins ? joinedFrom(q, sc, star) : std::string();
     if (!q.ansiJoins) sc.items.reserve(q.from.size());
     for (const FromItem& f : q.from) {
         if (q.ansiJoins) break;
+        // the top n of a single ordered inline view: it need sort no further than its first n rows
+        if (!rownum.numbered && !rownum.limit.empty() && q.from.size() == 1 && f.sub && conj.empty())
+            nextLimit_ = rownum.limit;
         sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
     }
     // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
-    std::vector<const Expr*> conj;
-    splitAnd(q.where.get(), conj);
-    const RownumPlan rownum = planRownum(q, conj, sc);
     std::vector<std::string> whereSql;
     std::vector<std::vector<std::string>> onSql(sc.items.size());
     std::vector<std::set<size_t>> deps(sc.items.size());
@@ -323,7 +329,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         tail += " HAVING " + exprs_.expr(*q.having, sc).sql;
     }
     // ORDER BY
-    std::vector<std::string> terms;
+    std::vector<std::string> terms, termSql;
     for (const OrderItem& oi : q.orderBy) {
         std::string t;
         const Expr& e = *oi.e;
@@ -346,13 +352,24 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
             t = exprs_.expr(e, sc).sql;
         }
         terms.push_back(orderTerm(oi, t));
+        termSql.push_back(t);
     }
     QOut out;
     out.cols = cols;
     // An outer query without its own order keeps the order of the single inline view it reads.
     bool inherits = terms.empty() && !aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
     if (inlineView && !terms.empty()) {
-        if (!q.distinct) {
+        if (!q.distinct && !firstRows.empty()) {
+            // sorted and cut by SQLite's LIMIT, then numbered in that order
+            std::string keys;
+            std::vector<std::string> wterms;
+            for (size_t k = 0; k < termSql.size(); ++k) {
+                keys += ", " + termSql[k] + " AS o" + std::to_string(k);
+                wterms.push_back(orderTerm(q.orderBy[k], "o" + std::to_string(k)));
+            }
+            sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(wterms) + ") AS bde_rn FROM (" + sql + keys +
+                  tail + " ORDER BY " + joinList(terms) + " LIMIT " + firstRows + ")";
+        } else if (!q.distinct) {
             sql += ", row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn" + tail;
         } else {
             std::vector<std::string> wterms;

@@ -199,6 +199,8 @@ private:
     std::vector<QueryName> queryNames_;
     bool seqTop_ = false;    // the next query is a statement's own (sequences in its select list)
     bool topBlock_ = false;  // the next query block is that query
+    // ROWNUM <= n of a block around the next query: the number of its rows read in its order
+    std::string nextLimit_, blockLimit_;
 
     QOut withQuery(const Query& q, Scope* parent, bool inlineView, bool top);
     // The item of a FROM entry: a query name of a WITH around it, an inline view, a table or view.

@@ -272,6 +272,12 @@ TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
                 {},
                 {},
                 {{"Hartstein", "13000"}, {"Raphaely", "11000"}, {"Grant", "7000"}}},
+               {"the top :n of an inline view ordered with NULLs first",
+                "SELECT last_name FROM (SELECT last_name FROM employees ORDER BY department_id DESC, last_name)"
+                " WHERE ROWNUM <= :n",
+                {{"n", 3.0}},
+                {},
+                {{"Grant"}, {"Khoo"}, {"Raphaely"}}},
                {"numbered before the ORDER BY of the same query",
                 std::string("SELECT ROWNUM, last_name FROM ") + byId + " ORDER BY last_name",
                 {},
