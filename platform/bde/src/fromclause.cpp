@@ -279,12 +279,7 @@ std::string Queries::joinedFrom(const Query& q, Scope& sc, std::vector<std::pair
 
 // ---- ROWNUM ---------------------------------------------------------------------------------
 
-Queries::RownumPlan Queries::planRownum(const Query& q, std::vector<const Expr*>& conj, Scope& sc) {
-    RownumPlan plan;
-    bool elsewhere = usesRownum(q.having.get());
-    for (const SelectItem& si : q.items) elsewhere = elsewhere || usesRownum(si.e.get());
-    for (const ExprP& g : q.groupBy) elsewhere = elsewhere || usesRownum(g.get());
-    for (const OrderItem& o : q.orderBy) elsewhere = elsewhere || usesRownum(o.e.get());
+bool Queries::rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limitSql) {
     RowLimit limit;
     bool limited = false;
     std::vector<const Expr*> rest;
@@ -334,9 +329,19 @@ Queries::RownumPlan Queries::planRownum(const Query& q, std::vector<const Expr*>
         limited = true;
     }
     conj = std::move(rest);
+    limitSql = limited && !(limit.known && limit.n < 0) ? limit.text() : std::string();
+    return limited;
+}
+
+Queries::RownumPlan Queries::planRownum(const Query& q, std::vector<const Expr*>& conj, Scope& sc) {
+    RownumPlan plan;
+    bool elsewhere = usesRownum(q.having.get());
+    for (const SelectItem& si : q.items) elsewhere = elsewhere || usesRownum(si.e.get());
+    for (const ExprP& g : q.groupBy) elsewhere = elsewhere || usesRownum(g.get());
+    for (const OrderItem& o : q.orderBy) elsewhere = elsewhere || usesRownum(o.e.get());
+    const bool limited = rownumLimit(conj, sc, plan.limit);
     plan.used = limited || elsewhere;
     if (!plan.used) return plan;
-    if (limited && !(limit.known && limit.n < 0)) plan.limit = limit.text();
     bool aggregate = !q.groupBy.empty() || q.having;
     for (const SelectItem& si : q.items) aggregate = aggregate || hasAggregate(si.e.get());
     plan.numbered = elsewhere || aggregate || q.distinct || !q.orderBy.empty();
@@ -373,6 +378,24 @@ void Queries::numberRows(Scope& sc, std::string& from, std::vector<std::string>&
     whereSql.clear();
     sc.items = std::move(items);
     sc.rownum = r + ".bde_rownum";
+}
+
+std::string Queries::dmlRownum(const Stmt& st, const CatObject& table, Scope& sc) {
+    bool used = false;
+    for (const auto& set : st.sets) used = used || usesRownum(set.second.get());
+    std::vector<const Expr*> conj;
+    splitAnd(st.where.get(), conj);
+    std::string limit;
+    used = rownumLimit(conj, sc, limit) || used;
+    if (!used) return {};
+    // the target's rows numbered as they pass the other conditions, the first n of them kept
+    std::vector<std::string> where;
+    for (const Expr* c : conj) where.push_back(exprs_.expr(*c, sc).sql);
+    std::string rows = "SELECT t0.rowid AS r, row_number() OVER () AS rn FROM " + table.sqlName + " AS t0";
+    if (!where.empty()) rows += " WHERE " + joinList(where, " AND ");
+    if (!limit.empty()) rows += " ORDER BY rn LIMIT " + limit;
+    sc.rownum = "bde_n.rn";
+    return "(" + rows + ") AS bde_n";
 }
 
 }  // namespace translator

@@ -23,16 +23,6 @@ size_t position(const std::string& digits) {
     return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
 }
 
-void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
-    if (!e) return;
-    if (e->k == EK::Binary && e->s == "AND" && !e->parens) {
-        splitAnd(e->args[0].get(), out);
-        splitAnd(e->args[1].get(), out);
-    } else {
-        out.push_back(e);
-    }
-}
-
 std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
     std::string s = termSql;
     s += oi.desc ? " DESC" : " ASC";
@@ -42,6 +32,16 @@ std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
 }
 
 }  // namespace
+
+void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
+    if (!e) return;
+    if (e->k == EK::Binary && e->s == "AND" && !e->parens) {
+        splitAnd(e->args[0].get(), out);
+        splitAnd(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
 
 SequencePlace::SequencePlace(Expressions& exprs, bool allow) : exprs_(exprs), before_(exprs.allowSequences(allow)) {}
 SequencePlace::~SequencePlace() { exprs_.allowSequences(before_); }
@@ -156,6 +156,7 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     }
     Scope sc;
     sc.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "t0"));
+    const std::string numbered = dmlRownum(st, *o, sc);
     if (st.k == SK::Update) {
         std::vector<std::string> sets;
         for (const auto& [col, e] : st.sets) {
@@ -169,10 +170,12 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
             sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
         }
         sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
+        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE bde_n.r = t0.rowid";
     } else {
         sql = "DELETE FROM " + o->sqlName + " AS t0";
+        if (!numbered.empty()) sql += " WHERE t0.rowid IN (SELECT r FROM " + numbered + ")";
     }
-    if (st.where) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
+    if (st.where && numbered.empty()) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
 }
 
 void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols,

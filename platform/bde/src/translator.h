@@ -53,6 +53,9 @@ struct Scope {
     std::string rownum;  // the SQLite text of ROWNUM in this query block, when it is numbered
 };
 
+// The terms of a chain of ANDs outside brackets.
+void splitAnd(const Expr* e, std::vector<const Expr*>& out);
+
 // The item of a table or view as a query block names it (an empty sqlAlias: bare columns).
 ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitAlias, const std::string& sqlAlias);
 
@@ -217,6 +220,11 @@ private:
         bool numbered = false;
     };
     RownumPlan planRownum(const Query& q, std::vector<const Expr*>& conj, Scope& sc);
+    // The conditions on ROWNUM taken out of `conj` as a LIMIT (empty for none); whether any were.
+    bool rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limit);
+    // UPDATE or DELETE naming ROWNUM: the numbered rows of the target, a FROM item bde_n (r the
+    // rowid, rn the number) that `sc` then reads ROWNUM from; empty when it names none.
+    std::string dmlRownum(const Stmt& st, const CatObject& table, Scope& sc);
     void numberRows(Scope& sc, std::string& from, std::vector<std::string>& whereSql, const std::string& limit);
     const CatObject* resolveObject(const std::vector<std::string>& name, bool dataOnly);
     QOut block(const Query& q, Scope* parent, bool inlineView);

@@ -337,6 +337,21 @@ TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
            });
 }
 
+TEST_F(Joins, RownumInUpdateAndDelete) {
+    Result r = q("UPDATE employees SET salary = salary + 1 WHERE department_id IS NOT NULL AND ROWNUM <= 2");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.affected, 2);
+    r = q("DELETE FROM employees WHERE department_id = 30 AND ROWNUM = 1");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.affected, 1);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM employees WHERE department_id = 30"), "1");
+    EXPECT_EQ(q("DELETE FROM employees WHERE ROWNUM > 1").affected, 0);
+    // the SQL Reference's example: each row numbered as it is updated
+    must(c, "UPDATE employees SET employee_id = ROWNUM");
+    EXPECT_EQ(q("SELECT COUNT(*), MIN(employee_id), MAX(employee_id), SUM(employee_id) FROM employees").rows,
+              (Rows{{"5", "1", "5", "15"}}));
+}
+
 TEST_F(Joins, SequenceValuesOnlyWhereOracleAllowsThem) {
     const std::string refused = "ORA-02287: sequence number not allowed here";
     std::vector<StatementCase> cases;
