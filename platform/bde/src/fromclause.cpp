@@ -224,7 +224,7 @@ std::string Queries::joinedFrom(const Query& q, Scope& sc, std::vector<std::pair
                 // USING: each column once, unqualified, before the other columns of the join
                 ScopeItem merged;
                 merged.explicitAlias = true;  // reached only by its columns' names
-                std::vector<std::pair<size_t, size_t>> mergedCols, hidden;
+                std::vector<std::pair<size_t, size_t>> hidden;
                 std::vector<std::string> equal;
                 for (const std::string& name : f.usingCols) {
                     const std::pair<size_t, size_t>* left = nullptr;
@@ -282,8 +282,19 @@ std::string Queries::joinedFrom(const Query& q, Scope& sc, std::vector<std::pair
 bool Queries::rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limitSql) {
     RowLimit limit;
     bool limited = false;
+    // the terms of bracketed ANDs too, as a filter window brackets its user's criterion
+    std::vector<const Expr*> terms;
+    auto split = [&terms](auto& self, const Expr* e) -> void {
+        if (e->k == EK::Binary && e->s == "AND" && usesRownum(e)) {
+            self(self, e->args[0].get());
+            self(self, e->args[1].get());
+        } else {
+            terms.push_back(e);
+        }
+    };
+    for (const Expr* c : conj) split(split, c);
     std::vector<const Expr*> rest;
-    for (const Expr* c : conj) {
+    for (const Expr* c : terms) {
         if (!usesRownum(c)) {
             rest.push_back(c);
             continue;

@@ -266,6 +266,8 @@ TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
                count("ROWNUM > :n", "ROWNUM > :n", "6", {{"n", 0.0}}),
                count("ROWNUM <= NULL", "ROWNUM <= :n", "0", {{"n", std::monostate{}}}),
                count("two conditions", "ROWNUM <= :n AND ROWNUM < 3", "2", {{"n", 4.0}}),
+               count("in brackets, as a filter window's criterion", "(department_id = 30 AND (ROWNUM <= 1)) AND 1 = 1",
+                     "1"),
                {"the top n of an ordered inline view",
                 "SELECT last_name, salary FROM (SELECT last_name, salary FROM employees ORDER BY salary DESC)"
                 " WHERE ROWNUM <= 3",
