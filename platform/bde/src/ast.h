@@ -63,6 +63,7 @@ struct FromItem {
     std::string join;
     ExprP on;
     std::vector<std::string> usingCols;
+    std::vector<FromItem> nested;  // a bracketed join in place of a table: its items
 };
 
 // One query name of a WITH clause (subquery factoring).

@@ -186,95 +186,108 @@ ScopeItem Queries::fromItem(const FromItem& f, const std::string& sqlAlias) {
 
 std::string Queries::joinedFrom(const Query& q, Scope& sc, std::vector<std::pair<size_t, size_t>>& star) {
     std::vector<std::string> groups;
-    sc.items.reserve(q.from.size() * 2);  // each USING join adds the item of its merged columns
     size_t i = 0;
     while (i < q.from.size()) {
         // one comma-separated entry: an item and the items joined to it
-        const size_t first = sc.items.size();
-        std::vector<std::pair<size_t, size_t>> cols;  // the chain's columns, as * lists them
-        auto addItem = [&](ScopeItem it) {
-            sc.items.push_back(std::move(it));
-            const size_t k = sc.items.size() - 1;
-            for (size_t j = 0; j < sc.items[k].cols.size(); ++j) cols.emplace_back(k, j);
-        };
-        addItem(fromItem(q.from[i], "t" + std::to_string(aliasCounter_++)));
-        std::string sql = sc.items.back().fromSql;
-        bool joined = false;
-        for (++i; i < q.from.size() && !q.from[i].join.empty(); ++i) {
-            const FromItem& f = q.from[i];
-            joined = true;
-            const size_t right = sc.items.size();
-            addItem(fromItem(f, "t" + std::to_string(aliasCounter_++)));
-            const std::string rightSql = sc.items[right].fromSql;
-            if (f.join == "CROSS") {
-                sql += " CROSS JOIN " + rightSql;
-                continue;
-            }
-            std::string on;
-            if (f.on) {
-                // the ON condition sees the items of this join and the query blocks around it
-                Scope local;
-                local.parent = sc.parent;
-                local.items.assign(sc.items.begin() + long(first), sc.items.end());
-                std::set<const ScopeItem*> used;
-                const ScopeItem* marked = nullptr;
-                on = exprs_.condition(*f.on, local, used, marked).sql;
-                if (marked) raise(25156, "old style outer join (+) cannot be used with ANSI joins");
-            } else {
-                // USING: each column once, unqualified, before the other columns of the join
-                ScopeItem merged;
-                merged.explicitAlias = true;  // reached only by its columns' names
-                std::vector<std::pair<size_t, size_t>> hidden;
-                std::vector<std::string> equal;
-                for (const std::string& name : f.usingCols) {
-                    const std::pair<size_t, size_t>* left = nullptr;
-                    for (const auto& c : cols) {
-                        const ScopeItem& it = sc.items[c.first];
-                        if (c.first == right || it.cols[c.second].name != name || it.usingCols.count(name)) continue;
-                        if (left) raise(918, "column ambiguously defined");
-                        left = &c;
-                    }
-                    const ScopeItem& r = sc.items[right];
-                    size_t rj = 0;
-                    while (rj < r.cols.size() && r.cols[rj].name != name) ++rj;
-                    if (!left || rj == r.cols.size()) raise(904, "\"" + name + "\": invalid identifier");
-                    const ScopeCol& lc = sc.items[left->first].cols[left->second];
-                    const ScopeCol& rc = r.cols[rj];
-                    Val a, b;
-                    a.sql = lc.sql;
-                    a.t = lc.t;
-                    b.sql = rc.sql;
-                    b.t = rc.t;
-                    compareOperands(a, b);
-                    equal.push_back("(" + a.sql + " = " + b.sql + ")");
-                    std::string value = lc.sql;
-                    if (f.join == "RIGHT") value = rc.sql;
-                    if (f.join == "FULL") value = "coalesce(" + lc.sql + ", " + rc.sql + ")";
-                    merged.cols.push_back({name, value, f.join == "RIGHT" ? rc.t : lc.t});
-                    hidden.push_back(*left);
-                    hidden.emplace_back(right, rj);
-                }
-                on = joinList(equal, " AND ");
-                for (const auto& [k, j] : hidden) sc.items[k].usingCols.insert(sc.items[k].cols[j].name);
-                std::vector<std::pair<size_t, size_t>> order;
-                sc.items.push_back(std::move(merged));
-                const size_t m = sc.items.size() - 1;
-                for (size_t j = 0; j < sc.items[m].cols.size(); ++j) order.emplace_back(m, j);
-                for (const auto& c : cols)
-                    if (!sc.items[c.first].usingCols.count(sc.items[c.first].cols[c.second].name)) order.push_back(c);
-                cols = std::move(order);
-            }
-            const char* kind = f.join == "LEFT"    ? " LEFT JOIN "
-                               : f.join == "RIGHT" ? " RIGHT JOIN "
-                               : f.join == "FULL"  ? " FULL JOIN "
-                                                   : " JOIN ";
-            sql += kind + rightSql + " ON (" + on + ")";
-        }
+        const bool joined = i + 1 < q.from.size() && !q.from[i + 1].join.empty();
+        std::vector<std::pair<size_t, size_t>> cols;
+        const std::string sql = joinChain(q.from, i, sc, cols);
         // a later entry's joins bracketed, so that they join only each other
         groups.push_back(joined && !groups.empty() ? "(" + sql + ")" : sql);
         star.insert(star.end(), cols.begin(), cols.end());
     }
     return joinList(groups);
+}
+
+std::string Queries::joinOperand(const FromItem& f, Scope& sc, std::vector<std::pair<size_t, size_t>>& cols) {
+    if (!f.nested.empty()) {
+        size_t j = 0;
+        return "(" + joinChain(f.nested, j, sc, cols) + ")";
+    }
+    sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
+    const size_t k = sc.items.size() - 1;
+    for (size_t j = 0; j < sc.items[k].cols.size(); ++j) cols.emplace_back(k, j);
+    return sc.items[k].fromSql;
+}
+
+std::string Queries::joinChain(const std::vector<FromItem>& from, size_t& i, Scope& sc,
+                               std::vector<std::pair<size_t, size_t>>& cols) {
+    const size_t first = sc.items.size();
+    std::string sql = joinOperand(from[i], sc, cols);
+    // the one column of that name that the given columns show unqualified
+    auto visible = [&sc](const std::vector<std::pair<size_t, size_t>>& in, const std::string& name) {
+        const std::pair<size_t, size_t>* hit = nullptr;
+        for (const auto& c : in) {
+            const ScopeItem& it = sc.items[c.first];
+            if (it.cols[c.second].name != name || it.usingCols.count(name)) continue;
+            if (hit) raise(918, "column ambiguously defined");
+            hit = &c;
+        }
+        if (!hit) raise(904, "\"" + name + "\": invalid identifier");
+        return *hit;
+    };
+    for (++i; i < from.size() && !from[i].join.empty(); ++i) {
+        const FromItem& f = from[i];
+        std::vector<std::pair<size_t, size_t>> right;
+        const std::string rightSql = joinOperand(f, sc, right);
+        if (f.join == "CROSS") {
+            sql += " CROSS JOIN " + rightSql;
+            cols.insert(cols.end(), right.begin(), right.end());
+            continue;
+        }
+        std::string on;
+        if (f.on) {
+            // the ON condition sees the items of this join and the query blocks around it
+            Scope local;
+            local.parent = sc.parent;
+            local.items.assign(sc.items.begin() + long(first), sc.items.end());
+            std::set<const ScopeItem*> used;
+            const ScopeItem* marked = nullptr;
+            on = exprs_.condition(*f.on, local, used, marked).sql;
+            if (marked) raise(25156, "old style outer join (+) cannot be used with ANSI joins");
+            cols.insert(cols.end(), right.begin(), right.end());
+        } else {
+            // USING: each column once, unqualified, before the other columns of the join
+            ScopeItem merged;
+            merged.explicitAlias = true;  // reached only by its columns' names
+            std::vector<std::pair<size_t, size_t>> hidden;
+            std::vector<std::string> equal;
+            for (const std::string& name : f.usingCols) {
+                const auto l = visible(cols, name), r = visible(right, name);
+                const ScopeCol& lc = sc.items[l.first].cols[l.second];
+                const ScopeCol& rc = sc.items[r.first].cols[r.second];
+                Val a, b;
+                a.sql = lc.sql;
+                a.t = lc.t;
+                b.sql = rc.sql;
+                b.t = rc.t;
+                compareOperands(a, b);
+                equal.push_back("(" + a.sql + " = " + b.sql + ")");
+                std::string value = lc.sql;
+                if (f.join == "RIGHT") value = rc.sql;
+                if (f.join == "FULL") value = "coalesce(" + lc.sql + ", " + rc.sql + ")";
+                merged.cols.push_back({name, value, f.join == "RIGHT" ? rc.t : lc.t});
+                hidden.push_back(l);
+                hidden.push_back(r);
+            }
+            on = joinList(equal, " AND ");
+            for (const auto& [k, j] : hidden) sc.items[k].usingCols.insert(sc.items[k].cols[j].name);
+            sc.items.push_back(std::move(merged));
+            const size_t m = sc.items.size() - 1;
+            std::vector<std::pair<size_t, size_t>> order;
+            for (size_t j = 0; j < sc.items[m].cols.size(); ++j) order.emplace_back(m, j);
+            for (const auto* side : {&cols, &right})
+                for (const auto& c : *side)
+                    if (!sc.items[c.first].usingCols.count(sc.items[c.first].cols[c.second].name)) order.push_back(c);
+            cols = std::move(order);
+        }
+        const char* kind = f.join == "LEFT"    ? " LEFT JOIN "
+                           : f.join == "RIGHT" ? " RIGHT JOIN "
+                           : f.join == "FULL"  ? " FULL JOIN "
+                                               : " JOIN ";
+        sql += kind + rightSql + " ON (" + on + ")";
+    }
+    return sql;
 }
 
 // ---- ROWNUM ---------------------------------------------------------------------------------

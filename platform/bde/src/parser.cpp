@@ -587,7 +587,8 @@ private:
         if (isKw("JOIN") || isKw("INNER") || isKw("CROSS") || isKw("NATURAL")) return true;
         return (isKw("LEFT") || isKw("RIGHT") || isKw("FULL")) && (isKw("JOIN", 1) || isKw("OUTER", 1));
     }
-    // One FROM item: a table or view, an inline view, or a bracketed join at the start of a chain.
+    // One FROM item: a table or view, an inline view, or a bracketed join (at the start of a
+    // chain the same as without the brackets).
     void fromItem(Query& q, const std::string& join, bool chainStart) {
         if (chainStart && isOp("(") && !queryAhead(1)) {
             next();
@@ -598,6 +599,15 @@ private:
         FromItem f;
         f.pos = peek().pos;
         f.join = join;
+        if (isOp("(") && !queryAhead(1)) {
+            next();
+            Query inner;
+            joinChain(inner);
+            expectOp(")");
+            f.nested = std::move(inner.from);
+            q.from.push_back(std::move(f));
+            return;
+        }
         if (isOp("(")) {
             next();
             f.sub = query();
@@ -629,7 +639,6 @@ private:
             }
             expectKw("JOIN");
             q.ansiJoins = true;
-            if (isOp("(") && !queryAhead(1)) raise(3001, "unimplemented feature");
             fromItem(q, kind, false);
             FromItem& f = q.from.back();
             if (kind == "CROSS") continue;

@@ -211,6 +211,11 @@ private:
     // The FROM clause of a block with ANSI joins: its items into `sc`, its SQLite text; the
     // columns SELECT * gives, as (item, column) of `sc`, into `star`.
     std::string joinedFrom(const Query& q, Scope& sc, std::vector<std::pair<size_t, size_t>>& star);
+    // The chain of joins from `from[i]` on, `i` left after it; and one operand of a join, a
+    // bracketed join too. Items into `sc`, their columns as * lists them into `cols`.
+    std::string joinChain(const std::vector<FromItem>& from, size_t& i, Scope& sc,
+                          std::vector<std::pair<size_t, size_t>>& cols);
+    std::string joinOperand(const FromItem& f, Scope& sc, std::vector<std::pair<size_t, size_t>>& cols);
     // ROWNUM of a query block: the conditions on it in `conj` become a limit on the rows that
     // pass the others; when the block also names it elsewhere, or sorts, groups or aggregates,
     // its FROM and WHERE become one numbered inline view that `sc` then reads.

@@ -135,6 +135,19 @@ TEST_F(Joins, AnsiJoinsGiveTheRowsOfTheirOracleForms) {
              {},
              {},
              {{"5"}}},
+            {"a bracketed join joined as one item",
+             "SELECT d.department_id, e.last_name FROM departments d LEFT JOIN (employees e JOIN departments x"
+             " ON x.department_id = e.department_id AND x.location_id = 1800) ON e.department_id = d.department_id"
+             " ORDER BY 1, 2",
+             {},
+             {},
+             {{"10", kNull}, {"20", "Fay"}, {"20", "Hartstein"}, {"30", kNull}, {"40", kNull}}},
+            {"USING a column of a bracketed join",
+             "SELECT department_id, city FROM employees JOIN (departments JOIN locations USING (location_id))"
+             " USING (department_id) WHERE last_name = 'Fay'",
+             {},
+             {},
+             {{"20", "Toronto"}}},
             {"the old outer join form stays",
              "SELECT COUNT(*) FROM departments d, employees e WHERE d.department_id = e.department_id(+)",
              {},
@@ -167,6 +180,10 @@ TEST_F(Joins, JoinErrorsComeBackInOraclesForm) {
                      .sql = "SELECT COUNT(*) FROM locations l, departments d JOIN employees e"
                             " ON e.department_id = d.department_id AND l.location_id = d.location_id",
                      .error = "ORA-00904: \"L\".\"LOCATION_ID\": invalid identifier"},
+                    {.what = "ON inside brackets names an item outside them",
+                     .sql = "SELECT COUNT(*) FROM departments d JOIN (employees e JOIN locations l"
+                            " ON l.location_id = d.location_id) ON e.department_id = d.department_id",
+                     .error = "ORA-00904: \"D\".\"LOCATION_ID\": invalid identifier"},
                     {.what = "JOIN without ON",
                      .sql = "SELECT * FROM departments JOIN employees",
                      .error = "ORA-00905: missing keyword"},
@@ -331,6 +348,18 @@ TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
                 {},
                 {},
                 {{"3"}}},
+               {"ROWID beside ROWNUM",
+                "SELECT d.department_name FROM departments d, (SELECT ROWID r, ROWNUM n FROM departments"
+                " WHERE department_id = 20) x WHERE d.ROWID = x.r AND x.n = 1",
+                {},
+                {},
+                {{"Marketing"}}},
+               {"grouped after the first rows are taken",
+                std::string("SELECT department_id, COUNT(*) FROM (SELECT department_id, employee_id FROM employees"
+                            " ORDER BY employee_id) WHERE ROWNUM <= 4 GROUP BY department_id ORDER BY 1"),
+                {},
+                {},
+                {{"10", "1"}, {"30", "2"}, {kNull, "1"}}},
                {"in an expression",
                 std::string("SELECT ROWNUM * 10 FROM ") + byId + " WHERE ROWNUM <= 2",
                 {},
