@@ -292,7 +292,8 @@ std::string Queries::joinChain(const std::vector<FromItem>& from, size_t& i, Sco
 
 // ---- ROWNUM ---------------------------------------------------------------------------------
 
-bool Queries::rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limitSql) {
+bool Queries::rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limitSql,
+                          std::vector<const Expr*>* inTurn) {
     RowLimit limit;
     bool limited = false;
     // the terms of bracketed ANDs too, as a filter window brackets its user's criterion
@@ -329,7 +330,11 @@ bool Queries::rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string
             value = c->args[1].get();
             high = c->args[2].get();
         }
-        if (!value) raise(3001, "unimplemented feature");
+        if (!value) {
+            if (!inTurn) raise(3001, "unimplemented feature");
+            inTurn->push_back(c);
+            continue;
+        }
         auto bound = [&](const Expr& e, const std::string& oper) {
             Val v = toNumber(exprs_.expr(e, sc));
             if (v.lit == Lit::Num || v.lit == Lit::Null || v.t.k == TypeK::Null)
@@ -363,19 +368,20 @@ Queries::RownumPlan Queries::planRownum(const Query& q, std::vector<const Expr*>
     for (const SelectItem& si : q.items) elsewhere = elsewhere || usesRownum(si.e.get());
     for (const ExprP& g : q.groupBy) elsewhere = elsewhere || usesRownum(g.get());
     for (const OrderItem& o : q.orderBy) elsewhere = elsewhere || usesRownum(o.e.get());
-    const bool limited = rownumLimit(conj, sc, plan.limit);
-    plan.used = limited || elsewhere;
+    const bool limited = rownumLimit(conj, sc, plan.limit, &plan.inTurn);
+    plan.used = limited || elsewhere || !plan.inTurn.empty();
     if (!plan.used) return plan;
     bool aggregate = !q.groupBy.empty() || q.having;
     for (const SelectItem& si : q.items) aggregate = aggregate || hasAggregate(si.e.get());
-    plan.numbered = elsewhere || aggregate || q.distinct || !q.orderBy.empty();
+    plan.numbered = elsewhere || aggregate || q.distinct || !q.orderBy.empty() || !plan.inTurn.empty();
     return plan;
 }
 
-void Queries::numberRows(Scope& sc, std::string& from, std::vector<std::string>& whereSql, const std::string& limit) {
+void Queries::numberRows(Scope& sc, std::string& from, std::vector<std::string>& whereSql, const RownumPlan& plan) {
     const std::string r = "t" + std::to_string(aliasCounter_++);
     const bool ordered = sc.items.size() == 1 && sc.items[0].ordered;  // numbered in the inline view's order
     const std::string order = ordered ? sc.items[0].sqlAlias + ".bde_rn" : std::string();
+    // every column of every item, as k0, k1, ... of the numbered rows
     std::string cols;
     int k = 0;
     std::vector<ScopeItem> items = sc.items;
@@ -383,24 +389,52 @@ void Queries::numberRows(Scope& sc, std::string& from, std::vector<std::string>&
         ScopeItem& it = items[i];
         for (ScopeCol& c : it.cols) {
             cols += c.sql + " AS k" + std::to_string(k) + ", ";
-            c.sql = r + ".k" + std::to_string(k++);
+            c.sql = "k" + std::to_string(k++);
         }
         if (it.hasRowid) {
             const std::string& old = sc.items[i].rowidSql;
             cols += (old.empty() ? sc.items[i].sqlAlias + ".rowid" : old) + " AS k" + std::to_string(k) + ", ";
-            it.rowidSql = r + ".k" + std::to_string(k++);
+            it.rowidSql = "k" + std::to_string(k++);
         }
-        it.sqlAlias = r;
         it.fromSql.clear();
     }
+    auto readBy = [&items](const std::string& alias) {
+        std::vector<ScopeItem> out = items;
+        for (ScopeItem& it : out) {
+            it.sqlAlias = alias;
+            for (ScopeCol& c : it.cols) c.sql = alias + "." + c.sql;
+            if (it.hasRowid) it.rowidSql = alias + "." + it.rowidSql;
+        }
+        return out;
+    };
     if (ordered) cols += order + " AS bde_rn, ";
-    std::string inner = "SELECT " + cols + "row_number() OVER (" + (ordered ? "ORDER BY " + order : std::string()) +
-                        ") AS bde_rownum FROM " + from;
-    if (!whereSql.empty()) inner += " WHERE " + joinList(whereSql, " AND ");
-    if (!limit.empty()) inner += " ORDER BY bde_rownum LIMIT " + limit;
+    const std::string numbering = "row_number() OVER (" + (ordered ? "ORDER BY " + order : std::string()) + ")";
+    std::string where = whereSql.empty() ? std::string() : " WHERE " + joinList(whereSql, " AND ");
+    std::string inner;
+    if (plan.inTurn.empty()) {
+        inner = "SELECT " + cols + numbering + " AS bde_rownum FROM " + from + where;
+        if (!plan.limit.empty()) inner += " ORDER BY bde_rownum LIMIT " + plan.limit;
+    } else {
+        // conditions that read the number and the row: the rows walked in turn, each offered the
+        // number after the last row kept
+        const std::string s = "bde_s" + r, w = "bde_w" + r;
+        Scope offered;
+        offered.parent = sc.parent;
+        offered.items = readBy(s);
+        offered.rownum = "(" + w + ".n + 1)";
+        std::vector<std::string> conds;
+        for (const Expr* c : plan.inTurn) conds.push_back(exprs_.expr(*c, offered).sql);
+        const std::string pass = "(CASE WHEN " + joinList(conds, " AND ") + " THEN 1 ELSE 0 END)";
+        inner = "WITH RECURSIVE " + s + " AS (SELECT " + cols + numbering + " AS bde_r FROM " + from + where + "), " +
+                w + "(r, n, ok) AS (SELECT 0, 0, 0 UNION ALL SELECT " + s + ".bde_r, " + w + ".n + " + pass + ", " +
+                pass + " FROM " + w + " JOIN " + s + " ON " + s + ".bde_r = " + w + ".r + 1) SELECT " + s + ".*, " + w +
+                ".n AS bde_rownum FROM " + s + " JOIN " + w + " ON " + w + ".r = " + s + ".bde_r WHERE " + w +
+                ".ok = 1 ORDER BY " + s + ".bde_r";
+        if (!plan.limit.empty()) inner += " LIMIT " + plan.limit;
+    }
     from = "(" + inner + ") AS " + r;
     whereSql.clear();
-    sc.items = std::move(items);
+    sc.items = readBy(r);
     sc.rownum = r + ".bde_rownum";
 }
 
@@ -410,7 +444,7 @@ std::string Queries::dmlRownum(const Stmt& st, const CatObject& table, Scope& sc
     std::vector<const Expr*> conj;
     splitAnd(st.where.get(), conj);
     std::string limit;
-    used = rownumLimit(conj, sc, limit) || used;
+    used = rownumLimit(conj, sc, limit, nullptr) || used;
     if (!used) return {};
     // the target's rows numbered as they pass the other conditions, the first n of them kept
     std::vector<std::string> where;

@@ -272,7 +272,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         if (!progress) raise(1416, "two tables cannot be outer-joined to each other");
     }
     if (q.ansiJoins) from = ansiFrom;
-    if (rownum.numbered) numberRows(sc, from, whereSql, rownum.limit);
+    if (rownum.numbered) numberRows(sc, from, whereSql, rownum);
     // select list
     std::vector<std::string> itemSql;
     std::vector<OutColumn> cols;

@@ -261,6 +261,7 @@ TEST_F(Joins, WithClausesNameSubqueriesForTheQueryAndItsSubqueries) {
 
 TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
     const char* byId = "(SELECT last_name, employee_id FROM employees ORDER BY employee_id)";
+    const char* byIdDept = "(SELECT last_name, department_id FROM employees ORDER BY employee_id)";
     auto count = [](const char* what, const std::string& where, const char* n, std::vector<Param> p = {}) {
         return StatementCase{what, "SELECT COUNT(*) FROM employees WHERE " + where, p, {}, {{n}}};
     };
@@ -348,6 +349,24 @@ TEST_F(Joins, RownumNumbersRowsAsTheyPassTheWhereClause) {
                 {},
                 {},
                 {{"3"}}},
+               {"a condition on ROWNUM and the row: each row offered the number after the last one kept",
+                std::string("SELECT ROWNUM, last_name FROM ") + byIdDept + " WHERE ROWNUM <= 1 OR department_id = 20",
+                {},
+                {},
+                {{"1", "Raphaely"}, {"2", "Hartstein"}, {"3", "Fay"}}},
+               {"ROWNUM > 1 true once a row was kept",
+                std::string("SELECT ROWNUM, last_name FROM ") + byIdDept + " WHERE ROWNUM > 1 OR department_id = 20",
+                {},
+                {},
+                {{"1", "Hartstein"}, {"2", "Fay"}}},
+               {"and a limit besides",
+                std::string("SELECT last_name FROM ") + byIdDept +
+                    " WHERE (ROWNUM > 1 OR department_id = 20) AND ROWNUM <= 1",
+                {},
+                {},
+                {{"Hartstein"}}},
+               count("ROWNUM IN a list stops at the first number missing", "ROWNUM IN (1, 2, 4)", "2"),
+               count("a function of ROWNUM", "MOD(ROWNUM, 2) = 1", "1"),
                {"ROWID beside ROWNUM",
                 "SELECT d.department_name FROM departments d, (SELECT ROWID r, ROWNUM n FROM departments"
                 " WHERE department_id = 20) x WHERE d.ROWID = x.r AND x.n = 1",
