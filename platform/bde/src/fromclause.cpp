@@ -6,6 +6,7 @@
 ** sorts, groups or removes duplicates: a condition on it alone becomes a LIMIT, and where the
 ** number itself is read, the block's FROM and WHERE become one numbered inline view.
 */
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -438,22 +439,24 @@ void Queries::numberRows(Scope& sc, std::string& from, std::vector<std::string>&
     sc.rownum = r + ".bde_rownum";
 }
 
-std::string Queries::dmlRownum(const Stmt& st, const CatObject& table, Scope& sc) {
+std::string Queries::dmlRownum(const Stmt& st, const CatObject& table, Scope& sc, std::string& rowid) {
     bool used = false;
     for (const auto& set : st.sets) used = used || usesRownum(set.second.get());
     std::vector<const Expr*> conj;
     splitAnd(st.where.get(), conj);
-    std::string limit;
-    used = rownumLimit(conj, sc, limit, nullptr) || used;
+    RownumPlan plan;
+    used = rownumLimit(conj, sc, plan.limit, &plan.inTurn) || !plan.inTurn.empty() || used;
     if (!used) return {};
-    // the target's rows numbered as they pass the other conditions, the first n of them kept
+    // the target's rows numbered as they pass the other conditions
     std::vector<std::string> where;
     for (const Expr* c : conj) where.push_back(exprs_.expr(*c, sc).sql);
-    std::string rows = "SELECT t0.rowid AS r, row_number() OVER () AS rn FROM " + table.sqlName + " AS t0";
-    if (!where.empty()) rows += " WHERE " + joinList(where, " AND ");
-    if (!limit.empty()) rows += " ORDER BY rn LIMIT " + limit;
-    sc.rownum = "bde_n.rn";
-    return "(" + rows + ") AS bde_n";
+    Scope rows = sc;
+    std::string from = table.sqlName + " AS t0";
+    aliasCounter_ = std::max(aliasCounter_, 1);  // t0 is the target's
+    numberRows(rows, from, where, plan);
+    rowid = rows.items[0].rowidSql;
+    sc.rownum = rows.rownum;
+    return from;
 }
 
 }  // namespace translator

@@ -156,7 +156,8 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     }
     Scope sc;
     sc.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "t0"));
-    const std::string numbered = dmlRownum(st, *o, sc);
+    std::string numberedRowid;
+    const std::string numbered = dmlRownum(st, *o, sc, numberedRowid);
     if (st.k == SK::Update) {
         std::vector<std::string> sets;
         for (const auto& [col, e] : st.sets) {
@@ -170,10 +171,10 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
             sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
         }
         sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
-        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE bde_n.r = t0.rowid";
+        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE " + numberedRowid + " = t0.rowid";
     } else {
         sql = "DELETE FROM " + o->sqlName + " AS t0";
-        if (!numbered.empty()) sql += " WHERE t0.rowid IN (SELECT r FROM " + numbered + ")";
+        if (!numbered.empty()) sql += " WHERE t0.rowid IN (SELECT " + numberedRowid + " FROM " + numbered + ")";
     }
     if (st.where && numbered.empty()) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
 }

@@ -229,9 +229,9 @@ private:
     // The conditions on ROWNUM taken out of `conj` as a LIMIT (empty for none); whether any were.
     // The others that name it go to `inTurn`, or without it are refused.
     bool rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limit, std::vector<const Expr*>* inTurn);
-    // UPDATE or DELETE naming ROWNUM: the numbered rows of the target, a FROM item bde_n (r the
-    // rowid, rn the number) that `sc` then reads ROWNUM from; empty when it names none.
-    std::string dmlRownum(const Stmt& st, const CatObject& table, Scope& sc);
+    // UPDATE or DELETE naming ROWNUM: the numbered rows of the target, a FROM item whose column
+    // `rowid` is the target's rowid and that `sc` then reads ROWNUM from; empty when it names none.
+    std::string dmlRownum(const Stmt& st, const CatObject& table, Scope& sc, std::string& rowid);
     void numberRows(Scope& sc, std::string& from, std::vector<std::string>& whereSql, const RownumPlan& plan);
     const CatObject* resolveObject(const std::vector<std::string>& name, bool dataOnly);
     QOut block(const Query& q, Scope* parent, bool inlineView);

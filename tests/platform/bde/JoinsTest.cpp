@@ -396,6 +396,11 @@ TEST_F(Joins, RownumInUpdateAndDelete) {
     EXPECT_EQ(r.affected, 1);
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM employees WHERE department_id = 30"), "1");
     EXPECT_EQ(q("DELETE FROM employees WHERE ROWNUM > 1").affected, 0);
+    r = q("UPDATE employees SET salary = ROWNUM WHERE ROWNUM > 1 OR last_name = 'Fay'");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.affected, 3);  // from Fay on, in the order of the rows: ROWNUM > 1 once Fay was kept
+    EXPECT_EQ(q("SELECT last_name, salary FROM employees WHERE salary < 10 ORDER BY 2").rows,
+              (Rows{{"Fay", "1"}, {"Khoo", "2"}, {"Grant", "3"}}));
     // the SQL Reference's example: each row numbered as it is updated
     must(c, "UPDATE employees SET employee_id = ROWNUM");
     EXPECT_EQ(q("SELECT COUNT(*), MIN(employee_id), MAX(employee_id), SUM(employee_id) FROM employees").rows,
