@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine.h"
+#include "number.h"
 #include "oratext.h"
 #include "registry.h"
 
@@ -194,7 +195,7 @@ BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
     }
     Value v;
     v.type = BDE_FLOAT;
-    v.d = value;
+    v.d = keepNumber(decimalOf(value), Keep::Binary).d;  // the decimal it stands for: 0.1 + 0.2 as 0.3
     return bindSlot(stmt, index, std::move(v));
 }
 
