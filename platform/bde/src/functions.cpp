@@ -192,6 +192,7 @@ void fnToCharNum(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
     std::string f = asText(a[1]);
+    if (f.empty() && sqlite3_value_type(a[0]) == SQLITE_INTEGER) return resultText(ctx, asText(a[0]));  // every digit
     resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
 }
 
@@ -433,15 +434,14 @@ void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
 }
 
+// ABS, FLOOR, CEIL and SIGN on the decimal value: every digit of a whole number stays.
 void fnMath1(sqlite3_context* ctx, int, sqlite3_value** a) {
-    double v;
-    if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
+    Decimal v;
+    if (!asDecimal(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
     std::string_view fn = textOf(a[0]);
-    double r = fn == "ABS"     ? std::fabs(v)
-               : fn == "FLOOR" ? std::floor(v)
-               : fn == "CEIL"  ? std::ceil(v)
-                               : (v > 0) - (v < 0);
-    resultNumber(ctx, r);
+    if (fn == "ABS") return resultDecimal(ctx, v.coef < 0 ? negate(v) : v);
+    if (fn == "FLOOR" || fn == "CEIL") return resultDecimal(ctx, floorDecimal(v, fn == "CEIL"));
+    sqlite3_result_int(ctx, (v.coef > 0) - (v.coef < 0));
 }
 
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -522,21 +522,21 @@ struct Total {
 };
 
 // SQLite's aggregate memory is aligned for 8 bytes only, a Decimal wants 16: copied in and out.
-bool loadTotal(sqlite3_context* ctx, Total& t, bool make) {
+void* loadTotal(sqlite3_context* ctx, Total& t, bool make) {
     void* p = sqlite3_aggregate_context(ctx, make ? int(sizeof(Total)) : 0);
-    if (!p) return false;
-    std::memcpy(static_cast<void*>(&t), p, sizeof(Total));  // all zero bytes at first: a zero total
-    return true;
+    if (p) std::memcpy(static_cast<void*>(&t), p, sizeof(Total));  // all zero bytes at first: a zero total
+    return p;
 }
 
 void addToTotal(sqlite3_context* ctx, sqlite3_value* v, bool out) {
     Decimal x;
     if (!asDecimal(connOf(ctx), v, x)) return;
     Total t;
-    if (!loadTotal(ctx, t, true)) return sqlite3_result_error_nomem(ctx);
+    void* p = loadTotal(ctx, t, true);
+    if (!p) return sqlite3_result_error_nomem(ctx);
     t.sum = add(t.sum, out ? negate(x) : x);
     t.count += out ? -1 : 1;
-    std::memcpy(sqlite3_aggregate_context(ctx, int(sizeof(Total))), static_cast<const void*>(&t), sizeof(Total));
+    std::memcpy(p, static_cast<const void*>(&t), sizeof(Total));
 }
 
 void totalStep(sqlite3_context* ctx, int, sqlite3_value** a) { addToTotal(ctx, a[0], false); }
@@ -590,15 +590,10 @@ void fnNumIn(sqlite3_context* ctx, int, sqlite3_value** a) {
     Decimal v;
     if (!asDecimal(connOf(ctx), a[0], v)) return sqlite3_result_null(ctx);
     int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
-    const Number kept = keepNumber(roundDecimal(v, s, false), Keep::Result);
-    if (p > 0 && !(kept.isInt ? kept.i == 0 : kept.d == 0)) {
-        const Decimal r = kept.isInt ? decimalOf(kept.i) : decimalOf(kept.d);
-        __int128 m = r.coef < 0 ? -r.coef : r.coef;
-        int whole = r.exp;  // digits of the whole part
-        for (; m != 0; m /= 10) ++whole;
-        if (whole > p - s) raise(1438, "value larger than specified precision allowed for this column");
-    }
-    resultKept(ctx, kept);
+    const Decimal r = roundDecimal(v, s, false);
+    if (p > 0 && !isZero(r) && wholeDigits(r) > p - s)
+        raise(1438, "value larger than specified precision allowed for this column");
+    resultDecimal(ctx, r);
 }
 
 void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -882,7 +877,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_trunc", 2, guarded<fnTrunc>, true},
         {"bde_trunc_date", 2, guarded<fnTruncDate>, true},
         {"bde_round_date", 2, guarded<fnRoundDate>, true},
-        {"bde_math1", 2, fnMath1, true},
+        {"bde_math1", 2, guarded<fnMath1>, true},
         {"bde_mod", 2, guarded<fnMod>, true},
         {"bde_div", 2, guarded<fnDiv>, true},
         {"bde_mul", 2, guarded<fnMul>, true},

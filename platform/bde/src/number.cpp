@@ -195,6 +195,16 @@ Decimal remainder(Decimal a, Decimal b) {
     return add(a, negate(multiply(b, q)));
 }
 
+Decimal floorDecimal(Decimal a, bool ceiling) {
+    if (a.exp >= 0) return a;
+    const Decimal whole = roundAt(a, 0, true);  // toward zero
+    if (add(a, negate(whole)).coef == 0) return whole;
+    if (ceiling ? a.coef > 0 : a.coef < 0) return add(whole, decimalOf(int64_t(ceiling ? 1 : -1)));
+    return whole;
+}
+
+int wholeDigits(const Decimal& a) { return a.coef == 0 ? 0 : digitsOf(a.coef) + a.exp; }
+
 Number keepNumber(Decimal v, Keep how) {
     normalize(v);
     Number r;

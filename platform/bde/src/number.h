@@ -44,7 +44,11 @@ Decimal divide(Decimal a, Decimal b);  // b is not zero
 Decimal roundDecimal(Decimal a, int places, bool truncate);
 // a - b * TRUNC(a / b); a when b is zero.
 Decimal remainder(Decimal a, Decimal b);
+// FLOOR(a), or CEIL(a) when `ceiling`.
+Decimal floorDecimal(Decimal a, bool ceiling);
 bool isZero(const Decimal& a);
+// The digits of the whole part: 3 for 123.4, 0 for 0.5, -1 for 0.05; 0 for zero.
+int wholeDigits(const Decimal& a);
 
 // A NUMBER as it is stored: an INTEGER or a REAL.
 struct Number {

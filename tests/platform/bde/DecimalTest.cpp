@@ -41,6 +41,12 @@ TEST_F(Decimal, ArithmeticGivesTheDecimalResultAndComparisonsAgree) {
                {"MOD", "SELECT MOD(11, 4) || ' ' || MOD(-11, 4) || ' ' || MOD(11, -4) FROM DUAL", {}, {}, {{"3 -3 3"}}},
                {"MOD of decimals", "SELECT MOD(10.3, 0.1) || ' ' || MOD(5.5, 2) FROM DUAL", {}, {}, {{"0 1.5"}}},
                {"text read as a number", "SELECT '0.1' + '0.2' FROM DUAL", {}, {}, {{".3"}}},
+               {"CEIL, FLOOR, ABS and SIGN",
+                "SELECT CEIL(15.7) || ' ' || FLOOR(15.7) || ' ' || FLOOR(-15.7) || ' ' || CEIL(-15.7) || ' ' || "
+                "ABS(-15.25) || ' ' || SIGN(-15) FROM DUAL",
+                {},
+                {},
+                {{"16 15 -16 -15 15.25 -1"}}},
            });
 }
 
@@ -58,6 +64,12 @@ TEST_F(Decimal, WholeNumbersKeepEveryDigitWithin64BitsAndWhatCannotBeKeptIsRefus
              {},
              {{"9223372036854775800"}}},
             {"compared by every digit", holds("9007199254740993 > 9007199254740992"), {}, {}, {{"true"}}},
+            {"functions of whole numbers",
+             "SELECT ABS(-9007199254740993) || ' ' || FLOOR(9007199254740993) || ' ' || "
+             "TO_CHAR(9007199254740993) || ' ' || ROUND(9007199254740993, -1) FROM DUAL",
+             {},
+             {},
+             {{"9007199254740993 9007199254740993 9007199254740993 9007199254740990"}}},
             {"a product past 64 bits with few digits",
              "SELECT 3037000500 * 3037000500 FROM DUAL",
              {},
