@@ -191,6 +191,11 @@ Decimal roundDecimal(Decimal a, int places, bool truncate) { return roundAt(a, -
 
 Decimal remainder(Decimal a, Decimal b) {
     if (b.coef == 0) return a;
+    normalize(a);
+    normalize(b);
+    const int e = std::min(a.exp, b.exp);
+    if (digitsOf(a.coef) + (a.exp - e) <= kMaxDigits && digitsOf(b.coef) + (b.exp - e) <= kMaxDigits)
+        return Decimal{a.coef * kPow.p[a.exp - e] % (b.coef * kPow.p[b.exp - e]), e};  // the sign of a
     const Decimal q = roundAt(divide(a, b), 0, true);
     return add(a, negate(multiply(b, q)));
 }

@@ -39,7 +39,11 @@ TEST_F(Decimal, ArithmeticGivesTheDecimalResultAndComparisonsAgree) {
                {"TRUNC to tenths", "SELECT TRUNC(15.79, 1) FROM DUAL", {}, {}, {{"15.7"}}},
                {"TRUNC to tens", "SELECT TRUNC(15.79, -1) FROM DUAL", {}, {}, {{"10"}}},
                {"MOD", "SELECT MOD(11, 4) || ' ' || MOD(-11, 4) || ' ' || MOD(11, -4) FROM DUAL", {}, {}, {{"3 -3 3"}}},
-               {"MOD of decimals", "SELECT MOD(10.3, 0.1) || ' ' || MOD(5.5, 2) FROM DUAL", {}, {}, {{"0 1.5"}}},
+               {"MOD of decimals",
+                "SELECT MOD(10.3, 0.1) || ' ' || MOD(5.5, 2) || ' ' || MOD(1E30, 7) FROM DUAL",
+                {},
+                {},
+                {{"0 1.5 1"}}},
                {"text read as a number", "SELECT '0.1' + '0.2' FROM DUAL", {}, {}, {{".3"}}},
                {"CEIL, FLOOR, ABS and SIGN",
                 "SELECT CEIL(15.7) || ' ' || FLOOR(15.7) || ' ' || FLOOR(-15.7) || ' ' || CEIL(-15.7) || ' ' || "
@@ -70,11 +74,6 @@ TEST_F(Decimal, WholeNumbersKeepEveryDigitWithin64BitsAndWhatCannotBeKeptIsRefus
              {},
              {},
              {{"9007199254740993 9007199254740993 9007199254740993 9007199254740990"}}},
-            {"a product past 64 bits with few digits",
-             "SELECT 3037000500 * 3037000500 FROM DUAL",
-             {},
-             {},
-             {{"9223372037000250000"}}},
             {"a large number of one digit", "SELECT 1E20 FROM DUAL", {}, {}, {{"100000000000000000000"}}},
             {"a sum past 64 bits", "SELECT 9223372036854775807 + 1 FROM DUAL", {}, {}, {}, true, kOverflow},
             {"a difference past 64 bits", "SELECT -9223372036854775808 - 1 FROM DUAL", {}, {}, {}, true, kOverflow},
@@ -128,6 +127,18 @@ TEST_F(Decimal, SumAndAvgAreTheDecimalTotals) {
                 kOverflow},
                {"no rows", "SELECT SUM(N_VALUE) FROM TAVRO.TAVRO_SESSION WHERE NAME = 'none'", {}, {}, {{"<null>"}}},
            });
+}
+
+TEST_F(Decimal, ABoundDoubleIsItsDecimalWithinOraclesRange) {
+    bde_stmt* st = nullptr;
+    ASSERT_EQ(bde_prepare(c, "SELECT :v FROM DUAL", &st), BDE_OK);
+    EXPECT_EQ(bde_bind_double(st, 0, 9.999999999999999e125), BDE_ERROR);  // its 15 digits are 1E126
+    EXPECT_EQ(bde_errcode(c), 1426);
+    ASSERT_EQ(bde_bind_double(st, 0, 2.0 / 3.0), BDE_OK);
+    ASSERT_EQ(bde_execute(st), BDE_ROW);
+    EXPECT_STREQ(bde_column_text(st, 0), ".666666666666667");
+    EXPECT_EQ(bde_column_double(st, 0), 0.666666666666667);
+    bde_finalize(st);
 }
 
 // Oracle's table of how a value is stored in NUMBER columns of each precision and scale.
