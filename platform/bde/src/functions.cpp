@@ -518,6 +518,7 @@ void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
 // (a frame's value taken back out when it leaves the frame).
 struct Total {
     Decimal sum;
+    int64_t whole = 0;  // whole numbers added straight while they fit
     int64_t count = 0;
 };
 
@@ -529,12 +530,20 @@ void* loadTotal(sqlite3_context* ctx, Total& t, bool make) {
 }
 
 void addToTotal(sqlite3_context* ctx, sqlite3_value* v, bool out) {
-    Decimal x;
-    if (!asDecimal(connOf(ctx), v, x)) return;
+    if (sqlite3_value_type(v) == SQLITE_NULL) return;
     Total t;
     void* p = loadTotal(ctx, t, true);
     if (!p) return sqlite3_result_error_nomem(ctx);
-    t.sum = add(t.sum, out ? negate(x) : x);
+    const int64_t i = sqlite3_value_int64(v);
+    int64_t whole;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER && i != INT64_MIN &&
+        !__builtin_add_overflow(t.whole, out ? -i : i, &whole)) {
+        t.whole = whole;
+    } else {
+        Decimal x;
+        if (!asDecimal(connOf(ctx), v, x)) return;  // an empty text
+        t.sum = add(t.sum, out ? negate(x) : x);
+    }
     t.count += out ? -1 : 1;
     std::memcpy(p, static_cast<const void*>(&t), sizeof(Total));
 }
@@ -546,13 +555,13 @@ void totalInverse(sqlite3_context* ctx, int, sqlite3_value** a) { addToTotal(ctx
 void sumValue(sqlite3_context* ctx, int, sqlite3_value**) {
     Total t;
     if (!loadTotal(ctx, t, false) || t.count == 0) return sqlite3_result_null(ctx);
-    resultDecimal(ctx, t.sum);
+    resultDecimal(ctx, add(t.sum, decimalOf(t.whole)));
 }
 
 void avgValue(sqlite3_context* ctx, int, sqlite3_value**) {
     Total t;
     if (!loadTotal(ctx, t, false) || t.count == 0) return sqlite3_result_null(ctx);
-    resultDecimal(ctx, divide(t.sum, decimalOf(t.count)));
+    resultDecimal(ctx, divide(add(t.sum, decimalOf(t.whole)), decimalOf(t.count)));
 }
 
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {

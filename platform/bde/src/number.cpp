@@ -69,6 +69,14 @@ void normalize(Decimal& a) {
 
 // The REAL nearest to a value of at most kNumberDigits digits (or a whole one).
 double nearestDouble(const Decimal& a) {
+    // a coefficient and a power of ten that doubles hold exactly: one division or product, which
+    // IEEE rounds correctly
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (magnitude(a.coef) < (__int128(1) << 53) && a.exp >= -22 && a.exp <= 22) {
+        const double m = double(a.coef);
+        return a.exp < 0 ? m / kTen[-a.exp] : m * kTen[a.exp];
+    }
     char text[64];
     char* p = text + 40;
     __int128 m = magnitude(a.coef);
