@@ -9,7 +9,8 @@
 ** with the decimal result. What cannot be kept is refused with ORA-01426 (numeric overflow),
 ** never changed: a literal or text with more digits, a whole result past 64 bits with more than
 ** kNumberDigits digits. A fraction of a result is rounded to the digits kept, half away from
-** zero, as Oracle rounds past its 38 digits.
+** zero, as Oracle rounds past its 38 digits (to the whole number when the whole part alone has
+** more than kNumberDigits digits).
 */
 #ifndef TAVRO_BDE_SRC_NUMBER_H
 #define TAVRO_BDE_SRC_NUMBER_H
