@@ -18,6 +18,16 @@
 **
 ** Text is UTF-8 throughout. Date-times are doubles: days since 30 December 1899, the fraction
 ** being the time of day. Only the routines in platform/bde may see the insides of the handles.
+**
+** Numbers: a NUMBER keeps every digit of a whole number within 64 bits (-9223372036854775808 to
+** 9223372036854775807, read with bde_column_int64) and 15 significant digits of any other value
+** (read with bde_column_double as the double nearest to it); Oracle keeps 38. The arithmetic is
+** decimal, as Oracle's: + - * /, SUM, AVG, ROUND, TRUNC and MOD work on the decimal values and
+** comparisons agree with their results (0.1 + 0.2 = 0.3). What the engine cannot keep is refused
+** with ORA-01426 (numeric overflow), never changed: a literal or a text with more digits, a whole
+** result past 64 bits with more than 15 digits. The fraction of a computed value is rounded to
+** the digits kept, half away from zero (1/3 is .333333333333333), as Oracle rounds past its 38;
+** a double bound (bde_bind_double) or returned by a routine stands for its 15-digit decimal.
 */
 #ifndef TAVRO_BDE_H
 #define TAVRO_BDE_H

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine.h"
+#include "number.h"
 #include "oratext.h"
 #include "registry.h"
 
@@ -188,13 +189,15 @@ BDE_API int bde_bind_int64(bde_stmt* stmt, int index, int64_t value) {
 }
 
 BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
-    if (stmt && stmt->conn && (!std::isfinite(value) || std::fabs(value) >= 1e126)) {
-        stmt->conn->setError(1426, "ORA-01426: numeric overflow");
-        return BDE_ERROR;
-    }
+    if (!stmt || !stmt->conn) return BDE_ERROR;
     Value v;
     v.type = BDE_FLOAT;
-    v.d = value;
+    try {
+        // the decimal it stands for (0.1 + 0.2 as 0.3); ORA-01426 past Oracle's range
+        v.d = keepNumber(decimalOf(checkNumber(value)), Keep::Binary).d;
+    } catch (const OraError& e) {
+        return fail(stmt->conn, e);
+    }
     return bindSlot(stmt, index, std::move(v));
 }
 

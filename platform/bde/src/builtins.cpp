@@ -36,7 +36,8 @@ Val aggregate(const BuiltinCall& call) {
     const std::string& n = call.name;
     Val v;
     Val a = call.arg(0);
-    std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "sum" : "avg";
+    // SUM and AVG in decimal (functions.cpp)
+    std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "bde_sum" : "bde_avg";
     if (n == "SUM" || n == "AVG") a = toNumber(a);
     v.sql = fn + "(" + std::string(call.e.distinct ? "DISTINCT " : "") + a.sql + ")";
     v.t = a.t;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "number.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "registry.h"
@@ -43,6 +44,25 @@ std::string convertForColumn(const std::string& v, const SqlType& from, const Sq
 namespace translator {
 
 namespace {
+
+// The SQLite text of a number literal: a whole number of 64 bits with all its digits (SQLite
+// would read a longer one as a REAL), others as written; ORA-01426 for more digits than a NUMBER
+// keeps (see number.h).
+std::string numberLiteral(const std::string& text) {
+    Decimal d;
+    bool tooLong;
+    if (!parseDecimal(text, d, tooLong)) raise(1722, "invalid number");
+    std::string sql = text;
+    const double m = std::fabs(std::strtod(text.c_str(), nullptr));
+    if (m < 1e126 && (m == 0 || m >= 1e-130)) {  // past Oracle's range it fails where it is used
+        if (tooLong) raise(1426, "numeric overflow");
+        const Number n = keepNumber(d, Keep::Exact);
+        if (n.isInt) return std::to_string(n.i);
+    }
+    if (sql[0] == '.') sql = "0" + sql;
+    if (sql.back() == '.') sql += "0";
+    return sql;
+}
 
 std::string kindName(const SqlType& t) {
     switch (t.k) {
@@ -487,9 +507,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             // a literal past a double's range; one past Oracle's range fails where it is stored or
             // computed with (a date moved by it, ORA-01841)
             if (!std::isfinite(std::strtod(e.s.c_str(), nullptr))) raise(1426, "numeric overflow");
-            v.sql = e.s;
-            if (v.sql[0] == '.') v.sql = "0" + v.sql;
-            if (v.sql.back() == '.') v.sql += "0";
+            v.sql = numberLiteral(e.s);
             v.t = numberType();
             v.lit = Lit::Num;
             v.litText = v.sql;
@@ -524,6 +542,13 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
         }
         case EK::Func: return func(e, sc);
         case EK::Unary: {
+            if (e.s == "-" && e.args[0]->k == EK::Num) {  // -9223372036854775808 is a NUMBER of 64 bits
+                v.sql = numberLiteral("-" + e.args[0]->s);
+                v.t = numberType();
+                v.lit = Lit::Num;
+                v.litText = v.sql;
+                return v;
+            }
             Val a = expr(*e.args[0], sc);
             if (e.s == "NOT") {
                 v.sql = "(NOT " + a.sql + ")";
@@ -537,7 +562,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 v.lit = Lit::Num;
                 v.litText = v.sql;
             } else {
-                v.sql = "(-" + a.sql + ")";
+                v.sql = "bde_neg(" + a.sql + ")";  // also -(-2^63), past 64 bits
             }
             v.t = numberType();
             return v;
@@ -588,7 +613,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 }
                 a = toNumber(a);
                 b = toNumber(b);
-                v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+                v.sql = (op == "+" ? "bde_add(" : "bde_sub(") + a.sql + "," + b.sql + ")";  // in decimal
                 v.t = numberType();
                 return v;
             }

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "engine.h"
+#include "number.h"
 #include "oratext.h"
 #include "registry.h"
 #include "rtl/ScopeExit.h"
@@ -58,12 +59,19 @@ int64_t wholeArg(double d) {
     return int64_t(std::trunc(std::clamp(d, -1e15, 1e15)));
 }
 
-// Throws ORA-01426 for a number outside Oracle's range (see checkNumber).
-void resultNumber(sqlite3_context* ctx, double d) {
-    d = checkNumber(d);
-    if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(ctx, int64_t(d));
-    else sqlite3_result_double(ctx, d);
+void resultKept(sqlite3_context* ctx, const Number& n) {
+    if (n.isInt) sqlite3_result_int64(ctx, n.i);
+    else sqlite3_result_double(ctx, n.d);
 }
+
+// A number computed in binary, as the NUMBER that keeps it (see number.h); ORA-01426 outside
+// Oracle's range.
+void resultNumber(sqlite3_context* ctx, double d) {
+    resultKept(ctx, keepNumber(decimalOf(checkNumber(d)), Keep::Binary));
+}
+
+// A decimal result, its fraction rounded to the digits a NUMBER keeps.
+void resultDecimal(sqlite3_context* ctx, const Decimal& d) { resultKept(ctx, keepNumber(d, Keep::Result)); }
 
 // Number from any value; false for NULL.
 bool asNumber(bde_conn* c, sqlite3_value* v, double& d, bool& isInt, int64_t& i) {
@@ -86,6 +94,16 @@ bool asNumber(bde_conn* c, sqlite3_value* v, double& d, bool& isInt, int64_t& i)
             return true;
         }
     }
+}
+
+// The decimal value of a number; false for NULL.
+bool asDecimal(bde_conn* c, sqlite3_value* v, Decimal& out) {
+    double d;
+    bool isInt;
+    int64_t i;
+    if (!asNumber(c, v, d, isInt, i)) return false;
+    out = isInt ? decimalOf(i) : decimalOf(d);
+    return true;
 }
 
 bool asDouble(bde_conn* c, sqlite3_value* v, double& d) {
@@ -129,6 +147,12 @@ void guarded(sqlite3_context* ctx, int argc, sqlite3_value** a) noexcept {
     }
 }
 
+// An aggregate's final (or current) value through the function guard.
+template <SqlFunction F>
+void finalOf(sqlite3_context* ctx) noexcept {
+    guarded<F>(ctx, 0, nullptr);
+}
+
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     bool isInt;
@@ -168,6 +192,7 @@ void fnToCharNum(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDouble(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
     std::string f = asText(a[1]);
+    if (f.empty() && sqlite3_value_type(a[0]) == SQLITE_INTEGER) return resultText(ctx, asText(a[0]));  // every digit
     resultText(ctx, f.empty() ? numberText(d) : formatNumber(d, f));
 }
 
@@ -349,31 +374,18 @@ void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultText(ctx, out);
 }
 
-double roundTo(double v, int digits, bool truncate) {
-    // past the precision of a double the number is as it is; far before it, zero
-    if (digits > 300) return v;
-    if (digits < -300) return 0;
-    double f = std::pow(10.0, digits);
-    double x = v * f;
-    if (!std::isfinite(x)) return v;
-    // guard against binary representation error (2.675 * 100 = 267.49999...)
-    double r = truncate ? std::trunc(x + (x >= 0 ? 1e-9 : -1e-9)) : std::round(x + (x >= 0 ? 1e-9 : -1e-9));
-    return r / f;
+// ROUND(n, places) and TRUNC(n, places) on the decimal value: ROUND(2.675, 2) is 2.68.
+void roundNumber(sqlite3_context* ctx, sqlite3_value** a, bool truncate) {
+    bde_conn* c = connOf(ctx);
+    Decimal v;
+    double d;
+    if (!asDecimal(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, roundDecimal(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), truncate));
 }
 
-void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) {
-    bde_conn* c = connOf(ctx);
-    double v, d;
-    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), false));
-}
+void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) { roundNumber(ctx, a, false); }
 
-void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) {
-    bde_conn* c = connOf(ctx);
-    double v, d;
-    if (!asDouble(c, a[0], v) || !asDouble(c, a[1], d)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, roundTo(v, int(std::clamp(std::trunc(d), -1000.0, 1000.0)), true));
-}
+void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) { roundNumber(ctx, a, true); }
 
 double truncDate(double d, const std::string& fmtIn, bool round) {
     std::string f = utf8Upper(fmtIn);
@@ -422,32 +434,68 @@ void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
 }
 
+// ABS, FLOOR, CEIL and SIGN on the decimal value: every digit of a whole number stays.
 void fnMath1(sqlite3_context* ctx, int, sqlite3_value** a) {
-    double v;
-    if (!asDouble(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
+    Decimal v;
+    if (!asDecimal(connOf(ctx), a[1], v)) return sqlite3_result_null(ctx);
     std::string_view fn = textOf(a[0]);
-    double r = fn == "ABS"     ? std::fabs(v)
-               : fn == "FLOOR" ? std::floor(v)
-               : fn == "CEIL"  ? std::ceil(v)
-                               : (v > 0) - (v < 0);
-    resultNumber(ctx, r);
+    if (fn == "ABS") return resultDecimal(ctx, v.coef < 0 ? negate(v) : v);
+    if (fn == "FLOOR" || fn == "CEIL") return resultDecimal(ctx, floorDecimal(v, fn == "CEIL"));
+    sqlite3_result_int(ctx, (v.coef > 0) - (v.coef < 0));
 }
 
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
-    double m, n;
-    if (!asDouble(c, a[0], m) || !asDouble(c, a[1], n)) return sqlite3_result_null(ctx);
-    resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
+    Decimal m, n;
+    if (!asDecimal(c, a[0], m) || !asDecimal(c, a[1], n)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, remainder(m, n));
+}
+
+// ---- + - * / on NUMBER values: in decimal, whole numbers of 64 bits straight ----------------
+
+bool bothIntegers(sqlite3_value** a) {
+    return sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER;
+}
+
+// bde_add(x, y, ...): the sum of its arguments, NULL when one is.
+void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    bde_conn* c = connOf(ctx);
+    int64_t r;
+    if (argc == 2 && bothIntegers(a) &&
+        !__builtin_add_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &r))
+        return sqlite3_result_int64(ctx, r);
+    Decimal total, x;
+    for (int k = 0; k < argc; ++k) {
+        if (!asDecimal(c, a[k], x)) return sqlite3_result_null(ctx);
+        total = add(total, x);
+    }
+    resultDecimal(ctx, total);
+}
+
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** a) {
+    bde_conn* c = connOf(ctx);
+    int64_t r;
+    if (bothIntegers(a) && !__builtin_sub_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &r))
+        return sqlite3_result_int64(ctx, r);
+    Decimal x, y;
+    if (!asDecimal(c, a[0], x) || !asDecimal(c, a[1], y)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, add(x, negate(y)));
+}
+
+void fnNeg(sqlite3_context* ctx, int, sqlite3_value** a) {
+    Decimal x;
+    if (!asDecimal(connOf(ctx), a[0], x)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, negate(x));
 }
 
 void fnMul(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
-    double x, y;
-    bool xi, yi;
-    int64_t i, j, r;
-    if (!asNumber(c, a[0], x, xi, i) || !asNumber(c, a[1], y, yi, j)) return sqlite3_result_null(ctx);
-    if (xi && yi && !__builtin_mul_overflow(i, j, &r)) return sqlite3_result_int64(ctx, r);
-    resultNumber(ctx, x * y);
+    int64_t r;
+    if (bothIntegers(a) && !__builtin_mul_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &r))
+        return sqlite3_result_int64(ctx, r);
+    Decimal x, y;
+    if (!asDecimal(c, a[0], x) || !asDecimal(c, a[1], y)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, multiply(x, y));
 }
 
 // A date moved by a number of days, within the years a date may have.
@@ -460,10 +508,60 @@ void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
-    double x, y;
-    if (!asDouble(c, a[0], x) || !asDouble(c, a[1], y)) return sqlite3_result_null(ctx);
-    if (y == 0) raise(1476, "divisor is equal to zero");
-    resultNumber(ctx, x / y);
+    Decimal x, y;
+    if (!asDecimal(c, a[0], x) || !asDecimal(c, a[1], y)) return sqlite3_result_null(ctx);
+    if (isZero(y)) raise(1476, "divisor is equal to zero");
+    resultDecimal(ctx, divide(x, y));
+}
+
+// SUM and AVG: the exact decimal total of the values that are not NULL. Also window functions
+// (a frame's value taken back out when it leaves the frame).
+struct Total {
+    Decimal sum;
+    int64_t whole = 0;  // whole numbers added straight while they fit
+    int64_t count = 0;
+};
+
+// SQLite's aggregate memory is aligned for 8 bytes only, a Decimal wants 16: copied in and out.
+void* loadTotal(sqlite3_context* ctx, Total& t, bool make) {
+    void* p = sqlite3_aggregate_context(ctx, make ? int(sizeof(Total)) : 0);
+    if (p) std::memcpy(static_cast<void*>(&t), p, sizeof(Total));  // all zero bytes at first: a zero total
+    return p;
+}
+
+void addToTotal(sqlite3_context* ctx, sqlite3_value* v, bool out) {
+    if (sqlite3_value_type(v) == SQLITE_NULL) return;
+    Total t;
+    void* p = loadTotal(ctx, t, true);
+    if (!p) return sqlite3_result_error_nomem(ctx);
+    const int64_t i = sqlite3_value_int64(v);
+    int64_t whole;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER && i != INT64_MIN &&
+        !__builtin_add_overflow(t.whole, out ? -i : i, &whole)) {
+        t.whole = whole;
+    } else {
+        Decimal x;
+        if (!asDecimal(connOf(ctx), v, x)) return;  // an empty text
+        t.sum = add(t.sum, out ? negate(x) : x);
+    }
+    t.count += out ? -1 : 1;
+    std::memcpy(p, static_cast<const void*>(&t), sizeof(Total));
+}
+
+void totalStep(sqlite3_context* ctx, int, sqlite3_value** a) { addToTotal(ctx, a[0], false); }
+
+void totalInverse(sqlite3_context* ctx, int, sqlite3_value** a) { addToTotal(ctx, a[0], true); }
+
+void sumValue(sqlite3_context* ctx, int, sqlite3_value**) {
+    Total t;
+    if (!loadTotal(ctx, t, false) || t.count == 0) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, add(t.sum, decimalOf(t.whole)));
+}
+
+void avgValue(sqlite3_context* ctx, int, sqlite3_value**) {
+    Total t;
+    if (!loadTotal(ctx, t, false) || t.count == 0) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, divide(add(t.sum, decimalOf(t.whole)), decimalOf(t.count)));
 }
 
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -496,18 +594,15 @@ void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_doub
 
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, utf8Upper(connOf(ctx)->user)); }
 
+// A value for a NUMBER(p, s) column: rounded to its scale, then at most p - s whole digits.
 void fnNumIn(sqlite3_context* ctx, int, sqlite3_value** a) {
-    double d;
-    bool isInt;
-    int64_t i;
-    if (!asNumber(connOf(ctx), a[0], d, isInt, i)) return sqlite3_result_null(ctx);
+    Decimal v;
+    if (!asDecimal(connOf(ctx), a[0], v)) return sqlite3_result_null(ctx);
     int p = sqlite3_value_int(a[1]), s = sqlite3_value_int(a[2]);
-    if (!isInt) d = checkNumber(d);
-    if (!isInt || s < 0) d = roundTo(d, s, false);
-    if (p > 0 && std::fabs(d) >= std::pow(10.0, p - s))
+    const Decimal r = roundDecimal(v, s, false);
+    if (p > 0 && !isZero(r) && wholeDigits(r) > p - s)
         raise(1438, "value larger than specified precision allowed for this column");
-    if (isInt && s >= 0) return sqlite3_result_int64(ctx, i);
-    resultNumber(ctx, d);
+    resultDecimal(ctx, r);
 }
 
 void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -791,10 +886,13 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_trunc", 2, guarded<fnTrunc>, true},
         {"bde_trunc_date", 2, guarded<fnTruncDate>, true},
         {"bde_round_date", 2, guarded<fnRoundDate>, true},
-        {"bde_math1", 2, fnMath1, true},
+        {"bde_math1", 2, guarded<fnMath1>, true},
         {"bde_mod", 2, guarded<fnMod>, true},
         {"bde_div", 2, guarded<fnDiv>, true},
         {"bde_mul", 2, guarded<fnMul>, true},
+        {"bde_add", -1, guarded<fnAdd>, true},
+        {"bde_sub", 2, guarded<fnSub>, true},
+        {"bde_neg", 1, guarded<fnNeg>, true},
         {"bde_date_chk", 1, guarded<fnDateChk>, true},
         {"bde_add_months", 2, guarded<fnAddMonths>, true},
         {"bde_last_day", 1, guarded<fnLastDay>, true},
@@ -811,6 +909,10 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
     for (const F& f : fns)
         sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), conn,
                                    f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_window_function(db, "bde_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<totalStep>,
+                                   finalOf<sumValue>, finalOf<sumValue>, guarded<totalInverse>, nullptr);
+    sqlite3_create_window_function(db, "bde_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<totalStep>,
+                                   finalOf<avgValue>, finalOf<avgValue>, guarded<totalInverse>, nullptr);
 }
 
 }  // namespace bde

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "number.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
@@ -499,17 +500,15 @@ double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char deci
         if (text[i] == '-') norm += '-';
         ++i;
     }
-    bool digits = false, point = false, exp = false;
+    bool digits = false;
     while (i < n && std::isdigit((unsigned char)text[i])) norm += text[i++], digits = true;
     if (i < n && (text[i] == decimalChar)) {
-        point = true;
         norm += '.';
         ++i;
         while (i < n && std::isdigit((unsigned char)text[i])) norm += text[i++], digits = true;
     }
     if (!digits) raise(1722, "invalid number");
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        exp = true;
         norm += 'e';
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) norm += text[i++];
@@ -518,16 +517,14 @@ double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char deci
         if (!ed) raise(1722, "invalid number");
     }
     if (i != n) raise(1722, "invalid number");
-    double v = checkNumber(std::strtod(norm.c_str(), nullptr));
-    isInt = false;
-    if (!point && !exp && norm.size() <= 18) {
-        isInt = true;
-        asInt = std::strtoll(norm.c_str(), nullptr, 10);
-    } else if (v == std::trunc(v) && std::fabs(v) < 9.0e15) {
-        isInt = true;
-        asInt = int64_t(v);
-    }
-    return v;
+    Decimal dec;
+    bool tooLong;
+    parseDecimal(norm, dec, tooLong);
+    if (tooLong) raise(1426, "numeric overflow");
+    const Number kept = keepNumber(dec, Keep::Exact);
+    isInt = kept.isInt;
+    asInt = kept.i;
+    return kept.d;
 }
 
 std::string formatNumber(double v, std::string_view fmtIn) {

@@ -48,8 +48,9 @@ std::string numberText(double v);
 std::string numberText(int64_t v);
 // TO_CHAR(number, fmt) with the models 9 0 . , D G FM S MI $.
 std::string formatNumber(double v, std::string_view fmt);
-// Text to number as Oracle's implicit conversion reads it (ORA-01722 otherwise). Sets isInt
-// when the text is a whole number that fits an int64.
+// Text to number as Oracle's implicit conversion reads it (ORA-01722 otherwise; ORA-01426 for
+// more digits than a NUMBER keeps, see number.h). Sets isInt when the text is a whole number
+// that fits an int64, asInt then holding every digit.
 double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char decimalChar = '.');
 
 // UTF-8 helpers: Oracle's UPPER/LOWER convert accented Latin letters too.

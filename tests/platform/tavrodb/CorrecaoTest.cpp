@@ -181,6 +181,28 @@ TEST_F(Correction, RoundsTheVariationToCentsHalfAwayFromZeroInDecimal) {
                          }));
 }
 
+TEST_F(Correction, TheEntriesSumInSqlToTheirDecimalTotal) {
+    // Dollars from 5.00 to 5.20: items of 0.50, 1.00, 1.50 and 3.05 vary by 0.10, 0.20, 0.30 and
+    // 0.61; summed in binary the first three would miss 0.60.
+    ASSERT_TRUE(query(db_, "DELETE TAVRO_FIN.TITULO_MOEDA").ok());
+    int id = 20;
+    for (const char* amount : {"0.5", "1", "1.5", "3.05"}) {
+        const std::string sql = "INSERT INTO TAVRO_FIN.TITULO_MOEDA VALUES (" + std::to_string(id++) +
+                                ", 10, NULL, 'R', 0, 'NF', 2, " + amount +
+                                ", TO_DATE('10/01/2024', 'DD/MM/YYYY'), NULL, NULL, 4)";
+        ASSERT_TRUE(query(db_, sql).ok()) << sql;
+    }
+    ASSERT_TRUE(run(0).ok());
+    Result r = query(db_, "SELECT COUNT(*), SUM(VALOR), "
+                          "CASE WHEN SUM(VALOR) = 1.21 THEN 'total' END, "
+                          "CASE WHEN SUM(VALOR) = (SELECT SUM(ROUND(VALOR_MOEDA * (5.20 - 5.00), 2)) "
+                          "FROM TAVRO_FIN.TITULO_MOEDA) THEN 'items' END, "
+                          "CASE WHEN SUM(CASE WHEN VALOR < 0.5 THEN VALOR END) = 0.6 THEN 'part' END "
+                          "FROM TAVRO_FIS.LANCAMENTO_CONTABIL WHERE DEBITO_CREDITO = 'D'");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.rows, (Rows{{"4", "1.21", "total", "items", "part"}}));
+}
+
 TEST_F(Correction, TakesTheLatestQuotationOfTheSevenDaysUpToTheDay) {
     // The end of March (a Sunday) without its Friday's quotation: the 25th, six days before,
     // still counts; the 24th, seven days before, does not.
