@@ -85,7 +85,9 @@ std::vector<std::string> StartFunctions(const std::string& library) {
             std::istringstream fields(line);
             std::string at, word;
             if (!(fields >> at) || at.rfind("0x", 0) != 0) continue;
-            for (int k = 0; k < 4 && fields >> word && word.size() == 8; ++k)
+            for (int k = 0; k < 4 && fields >> word && word.size() == 8 &&
+                            word.find_first_not_of("0123456789abcdef") == std::string::npos;
+                 ++k)
                 for (size_t b = 0; b < 8; b += 2)
                     bytes.push_back((std::uint8_t)std::stoul(word.substr(b, 2), nullptr, 16));
         }
