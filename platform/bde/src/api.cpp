@@ -487,6 +487,8 @@ BDE_API double bde_call_arg_datetime(bde_call* call, int i) {
             return 0;
         }
     }
+    // a date the statement did not type as one (a parameter) reaches a routine as a number
+    if (v->type == BDE_FLOAT) return dateToHost(v->d);
     return bde_call_arg_double(call, i);
 }
 
