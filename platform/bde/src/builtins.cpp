@@ -308,18 +308,20 @@ Val lastDay(const BuiltinCall& call) {
     return v;
 }
 
-Val monthsBetween(const BuiltinCall& call) {
+// A call of one of the engine's SQL functions on two converted arguments.
+Val engineCall(const char* fn, const Val& a, const Val& b, const SqlType& t) {
     Val v;
-    v.sql = "bde_months_between(" + toDate(call.arg(0)).sql + "," + toDate(call.arg(1)).sql + ")";
-    v.t = numberType();
+    v.sql = std::string(fn) + "(" + a.sql + "," + b.sql + ")";
+    v.t = t;
     return v;
 }
 
+Val monthsBetween(const BuiltinCall& call) {
+    return engineCall("bde_months_between", toDate(call.arg(0)), toDate(call.arg(1)), numberType());
+}
+
 Val nextDay(const BuiltinCall& call) {
-    Val v;
-    v.sql = "bde_next_day(" + toDate(call.arg(0)).sql + "," + toText(call.arg(1)).sql + ")";
-    v.t = dateType();
-    return v;
+    return engineCall("bde_next_day", toDate(call.arg(0)), toText(call.arg(1)), dateType());
 }
 
 bool isTimestamp(const Expr& e) {
