@@ -17,7 +17,9 @@
 ** on it. Per-connection package state survives rollbacks.
 **
 ** Text is UTF-8 throughout. Date-times are doubles: days since 30 December 1899, the fraction
-** being the time of day. Only the routines in platform/bde may see the insides of the handles.
+** being the time of day (TDateTime's value: before that day the time counts back from the day,
+** -1.25 is 29 December 1899, 06:00; inside, the engine computes with the time counted
+** forwards). Only the routines in platform/bde may see the insides of the handles.
 **
 ** Numbers: a NUMBER keeps every digit of a whole number within 64 bits (-9223372036854775808 to
 ** 9223372036854775807, read with bde_column_int64) and 15 significant digits of any other value
@@ -257,7 +259,9 @@ BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 ** [CACHE n | NOCACHE] [NOCYCLE]; CREATE [OR REPLACE] VIEW schema.name [(columns)] AS query;
 ** CREATE [UNIQUE] INDEX schema.name ON schema.table (columns); DROP TABLE | VIEW | SEQUENCE |
 ** INDEX. ALTER SESSION SET NLS_DATE_FORMAT = '...' sets the session's date conversions (what a
-** SET_NLS_PARAMETERS routine would run); NLS_NUMERIC_CHARACTERS accepts only '.,'. */
+** SET_NLS_PARAMETERS routine would run); NLS_TERRITORY = 'BRAZIL' (and other territories) sets
+** the first day of the week of TRUNC/ROUND(date, 'DAY') and TO_CHAR(date, 'D'), Sunday unless
+** set; NLS_NUMERIC_CHARACTERS accepts only '.,'. */
 
 #ifdef __cplusplus
 }

@@ -202,6 +202,7 @@ BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
 }
 
 BDE_API int bde_bind_datetime(bde_stmt* stmt, int index, double value) {
+    value = dateFromHost(value);
     if (stmt && stmt->conn && !validDate(value)) {
         stmt->conn->setError(1841, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
         return BDE_ERROR;
@@ -361,7 +362,7 @@ BDE_API double bde_column_double(bde_stmt* stmt, int col) {
 
 BDE_API double bde_column_datetime(bde_stmt* stmt, int col) {
     if (!hasValue(stmt, col)) return 0;
-    return sqlite3_column_double(stmt->st, col);
+    return dateToHost(sqlite3_column_double(stmt->st, col));
 }
 
 BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
@@ -448,8 +449,8 @@ BDE_API int64_t bde_call_arg_int64(bde_call* call, int i) {
     if (!v) return 0;
     switch (v->type) {
         case BDE_INTEGER: return v->i;
-        case BDE_FLOAT:
-        case BDE_DATETIME: return int64_t(v->d);
+        case BDE_FLOAT: return int64_t(v->d);
+        case BDE_DATETIME: return int64_t(dateToHost(v->d));
         case BDE_TEXT: return std::strtoll(v->s.c_str(), nullptr, 10);
         default: return 0;
     }
@@ -460,8 +461,8 @@ BDE_API double bde_call_arg_double(bde_call* call, int i) {
     if (!v) return 0;
     switch (v->type) {
         case BDE_INTEGER: return double(v->i);
-        case BDE_FLOAT:
-        case BDE_DATETIME: return v->d;
+        case BDE_FLOAT: return v->d;
+        case BDE_DATETIME: return dateToHost(v->d);
         case BDE_TEXT: return std::strtod(v->s.c_str(), nullptr);
         default: return 0;
     }
@@ -484,11 +485,13 @@ BDE_API double bde_call_arg_datetime(bde_call* call, int i) {
     if (!v) return 0;
     if (v->type == BDE_TEXT && call->conn) {
         try {
-            return parseDate(v->s, call->conn->nlsDateFormat);
+            return dateToHost(parseDate(v->s, call->conn->nlsDateFormat));
         } catch (const OraError&) {
             return 0;
         }
     }
+    // a date the statement did not type as one (a parameter) reaches a routine as a number
+    if (v->type == BDE_FLOAT) return dateToHost(v->d);
     return bde_call_arg_double(call, i);
 }
 
@@ -523,7 +526,7 @@ BDE_API void bde_call_result_datetime(bde_call* call, double v) {
     if (!call) return;
     call->result = Value{};
     call->result.type = BDE_DATETIME;
-    call->result.d = v;
+    call->result.d = dateFromHost(v);
 }
 
 BDE_API int bde_call_raise(bde_call* call, int code, const char* message) {

@@ -7,7 +7,10 @@
 ** translator's sources findBuiltin and hasAggregate (translator.h).
 */
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "oraerror.h"
@@ -201,11 +204,15 @@ Val trim(const BuiltinCall& call) {
     Val v;
     Val s = toText(call.arg(0));
     std::string set = call.argc == 2 ? toText(call.arg(1)).sql : "' '";
-    v.sql = "bde_trim(" + s.sql + "," + set + "," +
-            (call.name == "LTRIM"   ? "1"
-             : call.name == "RTRIM" ? "2"
-                                    : "3") +
-            ")";
+    // TRIM([LEADING|TRAILING|BOTH] c FROM s): the side in Expr::s, one character to trim
+    const std::string& side = call.e.s;
+    const int mode = call.name == "LTRIM"   ? 1
+                     : call.name == "RTRIM" ? 2
+                     : side == "LEADING"    ? 1 | 4
+                     : side == "TRAILING"   ? 2 | 4
+                     : side == "BOTH"       ? 3 | 4
+                                            : 3;
+    v.sql = "bde_trim(" + s.sql + "," + set + "," + std::to_string(mode) + ")";
     v.t = textType(s.t.size);
     return v;
 }
@@ -302,6 +309,148 @@ Val lastDay(const BuiltinCall& call) {
     return v;
 }
 
+// A call of one of the engine's SQL functions on two converted arguments.
+Val engineCall(const char* fn, const Val& a, const Val& b, const SqlType& t) {
+    Val v;
+    v.sql = std::string(fn) + "(" + a.sql + "," + b.sql + ")";
+    v.t = t;
+    return v;
+}
+
+Val monthsBetween(const BuiltinCall& call) {
+    return engineCall("bde_months_between", toDate(call.arg(0)), toDate(call.arg(1)), numberType());
+}
+
+Val nextDay(const BuiltinCall& call) {
+    return engineCall("bde_next_day", toDate(call.arg(0)), toText(call.arg(1)), dateType());
+}
+
+bool isTimestamp(const Expr& e) {
+    return e.k == EK::Func && e.parts.size() == 1 &&
+           ((e.parts[0] == "DATE" && e.s == "TIMESTAMP") || (e.parts[0] == "CAST" && e.s == "TIMESTAMP"));
+}
+
+// EXTRACT(field FROM x): a DATE has a year, a month and a day; a TIMESTAMP also a time.
+Val extract(const BuiltinCall& call) {
+    const std::string& field = call.e.s;
+    const bool timeField = field == "HOUR" || field == "MINUTE" || field == "SECOND";
+    if (!(field == "YEAR" || field == "MONTH" || field == "DAY" || (timeField && isTimestamp(*call.e.args[0]))))
+        raise(30076, "invalid extract field for extract source");
+    Val a = call.arg(0);
+    if (a.t.k == TypeK::Param) a = toDate(a);
+    else if (a.t.k != TypeK::Date && a.t.k != TypeK::Null) raise(30076, "invalid extract field for extract source");
+    Val v;
+    v.sql = "bde_extract(" + a.sql + "," + quoteText(field) + ")";
+    v.t = numberType();
+    return v;
+}
+
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' (the fraction of a second is
+// more than a DATE keeps): a constant of the translation.
+Val dateLiteral(const BuiltinCall& call) {
+    const std::string& text = call.e.args[0]->s;
+    const bool stamp = call.e.s == "TIMESTAMP";
+    size_t i = 0;
+    auto number = [&](size_t maxDigits) {
+        size_t start = i;
+        int v = 0;
+        while (i < text.size() && i - start < maxDigits && std::isdigit(static_cast<unsigned char>(text[i])))
+            v = v * 10 + (text[i++] - '0');
+        if (i == start) raise(1861, "literal does not match format string");
+        return v;
+    };
+    auto expect = [&](char c) {
+        if (i >= text.size() || text[i] != c) raise(1861, "literal does not match format string");
+        ++i;
+    };
+    while (i < text.size() && text[i] == ' ') ++i;
+    DateParts p;
+    p.year = number(4);
+    expect('-');
+    p.month = number(2);
+    expect('-');
+    p.day = number(2);
+    if (stamp) {
+        expect(' ');
+        while (i < text.size() && text[i] == ' ') ++i;
+        p.hour = number(2);
+        expect(':');
+        p.minute = number(2);
+        if (i < text.size() && text[i] == ':') {
+            ++i;
+            p.second = number(2);
+            if (i < text.size() && text[i] == '.') {
+                ++i;
+                number(9);
+            }
+        }
+    }
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) raise(1861, "literal does not match format string");
+    if (p.year == 0) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (p.month < 1 || p.month > 12) raise(1843, "not a valid month");
+    if (p.day < 1 || p.day > daysInMonth(p.year, p.month))
+        raise(1847, "day of month must be between 1 and last day of month");
+    if (p.hour > 23) raise(1850, "hour must be between 0 and 23");
+    if (p.minute > 59) raise(1851, "minutes must be between 0 and 59");
+    if (p.second > 59) raise(1852, "seconds must be between 0 and 59");
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", encodeDate(p));
+    Val v;
+    v.sql = buf;
+    if (v.sql.find_first_of(".e") == std::string::npos) v.sql += ".0";  // a date is a real, never an integer
+    v.t = dateType();
+    return v;
+}
+
+// CAST(x AS type) to NUMBER[(p[,s])], INTEGER, VARCHAR2(n), CHAR[(n)], DATE or TIMESTAMP.
+Val cast(const BuiltinCall& call) {
+    std::string type = call.e.s;
+    std::vector<int> nums;
+    bool given = false;
+    if (size_t open = type.find('('); open != std::string::npos) {
+        given = true;
+        std::string list = type.substr(open + 1, type.size() - open - 2);
+        type.resize(open);
+        size_t comma = list.find(',');
+        nums.push_back(int(std::clamp(std::strtol(list.c_str(), nullptr, 10), -100000L, 100000L)));
+        if (comma != std::string::npos)
+            nums.push_back(int(std::clamp(std::strtol(list.c_str() + comma + 1, nullptr, 10), -100000L, 100000L)));
+    }
+    Val a = call.arg(0);
+    Val v;
+    if (type == "NUMBER" || type == "DECIMAL" || type == "NUMERIC" || type == "INTEGER" || type == "INT" ||
+        type == "SMALLINT") {
+        const bool integer = type == "INTEGER" || type == "INT" || type == "SMALLINT";
+        if (integer && given) raise(907, "missing right parenthesis");
+        int precision = integer ? 38 : given ? nums[0] : 0;
+        int scale = nums.size() > 1 ? nums[1] : 0;
+        if ((given || integer) && (precision < 1 || precision > 38))
+            raise(1727, "numeric precision specifier is out of range (1 to 38)");
+        if (scale < -84 || scale > 127) raise(1728, "numeric scale specifier is out of range (-84 to 127)");
+        Val n = toNumber(a);
+        if (!given && !integer) return n;
+        v.sql = "bde_num_in(" + n.sql + "," + std::to_string(precision) + "," + std::to_string(scale) + ")";
+        v.t = declaredType("NUMBER", 0, precision, scale, true);
+        return v;
+    }
+    if (type == "VARCHAR2" || type == "VARCHAR" || type == "NVARCHAR2" || type == "CHAR" || type == "NCHAR") {
+        const bool isChar = type == "CHAR" || type == "NCHAR";
+        if (!given && !isChar) raise(906, "missing left parenthesis");
+        if (nums.size() > 1) raise(907, "missing right parenthesis");
+        int size = given ? nums[0] : 1;
+        if (size < 1) raise(1723, "zero-length columns are not allowed");
+        if (size > (isChar ? 2000 : 4000)) raise(910, "specified length too long for its datatype");
+        Val t = toText(a);
+        v.sql = "bde_cast_text(" + t.sql + "," + std::to_string(size) + "," + (isChar ? "1" : "0") + ")";
+        v.t = textType(size);
+        v.t.isChar = isChar;
+        return v;
+    }
+    if ((type == "DATE" && !given) || type == "TIMESTAMP") return toDate(a);
+    raise(902, "invalid datatype");
+}
+
 // name, fewest and most arguments, aggregate, takes (*), handler
 const Builtin kBuiltins[] = {
     {"COUNT", 1, 1, true, true, count},
@@ -320,7 +469,7 @@ const Builtin kBuiltins[] = {
     {"UPPER", 1, 1, false, false, letterCase},
     {"LOWER", 1, 1, false, false, letterCase},
     {"INITCAP", 1, 1, false, false, letterCase},
-    {"TRIM", 1, 1, false, false, trim},
+    {"TRIM", 1, 2, false, false, trim},
     {"LTRIM", 1, 2, false, false, trim},
     {"RTRIM", 1, 2, false, false, trim},
     {"LENGTH", 1, 1, false, false, length},
@@ -339,6 +488,11 @@ const Builtin kBuiltins[] = {
     {"LEAST", 1, 255, false, false, greatestLeast},
     {"ADD_MONTHS", 2, 2, false, false, addMonths},
     {"LAST_DAY", 1, 1, false, false, lastDay},
+    {"MONTHS_BETWEEN", 2, 2, false, false, monthsBetween},
+    {"NEXT_DAY", 2, 2, false, false, nextDay},
+    {"EXTRACT", 1, 1, false, false, extract},
+    {"CAST", 1, 1, false, false, cast},
+    {"DATE", 1, 1, false, false, dateLiteral},
 };
 
 }  // namespace

@@ -200,7 +200,8 @@ void fnToCharDate(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
     std::string f = asText(a[1]);
-    resultText(ctx, formatDate(d, f.empty() ? connOf(ctx)->nlsDateFormat : f));
+    bde_conn* c = connOf(ctx);
+    resultText(ctx, formatDate(d, f.empty() ? c->nlsDateFormat : f, c->firstWeekday));
 }
 
 void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -274,16 +275,30 @@ void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultText(ctx, out);
 }
 
+// bde_trim(text, set, mode): mode 1 leading, 2 trailing, 3 both; 4 added when the set must be
+// one character (TRIM ... FROM). The set is of characters, not bytes.
 void fnTrim(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     std::string s = asText(a[0]), set = asText(a[1]);
     int mode = sqlite3_value_int(a[2]);
     if (set.empty()) return sqlite3_result_null(ctx);
-    size_t b = 0, e = s.size();
+    if ((mode & 4) && utf8Length(set) != 1) raise(30001, "trim set should have only one character");
+    std::u32string chars = Utf8Decode(set);
+    auto inSet = [&](size_t i, size_t& j) {
+        j = i;
+        return chars.find(Utf8Next(s, j)) != std::u32string::npos;
+    };
+    size_t b = 0, e = s.size(), j = 0;
     if (mode & 1)
-        while (b < e && set.find(s[b]) != std::string::npos) ++b;
-    if (mode & 2)
-        while (e > b && set.find(s[e - 1]) != std::string::npos) --e;
+        while (b < e && inSet(b, j)) b = j;
+    if (mode & 2) {
+        while (e > b) {
+            size_t start = e - 1;
+            while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+            if (!inSet(start, j) || j != e) break;
+            e = start;
+        }
+    }
     resultText(ctx, s.substr(b, e - b));
 }
 
@@ -347,6 +362,22 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultText(ctx, out);
 }
 
+// The leading characters of `s` that fit `width` columns, and the columns they take.
+size_t fitWidth(std::string_view s, int64_t width, int64_t& used) {
+    size_t i = 0;
+    used = 0;
+    while (i < s.size()) {
+        size_t j = i;
+        const int w = displayWidth(Utf8Next(s, j));
+        if (used + w > width) break;
+        used += w;
+        i = j;
+    }
+    return i;
+}
+
+// LPAD and RPAD count the columns a text takes on a terminal, as Oracle does: an East Asian wide
+// character takes two. A character that does not fit whole is left out.
 void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
     double n;
@@ -356,14 +387,17 @@ void fnPad(sqlite3_context* ctx, int, sqlite3_value** a) {
     // The result is at most as long as a text value may be, as Oracle has it.
     int64_t target = std::min<int64_t>(wholeArg(n), int64_t(kMaxText));
     if (target < 1 || padStr.empty()) return sqlite3_result_null(ctx);
-    int64_t len = int64_t(utf8Length(s));
-    if (len >= target) return resultText(ctx, s.substr(0, utf8Offset(s, size_t(target))));
+    int64_t width = 0;
+    const size_t keep = fitWidth(s, target, width);
+    if (keep < s.size() || width == target) return resultText(ctx, s.substr(0, keep));
     std::string fill;
-    int64_t need = target - len, padLen = int64_t(utf8Length(padStr));
+    int64_t need = target - width;
     while (need > 0 && fill.size() + s.size() < kMaxText) {
-        int64_t take = std::min(need, padLen);
-        fill += padStr.substr(0, utf8Offset(padStr, size_t(take)));
-        need -= take;
+        int64_t took = 0;
+        const size_t part = fitWidth(padStr, need, took);
+        if (part == 0) break;
+        fill.append(padStr, 0, part);
+        need -= took;
     }
     std::string out = left ? fill + s : s + fill;
     if (out.size() > kMaxText) {
@@ -387,51 +421,60 @@ void fnRound(sqlite3_context* ctx, int, sqlite3_value** a) { roundNumber(ctx, a,
 
 void fnTrunc(sqlite3_context* ctx, int, sqlite3_value** a) { roundNumber(ctx, a, true); }
 
-double truncDate(double d, const std::string& fmtIn, bool round) {
-    std::string f = utf8Upper(fmtIn);
-    DateParts p = decodeDate(d);
-    if (f == "DD" || f == "DDD" || f == "J") {
-        double day = std::floor(d);
-        if (round && d - day >= 0.5) day += 1;
-        return day;
-    }
-    if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") {
-        DateParts r{p.year, p.month, 1, 0, 0, 0};
-        if (round && p.day >= 16) {
-            if (++r.month > 12) r.month = 1, ++r.year;
-        }
-        return encodeDate(r);
-    }
-    if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "Y" || f == "RRRR" || f == "RR" || f == "SYYYY") {
-        DateParts r{p.year, 1, 1, 0, 0, 0};
-        if (round && p.month >= 7) ++r.year;
-        return encodeDate(r);
-    }
-    if (f == "Q") {
-        DateParts r{p.year, (p.month - 1) / 3 * 3 + 1, 1, 0, 0, 0};
-        return encodeDate(r);
-    }
-    if (f == "HH" || f == "HH24" || f == "HH12") {
-        DateParts r{p.year, p.month, p.day, p.hour, 0, 0};
-        return encodeDate(r);
-    }
-    if (f == "MI") {
-        DateParts r{p.year, p.month, p.day, p.hour, p.minute, 0};
-        return encodeDate(r);
-    }
-    raise(1898, "too many precision specifiers");
+// ROUND(date, fmt) and TRUNC(date, fmt): NULL for a NULL model, as Oracle's.
+void roundOrTruncDate(sqlite3_context* ctx, sqlite3_value** a, bool round) {
+    bde_conn* c = connOf(ctx);
+    double d;
+    if (!asDate(c, a[0], d) || sqlite3_value_type(a[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    if (f.empty()) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, roundDate(d, f, round, c->firstWeekday));
 }
 
-void fnTruncDate(sqlite3_context* ctx, int, sqlite3_value** a) {
-    double d;
-    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), false));
+void fnTruncDate(sqlite3_context* ctx, int, sqlite3_value** a) { roundOrTruncDate(ctx, a, false); }
+
+void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) { roundOrTruncDate(ctx, a, true); }
+
+void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** a) {
+    bde_conn* c = connOf(ctx);
+    double x, y;
+    if (!asDate(c, a[0], x) || !asDate(c, a[1], y)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, monthsBetween(x, y));
 }
 
-void fnRoundDate(sqlite3_context* ctx, int, sqlite3_value** a) {
+void fnNextDay(sqlite3_context* ctx, int, sqlite3_value** a) {
+    double d;
+    if (!asDate(connOf(ctx), a[0], d) || sqlite3_value_type(a[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string n = asText(a[1]);
+    if (n.empty()) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, nextDay(d, n));
+}
+
+// bde_extract(date, field): YEAR, MONTH, DAY, HOUR, MINUTE or SECOND of a date.
+void fnExtract(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, truncDate(d, asText(a[1]), true));
+    const DateParts p = decodeDate(d);
+    const std::string_view f = textOf(a[1]);
+    const int v = f == "YEAR"     ? p.year
+                  : f == "MONTH"  ? p.month
+                  : f == "DAY"    ? p.day
+                  : f == "HOUR"   ? p.hour
+                  : f == "MINUTE" ? p.minute
+                                  : p.second;
+    sqlite3_result_int(ctx, v);
+}
+
+// bde_cast_text(text, size, char): CAST to VARCHAR2(n) or CHAR(n); a longer value is out of range.
+void fnCastText(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_BLOB) raise(932, "inconsistent datatypes: expected CHAR got BLOB");
+    std::string s = asText(a[0]);
+    const size_t size = size_t(sqlite3_value_int(a[1]));
+    const size_t len = utf8Length(s);
+    if (len > size) raise(25137, "Data value out of range");
+    if (sqlite3_value_int(a[2]) && len < size) s.append(size - len, ' ');
+    resultText(ctx, s);
 }
 
 // ABS, FLOOR, CEIL and SIGN on the decimal value: every digit of a whole number stays.
@@ -590,7 +633,9 @@ void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_double(ctx, encodeDate(p));
 }
 
-void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, bde_server_clock()); }
+void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_double(ctx, dateFromHost(bde_server_clock()));
+}
 
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, utf8Upper(connOf(ctx)->user)); }
 
@@ -839,7 +884,7 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** a) {
             }
             resultNumber(ctx, res.d);
             break;
-        case BDE_DATETIME:
+        case BDE_DATETIME:  // bde_call_result_datetime took it from the host's form
             if (!validDate(res.d)) {
                 sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
                 break;
@@ -886,6 +931,10 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_trunc", 2, guarded<fnTrunc>, true},
         {"bde_trunc_date", 2, guarded<fnTruncDate>, true},
         {"bde_round_date", 2, guarded<fnRoundDate>, true},
+        {"bde_months_between", 2, guarded<fnMonthsBetween>, true},
+        {"bde_next_day", 2, guarded<fnNextDay>, true},
+        {"bde_extract", 2, guarded<fnExtract>, true},
+        {"bde_cast_text", 3, guarded<fnCastText>, true},
         {"bde_math1", 2, guarded<fnMath1>, true},
         {"bde_mod", 2, guarded<fnMod>, true},
         {"bde_div", 2, guarded<fnDiv>, true},

@@ -3,11 +3,13 @@
 */
 #include "oratext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "number.h"
@@ -64,8 +66,19 @@ static bool isLeap(int y) { return IsLeapYear(Word(y)); }
 [[noreturn]] static void yearOutOfRange() { raise(1841, "(full) year must be between -4713 and +9999, and not be 0"); }
 
 bool validDate(double value) {
-    // a negative date counts its time of day forwards: the first day's times lie below it
-    return std::isfinite(value) && value > MinDateTime - 1 && value < std::floor(MaxDateTime) + 1;
+    return std::isfinite(value) && value >= MinDateTime && value < std::floor(MaxDateTime) + 1;
+}
+
+double dateFromHost(double host) {
+    if (!(host < 0)) return host;
+    const double day = std::trunc(host);
+    return day + (day - host);  // the day, plus its time of day counted forwards
+}
+
+double dateToHost(double value) {
+    if (!(value < 0)) return value;
+    const double day = std::floor(value);
+    return day == value ? day : day - (value - day);
 }
 
 void checkDate(double value) {
@@ -86,14 +99,13 @@ int daysInMonth(int y, int m) {
 
 double encodeDate(const DateParts& p) {
     const double days = double(daysFromCivil(p.year, p.month, p.day));
-    const double frac = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
-    return days >= 0 ? days + frac : days - frac;
+    return days + (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
 }
 
 DateParts decodeDate(double value) {
     checkDate(value);
-    double whole = std::trunc(value);
-    double frac = std::fabs(value - whole);
+    double whole = std::floor(value);
+    double frac = value - whole;
     int64_t secs = std::llround(frac * 86400.0);
     int64_t days = int64_t(whole);
     if (secs >= 86400) {
@@ -126,6 +138,7 @@ const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSD
 
 enum class DF {
     Lit,
+    SYYYY,
     YYYY,
     YYY,
     YY,
@@ -166,12 +179,12 @@ bool startsWithCI(std::string_view s, size_t i, const char* w) {
 
 std::vector<DElem> parseDateFormat(std::string_view f) {
     static const std::pair<const char*, DF> table[] = {
-        {"YYYY", DF::YYYY}, {"YYY", DF::YYY},     {"YY", DF::YY},   {"Y", DF::Y},         {"RRRR", DF::RRRR},
-        {"RR", DF::RR},     {"MONTH", DF::MONTH}, {"MON", DF::MON}, {"MM", DF::MM},       {"DDD", DF::DDD},
-        {"DAY", DF::DAY},   {"DD", DF::DD},       {"DY", DF::DY},   {"D", DF::D},         {"HH24", DF::HH24},
-        {"HH12", DF::HH12}, {"HH", DF::HH12},     {"MI", DF::MI},   {"SSSSS", DF::SSSSS}, {"SS", DF::SS},
-        {"A.M.", DF::AM},   {"P.M.", DF::AM},     {"AM", DF::AM},   {"PM", DF::AM},       {"Q", DF::Q},
-        {"J", DF::J},       {"FM", DF::FM}};
+        {"SYYYY", DF::SYYYY}, {"YYYY", DF::YYYY}, {"YYY", DF::YYY},     {"YY", DF::YY},   {"Y", DF::Y},
+        {"RRRR", DF::RRRR},   {"RR", DF::RR},     {"MONTH", DF::MONTH}, {"MON", DF::MON}, {"MM", DF::MM},
+        {"DDD", DF::DDD},     {"DAY", DF::DAY},   {"DD", DF::DD},       {"DY", DF::DY},   {"D", DF::D},
+        {"HH24", DF::HH24},   {"HH12", DF::HH12}, {"HH", DF::HH12},     {"MI", DF::MI},   {"SSSSS", DF::SSSSS},
+        {"SS", DF::SS},       {"A.M.", DF::AM},   {"P.M.", DF::AM},     {"AM", DF::AM},   {"PM", DF::AM},
+        {"Q", DF::Q},         {"J", DF::J},       {"FM", DF::FM}};
     std::vector<DElem> out;
     size_t i = 0;
     while (i < f.size()) {
@@ -227,16 +240,20 @@ std::string pad(int v, int width, bool fm) {
 
 }  // namespace
 
-std::string formatDate(double value, std::string_view fmt) {
+std::string formatDate(double value, std::string_view fmt, int firstWeekday) {
     DateParts p = decodeDate(value);
     int64_t days = daysFromCivil(p.year, p.month, p.day);
-    int weekday = DayOfWeek(TDateTime(double(days))) - 1;  // 0 = Sunday
+    int weekday = weekdayOf(days);  // 0 = Sunday
     std::string out;
     bool fm = false;
     for (const DElem& e : parseDateFormat(fmt)) {
         switch (e.kind) {
             case DF::Lit: out += e.lit; break;
             case DF::FM: fm = !fm; break;
+            case DF::SYYYY:  // the sign of a year of our era is a blank
+                if (!fm) out += ' ';
+                out += pad(p.year, 4, fm);
+                break;
             case DF::YYYY:
             case DF::RRRR: out += pad(p.year, 4, fm); break;
             case DF::YYY: out += pad(p.year % 1000, 3, fm); break;
@@ -260,7 +277,7 @@ std::string formatDate(double value, std::string_view fmt) {
                 break;
             }
             case DF::DY: out += caseLike(e.lit, std::string(kDays[weekday], 3)); break;
-            case DF::D: out += std::to_string(weekday + 1); break;
+            case DF::D: out += std::to_string((weekday - firstWeekday + 7) % 7 + 1); break;
             case DF::HH24: out += pad(p.hour, 2, fm); break;
             case DF::HH12: out += pad(p.hour % 12 == 0 ? 12 : p.hour % 12, 2, fm); break;
             case DF::MI: out += pad(p.minute, 2, fm); break;
@@ -329,6 +346,13 @@ double parseDate(std::string_view text, std::string_view fmt) {
         }
         if (i >= text.size()) break;  // the rest of the format takes its defaults
         switch (e.kind) {
+            case DF::SYYYY: {
+                bool minus = text[i] == '-';
+                if (minus || text[i] == '+') ++i;
+                year = readInt(4);
+                if (minus) yearOutOfRange();  // a year before our era
+                break;
+            }
             case DF::YYYY:
             case DF::RRRR: {
                 size_t start = i;
@@ -435,6 +459,192 @@ double parseDate(std::string_view text, std::string_view fmt) {
     if (minute > 59) raise(1851, "minutes must be between 0 and 59");
     if (second > 59) raise(1852, "seconds must be between 0 and 59");
     return encodeDate({year, month, day, hour, minute, second});
+}
+
+// ---- ROUND, TRUNC, MONTHS_BETWEEN, NEXT_DAY -------------------------------------------------
+
+int weekdayOf(int64_t days) { return int(((days + 6) % 7 + 7) % 7); }  // 1899-12-30 was a Saturday
+
+namespace {
+
+enum class Prec { Century, Year, IsoYear, Quarter, Month, YearWeek, IsoWeek, MonthWeek, Day, Week, Hour, Minute };
+
+// The precision models of ROUND and TRUNC, longest first where one begins another.
+const std::pair<const char*, Prec> kPrecisions[] = {
+    {"SCC", Prec::Century},  {"CC", Prec::Century},  {"SYYYY", Prec::Year}, {"SYEAR", Prec::Year},
+    {"YYYY", Prec::Year},    {"YEAR", Prec::Year},   {"YYY", Prec::Year},   {"YY", Prec::Year},
+    {"IYYY", Prec::IsoYear}, {"IYY", Prec::IsoYear}, {"IW", Prec::IsoWeek}, {"IY", Prec::IsoYear},
+    {"I", Prec::IsoYear},    {"Y", Prec::Year},      {"Q", Prec::Quarter},  {"MONTH", Prec::Month},
+    {"MON", Prec::Month},    {"MM", Prec::Month},    {"RM", Prec::Month},   {"WW", Prec::YearWeek},
+    {"W", Prec::MonthWeek},  {"DDD", Prec::Day},     {"DAY", Prec::Week},   {"DD", Prec::Day},
+    {"DY", Prec::Week},      {"D", Prec::Week},      {"J", Prec::Day},      {"HH24", Prec::Hour},
+    {"HH12", Prec::Hour},    {"HH", Prec::Hour},     {"MI", Prec::Minute}};
+
+// The one precision a model names. Several make ORA-01898; an element of TO_CHAR's that is no
+// precision ORA-01899; anything else is no date format at all (ORA-01821).
+Prec precisionOf(std::string_view fmt) {
+    std::string f = utf8Upper(fmt);
+    int count = 0;
+    Prec found = Prec::Day;
+    size_t i = 0;
+    while (i < f.size()) {
+        bool hit = false;
+        for (auto& [w, k] : kPrecisions) {
+            size_t n = std::strlen(w);
+            if (f.compare(i, n, w) == 0) {
+                found = k;
+                ++count;
+                i += n;
+                hit = true;
+                break;
+            }
+        }
+        if (!hit) break;
+    }
+    if (i == f.size() && count == 1) return found;
+    if (i == f.size() && count > 1) raise(1898, "too many precision specifiers");
+    parseDateFormat(fmt);  // ORA-01821 for what is not a date format
+    raise(1899, "bad precision specifier");
+}
+
+int64_t dayOf(const DateParts& p) { return daysFromCivil(p.year, p.month, p.day); }
+
+// The Monday that starts week 1 of an ISO year: the week with the year's first Thursday.
+int64_t isoYearStart(int year) {
+    int64_t jan4 = daysFromCivil(year, 1, 4);
+    return jan4 - (weekdayOf(jan4) + 6) % 7;
+}
+
+// The start of the period of a fixed length (7 days) that holds `day`, counted from `origin`,
+// and the start of the next one, held within `limit` (the next year or month starts anew).
+void weekOf(int64_t day, int64_t origin, int64_t limit, int64_t& start, int64_t& next) {
+    start = origin + (day - origin) / 7 * 7;
+    next = std::min(start + 7, limit);
+}
+
+}  // namespace
+
+double roundDate(double value, std::string_view fmt, bool round, int firstWeekday) {
+    const Prec prec = precisionOf(fmt);
+    const DateParts p = decodeDate(value);
+    const int64_t day = dayOf(p);
+    const int64_t secs = p.hour * 3600 + p.minute * 60 + p.second;
+    const double exact = double(day) + double(secs) / 86400.0;  // to the second, as a DATE holds it
+    // the start of the unit that holds the date and of the next one; ROUND takes the nearer,
+    // the later one from the middle on (unless the unit has a rule of its own below)
+    int64_t start = day, next = day + 1;
+    bool up = false;
+    switch (prec) {
+        case Prec::Century: {
+            int first = (p.year - 1) / 100 * 100 + 1;  // 2001 for 2024, 1901 for 2000
+            start = daysFromCivil(first, 1, 1);
+            up = round && p.year - first >= 50;
+            if (up) return double(daysFromCivil(first + 100, 1, 1));
+            return double(start);
+        }
+        case Prec::Year:
+            if (round && p.month >= 7) return double(daysFromCivil(p.year + 1, 1, 1));
+            return double(daysFromCivil(p.year, 1, 1));
+        case Prec::IsoYear: {
+            int iy = p.year;
+            if (p.year < 9999 && day >= isoYearStart(p.year + 1)) ++iy;
+            else if (p.year > 1 && day < isoYearStart(p.year)) --iy;
+            start = iy > 1 ? isoYearStart(iy) : daysFromCivil(1, 1, 1);
+            if (round && iy == p.year && p.month >= 7) return double(isoYearStart(iy + 1));
+            return double(start);
+        }
+        case Prec::Quarter: {
+            int first = (p.month - 1) / 3 * 3 + 1;
+            int inQuarter = p.month - first;  // 0, 1, 2
+            up = round && (inQuarter == 2 || (inQuarter == 1 && p.day >= 16));
+            if (up)
+                return first + 3 > 12 ? double(daysFromCivil(p.year + 1, 1, 1))
+                                      : double(daysFromCivil(p.year, first + 3, 1));
+            return double(daysFromCivil(p.year, first, 1));
+        }
+        case Prec::Month:
+            if (round && p.day >= 16)
+                return p.month == 12 ? double(daysFromCivil(p.year + 1, 1, 1))
+                                     : double(daysFromCivil(p.year, p.month + 1, 1));
+            return double(daysFromCivil(p.year, p.month, 1));
+        case Prec::YearWeek: {
+            int64_t limit = p.year < 9999 ? daysFromCivil(p.year + 1, 1, 1) : day + 7;
+            weekOf(day, daysFromCivil(p.year, 1, 1), limit, start, next);
+            break;
+        }
+        case Prec::MonthWeek: {
+            int64_t first = daysFromCivil(p.year, p.month, 1);
+            weekOf(day, first, first + daysInMonth(p.year, p.month), start, next);
+            break;
+        }
+        case Prec::IsoWeek:
+            start = day - (weekdayOf(day) + 6) % 7;
+            next = start + 7;
+            break;
+        case Prec::Week:
+            start = day - (weekdayOf(day) - firstWeekday + 7) % 7;
+            next = start + 7;
+            break;
+        case Prec::Day: break;
+        case Prec::Hour:
+        case Prec::Minute: {
+            const int64_t unit = prec == Prec::Hour ? 3600 : 60;
+            int64_t s = secs / unit * unit;
+            if (round && (secs - s) * 2 >= unit) s += unit;
+            double r = double(day) + double(s) / 86400.0;
+            checkDate(r);
+            return r;
+        }
+    }
+    if (round && exact - double(start) >= double(next - start) / 2) {
+        checkDate(double(next));
+        return double(next);
+    }
+    checkDate(double(start));
+    return double(start);
+}
+
+double monthsBetween(double a, double b) {
+    const DateParts x = decodeDate(a), y = decodeDate(b);
+    const double months = (x.year - y.year) * 12.0 + (x.month - y.month);
+    const bool lastX = x.day == daysInMonth(x.year, x.month), lastY = y.day == daysInMonth(y.year, y.month);
+    if (x.day == y.day || (lastX && lastY)) return months;
+    // otherwise the days (with their times) count as parts of a month of 31 days
+    const double tx = (x.hour * 3600 + x.minute * 60 + x.second) / 86400.0;
+    const double ty = (y.hour * 3600 + y.minute * 60 + y.second) / 86400.0;
+    return months + ((x.day + tx) - (y.day + ty)) / 31.0;
+}
+
+double nextDay(double value, std::string_view dayName) {
+    std::string n = utf8Upper(dayName);
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    int target = -1;
+    for (int k = 0; k < 7 && target < 0; ++k)
+        if (n == kDays[k] || n == std::string(kDays[k], 3)) target = k;
+    if (target < 0) raise(1846, "not a valid day of the week");
+    const DateParts p = decodeDate(value);
+    const int64_t day = dayOf(p);
+    int ahead = (target - weekdayOf(day) + 7) % 7;
+    if (ahead == 0) ahead = 7;  // the first such day after the date
+    DateParts r = p;
+    civilFromDays(day + ahead, r.year, r.month, r.day);
+    return encodeDate(r);
+}
+
+int territoryFirstWeekday(std::string_view territory) {
+    // the territories whose weeks start on Sunday; the others listed start on Monday
+    static const char* const sunday[] = {"AMERICA", "BRAZIL",    "CANADA", "JAPAN",  "KOREA",       "CHINA",
+                                         "TAIWAN",  "HONG KONG", "ISRAEL", "MEXICO", "PHILIPPINES", "SOUTH AFRICA"};
+    static const char* const monday[] = {
+        "UNITED KINGDOM", "GERMANY",     "FRANCE",  "PORTUGAL",  "SPAIN",  "ITALY",     "NETHERLANDS",
+        "BELGIUM",        "SWITZERLAND", "AUSTRIA", "ARGENTINA", "CHILE",  "IRELAND",   "SWEDEN",
+        "NORWAY",         "DENMARK",     "FINLAND", "POLAND",    "RUSSIA", "AUSTRALIA", "NEW ZEALAND"};
+    std::string t = utf8Upper(territory);
+    for (const char* s : sunday)
+        if (t == s) return 0;
+    for (const char* s : monday)
+        if (t == s) return 1;
+    return -1;
 }
 
 // ---- numbers ------------------------------------------------------------------------------
@@ -641,5 +851,27 @@ std::string utf8Lower(std::string_view s) { return AnsiLowerCase(std::string(s))
 size_t utf8Length(std::string_view s) { return Utf8Length(s); }
 size_t utf8Offset(std::string_view s, size_t cp) { return Utf8ByteOffset(s, cp); }
 bool utf8Valid(std::string_view s) { return Utf8IsValid(s); }
+
+int displayWidth(char32_t cp) {
+    // the East Asian Wide and Fullwidth ranges of Unicode's EastAsianWidth table
+    static const std::pair<char32_t, char32_t> wide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},
+        {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},
+        {0x2693, 0x2693},   {0x26A1, 0x26A1},   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},
+        {0x26CE, 0x26CE},   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+        {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},
+        {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},
+        {0x27B0, 0x27B0},   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},
+        {0x2E80, 0x303E},   {0x3041, 0x3247},   {0x3250, 0x4DBF},   {0x4E00, 0xA4CF},   {0xA960, 0xA97F},
+        {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
+        {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4}, {0x17000, 0x18AFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004},
+        {0x1F0CF, 0x1F0CF}, {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F202}, {0x1F210, 0x1F23B},
+        {0x1F240, 0x1F248}, {0x1F250, 0x1F251}, {0x1F260, 0x1F265}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    if (cp < 0x1100) return 1;
+    auto it = std::upper_bound(std::begin(wide), std::end(wide), cp,
+                               [](char32_t c, const std::pair<char32_t, char32_t>& r) { return c < r.first; });
+    return it != std::begin(wide) && cp <= std::prev(it)->second ? 2 : 1;
+}
 
 }  // namespace bde

@@ -1,7 +1,9 @@
 /*
 ** oratext: Oracle's conversions between numbers, dates and text, as the engine's SQL functions
-** and its column readers need them. Dates are days since 1899-12-30 with the time of day as the
-** fraction (negative values count the fraction forwards, as TDateTime does). Failures throw
+** and its column readers need them. Dates are days since 1899-12-30 plus the time of day as a
+** fraction counted forwards, also before that day, so that adding, subtracting, comparing and
+** truncating dates is plain arithmetic; the host's value (TDateTime: a negative day counts its
+** time of day backwards) is converted where it crosses the C interface. Failures throw
 ** OraError with the error Oracle gives for the same input. Pure functions, no engine state.
 */
 #ifndef TAVRO_BDE_SRC_ORATEXT_H
@@ -34,13 +36,28 @@ double localNow();                   // the local wall clock, whole seconds
 // ORA-01841 (encodeDate and decodeDate check too).
 bool validDate(double value);
 void checkDate(double value);
+// The host's date-time value into the engine's and back.
+double dateFromHost(double host);
+double dateToHost(double value);
+// The day of the week of a day, 0 = Sunday.
+int weekdayOf(int64_t days);
+// ROUND(date, fmt) and TRUNC(date, fmt) with Oracle's precision models (CC, YYYY, IYYY, Q,
+// MM, WW, IW, W, DD, DAY, HH, MI and their synonyms); `firstWeekday` (0 = Sunday) is where the
+// session's territory starts a week for DAY, DY and D.
+double roundDate(double value, std::string_view fmt, bool round, int firstWeekday);
+// MONTHS_BETWEEN(a, b) and NEXT_DAY(value, dayName).
+double monthsBetween(double a, double b);
+double nextDay(double value, std::string_view dayName);
+// The first day of the week in an Oracle territory (NLS_TERRITORY), 0 = Sunday; -1 when
+// the territory is not known.
+int territoryFirstWeekday(std::string_view territory);
 // Oracle's numbers are below 1E126 in magnitude: others (and infinities, NaN) fail with
 // ORA-01426; a number too small for Oracle is zero.
 double checkNumber(double v);
 
 // TO_CHAR(date, fmt) and TO_DATE(text, fmt). The format models are Oracle's (DD, MM, YYYY,
 // YY, RR, HH24, HH, MI, SS, AM, MON, MONTH, DY, DAY, D, DDD, Q, FM, "text", punctuation).
-std::string formatDate(double value, std::string_view fmt);
+std::string formatDate(double value, std::string_view fmt, int firstWeekday = 0);
 double parseDate(std::string_view text, std::string_view fmt);
 
 // A number as Oracle writes it without a format: "5", "1.5", ".5", "-.25".
@@ -60,6 +77,8 @@ size_t utf8Length(std::string_view s);
 // Byte offset of the code point at index `cp` (0-based); s.size() when beyond the end.
 size_t utf8Offset(std::string_view s, size_t cp);
 bool utf8Valid(std::string_view s);
+// Columns a character takes on a terminal: two for East Asian wide and fullwidth ones.
+int displayWidth(char32_t cp);
 
 }  // namespace bde
 

@@ -464,11 +464,105 @@ private:
                     return e;
                 }
                 if (t.text == "CASE") return caseExpr();
+                if (ExprP special = specialForm()) return special;
                 if (reserved().count(t.text) && !pseudoColumn(t.text)) raise(936, "missing expression");
                 [[fallthrough]];
             case TK::QIdent: return nameOrCall();
         }
         raise(936, "missing expression");
+    }
+    // Literals and calls with a syntax of their own: N'...', DATE '...', TIMESTAMP '...',
+    // EXTRACT(field FROM x), CAST(x AS type), TRIM([LEADING|TRAILING|BOTH] [c] FROM s). They
+    // become calls (Expr::s holds the kind, field, type or side), null when the word is none.
+    ExprP specialForm() {
+        const Token& t = peek();
+        const Token& after = peek(1);
+        if (t.text == "N" && after.kind == TK::String && after.pos == t.pos + 1) {
+            next();
+            return primary();  // a national character literal is a text like any other here
+        }
+        if ((t.text == "DATE" || t.text == "TIMESTAMP") && after.kind == TK::String) {
+            auto e = make(EK::Func, t.pos);
+            e->parts = {"DATE"};
+            e->s = next().text;
+            e->args.push_back(primary());
+            e->end = prevEnd();
+            return e;
+        }
+        if (!isOp("(", 1)) return nullptr;
+        if (t.text == "EXTRACT") return extractForm();
+        if (t.text == "CAST") return castForm();
+        if (t.text == "TRIM") return trimForm();
+        return nullptr;
+    }
+    ExprP extractForm() {
+        auto e = make(EK::Func, next().pos);
+        e->parts = {"EXTRACT"};
+        next();  // (
+        static const std::set<std::string> fields = {"YEAR",          "MONTH",           "DAY",
+                                                     "HOUR",          "MINUTE",          "SECOND",
+                                                     "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "TIMEZONE_REGION",
+                                                     "TIMEZONE_ABBR"};
+        if (peek().kind != TK::Ident || !fields.count(peek().text)) raise(907, "missing right parenthesis");
+        e->s = next().text;
+        expectKw("FROM");
+        e->args.push_back(expr());
+        expectOp(")");
+        e->end = prevEnd();
+        return e;
+    }
+    ExprP castForm() {
+        auto e = make(EK::Func, next().pos);
+        e->parts = {"CAST"};
+        next();  // (
+        e->args.push_back(expr());
+        expectKw("AS");
+        if (peek().kind != TK::Ident) raise(902, "invalid datatype");
+        e->s = next().text;
+        if (acceptOp("(")) {
+            auto whole = [&](bool sign) {
+                std::string v = sign && acceptOp("-") ? "-" : "";
+                if (peek().kind != TK::Number || peek().text.find_first_not_of("0123456789") != std::string::npos)
+                    raise(2017, "integer value required");
+                return v + next().text;
+            };
+            e->s += "(" + whole(false);
+            if (acceptOp(",")) e->s += "," + whole(true);
+            if (!acceptKw("CHAR")) acceptKw("BYTE");
+            e->s += ")";
+            expectOp(")");
+        }
+        expectOp(")");
+        e->end = prevEnd();
+        return e;
+    }
+    ExprP trimForm() {
+        auto e = make(EK::Func, next().pos);
+        e->parts = {"TRIM"};
+        next();  // (
+        // LEADING, TRAILING and BOTH are the side unless they are a column's name
+        const bool side =
+            (isKw("LEADING") || isKw("TRAILING") || isKw("BOTH")) && (peek(1).kind != TK::Op || peek(1).text == "(");
+        ExprP set;
+        if (side) {
+            e->s = next().text;
+            if (!isKw("FROM")) set = expr();
+            expectKw("FROM");
+            e->args.push_back(expr());
+        } else {
+            ExprP x = expr();
+            if (acceptKw("FROM")) {
+                e->s = "BOTH";
+                set = std::move(x);
+                e->args.push_back(expr());
+            } else {
+                e->args.push_back(std::move(x));
+            }
+        }
+        if (set) e->args.push_back(std::move(set));
+        expectOp(")");
+        e->end = prevEnd();
+        return e;
     }
     ExprP caseExpr() {
         auto e = make(EK::Case, next().pos);

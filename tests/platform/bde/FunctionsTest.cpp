@@ -1,0 +1,151 @@
+/*
+** The functions and literals of Oracle's SQL Reference with the values and errors of its
+** examples and rules: EXTRACT, MONTHS_BETWEEN, NEXT_DAY, CAST, TRIM ... FROM, the DATE,
+** TIMESTAMP and N'' literals, the SYYYY element, LPAD and RPAD by display width.
+*/
+#include "BdeFixture.h"
+
+using namespace bdetest;
+
+namespace {
+
+class Functions : public SchemaTest {};
+
+// A case with one value, or the error it gives.
+struct One {
+    const char* what;
+    std::string sql;
+    std::string value;  // the only value; an "ORA-nnnnn" error when it starts so
+};
+
+void runOnes(bde_conn* c, const std::vector<One>& ones) {
+    std::vector<StatementCase> cases;
+    for (const One& o : ones) {
+        StatementCase k{o.what, "SELECT " + o.sql + " FROM DUAL"};
+        if (o.value.rfind("ORA-", 0) == 0) k.error = o.value;
+        else k.rows = {{o.value}};
+        cases.push_back(k);
+    }
+    runCases(c, cases);
+}
+
+TEST_F(Functions, ExtractAndTheDateLiterals) {
+    runOnes(
+        c, {
+               {"EXTRACT(YEAR FROM DATE ...), the reference's example", "EXTRACT(YEAR FROM DATE '1998-03-07')", "1998"},
+               {"EXTRACT of the month and the day of a column's date",
+                "(SELECT EXTRACT(MONTH FROM MAX(DATA)) || '-' || EXTRACT(DAY FROM MAX(DATA)) "
+                "FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO)",
+                "3-2"},
+               {"a TIMESTAMP also has a time", "EXTRACT(HOUR FROM TIMESTAMP '1997-01-31 09:26:50.124')", "9"},
+               {"a DATE has no hour field", "EXTRACT(HOUR FROM SYSDATE)",
+                "ORA-30076: invalid extract field for extract source"},
+               {"nor has a text", "EXTRACT(YEAR FROM '1998-03-07')",
+                "ORA-30076: invalid extract field for extract source"},
+               {"EXTRACT of NULL is NULL", "NVL(TO_CHAR(EXTRACT(YEAR FROM TO_DATE(NULL))), 'null')", "null"},
+               {"a DATE literal is midnight of its day", "TO_CHAR(DATE '1998-03-07', 'DD/MM/YYYY HH24:MI:SS')",
+                "07/03/1998 00:00:00"},
+               {"a TIMESTAMP literal to the second",
+                "TO_CHAR(TIMESTAMP '1997-01-31 09:26:50.124', 'YYYY-MM-DD HH24:MI:SS')", "1997-01-31 09:26:50"},
+               {"a DATE literal compares with a column",
+                "(SELECT CHAVE FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE DATA = DATE '2024-03-02')", "10"},
+               {"a DATE literal not in the ANSI form", "DATE '07/03/1998'",
+                "ORA-01861: literal does not match format string"},
+               {"a DATE literal with month 13", "DATE '1998-13-01'", "ORA-01843: not a valid month"},
+               {"a DATE literal with 30 February", "DATE '1998-02-30'",
+                "ORA-01847: day of month must be between 1 and last day of month"},
+               {"N'' is a text", "N'Ação' || NVL(N'', '!')", "Ação!"},
+           });
+}
+
+TEST_F(Functions, MonthsBetweenAndNextDay) {
+    runOnes(
+        c,
+        {
+            {"the reference's example: a fraction of a month of 31 days",
+             "ROUND(MONTHS_BETWEEN(TO_DATE('02-02-1995','MM-DD-YYYY'), TO_DATE('01-01-1995','MM-DD-YYYY')), 8)",
+             "1.03225806"},
+            {"the earlier date first gives a negative number",
+             "ROUND(MONTHS_BETWEEN(DATE '1995-01-01', DATE '1995-02-02'), 8)", "-1.03225806"},
+            {"the same day of the month is whole months, whatever the times",
+             "MONTHS_BETWEEN(TIMESTAMP '2024-03-15 18:00:00', DATE '2024-01-15')", "2"},
+            {"two last days of months are whole months", "MONTHS_BETWEEN(DATE '2024-02-29', DATE '2023-12-31')", "2"},
+            {"otherwise the times count too",
+             "ROUND(MONTHS_BETWEEN(TIMESTAMP '2024-02-02 12:00:00', DATE '2024-01-01'), 10)", "1.0483870968"},
+            {"NEXT_DAY, the reference's example",
+             "TO_CHAR(NEXT_DAY(TO_DATE('15-OCT-2009','DD-MON-YYYY'), 'TUESDAY'), 'DD-MON-YYYY')", "20-OCT-2009"},
+            {"the same day of the week is a week later, with its time, the name abbreviated in any case",
+             "TO_CHAR(NEXT_DAY(TIMESTAMP '2009-10-20 10:30:00', 'tue'), 'YYYY-MM-DD HH24:MI')", "2009-10-27 10:30"},
+            {"no such day", "NEXT_DAY(SYSDATE, 'FUNDAY')", "ORA-01846: not a valid day of the week"},
+        });
+}
+
+TEST_F(Functions, CastToNumberTextAndDate) {
+    runOnes(c,
+            {
+                {"NUMBER(p,s) rounds to the scale", "CAST(123.456 AS NUMBER(5,2))", "123.46"},
+                {"NUMBER(p) rounds to a whole number", "CAST(2.5 AS NUMBER(3))", "3"},
+                {"a negative scale rounds to tens", "CAST(1234 AS NUMBER(4,-1))", "1230"},
+                {"past the precision", "CAST(12345 AS NUMBER(3))",
+                 "ORA-01438: value larger than specified precision allowed for this column"},
+                {"a text to NUMBER", "CAST(' 42 ' AS NUMBER) + 1", "43"},
+                {"a text that is no number", "CAST('4x' AS NUMBER)", "ORA-01722: invalid number"},
+                {"INTEGER", "CAST(7.5 AS INTEGER)", "8"},
+                {"a number to VARCHAR2", "CAST(5.5 AS VARCHAR2(3)) || '|'", "5.5|"},
+                {"a text longer than VARCHAR2(n)", "CAST('abcd' AS VARCHAR2(3))", "ORA-25137: Data value out of range"},
+                {"CHAR(n) is blank-padded", "CAST('ab' AS CHAR(4)) || '|'", "ab  |"},
+                {"VARCHAR2 needs its length", "CAST('ab' AS VARCHAR2)", "ORA-00906: missing left parenthesis"},
+                {"a text to DATE reads the session's date format", "TO_CHAR(CAST('05/03/2024' AS DATE), 'YYYY-MM-DD')",
+                 "2024-03-05"},
+                {"a date to VARCHAR2 writes it", "CAST(DATE '2024-03-05' AS VARCHAR2(10))", "05/03/2024"},
+                {"a date is no number", "CAST(SYSDATE AS NUMBER)",
+                 "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+                {"an unknown type", "CAST(1 AS WIDGET)", "ORA-00902: invalid datatype"},
+                {"CAST of NULL is NULL", "NVL(CAST(NULL AS VARCHAR2(5)), 'null')", "null"},
+            });
+    Result r = q("SELECT CAST(1 AS NUMBER(5,2)) A, CAST('x' AS VARCHAR2(10)) B, CAST('2024' AS DATE) C FROM DUAL "
+                 "WHERE 1 = 0");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<Column> want = {{"A", BDE_COL_NUMBER, 0}, {"B", BDE_COL_TEXT, 10}, {"C", BDE_COL_DATETIME, 0}};
+    EXPECT_EQ(columnsOf(r), want);
+}
+
+TEST_F(Functions, TrimFromAndTheYearWithItsSign) {
+    runOnes(c, {
+                   {"LEADING", "TRIM(LEADING '0' FROM '0009872348900')", "9872348900"},
+                   {"TRAILING", "TRIM(TRAILING '0' FROM '0009872348900')", "00098723489"},
+                   {"BOTH", "TRIM(BOTH '*' FROM '**a*b**')", "a*b"},
+                   {"a character alone trims both sides", "TRIM('*' FROM '**a**')", "a"},
+                   {"a side alone trims blanks", "TRIM(LEADING FROM '  a  ') || '|'", "a  |"},
+                   {"a number is trimmed as its text", "TRIM(LEADING 0 FROM 0.5)", ".5"},
+                   {"an accented character is one character", "TRIM('ç' FROM 'çaçç') || LTRIM('ççaç', 'ç')", "aaç"},
+                   {"all trimmed is NULL", "NVL(TRIM(BOTH 'x' FROM 'xxx'), 'null')", "null"},
+                   {"the set is one character", "TRIM('ab' FROM 'abc')",
+                    "ORA-30001: trim set should have only one character"},
+                   {"TRIM takes no list of arguments", "TRIM('a', 'b')", "ORA-00907: missing right parenthesis"},
+                   {"SYYYY gives a year of our era a blank sign",
+                    "TO_CHAR(DATE '2024-03-05', 'SYYYY') || '|' || "
+                    "TO_CHAR(DATE '2024-03-05', 'FMSYYYY')",
+                    " 2024|2024"},
+                   {"TO_DATE reads SYYYY", "TO_CHAR(TO_DATE('2024-03-05', 'SYYYY-MM-DD'), 'DD/MM/YYYY')", "05/03/2024"},
+               });
+    // a column may still be named as the sides are
+    must(c, "CREATE TABLE TAVRO.LADOS (LEADING VARCHAR2(5), BOTH VARCHAR2(5))");
+    must(c, "INSERT INTO TAVRO.LADOS VALUES ('  x ', 'yzy')");
+    EXPECT_EQ(scalar(c, "SELECT TRIM(LEADING) || '|' || TRIM(BOTH || '') || TRIM('y' FROM BOTH) FROM TAVRO.LADOS"),
+              "x|yzyz");
+}
+
+TEST_F(Functions, PadCountsDisplayWidth) {
+    runOnes(c, {
+                   {"LPAD, the reference's example", "LPAD('Page 1', 15, '*.')", "*.*.*.*.*Page 1"},
+                   {"RPAD, the reference's example", "RPAD('MORRISON', 12, 'ab')", "MORRISONabab"},
+                   {"a wide character takes two columns", "LPAD('中文', 6, '*')", "**中文"},
+                   {"a wide padding too", "RPAD('ab', 6, '日本')", "ab日本"},
+                   {"a text wider than the length keeps what fits", "RPAD('中文字', 4)", "中文"},
+                   {"accented letters are narrow", "LPAD('ção', 4, '-')", "-ção"},
+                   {"a length below one is NULL", "NVL(LPAD('a', 0), 'null')", "null"},
+               });
+}
+
+}  // namespace
