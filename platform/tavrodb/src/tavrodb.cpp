@@ -403,6 +403,8 @@ std::string role_password_setting(const std::string& database_path) {
         case TSettingState::SymbolicLink:
             throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
         case TSettingState::NotAFile:
+            throw Error(20906, "ORA-20906: the settings file " + path +
+                                   " is not a plain file (a folder, a FIFO or a device): it is not read");
         case TSettingState::OpenToOthers:
             throw Error(20906, "ORA-20906: the settings file " + path +
                                    " holds a password but others may read or write it (mode " + mode +
