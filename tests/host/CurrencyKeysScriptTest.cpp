@@ -14,12 +14,18 @@
 
 namespace {
 
+// Runs the script on the currency routine; the run must end without a failure.
 class CurrencyKeysScript : public ::testing::Test {
 protected:
-    hosttest::Output Host(const std::string& script) {
+    hosttest::Transcript Passes(const std::string& script) {
         const std::string path = dir.Write("scenario.script", script);
-        return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
-                             " --plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH) + " " + hosttest::Quote(path));
+        const hosttest::Output o =
+            hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
+                          " --plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH) + " " + hosttest::Quote(path));
+        EXPECT_EQ(o.status, 0) << o.out << o.err;
+        hosttest::Transcript t(o.out);
+        EXPECT_EQ(t.Failures(), std::vector<std::string>{});
+        return t;
     }
     hosttest::TempDir dir;
 };
@@ -28,29 +34,26 @@ protected:
 const char* const kIeneCorrente = "> 6 | Iene";
 
 TEST_F(CurrencyKeysScript, ARefusedDeletionShowsWhyAndTheListStaysOnTheCurrencyAskedAbout) {
-    const hosttest::Output o =
-        Host("open ratesplug modal\n"
-             "clickcell F_Indice_Novo.DBGrid1 5 0\n"
-             "click F_Indice_Novo.B_Exclui\n"
-             "answer Yes\n"
-             "expect window F_Erro\n"
-             "expect text F_Erro.Memo1 O registro não pode ser excluído porque possui registros dependentes "
-             "(TAVRO_FIN.FK_COTACAO_INDICE).\n"
-             "key Enter\n"
-             "show F_Indice_Novo.DBGrid1\n"
-             // a second deletion asks about the same currency, and is refused again
-             "click F_Indice_Novo.B_Exclui\n"
-             "answer Yes\n"
-             "expect window F_Erro\n"
-             "key Enter\n"
-             "show F_Indice_Novo.DBGrid1\n"
-             "click F_Indice_Novo.B_Sair\n"
-             "sql2 select codigo_indice from tavro_fin.indice where codigo_indice >= 6 order by codigo_indice\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
-    const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
+    const hosttest::Transcript t =
+        Passes("open ratesplug modal\n"
+               "clickcell F_Indice_Novo.DBGrid1 5 0\n"
+               "click F_Indice_Novo.B_Exclui\n"
+               "answer Yes\n"
+               "expect window F_Erro\n"
+               "expect text F_Erro.Memo1 O registro não pode ser excluído porque possui registros dependentes "
+               "(TAVRO_FIN.FK_COTACAO_INDICE).\n"
+               "key Enter\n"
+               "show F_Indice_Novo.DBGrid1\n"
+               // a second deletion asks about the same currency, and is refused again
+               "click F_Indice_Novo.B_Exclui\n"
+               "answer Yes\n"
+               "expect window F_Erro\n"
+               "key Enter\n"
+               "show F_Indice_Novo.DBGrid1\n"
+               "click F_Indice_Novo.B_Sair\n"
+               "sql2 select codigo_indice from tavro_fin.indice where codigo_indice >= 6 order by codigo_indice\n");
     for (int i = 1; i <= 2; ++i)
-        EXPECT_NE(t.Answer("show F_Indice_Novo.DBGrid1", i).find(kIeneCorrente), std::string::npos) << o.out;
+        EXPECT_NE(t.Answer("show F_Indice_Novo.DBGrid1", i).find(kIeneCorrente), std::string::npos);
     EXPECT_EQ(
         t.Answer("sql2 select codigo_indice from tavro_fin.indice where codigo_indice >= 6 order by codigo_indice"),
         "CODIGO_INDICE\n6\n7\n(2 rows)\n");
@@ -59,7 +62,7 @@ TEST_F(CurrencyKeysScript, ARefusedDeletionShowsWhyAndTheListStaysOnTheCurrencyA
 // A second account row for a company that has one is refused at its save; the account window
 // stays with what was typed, and leaving it writes nothing.
 TEST_F(CurrencyKeysScript, ASecondAccountRowOfACompanyIsRefusedAtItsSave) {
-    const hosttest::Output o = Host(
+    const hosttest::Transcript t = Passes(
         "open ratesplug modal\n"
         "clickcell F_Indice_Novo.DBGrid1 1 0\n"
         "click F_Indice_Novo.B_Altera\n"
@@ -82,9 +85,6 @@ TEST_F(CurrencyKeysScript, ASecondAccountRowOfACompanyIsRefusedAtItsSave) {
         "click F_Indice_Detalhe_Novo.B_Sair\n"
         "click F_Indice_Novo.B_Sair\n"
         "sql2 select count(*) N from tavro_fin.indice_conta_contabil where codigo_indice = 2 and codigo_empresa = 1\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
-    const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     EXPECT_EQ(t.Answer("sql2 select count(*) N from tavro_fin.indice_conta_contabil where codigo_indice = 2 and "
                        "codigo_empresa = 1"),
               "N\n1\n(1 row)\n");
@@ -93,34 +93,30 @@ TEST_F(CurrencyKeysScript, ASecondAccountRowOfACompanyIsRefusedAtItsSave) {
 // The account search takes the company typed and not yet left; after the saves the list shows
 // the new currency's periodicity in words and the account grid the variation's basis.
 TEST_F(CurrencyKeysScript, TheSearchTakesTheTypedCompanyAndASaveShowsTheComputedColumns) {
-    const hosttest::Output o =
-        Host("open ratesplug modal\n"
-             "click F_Indice_Novo.B_Novo\n"
-             "click F_Indice_Detalhe_Novo.DBEdit2\n"
-             "type Peso Argentino\n"
-             "choosetext F_Indice_Detalhe_Novo.cbCodigoInternacional ARS\n"
-             "click F_Indice_Detalhe_Novo.b_adiciona\n"
-             "expect cell F_Indice_Novo.DBGrid1 0 2 Diario\n"
-             "click F_Indice_Detalhes_Conta.DBEdit3\n"
-             "type 6\n"
-             "click F_Indice_Detalhes_Conta.b_ContaPositiva\n"
-             "expect window F_PesquisaGlobal2\n"
-             "expect text F_Indice_Detalhes_Conta.DBText3 Comércio Exterior Açaí S.A.\n"
-             "clickcell F_PesquisaGlobal2.DBGrid1 8 0\n"
-             "key Enter\n"
-             "click F_Indice_Detalhes_Conta.B_Grava\n"
-             "show F_Indice_Detalhe_Novo.DBGrid1\n"
-             "click F_Indice_Detalhe_Novo.B_Grava\n"
-             "show F_Indice_Novo.DBGrid1\n"
-             "click F_Indice_Novo.B_Sair\n"
-             "sql2 select c.codigo_empresa, c.conta_var_monetaria_positiva from tavro_fin.indice_conta_contabil c, "
-             "tavro_fin.indice i where i.codigo_indice = c.codigo_indice and i.codigo_moeda = 'ARS'\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
-    const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
-    EXPECT_NE(t.Answer("show F_Indice_Detalhe_Novo.DBGrid1").find("A partir do Faturamento"), std::string::npos)
-        << o.out;
-    EXPECT_NE(t.Answer("show F_Indice_Novo.DBGrid1").find("> 8 | Peso Argentino | Diario"), std::string::npos) << o.out;
+    const hosttest::Transcript t =
+        Passes("open ratesplug modal\n"
+               "click F_Indice_Novo.B_Novo\n"
+               "click F_Indice_Detalhe_Novo.DBEdit2\n"
+               "type Peso Argentino\n"
+               "choosetext F_Indice_Detalhe_Novo.cbCodigoInternacional ARS\n"
+               "click F_Indice_Detalhe_Novo.b_adiciona\n"
+               "expect cell F_Indice_Novo.DBGrid1 0 2 Diario\n"
+               "click F_Indice_Detalhes_Conta.DBEdit3\n"
+               "type 6\n"
+               "click F_Indice_Detalhes_Conta.b_ContaPositiva\n"
+               "expect window F_PesquisaGlobal2\n"
+               "expect text F_Indice_Detalhes_Conta.DBText3 Comércio Exterior Açaí S.A.\n"
+               "clickcell F_PesquisaGlobal2.DBGrid1 8 0\n"
+               "key Enter\n"
+               "click F_Indice_Detalhes_Conta.B_Grava\n"
+               "show F_Indice_Detalhe_Novo.DBGrid1\n"
+               "click F_Indice_Detalhe_Novo.B_Grava\n"
+               "show F_Indice_Novo.DBGrid1\n"
+               "click F_Indice_Novo.B_Sair\n"
+               "sql2 select c.codigo_empresa, c.conta_var_monetaria_positiva from tavro_fin.indice_conta_contabil c, "
+               "tavro_fin.indice i where i.codigo_indice = c.codigo_indice and i.codigo_moeda = 'ARS'\n");
+    EXPECT_NE(t.Answer("show F_Indice_Detalhe_Novo.DBGrid1").find("A partir do Faturamento"), std::string::npos);
+    EXPECT_NE(t.Answer("show F_Indice_Novo.DBGrid1").find("> 8 | Peso Argentino | Diario"), std::string::npos);
     EXPECT_EQ(t.Answer("sql2 select c.codigo_empresa, c.conta_var_monetaria_positiva from "
                        "tavro_fin.indice_conta_contabil c, tavro_fin.indice i where i.codigo_indice = c.codigo_indice "
                        "and i.codigo_moeda = 'ARS'"),
