@@ -171,6 +171,7 @@ void TF_DetailGrid2::AlteraRegistro(TQuery*& MTable) {
 void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable) {
     if (MessageDlg(kMsgExcluir, mtConfirmation, mbYes | mbNo) != mrYes) return;
     MainTable = MTable;
+    const TBookmark linha = MainTable->GetBookmark();  // the row the question was about
     TDatabase* database = MainTable->Database();
     if (!database->InTransaction()) database->StartTransaction();
     try {
@@ -181,6 +182,9 @@ void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable) {
     } catch (...) {
         if (database->InTransaction()) database->Rollback();
         Cancela();
+        // The refused row is back: it stays the current one, so that a second deletion asks
+        // about it again rather than taking the row after it.
+        if (MainTable->BookmarkValid(linha)) MainTable->GotoBookmark(linha);
         throw;
     }
     MainTable->CommitUpdates();
@@ -225,6 +229,8 @@ void TF_DetailGrid2::Grava() {
         throw;
     }
     MainTable->CommitUpdates();
+    // What the database computes of the row (its columns in words) is read back from it.
+    MainTable->RefreshRecord();
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {

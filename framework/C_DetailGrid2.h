@@ -13,8 +13,10 @@
 **
 ** Grava posts the row and applies the query's cached updates in a transaction that it starts
 ** only when none is active; it commits whichever transaction is active (OnCommit runs just
-** before), and on failure rolls it back, puts the row back into edit and passes the error on.
-** ExcluiRegistro does the same for a deletion and discards every pending change on failure.
+** before), and on failure rolls it back, puts the row back into edit and passes the error on;
+** once committed, the row is read again from the database (TQuery::RefreshRecord), so that
+** what the database computes of it shows. ExcluiRegistro does the same for a deletion and
+** discards every pending change on failure, the deleted row staying the current one.
 **
 ** View-only mode (FormActivate after AlteraRegistro without the update right) records the
 ** enabled state of every speed button and menu item and the read-only setting of every plain

@@ -215,11 +215,18 @@ void TF_Indice_Detalhes_Conta::FormShow(TObject* Sender) {
 
 /* ---- searches ---- */
 
+// The focus to the search's box, as the search's first step. False when the box that had the
+// focus kept it (its check refused what it holds): the search then does not open.
+bool TF_Indice_Detalhes_Conta::Foca(TDBEdit* edit) {
+    if (!edit->CanFocus()) return true;  // a hidden window: nothing to leave
+    edit->SetFocus();
+    return edit->Focused();
+}
+
 void TF_Indice_Detalhes_Conta::Pesquisa(TDBEdit* edit, const std::string& sql, int campoPadrao, int operadorPadrao,
                                         void (TF_Indice_Detalhes_Conta::*saida)(TObject*), TObject* Sender) {
     TDataSet* conta = Conta();
-    if (!conta || !edit->Field()) return;
-    edit->SetFocus();
+    if (!conta || !edit->Field() || !Foca(edit)) return;
     const Variant valor = F_PesquisaGlobal2->Open(sql, 1, campoPadrao, operadorPadrao, pgWordSearch);
     if (valor.IsNull()) return;
     if (conta->State() == dsBrowse) conta->Edit();
@@ -229,6 +236,9 @@ void TF_Indice_Detalhes_Conta::Pesquisa(TDBEdit* edit, const std::string& sql, i
 
 void TF_Indice_Detalhes_Conta::PesquisaConta(TDBEdit* edit, void (TF_Indice_Detalhes_Conta::*saida)(TObject*),
                                              TObject* Sender) {
+    // The box first: a company typed and not yet left is written into the row as its box is
+    // left, and is the one whose accounts are listed.
+    if (!Foca(edit)) return;
     // The accounts are those of the row's company: without one there is nothing to list.
     TField* empresa = DBEdit3->Field();
     if (!empresa || empresa->IsNull()) {

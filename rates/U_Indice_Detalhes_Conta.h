@@ -95,6 +95,7 @@ private:
     void Pesquisa(TDBEdit* edit, const std::string& sql, int campoPadrao, int operadorPadrao,
                   void (TF_Indice_Detalhes_Conta::*saida)(TObject*), TObject* Sender);
     void PesquisaConta(TDBEdit* edit, void (TF_Indice_Detalhes_Conta::*saida)(TObject*), TObject* Sender);
+    bool Foca(TDBEdit* edit);
     void VerificaConta(TDBEdit* edit, const std::string& descricao);
 };
 

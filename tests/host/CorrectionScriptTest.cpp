@@ -103,20 +103,21 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
 
 TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTheUserCopies) {
     const std::string f = kForm;
-    // The company disappears while the window is open: the procedure refuses the run.
+    // The user loses the company while the window is open: the procedure refuses the run.
     const std::string script =
         "open fxcorplug modal\n"
-        "sql delete tavro_fis.empresa where codigo_empresa = 1\n"
+        "sql delete tavro.usuario_empresa where usuario = 'DEMO' and codigo_empresa = 1\n"
         "click " +
         f +
         ".B_processar\n"
         "answer Yes\n"
         "expect window F_Erro\n"
-        "expect text F_Erro.Memo1 Empresa 1 não cadastrada.\n"
+        "expect text F_Erro.Memo1 Empresa 1 não permitida para o usuário DEMO.\n"
         "rightclick F_Erro.Memo1\n"
         "menu 0\n"
-        "expect clipboard ****** Mensagem Exibida ******\\r\\nEmpresa 1 não cadastrada.\\r\\n\\r\\n"
-        "****** Mensagem Técnica ******\\r\\nORA-20101: Empresa 1 não cadastrada.\\nORA-06512: at line 2\\r\\n\n"
+        "expect clipboard ****** Mensagem Exibida ******\\r\\nEmpresa 1 não permitida para o usuário DEMO.\\r\\n"
+        "\\r\\n****** Mensagem Técnica ******\\r\\nORA-20102: Empresa 1 não permitida para o usuário DEMO."
+        "\\nORA-06512: at line 2\\r\\n\n"
         "key Enter\n"
         "expect no window F_Erro\n"
         "click " +

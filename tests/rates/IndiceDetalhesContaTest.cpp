@@ -351,7 +351,7 @@ TEST_F(IndiceDetalhesContaTest, ANewRowStartsFromInvoicingAndDPlus0AndTheDayBoxO
 }
 
 TEST_F(IndiceDetalhesContaTest, AChangedCompanyIsCheckedAgainstTheAccountsOnlyWhenTheRowIsSaved) {
-    VaiPara(2, 1);
+    VaiPara(3, 1);  // the euro has no row for company 3 yet
     ScriptedUser user;
     user.Then([&] {
             Digita("DBEdit3", "4");  // a company without a chart of accounts
@@ -368,7 +368,7 @@ TEST_F(IndiceDetalhesContaTest, AChangedCompanyIsCheckedAgainstTheAccountsOnlyWh
     F_Indice_Detalhes_Conta->AlteraRegistro(q);
     SemErros(user);
     EXPECT_EQ(ui::Boxes().size(), 1u);
-    EXPECT_EQ(Linha("CODIGO_INDICE = 2 AND CODIGO_EMPRESA = 3 AND ID_HISTORICO_CONTABIL = 5"),
-              (bdetest::Rows{{"2", "3", "333", "337", "334", "338", "5", "F", "0"}}));
+    EXPECT_EQ(Linha("CODIGO_INDICE = 3 AND CODIGO_EMPRESA = 3"),
+              (bdetest::Rows{{"3", "3", "333", "337", "334", "338", "5", "E", "-1"}}));
     EXPECT_FALSE(bde_has_pending_changes(host));
 }

@@ -69,8 +69,9 @@ TEST_F(RatesTest, ANewCurrencyGetsTheNextCodeOneInAnEmptyTableAndTheDailyDefault
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         if (c.vazia) {
-            Exec("DELETE FROM TAVRO_FIN.INDICE_CONTA_CONTABIL");
-            Exec("DELETE FROM TAVRO_FIN.INDICE");
+            // what refers to the currencies first: the database keeps it whole
+            for (const char* tabela : {"INDICE_CONTA_CONTABIL", "COTACAO", "TITULO_MOEDA", "INDICE"})
+                Exec(std::string("DELETE FROM TAVRO_FIN.") + tabela);
         }
         Linhas valores;
         ScriptedUser user;
@@ -118,10 +119,11 @@ TEST_F(RatesTest, AChangedCodeUpdatesTheRowFoundByItsOldCode) {
     ScriptedUser user;
     user.Then([&] {
         TQuery* q = F_Indice_Novo->Q_Indice;
-        ASSERT_TRUE(q->Locate("CODIGO_INDICE", Variant(3)));
+        // a currency nothing refers to: the database keeps the code of one that has accounts
+        ASSERT_TRUE(q->Locate("CODIGO_INDICE", Variant(1)));
         q->Edit();
         q->FieldByName("CODIGO_INDICE")->SetAsInteger(30);
-        q->FieldByName("DESCRICAO")->SetAsString("Euro (UE)");
+        q->FieldByName("DESCRICAO")->SetAsString("Real (BR)");
         q->Post();
         TDatabase* db = q->Database();
         db->StartTransaction();
@@ -131,9 +133,9 @@ TEST_F(RatesTest, AChangedCodeUpdatesTheRowFoundByItsOldCode) {
         ui::Click(At("B_Sair"));
     });
     Open(user);
-    EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 3"), "0");
+    EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1"), "0");
     EXPECT_EQ(Other("SELECT DESCRICAO || '/' || CODIGO_MOEDA FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 30"),
-              "Euro (UE)/EUR");
+              "Real (BR)/BRL");
     EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE"), "7");
     EXPECT_EQ(erros, Linhas{});
 }

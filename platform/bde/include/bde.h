@@ -248,6 +248,12 @@ BDE_API void bde_set_login_check(bde_login_fn fn, void* ctx);
 typedef int (*bde_role_fn)(bde_conn* conn, const char* role, const char* password, void* ctx);
 BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 
+/* The server side's own statements: while on, statements prepared on the connection may name the
+** objects of the schema SYS other than DUAL, which hold what no session reads (as Oracle's own
+** catalogue); every other statement meets ORA-00942 for them (ORA-01031 to create one). The
+** role check runs with it on. Returns the setting it replaces. */
+BDE_API int bde_set_internal(bde_conn* conn, int on);
+
 /* Native DDL for the server side's installation: tables, views, indexes and sequences in Oracle's
 ** CREATE forms (CREATE TABLE schema.name (col VARCHAR2(n), col NUMBER(p,s), col DATE, ...),
 ** CREATE SEQUENCE, CREATE VIEW ... AS SELECT ...), run through the same dialect by
@@ -258,10 +264,14 @@ BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx);
 ** CREATE SEQUENCE schema.name [START WITH n] [INCREMENT BY n] [MINVALUE n] [MAXVALUE n]
 ** [CACHE n | NOCACHE] [NOCYCLE]; CREATE [OR REPLACE] VIEW schema.name [(columns)] AS query;
 ** CREATE [UNIQUE] INDEX schema.name ON schema.table (columns); DROP TABLE | VIEW | SEQUENCE |
-** INDEX. ALTER SESSION SET NLS_DATE_FORMAT = '...' sets the session's date conversions (what a
-** SET_NLS_PARAMETERS routine would run); NLS_TERRITORY = 'BRAZIL' (and other territories) sets
-** the first day of the week of TRUNC/ROUND(date, 'DAY') and TO_CHAR(date, 'D'), Sunday unless
-** set; NLS_NUMERIC_CHARACTERS accepts only '.,'. */
+** INDEX. ALTER TABLE schema.name ADD [CONSTRAINT name] UNIQUE (columns) | FOREIGN KEY (columns)
+** REFERENCES table [(columns)] [ON DELETE ...] | CHECK (condition) checks the rows first
+** (ORA-02298, ORA-02299, ORA-02293). Foreign keys are checked at the end of each statement: a
+** statement that breaks one writes nothing and fails with ORA-02291 (parent key not found) or
+** ORA-02292 (child record found) naming it. ALTER SESSION SET NLS_DATE_FORMAT = '...' sets the
+** session's date conversions (what a SET_NLS_PARAMETERS routine would run); NLS_TERRITORY =
+** 'BRAZIL' (and other territories) sets the first day of the week of TRUNC/ROUND(date, 'DAY') and
+** TO_CHAR(date, 'D'), Sunday unless set; NLS_NUMERIC_CHARACTERS accepts only '.,'. */
 
 #ifdef __cplusplus
 }

@@ -573,6 +573,13 @@ BDE_API void bde_set_login_check(bde_login_fn fn, void* ctx) {
     g.loginCtx = ctx;
 }
 
+BDE_API int bde_set_internal(bde_conn* conn, int on) {
+    if (!conn) return 0;
+    const int was = conn->internal ? 1 : 0;
+    conn->internal = on != 0;
+    return was;
+}
+
 BDE_API void bde_set_role_check(bde_role_fn fn, void* ctx) {
     auto& g = serverHooks();
     g.role = fn;

@@ -108,6 +108,7 @@ enum class SK {
     CreateView,
     CreateIndex,
     Drop,
+    AlterTable,  // ALTER TABLE ... ADD constraint
     Commit,
     Rollback,
     SetRole,

@@ -268,6 +268,76 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
                     std::string(c->seqdb ? sqlite3_errmsg(c->seqdb) : sqlite3_errstr(rc)));
 }
 
+// One row of `child` whose foreign key `k` names no row of its parent (a key with a null part
+// refers to nothing).
+std::string orphanSql(const bde_conn* c, const CatObject& child, const CatConstraint& k) {
+    const CatObject* parent = c->cat.find(k.refSchema, k.refName);
+    if (!parent) raise(942, "table or view does not exist");
+    std::string given, match;
+    for (size_t i = 0; i < k.cols.size(); ++i) {
+        const CatColumn* col = child.column(k.cols[i]);
+        const CatColumn* ref = parent->column(k.refCols.at(i));
+        if (!col || !ref) raise(904, "\"" + k.cols[i] + "\": invalid identifier");
+        const std::string own = "ch." + quoteIdent(col->sqlName);
+        given += (i ? " AND " : "") + own + " IS NOT NULL";
+        match += (i ? " AND " : "") + std::string("pa.") + quoteIdent(ref->sqlName) + " = " + own;
+    }
+    return "SELECT 1 FROM " + child.sqlName + " AS ch WHERE " + given + " AND NOT EXISTS (SELECT 1 FROM " +
+           parent->sqlName + " AS pa WHERE " + match + ") LIMIT 1";
+}
+
+// SQLite says only that a foreign key failed, after undoing the statement. The statement runs
+// once more with the checks deferred, in a savepoint rolled back at once, and the keys of its
+// table (then those that refer to it, then the rest) are looked at for the row it left without
+// its parent: that key is the one Oracle names.
+void raiseForeignKey(bde_conn* c, sqlite3_stmt* st, const std::string& tSchema, const std::string& tName, SK kind) {
+    struct Candidate {
+        const CatObject* child;
+        const CatConstraint* key;
+        int rank;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [k, o] : c->cat.objects)
+        for (const CatConstraint& x : o.cons) {
+            if (x.kind != 'R') continue;
+            const bool own = o.schema == tSchema && o.name == tName;
+            const bool parent = x.refSchema == tSchema && x.refName == tName;
+            candidates.push_back({&o, &x, own ? 0 : parent ? 1 : 2});
+        }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+    const Candidate* broken = nullptr;
+    exec(c, "SAVEPOINT bde_fk");
+    {
+        const ScopeExit undo([c] {
+            sqlite3_exec(c->db, "ROLLBACK TO bde_fk", nullptr, nullptr, nullptr);
+            sqlite3_exec(c->db, "RELEASE bde_fk", nullptr, nullptr, nullptr);
+            sqlite3_exec(c->db, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr);
+        });
+        exec(c, "PRAGMA defer_foreign_keys = ON");
+        sqlite3_reset(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        sqlite3_reset(st);
+        c->fnErrCode = 0;
+        if (rc == SQLITE_DONE)
+            for (const Candidate& cand : candidates) {
+                SqlStatement q(c, c->db, orphanSql(c, *cand.child, *cand.key));
+                if (q.step()) {
+                    broken = &cand;
+                    break;
+                }
+            }
+    }
+    if (!broken) raiseSqlite(c, SQLITE_CONSTRAINT_FOREIGNKEY, tSchema, tName, kind == SK::Update);
+    const std::string name = broken->child->schema + "." + broken->key->name;
+    // Inserting or changing a row's key leaves it without a parent; deleting or changing a parent
+    // leaves its children without one.
+    const bool orphaned = kind == SK::Insert || (kind == SK::Update && broken->rank == 0);
+    if (orphaned) raise(2291, "integrity constraint (" + name + ") violated - parent key not found");
+    raise(2292, "integrity constraint (" + name + ") violated - child record found");
+}
+
 // ---- DDL ------------------------------------------------------------------------------------
 
 namespace {
@@ -317,8 +387,76 @@ std::string nextConstraintName(bde_conn* c) {
     return "SYS_C" + std::string(n < 100000 ? "00" : "") + std::to_string(n);
 }
 
+// SYS holds the server side's private objects: only its own statements make them.
+void checkSchemaWritable(bde_conn* c, const std::string& schema) {
+    if (schema == "SYS" && !c->internal) raise(1031, "insufficient privileges");
+}
+
+// The table a foreign key refers to and its referenced columns (its primary key when none are
+// named), which must be a primary or unique key of it. `self` is the table being created, with
+// the constraints of its statement; null for a table that exists.
+const CatObject* referencedKey(bde_conn* c, const ConstraintDef& k, const CatObject* self,
+                               const std::vector<ConstraintDef>& selfDefs, std::vector<std::string>& rcols) {
+    std::string rs = k.refTable.size() >= 2 ? k.refTable[0] : c->schema;
+    const CatObject* ref =
+        self && rs == self->schema && k.refTable.back() == self->name ? self : c->cat.find(rs, k.refTable.back());
+    if (!ref || ref->kind != "TABLE" || (privateObject(*ref) && !c->internal))
+        raise(942, "table or view does not exist");
+    rcols = k.refCols;
+    const std::vector<CatConstraint>& refCons = ref == self ? std::vector<CatConstraint>() : ref->cons;
+    if (rcols.empty()) {
+        for (const CatConstraint& x : refCons)
+            if (x.kind == 'P') rcols = x.cols;
+        if (ref == self)
+            for (const ConstraintDef& x : selfDefs)
+                if (x.kind == 'P') rcols = x.cols;
+        if (rcols.empty()) raise(2268, "referenced table does not have a primary key");
+    }
+    if (rcols.size() != k.cols.size()) raise(2256, "number of referencing columns must match referenced columns");
+    std::vector<std::string> sr = rcols;
+    std::sort(sr.begin(), sr.end());
+    auto matches = [&](const std::vector<std::string>& cols) {
+        std::vector<std::string> x = cols;
+        std::sort(x.begin(), x.end());
+        return x == sr;
+    };
+    bool keyFound = false;
+    for (const CatConstraint& x : refCons)
+        if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
+    if (ref == self)
+        for (const ConstraintDef& x : selfDefs)
+            if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
+    if (!keyFound) raise(2270, "no matching unique or primary key for this column-list");
+    return ref;
+}
+
+std::string referenceSql(const std::vector<std::string>& qcols, const CatObject& ref, const CatConstraint& cc) {
+    std::vector<std::string> qr;
+    for (const std::string& col : cc.refCols) qr.push_back(quoteIdent(col));
+    std::string part = "FOREIGN KEY (" + joinList(qcols) + ") REFERENCES " + ref.sqlName + " (" + joinList(qr) + ")";
+    if (!cc.onDelete.empty()) part += " ON DELETE " + cc.onDelete;
+    return part;
+}
+
+void insertConstraint(bde_conn* c, const std::string& schema, const std::string& table, int pos,
+                      const CatConstraint& k) {
+    SqlStatement s(c, c->db, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    s.bind(1, schema).bind(2, k.name).bind(3, table).bind(4, pos).bind(5, std::string_view(&k.kind, 1));
+    s.bind(6, joinList(k.cols, ",")).bind(7, k.refSchema).bind(8, k.refName).bind(9, joinList(k.refCols, ","));
+    s.bind(10, k.onDelete).bind(11, k.checkText);
+    s.run();
+}
+
+// A constraint's name is unique in its schema.
+void checkConstraintName(bde_conn* c, const std::string& schema, const std::string& name) {
+    for (const auto& [key, other] : c->cat.objects)
+        for (const CatConstraint& x : other.cons)
+            if (other.schema == schema && x.name == name) raise(2264, "name already used by an existing constraint");
+}
+
 void createTable(bde_conn* c, const Stmt& st) {
     std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkSchemaWritable(c, schema);
     checkFree(c, schema, name);
     if (st.name.size() > 2) raise(903, "invalid table name");
     CatObject o;
@@ -340,7 +478,7 @@ void createTable(bde_conn* c, const Stmt& st) {
         o.cols.push_back(std::move(col));
     }
     if (o.cols.empty()) raise(904, "invalid identifier");
-    SessionInfo si{c->schema};
+    SessionInfo si{c->schema, c->internal};
     std::vector<std::string> parts;
     bool hasPk = false;
     std::set<std::string> names;
@@ -348,10 +486,7 @@ void createTable(bde_conn* c, const Stmt& st) {
         CatConstraint cc;
         cc.name = k.name.empty() ? nextConstraintName(c) : k.name;
         if (!names.insert(cc.name).second) raise(2264, "name already used by an existing constraint");
-        for (const auto& [key, other] : c->cat.objects)
-            for (const CatConstraint& x : other.cons)
-                if (other.schema == schema && x.name == cc.name)
-                    raise(2264, "name already used by an existing constraint");
+        checkConstraintName(c, schema, cc.name);
         cc.kind = k.kind;
         cc.cols = k.cols;
         for (const std::string& col : k.cols)
@@ -371,43 +506,13 @@ void createTable(bde_conn* c, const Stmt& st) {
             cc.checkText = k.checkText;
             part += "CHECK (" + translateCheck(k.checkText, o, c->cat, si) + ")";
         } else {
-            std::string rs = k.refTable.size() >= 2 ? k.refTable[0] : c->schema;
-            const CatObject* ref = rs == schema && k.refTable.back() == name ? &o : c->cat.find(rs, k.refTable.back());
-            if (!ref || ref->kind != "TABLE") raise(942, "table or view does not exist");
-            std::vector<std::string> rcols = k.refCols;
-            const std::vector<CatConstraint>& refCons = ref == &o ? std::vector<CatConstraint>() : ref->cons;
-            if (rcols.empty()) {
-                for (const CatConstraint& x : refCons)
-                    if (x.kind == 'P') rcols = x.cols;
-                if (ref == &o)
-                    for (const ConstraintDef& x : st.constraints)
-                        if (x.kind == 'P') rcols = x.cols;
-                if (rcols.empty()) raise(2268, "referenced table does not have a primary key");
-            }
-            if (rcols.size() != k.cols.size())
-                raise(2256, "number of referencing columns must match referenced columns");
-            bool keyFound = false;
-            std::vector<std::string> sr = rcols;
-            std::sort(sr.begin(), sr.end());
-            auto matches = [&](const std::vector<std::string>& cols) {
-                std::vector<std::string> x = cols;
-                std::sort(x.begin(), x.end());
-                return x == sr;
-            };
-            for (const CatConstraint& x : refCons)
-                if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
-            if (ref == &o)
-                for (const ConstraintDef& x : st.constraints)
-                    if ((x.kind == 'P' || x.kind == 'U') && matches(x.cols)) keyFound = true;
-            if (!keyFound) raise(2270, "no matching unique or primary key for this column-list");
+            std::vector<std::string> rcols;
+            const CatObject* ref = referencedKey(c, k, &o, st.constraints, rcols);
             cc.refSchema = ref->schema;
             cc.refName = ref->name;
             cc.refCols = rcols;
             cc.onDelete = k.onDelete;
-            std::vector<std::string> qr;
-            for (const std::string& col : rcols) qr.push_back(quoteIdent(col));
-            part += "FOREIGN KEY (" + joinList(qcols) + ") REFERENCES " + ref->sqlName + " (" + joinList(qr) + ")";
-            if (!k.onDelete.empty()) part += " ON DELETE " + k.onDelete;
+            part += referenceSql(qcols, *ref, cc);
         }
         parts.push_back(part);
         o.cons.push_back(std::move(cc));
@@ -430,17 +535,12 @@ void createTable(bde_conn* c, const Stmt& st) {
         insertColumn(c, schema, name, pos++, o.cols[i], d.type);
     }
     pos = 0;
-    for (const CatConstraint& k : o.cons) {
-        SqlStatement s(c, c->db, "INSERT INTO \"bde$constraint\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        s.bind(1, schema).bind(2, k.name).bind(3, name).bind(4, pos++).bind(5, std::string_view(&k.kind, 1));
-        s.bind(6, joinList(k.cols, ",")).bind(7, k.refSchema).bind(8, k.refName).bind(9, joinList(k.refCols, ","));
-        s.bind(10, k.onDelete).bind(11, k.checkText);
-        s.run();
-    }
+    for (const CatConstraint& k : o.cons) insertConstraint(c, schema, name, pos++, k);
 }
 
 void createView(bde_conn* c, const Stmt& st, const std::string& sql) {
     std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkSchemaWritable(c, schema);
     const CatObject* old = c->cat.find(schema, name);
     if (old) {
         if (!st.orReplace || old->kind != "VIEW") raise(955, "name is already used by an existing object");
@@ -448,7 +548,7 @@ void createView(bde_conn* c, const Stmt& st, const std::string& sql) {
         exec(c, "DELETE FROM \"bde$column\" WHERE schema = " + quoteText(schema) + " AND tname = " + quoteText(name));
         exec(c, "DELETE FROM \"bde$object\" WHERE schema = " + quoteText(schema) + " AND name = " + quoteText(name));
     }
-    ViewTranslation vt = translateView(*st.query, sql, c->cat, SessionInfo{c->schema});
+    ViewTranslation vt = translateView(*st.query, sql, c->cat, SessionInfo{c->schema, c->internal});
     if (!st.cols.empty()) {
         if (st.cols.size() != vt.columns.size()) raise(1730, "invalid number of column names specified");
         for (size_t i = 0; i < st.cols.size(); ++i) vt.columns[i].name = st.cols[i];
@@ -476,6 +576,7 @@ void createView(bde_conn* c, const Stmt& st, const std::string& sql) {
 
 void createSequence(bde_conn* c, const Stmt& st) {
     std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkSchemaWritable(c, schema);
     checkFree(c, schema, name);
     CatObject o;
     o.schema = schema;
@@ -514,10 +615,11 @@ void createSequence(bde_conn* c, const Stmt& st) {
 
 void createIndex(bde_conn* c, const Stmt& st) {
     std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkSchemaWritable(c, schema);
     checkFree(c, schema, name);
     std::string ts = st.onTable.size() >= 2 ? st.onTable[0] : c->schema;
     const CatObject* t = c->cat.find(ts, st.onTable.back());
-    if (!t || t->kind != "TABLE") raise(942, "table or view does not exist");
+    if (!t || t->kind != "TABLE" || (privateObject(*t) && !c->internal)) raise(942, "table or view does not exist");
     std::vector<std::string> q;
     for (const std::string& col : st.cols) {
         if (!t->column(col)) raise(904, "\"" + col + "\": invalid identifier");
@@ -542,6 +644,94 @@ void createIndex(bde_conn* c, const Stmt& st) {
         raiseSqlite(c, ext, "", "", false);
     }
     insertObject(c, o);
+}
+
+std::string unquoted(const std::string& sqlName) { return sqlName.substr(1, sqlName.size() - 2); }
+
+// ALTER TABLE ... ADD a unique key, a foreign key or a check: SQLite takes a constraint only when
+// its table is made, so the table is made again with it (its rows, indexes and the references of
+// other tables kept) once its rows are found to satisfy it. The caller turns SQLite's foreign
+// keys off around the transaction, so that dropping the old table deletes nothing.
+void alterTable(bde_conn* c, const Stmt& st) {
+    std::string schema = objectSchema(c, st.name), name = st.name.back();
+    checkSchemaWritable(c, schema);
+    const CatObject* found = c->cat.find(schema, name);
+    if (!found || found->kind != "TABLE" || schema == "SYS") raise(942, "table or view does not exist");
+    const CatObject& o = *found;
+    const ConstraintDef& k = st.constraints.at(0);
+    if (k.kind == 'P') raise(1735, "invalid ALTER TABLE option (a primary key is declared with its table)");
+    CatConstraint cc;
+    cc.name = k.name.empty() ? nextConstraintName(c) : k.name;
+    checkConstraintName(c, schema, cc.name);
+    cc.kind = k.kind;
+    cc.cols = k.cols;
+    std::vector<std::string> qcols;
+    for (const std::string& col : k.cols) {
+        if (!o.column(col)) raise(904, "\"" + col + "\": invalid identifier");
+        qcols.push_back(quoteIdent(col));
+    }
+    const std::string label = schema + "." + cc.name;
+    std::string part = "CONSTRAINT " + quoteIdent(cc.name) + " ";
+    if (k.kind == 'U') {
+        std::vector<std::string> mine = k.cols;
+        std::sort(mine.begin(), mine.end());
+        for (const CatConstraint& x : o.cons) {
+            std::vector<std::string> theirs = x.cols;
+            std::sort(theirs.begin(), theirs.end());
+            if ((x.kind == 'P' || x.kind == 'U') && theirs == mine)
+                raise(2261, "such unique or primary key already exists in the table");
+        }
+        part += "UNIQUE (" + joinList(qcols) + ")";
+    } else if (k.kind == 'C') {
+        cc.checkText = k.checkText;
+        part += "CHECK (" + translateCheck(k.checkText, o, c->cat, SessionInfo{c->schema, c->internal}) + ")";
+    } else {
+        std::vector<std::string> rcols;
+        const CatObject* ref = referencedKey(c, k, nullptr, {}, rcols);
+        for (const CatConstraint& x : o.cons)
+            if (x.kind == 'R' && x.cols == k.cols && x.refSchema == ref->schema && x.refName == ref->name)
+                raise(2275, "such a referential constraint already exists in the table");
+        cc.refSchema = ref->schema;
+        cc.refName = ref->name;
+        cc.refCols = rcols;
+        cc.onDelete = k.onDelete;
+        part += referenceSql(qcols, *ref, cc);
+        SqlStatement orphans(c, c->db, orphanSql(c, o, cc));
+        if (orphans.step()) raise(2298, "cannot validate (" + label + ") - parent keys not found");
+    }
+    std::string table, companions;
+    std::vector<std::string> rebuilt;  // the table's own indexes and triggers, made again after it
+    {
+        SqlStatement q(c, c->db, "SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
+        q.bind(1, unquoted(o.sqlName));
+        while (q.step()) {
+            if (q.text(0) == "table") table = q.text(1);
+            else rebuilt.push_back(q.text(1));
+        }
+    }
+    const std::string head = "CREATE TABLE " + o.sqlName;
+    const size_t close = table.rfind(')');
+    if (table.compare(0, head.size(), head) != 0 || close == std::string::npos)
+        raise(600, "internal error code, arguments: [alter table], [" + o.sqlName + "]");
+    const std::string work = quoteIdent(unquoted(o.sqlName) + "$new");
+    exec(c, "CREATE TABLE " + work + table.substr(head.size(), close - head.size()) + ", " + part + ")");
+    char* err = nullptr;
+    if (sqlite3_exec(c->db, ("INSERT INTO " + work + " SELECT * FROM " + o.sqlName).c_str(), nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        sqlite3_free(err);
+        const int ext = sqlite3_extended_errcode(c->db);
+        if (ext == SQLITE_CONSTRAINT_UNIQUE) raise(2299, "cannot validate (" + label + ") - duplicate keys found");
+        if (ext == SQLITE_CONSTRAINT_CHECK) raise(2293, "cannot validate (" + label + ") - check constraint violated");
+        raiseSqlite(c, ext, "", "", false);
+    }
+    exec(c, "DROP TABLE " + o.sqlName);
+    // The legacy rename leaves the views and the references of other tables as they are written:
+    // they name the table, which is this one again once it is renamed.
+    exec(c, "PRAGMA legacy_alter_table = ON");
+    const ScopeExit modern([c] { sqlite3_exec(c->db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); });
+    exec(c, "ALTER TABLE " + work + " RENAME TO " + o.sqlName);
+    for (const std::string& sql : rebuilt) exec(c, sql);
+    insertConstraint(c, schema, name, int(o.cons.size()), cc);
 }
 
 void dropObject(bde_conn* c, const Stmt& st) {
@@ -589,6 +779,13 @@ void dropObject(bde_conn* c, const Stmt& st) {
 // DDL commits the session's pending work first and then itself, as Oracle's does.
 void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
     endTransaction(c, "COMMIT");
+    // A table made again must not cascade its old rows' deletion: SQLite's foreign keys are off
+    // for that transaction (they can be switched only outside one).
+    const bool rebuild = st.k == SK::AlterTable;
+    if (rebuild) exec(c, "PRAGMA foreign_keys = OFF");
+    const ScopeExit keysOn([c, rebuild] {
+        if (rebuild) sqlite3_exec(c->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    });
     exec(c, "BEGIN IMMEDIATE");
     {
         // The catalogue is read again whatever happened; a failed statement is rolled back first.
@@ -602,6 +799,7 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
             case SK::CreateView: createView(c, st, sql); break;
             case SK::CreateSequence: createSequence(c, st); break;
             case SK::CreateIndex: createIndex(c, st); break;
+            case SK::AlterTable: alterTable(c, st); break;
             case SK::Drop: dropObject(c, st); break;
             default: break;
         }

@@ -38,6 +38,7 @@ struct Plan {
     std::string text;  // the Oracle text
     Translation tr;
     int64_t version = 0;
+    bool internal = false;  // translated for the server side's own statement (never cached)
     sqlite3_stmt* idle = nullptr;
     Plan() = default;
     Plan(const Plan&) = delete;  // it owns the idle statement
@@ -91,6 +92,11 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql);
 std::string colText(sqlite3_stmt* st, int i);
 [[noreturn]] void raiseSqlite(bde_conn* c, int rc, const std::string& targetSchema, const std::string& targetName,
                               bool update);
+// The foreign key a DML statement that SQLite refused for one broke, as Oracle's ORA-02291 or
+// ORA-02292 naming it (st: the statement, reset, with its values bound).
+[[noreturn]] void raiseForeignKey(bde_conn* c, sqlite3_stmt* st, const std::string& tSchema, const std::string& tName,
+                                  SK kind);
+std::string orphanSql(const bde_conn* c, const CatObject& child, const CatConstraint& k);
 // A failure on the sequence file of a file database (rc: SQLite's extended code).
 [[noreturn]] void raiseSequenceFile(bde_conn* c, int rc);
 
@@ -116,6 +122,7 @@ struct bde_conn {
     sqlite3* seqdb = nullptr;  // sequences of a file database, outside its transactions
     std::string path, user, schema;
     bool memory = false;
+    bool internal = false;  // the server side's own statements run: SYS's private objects are seen
     int errcode = 0;
     std::string errmsg;
     // transactions

@@ -123,6 +123,7 @@ void runDml(bde_stmt* s, sqlite3_stmt* st, const std::string& tSchema, const std
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         int ext = sqlite3_extended_errcode(c->db);
         sqlite3_reset(st);
+        if (ext == SQLITE_CONSTRAINT_FOREIGNKEY && !c->fnErrCode) raiseForeignKey(c, st, tSchema, tName, kind);
         raiseSqlite(c, ext, tSchema, tName, kind == SK::Update);
     }
     while (rc == SQLITE_ROW) rc = sqlite3_step(st);
@@ -165,8 +166,12 @@ void runBlock(bde_stmt* s) {
 
 void runSetRole(bde_conn* c, const Stmt& st) {
     auto& h = serverHooks();
-    if (!h.role || !h.role(c, st.role.c_str(), st.password.c_str(), h.roleCtx))
-        raise(1924, "role '" + st.role + "' not granted or does not exist");
+    // The check reads the stored hash, which only the server side's own statements may name.
+    const bool internal = c->internal;
+    c->internal = true;
+    const int granted = h.role ? h.role(c, st.role.c_str(), st.password.c_str(), h.roleCtx) : 0;
+    c->internal = internal;
+    if (!granted) raise(1924, "role '" + st.role + "' not granted or does not exist");
 }
 
 void runAlterSession(bde_conn* c, const Stmt& st) {
@@ -227,6 +232,7 @@ void execute(bde_stmt* s) {
         case SK::CreateView:
         case SK::CreateSequence:
         case SK::CreateIndex:
+        case SK::AlterTable:
         case SK::Drop: runDdl(c, *tr.stmt, tr.source); break;
         default: break;
     }
@@ -277,9 +283,11 @@ bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
     } else {
         plan = std::make_shared<Plan>();
         plan->text = text;
-        plan->tr = translate(text, conn->cat, SessionInfo{conn->schema});
+        plan->tr = translate(text, conn->cat, SessionInfo{conn->schema, conn->internal});
         plan->version = conn->cat.version;
-        if (plan->tr.cacheable) {
+        plan->internal = conn->internal;
+        // a text the server side may run is translated again for everyone else
+        if (plan->tr.cacheable && !plan->internal) {
             // Search windows put the typed values into the text, so texts keep coming: the cache
             // keeps a bounded number of them.
             if (conn->cache.size() >= kCacheLimit) conn->cache.erase(conn->cache.begin());
@@ -313,8 +321,9 @@ void executeStatement(bde_stmt* stmt) {
         std::string text = stmt->plan->tr.source.empty() ? stmt->plan->text : stmt->plan->tr.source;
         auto plan = std::make_shared<Plan>();
         plan->text = text;
-        plan->tr = translate(text, c->cat, SessionInfo{c->schema});
+        plan->tr = translate(text, c->cat, SessionInfo{c->schema, stmt->plan->internal});
         plan->version = c->cat.version;
+        plan->internal = stmt->plan->internal;
         sqlite3_finalize(stmt->st);
         stmt->st = nullptr;
         finalizeSteps(stmt);

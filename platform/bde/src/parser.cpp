@@ -1287,6 +1287,21 @@ public:
             expectEnd();
             return s;
         }
+        if (isKw("ALTER") && isKw("TABLE", 1)) {
+            next(), next();
+            auto s = std::make_unique<Stmt>();
+            s->k = SK::AlterTable;
+            s->pos = pos;
+            s->name = dottedName();
+            expectKw("ADD", 1735, "invalid ALTER TABLE option");
+            const bool parenthesized = acceptOp("(");
+            std::string name;
+            if (acceptKw("CONSTRAINT")) name = ident();
+            if (!tableConstraint(*s, name)) raise(1735, "invalid ALTER TABLE option");
+            if (parenthesized) expectOp(")");
+            expectEnd();
+            return s;
+        }
         if (isKw("ALTER") && isKw("SESSION", 1)) {
             next(), next();
             expectKw("SET", 922, "missing or invalid option");

@@ -68,7 +68,8 @@ const CatObject* Queries::resolveObject(const std::vector<std::string>& name, bo
     } else if (name.size() == 2) {
         o = cat_.find(name[0], name[1]);
     }
-    if (!o || (dataOnly && o->kind != "TABLE" && o->kind != "VIEW")) raise(942, "table or view does not exist");
+    if (!o || (dataOnly && o->kind != "TABLE" && o->kind != "VIEW") || (privateObject(*o) && !ses_.internal))
+        raise(942, "table or view does not exist");
     return o;
 }
 

@@ -57,8 +57,13 @@ struct Translation {
 
 // What the translator needs to know of the session.
 struct SessionInfo {
-    std::string schema;  // the user's schema, for unqualified names
+    std::string schema;     // the user's schema, for unqualified names
+    bool internal = false;  // the server side's own statement: it may name the private objects
 };
+
+// The objects of SYS other than DUAL are the server side's own (the role passwords): no
+// session's statement sees them.
+inline bool privateObject(const CatObject& o) { return o.schema == "SYS" && o.name != "DUAL"; }
 
 Translation translate(const std::string& sql, const Catalog& cat, const SessionInfo& session);
 

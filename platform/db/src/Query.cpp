@@ -310,15 +310,15 @@ void TQuery::DatabaseGone_() {
     CloseDatabase();
 }
 
-void TQuery::BindParams() {
-    bde_clear_bindings(FStmt);
-    const int count = bde_param_count(FStmt);
+void TQuery::BindParamsTo(bde_stmt* stmt) {
+    bde_clear_bindings(stmt);
+    const int count = bde_param_count(stmt);
     for (int i = 0; i < count; ++i) {
-        const char* raw = bde_param_name(FStmt, i);
+        const char* raw = bde_param_name(stmt, i);
         const std::string name = raw ? raw : "";
         const TParam* p = FParams->FindParam(name);
         if (!p || !p->Bound()) Error_("No value for parameter '" + name + "'");
-        if (BindValue(FStmt, i, p->Value(), p->DataType()) != BDE_OK) RaiseEngineError(bde_stmt_conn(FStmt));
+        if (BindValue(stmt, i, p->Value(), p->DataType()) != BDE_OK) RaiseEngineError(bde_stmt_conn(stmt));
     }
 }
 
@@ -440,6 +440,76 @@ void TQuery::ExecSQL() {
     const int rc = bde_execute(FStmt);
     if (rc == BDE_ERROR) RaiseEngineError(bde_stmt_conn(FStmt));
     FRowsAffected = static_cast<int>(bde_rows_affected(FStmt));
+}
+
+namespace {
+
+// A value of the row a statement stands on, as the data set keeps one of its type.
+Variant ColumnValue(bde_stmt* stmt, int c) {
+    if (bde_column_is_null(stmt, c)) return Variant::Null();
+    switch (bde_column_type(stmt, c)) {
+        case BDE_COL_TEXT:
+        case BDE_COL_MEMO: {
+            const char* text = bde_column_text(stmt, c);
+            return Variant(std::string(text ? text : ""));
+        }
+        case BDE_COL_INTEGER: return Variant(static_cast<int>(bde_column_int64(stmt, c)));
+        case BDE_COL_LARGEINT: return Variant(static_cast<long long>(bde_column_int64(stmt, c)));
+        case BDE_COL_DATETIME: return Variant(TDateTime(bde_column_datetime(stmt, c)));
+        case BDE_COL_BLOB: {
+            int size = 0;
+            const auto* data = static_cast<const unsigned char*>(bde_column_blob(stmt, c, &size));
+            return Variant(TBytes(data, data + (data && size > 0 ? size : 0)));
+        }
+        default: return Variant(bde_column_double(stmt, c));
+    }
+}
+
+// Key values compare as numbers when both are, else as text; a null matches nothing.
+bool SameKey(const Variant& a, const Variant& b) {
+    if (IsNullish(a) || IsNullish(b)) return false;
+    if (a.IsNumeric() && b.IsNumeric()) return a.AsFloat() == b.AsFloat();
+    return a.AsString() == b.AsString();
+}
+
+}  // namespace
+
+void TQuery::RefreshRecord() {
+    CheckActive();
+    Record* record = CurrentRecord_();
+    if (State() != dsBrowse || !record || !UpdateObject()) return;
+    std::vector<int> keys;
+    for (const std::string& name : TParams::ParseSQL(UpdateObject()->ModifySQL()->Text()))
+        if (name.size() > 4 && UpperCase(name.substr(0, 4)) == "OLD_")
+            if (const TField* f = FindField(name.substr(4))) keys.push_back(f->Index());
+    if (keys.empty()) return;
+    // A statement of its own: the rows read stay as they are.
+    const std::string text = Text();
+    bde_stmt* stmt = nullptr;
+    bde_conn* conn = OpenDatabase()->Handle();
+    if (bde_prepare_text(conn, text.data(), static_cast<int64_t>(text.size()), &stmt) != BDE_OK) {
+        if (stmt) bde_finalize(stmt);
+        RaiseEngineError(conn);
+    }
+    struct Finalize {
+        bde_stmt* s;
+        ~Finalize() { bde_finalize(s); }
+    } finalize{stmt};
+    BindParamsTo(stmt);
+    const int columns = std::min(bde_column_count(stmt), FieldCount());
+    int rc = bde_execute(stmt);
+    for (; rc == BDE_ROW; rc = bde_step(stmt)) {
+        bool match = true;
+        for (int k : keys) match = match && k < columns && SameKey(ColumnValue(stmt, k), RecordValue_(*record, k));
+        if (!match) continue;
+        std::vector<Variant> values(static_cast<std::size_t>(FieldCount()), Variant::Null());
+        for (int c = 0; c < columns; ++c) values[static_cast<std::size_t>(c)] = ColumnValue(stmt, c);
+        record->Values() = std::move(values);
+        if (!std::as_const(*record).Old().empty()) record->Old().clear();
+        DataEvent(deDataSetChange);
+        return;
+    }
+    if (rc == BDE_ERROR) RaiseEngineError(conn);
 }
 
 // ---- TUpdateSQL -------------------------------------------------------------------------------

@@ -44,7 +44,15 @@ TSettingValue ReadSecretSetting(const std::string& key, const std::string& path)
         result.Value = TrimBlanks(env);
         return result;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A FIFO or a device is refused before it is opened: opening a FIFO waits for a writer.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && !S_ISREG(link.st_mode) && !S_ISLNK(link.st_mode)) {
+        result.State = TSettingState::NotAFile;
+        result.Mode = static_cast<unsigned>(link.st_mode & 07777);
+        return result;
+    }
+    // Without blocking either when the path was replaced by one since the look above.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.State = errno == ENOENT  ? TSettingState::Missing
                        : errno == ELOOP ? TSettingState::SymbolicLink

@@ -1,7 +1,8 @@
 -- The TAVRO database's tables, views and sequences.
 --
 -- Run statement by statement through the engine when a database is created (DDL commits, as in
--- Oracle). Codes are NUMBER(p) so that they read back as whole numbers; amounts and rates keep
+-- Oracle), followed by version-1.1.sql, which a database of version 1.0 also takes when it is
+-- opened. Codes are NUMBER(p) so that they read back as whole numbers; amounts and rates keep
 -- a scale. Only the one row of TAVRO.CONFIG_TAVRO is inserted here: everything else is data,
 -- loaded by the seed or by the users.
 
@@ -72,13 +73,7 @@ CREATE TABLE TAVRO.DIREITO_TELA (
   PRIMARY KEY (USUARIO, TELA)
 );
 
--- Password-protected roles: only a salted PBKDF2-HMAC-SHA256 hash of the password is kept.
-CREATE TABLE TAVRO.PAPEL (
-  NOME       VARCHAR2(30) NOT NULL PRIMARY KEY,
-  SALT       VARCHAR2(64) NOT NULL,
-  ITERACOES  NUMBER(8) NOT NULL,
-  HASH_SENHA VARCHAR2(64) NOT NULL
-);
+-- The password-protected roles are kept where no session reads them (version-1.1.sql).
 
 -- Chart of accounts per company. CODIGO_CONTA_PAI builds the hierarchy: an account that is
 -- nobody's parent is of the last level (analytic).

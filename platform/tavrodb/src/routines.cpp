@@ -191,7 +191,8 @@ int set_nls_parameters(bde_call* call, void*) {
 int role_check(bde_conn* conn, const char* role, const char* password, void*) {
     try {
         if (!role || !password) return 0;
-        bde::Statement q(conn, "SELECT P.SALT, P.ITERACOES, P.HASH_SENHA FROM TAVRO.PAPEL P WHERE P.NOME = :NOME");
+        // The engine runs the check as the server side's own: the table is no session's to read.
+        bde::Statement q(conn, "SELECT P.SALT, P.ITERACOES, P.HASH_SENHA FROM SYS.PAPEL P WHERE P.NOME = :NOME");
         q.bind("NOME", UpperCase(role));
         if (!q.execute()) return 0;
         std::vector<uint8_t> salt = from_hex(q.text(0));

@@ -40,15 +40,32 @@ namespace {
 
 constexpr size_t kRolePasswordLength = 29;
 
-void run_script(bde_conn* conn, const char* script, const char* name) {
+// Errors of statements whose object is there already: an upgrade cut short made it.
+bool already_there(int code) { return code == 955 || code == 2264; }
+
+void run_script(bde_conn* conn, const char* script, const char* name, bool skip_existing = false) {
     for (const auto& st : split_script(script)) {
         try {
             exec(conn, st.text);
         } catch (const Error& e) {
+            if (skip_existing && already_there(e.code())) continue;
             throw Error(e.code(), std::string(e.what()) + " (" + name + ", line " + std::to_string(st.line) + ")");
         }
     }
 }
+
+// The server side's own statements (the role passwords' table) for the scope of the object.
+class Internal {
+public:
+    explicit Internal(bde_conn* conn) : conn_(conn), was_(bde_set_internal(conn, 1)) {}
+    ~Internal() { bde_set_internal(conn_, was_); }
+    Internal(const Internal&) = delete;
+    Internal& operator=(const Internal&) = delete;
+
+private:
+    bde_conn* conn_;
+    int was_;
+};
 
 // The same rule as the libraries' own check of the setting: 29 upper-case letters and digits,
 // in any order (the engine reads an unquoted password that begins with a digit as one word).
@@ -262,9 +279,49 @@ void create_schema(bde_conn* conn) {
     const ScopeExit rollback([&] {
         if (!committed) bde_rollback(conn);
     });
+    const Internal internal(conn);
     run_script(conn, kSchemaSql, "schema.sql");
+    run_script(conn, kVersion11Sql, "version-1.1.sql");
     if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
     committed = true;
+}
+
+void upgrade_database(bde_conn* conn) {
+    install();
+    std::string version;
+    {
+        bde::Statement q(conn, "SELECT C.VERSAO_BANCO FROM TAVRO.CONFIG_TAVRO C WHERE C.ID_CONFIG = 1");
+        if (q.execute()) version = q.text(0);
+    }
+    if (version != "1.0") return;
+    const std::string path = bde_path(conn) ? bde_path(conn) : "";
+    bool committed = false;
+    const ScopeExit rollback([&] {
+        if (!committed) bde_rollback(conn);
+    });
+    const Internal internal(conn);
+    try {
+        run_script(conn, kVersion11Sql, "version-1.1.sql", true);
+        // The role passwords move out of the sessions' reach.
+        bool old_roles = true;
+        try {
+            exec(conn, "SELECT COUNT(*) FROM TAVRO.PAPEL");
+        } catch (const Error&) {
+            old_roles = false;  // moved by an upgrade cut short
+        }
+        if (old_roles) {
+            exec(conn, "DELETE FROM SYS.PAPEL WHERE NOME IN (SELECT P.NOME FROM TAVRO.PAPEL P)");
+            exec(conn, "INSERT INTO SYS.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA)"
+                       " SELECT P.NOME, P.SALT, P.ITERACOES, P.HASH_SENHA FROM TAVRO.PAPEL P");
+            exec(conn, "DROP TABLE TAVRO.PAPEL");  // commits the move with it
+        }
+        if (bde_commit(conn) != BDE_OK) throw Error::last(conn);
+        committed = true;
+    } catch (const Error& e) {
+        throw Error(20907, "ORA-20907: the database " + path +
+                               " was made by an earlier version (1.0) and cannot take the keys of version 1.1: " +
+                               e.what() + ". Mend the rows named, or make a new database with bde-sql --seed <file>");
+    }
 }
 
 std::string load_demo_seed(bde_conn* conn, const SeedOptions& options) {
@@ -364,7 +421,14 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
             throw Error(20904, std::string("ORA-20904: cannot create the database: ") + e.what());
         }
     }
-    return open_as(path, user);
+    bde_conn* conn = open_as(path, user);
+    try {
+        upgrade_database(conn);
+    } catch (...) {
+        bde_close(conn);
+        throw;
+    }
+    return conn;
 }
 
 }  // namespace
@@ -381,8 +445,9 @@ void set_role_password(bde_conn* conn, const std::string& role, const std::strin
     std::vector<uint8_t> salt = random_bytes(16);
     Digest d = pbkdf2_sha256(password, salt, kRoleHashIterations);
     const std::string name = UpperCase(role);
-    exec(conn, "DELETE FROM TAVRO.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
-    exec(conn, "INSERT INTO TAVRO.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
+    const Internal internal(conn);
+    exec(conn, "DELETE FROM SYS.PAPEL WHERE NOME = :NOME", {{"NOME", name}});
+    exec(conn, "INSERT INTO SYS.PAPEL (NOME, SALT, ITERACOES, HASH_SENHA) VALUES (:NOME, :SALT, :ITERACOES, :HASH)",
          {{"NOME", name},
           {"SALT", to_hex(salt.data(), salt.size())},
           {"ITERACOES", static_cast<int64_t>(kRoleHashIterations)},
@@ -403,6 +468,8 @@ std::string role_password_setting(const std::string& database_path) {
         case TSettingState::SymbolicLink:
             throw Error(20906, "ORA-20906: the settings file " + path + " is a symbolic link: it is not read");
         case TSettingState::NotAFile:
+            throw Error(20906, "ORA-20906: the settings file " + path +
+                                   " is not a plain file (a folder, a FIFO or a device): it is not read");
         case TSettingState::OpenToOthers:
             throw Error(20906, "ORA-20906: the settings file " + path +
                                    " holds a password but others may read or write it (mode " + mode +

@@ -109,6 +109,35 @@ TEST_F(CachedUpdates, InsertModifyAndDeleteAreAppliedWithOldValuesInsideATransac
     EXPECT_EQ(Rows(), "2=Euro 4=Libra 10=US Dollar ");
 }
 
+// After a save, the row is read again by its key: what the database computed (a joined name,
+// a periodicity in words) shows, on the same row and in the same order of rows.
+TEST_F(CachedUpdates, RefreshRecordReadsTheSavedRowAgainByItsKeyInPlace) {
+    Q->Next();
+    Q->Insert();  // before the euro
+    Q->FieldByName("CODIGO_INDICE")->SetAsInteger(9);
+    Q->FieldByName("DESCRICAO")->SetAsString("Libra");
+    Q->FieldByName("CODIGO_EMPRESA")->SetAsInteger(2);
+    Grava();
+    Exec("UPDATE TAVRO_FIN.INDICE SET TIPO = 'M' WHERE CODIGO_INDICE = 9");  // as a trigger would
+    Exec("COMMIT");
+    EXPECT_EQ(Q->FieldByName("RAZAO_SOCIAL")->AsString(), "");
+    Q->RefreshRecord();
+    EXPECT_EQ(Q->RecNo(), 2);
+    EXPECT_EQ(Q->FieldByName("CODIGO_INDICE")->AsInteger(), 9);
+    EXPECT_EQ(Q->FieldByName("RAZAO_SOCIAL")->AsString(), "Filial SA");
+    EXPECT_EQ(Q->FieldByName("TIPO_DESCRICAO")->AsString(), "Mensal");
+    EXPECT_FALSE(Q->UpdatesPending());
+    std::string codes;
+    for (Q->First(); !Q->Eof(); Q->Next()) codes += Q->FieldByName("CODIGO_INDICE")->AsString() + " ";
+    EXPECT_EQ(codes, "1 9 2 3 ");
+    // A row the statement no longer gives keeps what it shows.
+    Q->First();
+    Exec("DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1");
+    Exec("COMMIT");
+    Q->RefreshRecord();
+    EXPECT_EQ(Q->FieldByName("DESCRICAO")->AsString(), "Dolar");
+}
+
 TEST_F(CachedUpdates, AFailingStatementIsRolledBackAndTheCacheStaysAsItWas) {
     Exec("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'pendente' WHERE CODIGO_EMPRESA = 2");  // work left open
     Q->Edit();

@@ -88,4 +88,16 @@ TEST_F(SecretSetting, AFileOthersMayReadALinkOrAFolderIsNotRead) {
     EXPECT_EQ(ReadSecretSetting(kKey, folder.string()).State, TSettingState::NotAFile);
 }
 
+// Opening a FIFO waits for a writer: it, and a device, are refused without being opened.
+TEST_F(SecretSetting, AFifoOrADeviceIsRefusedWithoutBlocking) {
+    const std::string fifo = (folder / "fifo.settings").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& p : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(p);
+        const TSettingValue v = ReadSecretSetting(kKey, p);
+        EXPECT_EQ(v.State, TSettingState::NotAFile);
+        EXPECT_EQ(v.Value, "");
+    }
+}
+
 }  // namespace

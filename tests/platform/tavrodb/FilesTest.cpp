@@ -94,6 +94,22 @@ TEST(SettingsFile, IsReadOnlyWhenOnlyItsOwnerMayReadIt) {
     EXPECT_THROW(tavrodb::role_password_setting(dir.path() + "/other.db"), tavrodb::Error);
 }
 
+TEST(SettingsFile, AFifoIsRefusedWithoutBlockingAndNamed) {
+    TempDir dir;
+    unsetenv("TAVRO_ROLE_PASSWORD");
+    const std::string db = dir.path() + "/demo.db";
+    const std::string settings = tavrodb::settings_path_for(db);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    try {
+        tavrodb::role_password_setting(db);
+        ADD_FAILURE() << "read a FIFO";
+    } catch (const tavrodb::Error& e) {
+        EXPECT_EQ(e.code(), 20906);
+        EXPECT_THAT(e.what(), HasSubstr(settings));
+        EXPECT_THAT(e.what(), HasSubstr("not a plain file"));
+    }
+}
+
 // The plug-ins read the same file by the same rule (rtl/SettingsFile.h): the last line of the
 // setting counts, without the blanks around its value.
 TEST(SettingsFile, TheLastLineOfTheSettingCountsWithoutTheBlanksAroundIt) {

@@ -149,9 +149,12 @@ TEST(Role, SetRoleChecksThePasswordAgainstTheStoredHash) {
     EXPECT_THAT(r.error, ::testing::Not(HasSubstr(wrong)));
     EXPECT_FALSE(query(db, "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + right).ok());
     // The database keeps a salted hash: the same password gives another hash on each setting.
-    std::string before = scalar(db, "SELECT HASH_SENHA FROM TAVRO.PAPEL WHERE NOME = 'TAVRO_USER'");
+    const std::string hash = "SELECT HASH_SENHA FROM SYS.PAPEL WHERE NOME = 'TAVRO_USER'";
+    bde_set_internal(db, 1);
+    std::string before = scalar(db, hash);
     tavrodb::set_role_password(db, "tavro_user", right);
-    EXPECT_NE(scalar(db, "SELECT HASH_SENHA FROM TAVRO.PAPEL WHERE NOME = 'TAVRO_USER'"), before);
+    EXPECT_NE(scalar(db, hash), before);
+    bde_set_internal(db, 0);
     EXPECT_TRUE(query(db, "SET ROLE TAVRO_USER IDENTIFIED BY " + right).ok());
 }
 

@@ -337,7 +337,9 @@ TEST(DemoDatabase, IsCreatedOnceWithItsSettingsFile) {
         // 20 (and used 1 to 7), so a new session goes on after it.
         EXPECT_EQ(scalar(c, "SELECT TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL.NEXTVAL SEQUENCIAL FROM DUAL"), "21");
         EXPECT_TRUE(query(c, "SET ROLE TAVRO_USER IDENTIFIED BY " + password).ok());
-        Result hash = query(c, "SELECT HASH_SENHA FROM TAVRO.PAPEL");
+        bde_set_internal(c, 1);
+        Result hash = query(c, "SELECT HASH_SENHA FROM SYS.PAPEL");
+        bde_set_internal(c, 0);
         ASSERT_EQ(hash.rows.size(), 1u);
         EXPECT_THAT(hash.rows[0][0], ::testing::Not(HasSubstr(password)));
     }

@@ -258,6 +258,14 @@ public:
     void Prepare() { SetPrepared(true); }
     void UnPrepare() { SetPrepared(false); }
 
+    // Reads the current row again from the database, as a refresh of the record does: the
+    // statement runs again with its parameters, and its row whose key (the fields whose OLD_
+    // parameters the update object's modify statement finds a row by) holds the current row's
+    // values gives the current row all its values, the computed ones too. The current row and
+    // the order of the rows stay; a row the statement no longer gives keeps its values. Nothing
+    // happens without an update object, or outside browse mode.
+    void RefreshRecord();
+
 protected:
     void InternalOpen() override;
     void InternalClose() override;
@@ -266,7 +274,8 @@ private:
     void DatabaseGone_() override;
     void SQLChanging();
     void SQLChanged();
-    void BindParams();
+    void BindParams() { BindParamsTo(FStmt); }
+    void BindParamsTo(bde_stmt* stmt);
     void PrepareStatement();
     void ReleaseStatement();
 

@@ -7,7 +7,8 @@
 ** procedure SET_NLS_PARAMETERS and the password-protected role TAVRO_USER. The packages are
 ** C++ routines registered with the engine; `install` does that for the whole process, and
 ** also installs the database's login check (only registered users may connect) and its role
-** check (SET ROLE ... IDENTIFIED BY ... against a salted hash kept in the database).
+** check (SET ROLE ... IDENTIFIED BY ... against a salted hash kept in the database, in SYS.PAPEL,
+** which no session's statement reads).
 **
 ** The host program, the tests and the console bde-sql use this library; the plug-ins never
 ** link it: they only talk SQL to a connection.
@@ -52,8 +53,15 @@ inline constexpr const char* kIso4217Path = "/usr/share/iso-codes/json/iso_4217.
 // Once per process; later calls do nothing.
 void install();
 
-// Creates the tables, views and sequences on a new, empty database (DDL commits).
+// Creates the tables, views, sequences and keys on a new, empty database (DDL commits).
 void create_schema(bde_conn* conn);
+
+// A database made by version 1.0 (TAVRO.CONFIG_TAVRO.VERSAO_BANCO) takes what version 1.1 adds:
+// its keys, each checked against the rows, and the role passwords moved where no session reads
+// them (SYS.PAPEL); then it commits. Rows that break a key: ORA-20907 names the key and says to
+// mend them or to make a new database with bde-sql --seed. Nothing to do for a newer database.
+// open_demo_database and create_demo_database run it.
+void upgrade_database(bde_conn* conn);
 
 struct SeedOptions {
     std::string role_password;                 // empty: the setting (see above)
