@@ -425,6 +425,7 @@ Val Expressions::name(const Expr& e, Scope& sc) {
             v.t = dateType();
             return v;
         }
+        if (n == "LEVEL") return level(sc);
         if (n == "USER") {
             v.sql = "bde_user()";
             v.t = textType(30);
@@ -474,6 +475,8 @@ QOut block(const Query& q, Scope* parent, bool inlineView);
 // ---- expressions ----------------------------------------------------------------------------
 
 Val Expressions::expr(const Expr& e, Scope& sc) {
+    if (!given_.empty())
+        if (auto it = given_.find(&e); it != given_.end()) return it->second;
     Val v;
     switch (e.k) {
         case EK::Num: {
@@ -517,6 +520,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
         }
         case EK::Func: return func(e, sc);
         case EK::Unary: {
+            if (e.s == "PRIOR") return prior(e, sc);
             Val a = expr(*e.args[0], sc);
             if (e.s == "NOT") {
                 v.sql = "(NOT " + a.sql + ")";
@@ -536,6 +540,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             return v;
         }
         case EK::Binary: {
+            if (isChain(e)) return chain(e, sc);
             const std::string& op = e.s;
             if (op == "AND" || op == "OR") {
                 Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
@@ -712,6 +717,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
 
 // A built-in function first (an unqualified name), then a server function.
 Val Expressions::func(const Expr& e, Scope& sc) {
+    if (e.over || analyticOnly(e)) return analytic(e, sc);
     if (e.parts.size() == 1) {
         const Builtin* b = findBuiltin(e.parts[0]);
         if (e.star && !(b && b->star)) raise(936, "missing expression");

@@ -33,6 +33,8 @@ void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
     }
 }
 
+}  // namespace
+
 std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
     std::string s = termSql;
     s += oi.desc ? " DESC" : " ASC";
@@ -40,8 +42,6 @@ std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
     s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
     return s;
 }
-
-}  // namespace
 
 ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitAlias, const std::string& sqlAlias) {
     ScopeItem it;
@@ -171,6 +171,7 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
 // ---- query blocks ---------------------------------------------------------------------------
 
 QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
+    checkWindows(q);
     Scope sc;
     sc.parent = parent;
     sc.items.reserve(q.from.size());
@@ -192,6 +193,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
             sc.items.push_back(tableItem(*o, f.alias.empty() ? o->name : f.alias, !f.alias.empty(), sqlAlias));
         }
     }
+    if (q.connectBy) hierarchy(q, sc);
     // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
     std::vector<const Expr*> conj;
     splitAnd(q.where.get(), conj);
@@ -323,6 +325,9 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         }
         terms.push_back(orderTerm(oi, t));
     }
+    // a hierarchy comes depth first, each row before its children
+    if (q.connectBy && terms.empty() && !aggregate && !q.distinct)
+        terms = {sc.items[0].sqlAlias + ".bde_path ASC", sc.items[0].sqlAlias + ".bde_level ASC"};
     QOut out;
     out.cols = cols;
     // An outer query without its own order keeps the order of the single inline view it reads.
