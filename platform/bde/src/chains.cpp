@@ -55,6 +55,12 @@ std::string variadicCall(const char* fn, const std::vector<std::string>& args) {
     return std::string(fn) + "(" + joinList(outer) + ")";
 }
 
+std::string balancedAnd(const std::vector<std::string>& conds, size_t from, size_t to) {
+    if (to - from == 1) return conds[from];
+    size_t mid = from + (to - from) / 2;
+    return "(" + balancedAnd(conds, from, mid) + " AND " + balancedAnd(conds, mid, to) + ")";
+}
+
 bool Expressions::isChain(const Expr& e) const {
     int c = opClass(e);
     return c && opClass(*e.args[0]) == c;

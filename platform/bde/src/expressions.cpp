@@ -14,6 +14,7 @@
 #include "oraerror.h"
 #include "oratext.h"
 #include "registry.h"
+#include "stackguard.h"
 #include "translator.h"
 
 namespace bde {
@@ -477,6 +478,7 @@ QOut block(const Query& q, Scope* parent, bool inlineView);
 Val Expressions::expr(const Expr& e, Scope& sc) {
     if (!given_.empty())
         if (auto it = given_.find(&e); it != given_.end()) return it->second;
+    if (stackNearlyFull()) raise(3095, "expression level is too deep");
     Val v;
     switch (e.k) {
         case EK::Num: {

@@ -16,6 +16,7 @@
 #include "oraerror.h"
 #include "oratext.h"
 #include "rtl/SqlScanner.h"
+#include "stackguard.h"
 
 namespace bde {
 
@@ -270,7 +271,7 @@ private:
     struct Nest {
         int& d;
         explicit Nest(int& depth) : d(depth) {
-            if (++d > kMaxDepth) {
+            if (++d > kMaxDepth || stackNearlyFull()) {
                 --d;
                 tooDeep();
             }

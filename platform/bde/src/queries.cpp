@@ -290,7 +290,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         sql += itemSql[i] + " AS c" + std::to_string(i);
     }
     std::string tail = " FROM " + from;
-    if (!whereSql.empty()) tail += " WHERE " + joinList(whereSql, " AND ");
+    if (!whereSql.empty()) tail += " WHERE " + balancedAnd(whereSql, 0, whereSql.size());
     if (!q.groupBy.empty()) {
         std::vector<std::string> g;
         for (const ExprP& e : q.groupBy) g.push_back(exprs_.expr(*e, sc).sql);

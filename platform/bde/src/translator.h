@@ -89,6 +89,8 @@ std::string orderTerm(const OrderItem& oi, const std::string& termSql);
 // SQLite text of a call of `fn` on many arguments, nested so that no call takes more than SQLite
 // allows (chains.cpp).
 std::string variadicCall(const char* fn, const std::vector<std::string>& args);
+// Conditions [from, to) joined with AND as a balanced tree (chains.cpp).
+std::string balancedAnd(const std::vector<std::string>& conds, size_t from, size_t to);
 
 // ---- built-in functions (builtins.cpp) ---------------------------------------------------
 
