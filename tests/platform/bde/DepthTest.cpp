@@ -35,6 +35,11 @@ TEST_F(Depth, ExpressionsOfAThousandTermsRun) {
          .sql = "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE RAZAO_SOCIAL IS NOT NULL AND (" +
                 chain(1000, " OR ", [](int i) { return "CODIGO_EMPRESA = " + std::to_string(i + 1); }) + ")",
          .rows = {{"4"}}},
+        {.what = "the filter window's statement and its trial run with a criterion of 1000 ORs",
+         .sql =
+             "SELECT * FROM ( SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA < :EMPRESA) X where (" +
+             chain(1000, " OR ", [](int i) { return "CODIGO_EMPRESA = " + std::to_string(i + 2); }) + ") and 1 = 0",
+         .params = {{"EMPRESA", 100.0}}},
         {.what = "a criterion of 1000 ANDs",
          .sql = "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE " +
                 chain(1000, " AND ", [](int i) { return "CODIGO_EMPRESA <> " + std::to_string(i + 1001); }),
