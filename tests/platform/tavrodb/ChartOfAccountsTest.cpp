@@ -1,9 +1,11 @@
 /*
 ** The demo chart of accounts read as the hierarchy it is (CODIGO_CONTA_PAI): every account
 ** after its parent, depth first, as Oracle's CONNECT BY gives it, its LEVEL the depth of its
-** classification; and a parent made its own descendant is the loop Oracle refuses.
+** classification; and an account made its own descendant is the loop Oracle refuses.
 */
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "TavrodbTestSupport.h"
 
@@ -16,21 +18,8 @@ const std::string kChart =
     " WHERE CODIGO_EMPRESA = :empresa START WITH CODIGO_CONTA_PAI IS NULL"
     " CONNECT BY PRIOR CODIGO_CONTA_CONTABIL = CODIGO_CONTA_PAI";
 
-// One demo database for the tests here; what a test changes it rolls back.
-class ChartOfAccounts : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { db_ = new Conn(seeded_db()); }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-    }
-    static Conn* db_;
-    bde_conn* db = nullptr;
-    void SetUp() override { db = *db_; }
-};
-Conn* ChartOfAccounts::db_ = nullptr;
-
-TEST_F(ChartOfAccounts, ComesDepthFirstWithEachAccountsLevel) {
+TEST(ChartOfAccounts, ComesDepthFirstWithEachAccountsLevelAndALoopInItIsRefused) {
+    Conn db = seeded_db();
     // The classifications sort as the hierarchy runs ("1" < "1.1" < "1.1.01" < "1.1.01.001" <
     // "1.1.02"): with the siblings in that order the hierarchy is the sorted list.
     Result sorted = query(db, "SELECT CLASSIFICACAO, DESCRICAO FROM TAVRO_FIS.CONTA_CONTABIL"
@@ -55,9 +44,7 @@ TEST_F(ChartOfAccounts, ComesDepthFirstWithEachAccountsLevel) {
     EXPECT_EQ(reversed.rows[0][1], "3");
     EXPECT_EQ(reversed.rows[1][1], "3.2");
     EXPECT_EQ(reversed.rows[2][1], "3.2.01");
-}
 
-TEST_F(ChartOfAccounts, AnAccountUnderItsOwnDescendantIsALoop) {
     ASSERT_TRUE(
         query(db, "UPDATE TAVRO_FIS.CONTA_CONTABIL SET CODIGO_CONTA_PAI = 104 WHERE CODIGO_CONTA_CONTABIL = 102").ok());
     // 102 (ATIVO CIRCULANTE) now sits under 104 (Caixa), its own grandchild
@@ -66,9 +53,8 @@ TEST_F(ChartOfAccounts, AnAccountUnderItsOwnDescendantIsALoop) {
     Result loop = query(db, fromCirculante + "PRIOR CODIGO_CONTA_CONTABIL = CODIGO_CONTA_PAI");
     EXPECT_EQ(loop.code, 1436) << loop.error;
     EXPECT_EQ(loop.error, "ORA-01436: CONNECT BY loop in user data");
-    // NOCYCLE: the ten accounts under 102 and 102 itself once
+    // NOCYCLE: 102 and the nine accounts under it, none twice
     EXPECT_EQ(scalar(db, fromCirculante + "NOCYCLE PRIOR CODIGO_CONTA_CONTABIL = CODIGO_CONTA_PAI"), "10");
-    ASSERT_TRUE(query(db, "ROLLBACK").ok());
 }
 
 }  // namespace
