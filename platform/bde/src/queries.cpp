@@ -366,7 +366,7 @@ QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
     std::vector<QOut> parts;
     for (const QueryP& b : q.branches) {
         QOut o = query(*b, parent, false);
-        if (b->compound || !b->orderBy.empty()) {
+        if (b->compound || !b->orderBy.empty() || b->connectBy) {
             std::string cols;
             for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);
             o.sql = "SELECT " + cols + " FROM (" + o.sql + ")";

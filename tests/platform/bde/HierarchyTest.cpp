@@ -67,6 +67,11 @@ TEST_F(Hierarchy, RowsComeDepthFirstWithTheirLevel) {
          .sql = "SELECT LEVEL, TO_CHAR(TO_DATE('30/12/2023', 'DD/MM/YYYY') + LEVEL - 1, 'DD/MM/YYYY') FROM DUAL"
                 " CONNECT BY LEVEL <= 4",
          .rows = {{"1", "30/12/2023"}, {"2", "31/12/2023"}, {"3", "01/01/2024"}, {"4", "02/01/2024"}}},
+        {.what = "a hierarchy as a branch of UNION ALL",
+         .sql =
+             "(SELECT LAST_NAME FROM EMPLOYEES START WITH EMPLOYEE_ID = 145 CONNECT BY PRIOR EMPLOYEE_ID = MANAGER_ID"
+             " ORDER SIBLINGS BY LAST_NAME) UNION ALL SELECT 'end' FROM DUAL",
+         .rows = {{"Russell"}, {"Bernstein"}, {"Tucker"}, {"end"}}},
         {.what = "many levels from DUAL",
          .sql = "SELECT COUNT(*), SUM(LEVEL) FROM DUAL CONNECT BY LEVEL <= 5000",
          .rows = {{"5000", "12502500"}}},
