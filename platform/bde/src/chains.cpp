@@ -4,9 +4,9 @@
 ** some thirty nested calls or brackets and its trees a depth of 1000. The parser builds a chain
 ** of operators as a left-deep tree; here its operands are collected without recursion,
 ** translated once in order, and combined as a balanced tree, whose depth is the logarithm of
-** the length. Each combination goes through the translation of one binary operator
-** (expressions.cpp), so that conversions and arithmetic stay what they are for two operands.
-** Nested NVL becomes one COALESCE.
+** the length (divisions go left to right). Each combination goes through the translation of
+** one binary operator (expressions.cpp), so that conversions and arithmetic stay what they are
+** for two operands. Nested NVL becomes one COALESCE.
 */
 #include <algorithm>
 
@@ -21,6 +21,9 @@ namespace {
 
 // The most arguments one call takes here; SQLite's own limit is 127.
 constexpr size_t kMaxArgs = 100;
+// Arithmetic of up to this many terms goes strictly left to right, as Oracle computes it; a
+// longer chain is regrouped, which exact decimal arithmetic does not notice.
+constexpr size_t kInOrder = 8;
 
 // AND, OR, or the operators of one precedence: || + -
 int opClass(const Expr& e) {
@@ -28,6 +31,7 @@ int opClass(const Expr& e) {
     if (e.s == "AND") return 1;
     if (e.s == "OR") return 2;
     if (e.s == "||" || e.s == "+" || e.s == "-") return 3;
+    if (e.s == "*" || e.s == "/") return 4;
     return 0;
 }
 
@@ -104,6 +108,12 @@ Val Expressions::signedSum(std::vector<std::pair<bool, Val>> terms, Scope& sc) {
     return combine(negated ? "-" : "+", signedSum(std::move(terms), sc), signedSum(std::move(right), sc), sc);
 }
 
+Val Expressions::leftToRight(const std::vector<const std::string*>& ops, const std::vector<Val>& vals, Scope& sc) {
+    Val acc = vals[0];
+    for (size_t k = 0; k < ops.size(); ++k) acc = combine(*ops[k], acc, vals[k + 1], sc);
+    return acc;
+}
+
 Val Expressions::chain(const Expr& e, Scope& sc) {
     const int cls = opClass(e);
     std::vector<const Expr*> operands;  // right operands, last first
@@ -120,7 +130,28 @@ Val Expressions::chain(const Expr& e, Scope& sc) {
         std::vector<Val> vals;
         vals.reserve(operands.size());
         for (const Expr* o : operands) vals.push_back(expr(*o, sc));
-        return balanced(e.s, vals, 0, vals.size(), sc);
+        if (cls != 4) return balanced(e.s, vals, 0, vals.size(), sc);
+        if (vals.size() <= kInOrder) return leftToRight(ops, vals, sc);
+        // each run of products as a whole; a quotient divides what comes before it (regrouped
+        // across a division, a product could pass the range of numbers where Oracle's does not)
+        Val acc = vals[0];
+        for (size_t i = 0; i < ops.size();) {
+            size_t j = i;
+            while (j < ops.size() && *ops[j] == "*") ++j;
+            if (j > i) {
+                acc = combine("*", acc, balanced("*", vals, i + 1, j + 1, sc), sc);
+            } else {
+                acc = combine("/", acc, vals[i + 1], sc);
+                ++j;
+            }
+            i = j;
+        }
+        return acc;
+    }
+    if (operands.size() <= kInOrder && std::none_of(ops.begin(), ops.end(), [](auto* o) { return *o == "||"; })) {
+        std::vector<Val> vals;
+        for (const Expr* o : operands) vals.push_back(expr(*o, sc));
+        return leftToRight(ops, vals, sc);
     }
     // || and + - share a precedence and go left to right: each run of one kind is combined with
     // what comes before it as a whole

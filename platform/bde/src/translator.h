@@ -168,6 +168,7 @@ private:
     Val combine(const std::string& op, const Val& a, const Val& b, Scope& sc);
     Val balanced(const std::string& op, const std::vector<Val>& vals, size_t from, size_t to, Scope& sc);
     Val signedSum(std::vector<std::pair<bool, Val>> terms, Scope& sc);
+    Val leftToRight(const std::vector<const std::string*>& ops, const std::vector<Val>& vals, Scope& sc);
 
 public:
     Val nvlChain(const Expr& e, Scope& sc);

@@ -58,6 +58,12 @@ TEST_F(Depth, ExpressionsOfAThousandTermsRun) {
                                                    std::to_string(i + 1); }) +
                 " FROM DUAL",
          .rows = {{"-500"}}},
+        {.what = "a product of 1000 factors and a division",
+         .sql = "SELECT " + chain(1000, " * ", [](int i) { return std::string(i == 0  ? "1"
+                                                                              : i % 2 ? "2"
+                                                                                      : "0.5"); }) +
+                " / 4 FROM DUAL",
+         .rows = {{".5"}}},
         {.what = "a sum of 1000 columns",
          .sql = "SELECT " + chain(1000, " + ", [](int) { return std::string("CODIGO_EMPRESA"); }) +
                 " FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
