@@ -4,7 +4,8 @@
 ** with it. The window is written out as Oracle reads it: the ORDER BY with Oracle's NULL order
 ** (NULL last ascending, first descending) and, with an ORDER BY and no frame, the frame from
 ** the partition's start to the current row and its peers (RANGE), which is SQLite's default
-** too. Analytic functions stand only in the select list and the ORDER BY (ORA-30483).
+** too; DISTINCT without an ORDER BY is counted through ranks. Analytic functions stand only in
+** the select list and the ORDER BY (ORA-30483).
 */
 #include "oraerror.h"
 #include "oratext.h"
@@ -73,6 +74,26 @@ std::string Expressions::window(const Over& o, Scope& sc) {
     return joinList(parts, " ");
 }
 
+// SQLite's window functions take no DISTINCT: MIN and MAX do not need it, and the distinct
+// values of a partition are as many as the ranks of its values counted from either end.
+Val Expressions::distinctOver(const Expr& e, Scope& sc) {
+    Val x = expr(*e.args[0], sc);
+    const std::string partition = window(*e.over, sc);
+    Val v;
+    if (e.parts[0] == "COUNT") {
+        auto ranked = [&](const char* dir) {
+            return "dense_rank() OVER (" + partition + " ORDER BY " + x.sql + dir + ")";
+        };
+        v.sql = "(" + ranked(" ASC") + " + " + ranked(" DESC") + " - 1 - max(" + x.sql + " IS NULL) OVER (" +
+                partition + "))";
+        v.t = numberType();
+    } else {
+        v.sql = (e.parts[0] == "MIN" ? "min(" : "max(") + x.sql + ") OVER (" + partition + ")";
+        v.t = x.t.k == TypeK::Number ? numberType() : x.t;
+    }
+    return v;
+}
+
 Val Expressions::analytic(const Expr& e, Scope& sc) {
     const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
     const Builtin* b = findBuiltin(name);
@@ -87,6 +108,7 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
         if (!e.star && argc < b->minArgs) raise(938, "not enough arguments for function");
         if (argc > b->maxArgs) raise(939, "too many arguments for function");
         if (e.distinct && !o.orderBy.empty()) raise(30487, "ORDER BY not allowed here");
+        if (e.distinct && (name == "COUNT" || name == "MIN" || name == "MAX")) return distinctOver(e, sc);
         v = b->handler(BuiltinCall{*this, e, sc, name, argc});
     } else {
         if (o.orderBy.empty()) raise(30485, "missing ORDER BY expression in the window specification");

@@ -176,6 +176,7 @@ public:
     // Analytic functions (analytic.cpp).
     Val analytic(const Expr& e, Scope& sc);
     std::string window(const Over& o, Scope& sc);
+    Val distinctOver(const Expr& e, Scope& sc);
     static bool analyticOnly(const Expr& e);  // ROW_NUMBER, RANK ...: only with OVER
 
     // Hierarchical queries (hierarchy.cpp): PRIOR reads the parent row through `priorScope_`.

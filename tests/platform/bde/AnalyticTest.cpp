@@ -65,6 +65,16 @@ TEST_F(Analytic, FunctionsGiveOraclesValues) {
                   {"90", "3", "17000", "24000", "19333.33"},
                   {"30", "2", "2900", "3100", "3000"},
                   {"30", "2", "2900", "3100", "3000"}}},
+        {.what = "DISTINCT over a partition, NULL not counted",
+         .sql = "SELECT DEPARTMENT_ID, COUNT(DISTINCT SALARY) OVER (PARTITION BY DEPARTMENT_ID) N,"
+                " COUNT(DISTINCT COMMISSION_PCT) OVER () C, MAX(DISTINCT SALARY) OVER (PARTITION BY DEPARTMENT_ID) HI"
+                " FROM EMPLOYEES WHERE EMPLOYEE_ID IN (100, 101, 102, 150, 151, 146) ORDER BY EMPLOYEE_ID",
+         .rows = {{"90", "2", "2", "24000"},
+                  {"90", "2", "2", "24000"},
+                  {"90", "2", "2", "24000"},
+                  {"80", "3", "2", "13500"},
+                  {"80", "3", "2", "13500"},
+                  {"80", "3", "2", "13500"}}},
         {.what = "a moving average and a count over a range of values",
          .sql = "SELECT LAST_NAME, ROUND(AVG(SALARY) OVER (PARTITION BY MANAGER_ID ORDER BY HIRE_DATE"
                 " ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING), 2) C_MAVG,"
