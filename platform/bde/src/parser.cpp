@@ -57,6 +57,7 @@ static std::string unquote(std::string_view quoted, char quote) {
 
 std::vector<Token> tokenize(const std::string& s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 2 + 2);  // a long text grows without copying its tokens again and again
     size_t i = 0, n = s.size();
     while (true) {
         // white space and comments
