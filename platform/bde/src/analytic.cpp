@@ -112,7 +112,7 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
         v = b->handler(BuiltinCall{*this, e, sc, name, argc});
     } else {
         if (o.orderBy.empty()) raise(30485, "missing ORDER BY expression in the window specification");
-        if (!o.frameUnit.empty()) raise(30487, "ORDER BY not allowed here");
+        if (!o.frameUnit.empty()) raise(907, "missing right parenthesis");  // no frame for these
         if (ranking(name)) {
             if (!e.args.empty()) raise(939, "too many arguments for function");
             v.sql = name == "ROW_NUMBER" ? "row_number()" : name == "RANK" ? "rank()" : "dense_rank()";
