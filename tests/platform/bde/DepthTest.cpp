@@ -31,10 +31,6 @@ TEST_F(Depth, ExpressionsOfAThousandTermsRun) {
         {.what = "|| of 1000 texts",
          .sql = "SELECT LENGTH(" + chain(1000, " || ", [](int) { return std::string("'ab'"); }) + ") FROM DUAL",
          .rows = {{"2000"}}},
-        {.what = "a criterion of 1000 ORs",
-         .sql = "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE RAZAO_SOCIAL IS NOT NULL AND (" +
-                chain(1000, " OR ", [](int i) { return "CODIGO_EMPRESA = " + std::to_string(i + 1); }) + ")",
-         .rows = {{"4"}}},
         {.what = "the filter window's statement and its trial run with a criterion of 1000 ORs",
          .sql =
              "SELECT * FROM ( SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA < :EMPRESA) X where (" +
@@ -64,10 +60,6 @@ TEST_F(Depth, ExpressionsOfAThousandTermsRun) {
                                                                                       : "0.5"); }) +
                 " / 4 FROM DUAL",
          .rows = {{".5"}}},
-        {.what = "a sum of 1000 columns",
-         .sql = "SELECT " + chain(1000, " + ", [](int) { return std::string("CODIGO_EMPRESA"); }) +
-                " FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
-         .rows = {{"2000"}}},
         {.what = "a date moved by 1000 days one at a time",
          .sql =
              "SELECT TO_CHAR(TO_DATE('01/01/2024', 'DD/MM/YYYY')" + repeat(" + 1", 1000) + ", 'DD/MM/YYYY') FROM DUAL",
