@@ -61,7 +61,8 @@ void BM_Prepare_Terms(benchmark::State& state) {
 BENCHMARK(BM_Prepare_Terms)
     ->ArgNames({"kind", "terms"})
     ->ArgsProduct({{0, 1, 2, 3}, {10, 1000}})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();  // a deeply nested text is translated on a thread of its own
 
 }  // namespace
 
