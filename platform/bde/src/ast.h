@@ -24,6 +24,7 @@ struct Token {
 
 struct Query;
 struct Expr;
+struct Over;
 using ExprP = std::unique_ptr<Expr>;
 using QueryP = std::unique_ptr<Query>;
 
@@ -40,7 +41,8 @@ struct Expr {
     bool distinct = false;           // COUNT(DISTINCT x)
     bool negated = false;            // NOT IN, NOT BETWEEN, NOT LIKE, IS NOT NULL
     bool simpleCase = false, hasElse = false, parens = false;
-    QueryP sub;  // Subq, In (subquery form), Exists
+    QueryP sub;                        // Subq, In (subquery form), Exists
+    std::shared_ptr<const Over> over;  // Func: an analytic function's OVER (...)
     explicit Expr(EK kind) : k(kind) {}
 };
 
@@ -80,6 +82,18 @@ struct OrderItem {
     int nulls = 0;  // 0 as Oracle defaults, 1 first, 2 last
 };
 
+// The window of an analytic function: OVER ([PARTITION BY ...] [ORDER BY ... [frame]]).
+struct FrameBound {
+    enum Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing } kind = CurrentRow;
+    ExprP offset;  // Preceding, Following
+};
+struct Over {
+    std::vector<ExprP> partitionBy;
+    std::vector<OrderItem> orderBy;
+    std::string frameUnit;  // "", "ROWS" or "RANGE"
+    FrameBound frameStart, frameEnd;
+};
+
 struct Query {
     bool compound = false;
     std::vector<WithItem> with;  // WITH name AS (subquery), ... before the query
@@ -91,6 +105,10 @@ struct Query {
     ExprP where;
     std::vector<ExprP> groupBy;
     ExprP having;
+    // a hierarchical query block: START WITH, CONNECT BY [NOCYCLE], ORDER SIBLINGS BY
+    ExprP startWith, connectBy;
+    bool nocycle = false;
+    std::vector<OrderItem> orderSiblings;
     // a compound query
     std::vector<QueryP> branches;
     std::vector<std::string> ops;  // "UNION", "UNION ALL", "INTERSECT", "MINUS"

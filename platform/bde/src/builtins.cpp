@@ -50,6 +50,7 @@ Val aggregate(const BuiltinCall& call) {
 }
 
 Val nvl(const BuiltinCall& call) {
+    if (call.e.args[0]->k == EK::Func || call.e.args[1]->k == EK::Func) return call.exprs.nvlChain(call.e, call.sc);
     Val v;
     Val a = call.arg(0), b = call.arg(1);
     SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
@@ -509,7 +510,7 @@ const Builtin* findBuiltin(std::string_view name) {
 
 bool hasAggregate(const Expr* e) {
     if (!e) return false;
-    if (e->k == EK::Func && e->parts.size() == 1) {
+    if (e->k == EK::Func && e->parts.size() == 1 && !e->over) {
         const Builtin* b = findBuiltin(e->parts[0]);
         if (b && b->aggregate) return true;
     }

@@ -263,8 +263,13 @@ void bindAll(bde_stmt* s, sqlite3_stmt* st) {
 
 sqlite3_stmt* prepareSql(bde_conn* c, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(c->db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(c->db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        // nesting that the translation could not flatten, beyond what SQLite's parser takes
+        const std::string why = sqlite3_errmsg(c->db);
+        if (why == "parser stack overflow" || why.rfind("Expression tree is too large", 0) == 0)
+            raise(3095, "expression level is too deep");
         raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
+    }
     return st;
 }
 

@@ -15,6 +15,7 @@
 #include "oraerror.h"
 #include "oratext.h"
 #include "registry.h"
+#include "stackguard.h"
 #include "translator.h"
 
 namespace bde {
@@ -452,6 +453,7 @@ Val Expressions::name(const Expr& e, Scope& sc) {
             v.t = dateType();
             return v;
         }
+        if (n == "LEVEL") return level(sc);
         if (n == "USER") {
             v.sql = "bde_user()";
             v.t = textType(30);
@@ -501,6 +503,9 @@ QOut block(const Query& q, Scope* parent, bool inlineView);
 // ---- expressions ----------------------------------------------------------------------------
 
 Val Expressions::expr(const Expr& e, Scope& sc) {
+    if (!given_.empty())
+        if (auto it = given_.find(&e); it != given_.end()) return it->second;
+    if (stackNearlyFull()) raise(3095, "expression level is too deep");
     Val v;
     switch (e.k) {
         case EK::Num: {
@@ -542,6 +547,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
         }
         case EK::Func: return func(e, sc);
         case EK::Unary: {
+            if (e.s == "PRIOR") return prior(e, sc);
             if (e.s == "-" && e.args[0]->k == EK::Num) {  // -9223372036854775808 is a NUMBER of 64 bits
                 v.sql = numberLiteral("-" + e.args[0]->s);
                 v.t = numberType();
@@ -568,6 +574,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             return v;
         }
         case EK::Binary: {
+            if (isChain(e)) return chain(e, sc);
             const std::string& op = e.s;
             if (op == "AND" || op == "OR") {
                 Val a = expr(*e.args[0], sc), b = expr(*e.args[1], sc);
@@ -744,6 +751,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
 
 // A built-in function first (an unqualified name), then a server function.
 Val Expressions::func(const Expr& e, Scope& sc) {
+    if (e.over || analyticOnly(e)) return analytic(e, sc);
     if (e.parts.size() == 1) {
         const Builtin* b = findBuiltin(e.parts[0]);
         if (e.star && !(b && b->star)) raise(936, "missing expression");

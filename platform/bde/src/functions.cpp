@@ -221,6 +221,9 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** a) {
     else resultNumber(ctx, d);
 }
 
+// An error that a translated statement raises where Oracle's would (a loop in a hierarchy).
+void fnRaise(sqlite3_context*, int, sqlite3_value** a) { raise(sqlite3_value_int(a[0]), asText(a[1])); }
+
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     std::string out;
     for (int k = 0; k < argc; ++k) out += asText(a[k]);  // NULL counts as the empty text
@@ -915,6 +918,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_to_char_date", 2, guarded<fnToCharDate>, true},
         {"bde_to_number", 2, guarded<fnToNumber>, true},
         {"bde_concat", 2, guarded<fnConcat>, true},
+        {"bde_concat", -1, guarded<fnConcat>, true},  // flattened chains of ||
         {"bde_substr", 2, guarded<fnSubstr>, true},
         {"bde_substr", 3, guarded<fnSubstr>, true},
         {"bde_upper", 1, guarded<fnUpper>, true},
@@ -952,6 +956,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_nextval", 1, guarded<fnNextval>, false},
         {"bde_currval", 1, guarded<fnCurrval>, false},
         {"bde_fn", -1, guarded<fnRoutine>, false},
+        {"bde_raise", 2, guarded<fnRaise>, false},
         {"like", 2, guarded<fnLike>, true},
         {"like", 3, guarded<fnLike>, true},
     };

@@ -16,6 +16,7 @@
 #include "oraerror.h"
 #include "oratext.h"
 #include "rtl/SqlScanner.h"
+#include "stackguard.h"
 
 namespace bde {
 
@@ -56,6 +57,7 @@ static std::string unquote(std::string_view quoted, char quote) {
 
 std::vector<Token> tokenize(const std::string& s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 2 + 2);  // a long text grows without copying its tokens again and again
     size_t i = 0, n = s.size();
     while (true) {
         // white space and comments
@@ -258,10 +260,11 @@ private:
         e->args.push_back(std::move(b));
         return e;
     }
-    // Nesting (brackets, arguments, subqueries, signs) and chains of operators, which make trees
-    // as deep as they are long, are limited so that no text can exhaust the stack here, in the
-    // translator or in SQLite, whose own limit is 1000.
-    static constexpr int kMaxDepth = 400;
+    // Nesting (brackets, arguments, subqueries, signs) is limited so that no text can exhaust the
+    // stack here or in the translator. Chains of operators are built and translated without
+    // recursion (the translator flattens them for SQLite), so they are limited apart and further.
+    static constexpr int kMaxDepth = 1100;
+    static constexpr int kMaxChain = 5000;
     int depth_ = 0;
     [[noreturn]] static void tooDeep() {
         raise(3095, "expression level is too deep, maximum " + std::to_string(kMaxDepth));
@@ -269,7 +272,7 @@ private:
     struct Nest {
         int& d;
         explicit Nest(int& depth) : d(depth) {
-            if (++d > kMaxDepth) {
+            if (++d > kMaxDepth || stackNearlyFull()) {
                 --d;
                 tooDeep();
             }
@@ -277,7 +280,7 @@ private:
         ~Nest() { --d; }
     };
     void chain(int& length) {
-        if (depth_ + ++length > kMaxDepth) tooDeep();
+        if (++length > kMaxChain) raise(3095, "expression level is too deep, maximum " + std::to_string(kMaxChain));
     }
     ExprP expr() {
         Nest nest(depth_);
@@ -402,7 +405,7 @@ private:
         return a;
     }
     ExprP unary() {
-        if (isOp("-") || isOp("+")) {
+        if (isOp("-") || isOp("+") || isKw("PRIOR")) {
             Nest nest(depth_);
             const Token& t = next();
             auto e = make(EK::Unary, t.pos);
@@ -613,6 +616,7 @@ private:
                 while (acceptOp(","));
             }
             expectOp(")");
+            if (isKw("OVER") && isOp("(", 1)) e->over = overClause();
             e->end = prevEnd();
             return e;
         }
@@ -620,6 +624,55 @@ private:
         e->parts = std::move(parts);
         e->end = prevEnd();
         return e;
+    }
+
+    // OVER ([PARTITION BY e, ...] [ORDER BY ... [ROWS|RANGE frame]])
+    std::shared_ptr<const Over> overClause() {
+        Nest nest(depth_);
+        next();  // OVER
+        expectOp("(");
+        auto o = std::make_shared<Over>();
+        if (acceptKw("PARTITION")) {
+            expectKw("BY");
+            do o->partitionBy.push_back(expr());
+            while (acceptOp(","));
+        }
+        if (isKw("ORDER")) {
+            next();
+            expectKw("BY");
+            orderItems(o->orderBy);
+            if (isKw("ROWS") || isKw("RANGE")) {
+                o->frameUnit = next().text;
+                if (acceptKw("BETWEEN")) {
+                    o->frameStart = frameBound();
+                    expectKw("AND");
+                    o->frameEnd = frameBound();
+                } else {
+                    o->frameStart = frameBound();
+                    if (o->frameStart.kind == FrameBound::Following ||
+                        o->frameStart.kind == FrameBound::UnboundedFollowing)
+                        raise(905, "missing keyword");
+                }
+            }
+        }
+        expectOp(")");
+        return o;
+    }
+    FrameBound frameBound() {
+        FrameBound b;
+        if (acceptKw("UNBOUNDED")) {
+            if (acceptKw("PRECEDING")) b.kind = FrameBound::UnboundedPreceding;
+            else if (acceptKw("FOLLOWING")) b.kind = FrameBound::UnboundedFollowing;
+            else raise(905, "missing keyword");
+        } else if (acceptKw("CURRENT")) {
+            expectKw("ROW");
+        } else {
+            b.offset = additive();
+            if (acceptKw("PRECEDING")) b.kind = FrameBound::Preceding;
+            else if (acceptKw("FOLLOWING")) b.kind = FrameBound::Following;
+            else raise(905, "missing keyword");
+        }
+        return b;
     }
 
     // ---- queries ----
@@ -756,7 +809,16 @@ private:
     }
     void orderBy(Query& q) {
         expectKw("ORDER");
+        if (acceptKw("SIBLINGS")) {
+            if (!q.connectBy) raise(30929, "ORDER SIBLINGS BY clause not allowed here");
+            expectKw("BY");
+            orderItems(q.orderSiblings);
+            return;
+        }
         expectKw("BY");
+        orderItems(q.orderBy);
+    }
+    void orderItems(std::vector<OrderItem>& items) {
         do {
             OrderItem it;
             it.e = expr();
@@ -767,7 +829,7 @@ private:
                 else if (acceptKw("LAST")) it.nulls = 2;
                 else raise(905, "missing keyword");
             }
-            q.orderBy.push_back(std::move(it));
+            items.push_back(std::move(it));
         } while (acceptOp(","));
     }
     QueryP queryBlock() {
@@ -814,6 +876,7 @@ private:
         do joinChain(*q);
         while (acceptOp(","));
         if (acceptKw("WHERE")) q->where = expr();
+        if (isKw("START") || isKw("CONNECT")) hierarchical(*q);
         if (isKw("GROUP")) {
             next();
             expectKw("BY");
@@ -824,6 +887,21 @@ private:
             q->having = expr();
         }
         return q;
+    }
+
+    // START WITH c CONNECT BY [NOCYCLE] c, in either order
+    void hierarchical(Query& q) {
+        for (int k = 0; k < 2; ++k) {
+            if (!q.startWith && acceptKw("START")) {
+                expectKw("WITH");
+                q.startWith = expr();
+            } else if (!q.connectBy && acceptKw("CONNECT")) {
+                expectKw("BY");
+                q.nocycle = acceptKw("NOCYCLE");
+                q.connectBy = expr();
+            }
+        }
+        if (!q.connectBy) raise(905, "missing keyword");  // START WITH alone
     }
 
     // ---- statements ----

@@ -23,6 +23,8 @@ size_t position(const std::string& digits) {
     return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
 }
 
+}  // namespace
+
 std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
     std::string s = termSql;
     s += oi.desc ? " DESC" : " ASC";
@@ -30,8 +32,6 @@ std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
     s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
     return s;
 }
-
-}  // namespace
 
 void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
     if (!e) return;
@@ -201,6 +201,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
     // NEXTVAL and CURRVAL in the select list of a statement's own query, unless it is DISTINCT or grouped or sorted
     const bool sequences = std::exchange(topBlock_, false) && !q.distinct && q.groupBy.empty() && q.orderBy.empty();
     const std::string firstRows = std::exchange(blockLimit_, {});  // only these are read of its order
+    checkWindows(q);
     Scope sc;
     sc.parent = parent;
     std::vector<const Expr*> conj;
@@ -215,6 +216,10 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         if (!rownum.numbered && !rownum.limit.empty() && q.from.size() == 1 && f.sub && conj.empty())
             nextLimit_ = rownum.limit;
         sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
+    }
+    if (q.connectBy) {
+        if (q.ansiJoins) raise(1437, "cannot have join with CONNECT BY");
+        hierarchy(q, sc);
     }
     // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
     std::vector<std::string> whereSql;
@@ -323,7 +328,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         sql += itemSql[i] + " AS c" + std::to_string(i);
     }
     std::string tail = " FROM " + from;
-    if (!whereSql.empty()) tail += " WHERE " + joinList(whereSql, " AND ");
+    if (!whereSql.empty()) tail += " WHERE " + balancedAnd(whereSql, 0, whereSql.size());
     if (!q.groupBy.empty()) {
         std::vector<std::string> g;
         for (const ExprP& e : q.groupBy) g.push_back(exprs_.expr(*e, sc).sql);
@@ -359,6 +364,9 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         terms.push_back(orderTerm(oi, t));
         termSql.push_back(t);
     }
+    // a hierarchy comes depth first, each row before its children
+    if (q.connectBy && terms.empty() && !aggregate && !q.distinct)
+        terms = {sc.items[0].sqlAlias + ".bde_path ASC", sc.items[0].sqlAlias + ".bde_level ASC"};
     QOut out;
     out.cols = cols;
     // An outer query without its own order keeps the order of the single inline view it reads.
@@ -413,7 +421,7 @@ QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
     std::vector<QOut> parts;
     for (const QueryP& b : q.branches) {
         QOut o = query(*b, parent, false);
-        if (b->compound || !b->orderBy.empty() || o.limited) {
+        if (b->compound || !b->orderBy.empty() || o.limited || b->connectBy) {
             std::string cols;
             for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);
             o.sql = "SELECT " + cols + " FROM (" + o.sql + ")";

@@ -12,6 +12,7 @@
 #include "oraerror.h"
 #include "oratext.h"
 #include "registry.h"
+#include "stackguard.h"
 #include "translator.h"
 
 namespace bde {
@@ -122,7 +123,18 @@ static std::string blockError(const std::string& sql, size_t pos, const std::str
            (sqlStatement ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored");
 }
 
+static Translation translateHere(const std::string& sql, const Catalog& cat, const SessionInfo& session);
+
 Translation translate(const std::string& sql, const Catalog& cat, const SessionInfo& session) {
+    // deep nesting: on a stack that surely takes what the parser's limit lets through
+    constexpr int kDeep = 64;
+    constexpr size_t kLargeStack = size_t(64) << 20;
+    if (bracketDepth(sql) <= kDeep) return translateHere(sql, cat, session);
+    auto run = [&] { return translateHere(sql, cat, session); };
+    return onLargeStack(run, kLargeStack);
+}
+
+static Translation translateHere(const std::string& sql, const Catalog& cat, const SessionInfo& session) {
     StmtP st = parseStatement(sql);
     Translation tr;
     tr.kind = st->k;

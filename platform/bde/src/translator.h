@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct ScopeItem {
     // Columns of a JOIN ... USING: named only unqualified, through the join's own item
     std::set<std::string> usingCols;
     std::string rowidSql;  // when not sqlAlias.rowid
+    std::string levelSql;  // a hierarchical query's row: its LEVEL
 };
 
 struct Scope {
@@ -91,6 +93,13 @@ void compareOperands(Val& a, Val& b);
 SqlType unify(const std::vector<SqlType>& ts, bool strict);
 // A dotted name for messages ("A"."B") or lookups (A.B).
 std::string dotted(const std::vector<std::string>& parts, bool quoted);
+// An ORDER BY term with Oracle's NULL order spelled out (queries.cpp).
+std::string orderTerm(const OrderItem& oi, const std::string& termSql);
+// SQLite text of a call of `fn` on many arguments, nested so that no call takes more than SQLite
+// allows (chains.cpp).
+std::string variadicCall(const char* fn, const std::vector<std::string>& args);
+// Conditions [from, to) joined with AND as a balanced tree (chains.cpp).
+std::string balancedAnd(const std::vector<std::string>& conds, size_t from, size_t to);
 
 // ---- built-in functions (builtins.cpp) ---------------------------------------------------
 
@@ -161,6 +170,31 @@ private:
     Val routineCall(Routine* r, const std::vector<std::string>& parts, std::vector<Val> args);
     Val name(const Expr& e, Scope& sc);
     Val func(const Expr& e, Scope& sc);
+
+    // Long chains of operators and nested NVL, flattened into SQL that SQLite's parser takes
+    // (chains.cpp). The operands are translated once, then combined two by two through the
+    // ordinary translation of a binary operator, which reads them from `given_`.
+    std::unordered_map<const Expr*, Val> given_;
+    bool isChain(const Expr& e) const;
+    Val chain(const Expr& e, Scope& sc);
+    Val combine(const std::string& op, const Val& a, const Val& b, Scope& sc);
+    Val balanced(const std::string& op, const std::vector<Val>& vals, size_t from, size_t to, Scope& sc);
+    Val signedSum(std::vector<std::pair<bool, Val>> terms, Scope& sc);
+    Val leftToRight(const std::vector<const std::string*>& ops, const std::vector<Val>& vals, Scope& sc);
+
+public:
+    Val nvlChain(const Expr& e, Scope& sc);
+
+    // Analytic functions (analytic.cpp).
+    Val analytic(const Expr& e, Scope& sc);
+    std::string window(const Over& o, Scope& sc);
+    Val distinctOver(const Expr& e, Scope& sc);
+    static bool analyticOnly(const Expr& e);  // ROW_NUMBER, RANK ...: only with OVER
+
+    // Hierarchical queries (hierarchy.cpp): PRIOR reads the parent row through `priorScope_`.
+    Scope* priorScope_ = nullptr;
+    Val prior(const Expr& e, Scope& sc);
+    Val level(Scope& sc);
 };
 
 // NEXTVAL and CURRVAL allowed, or not, in what is translated while it lives.
@@ -238,6 +272,10 @@ private:
     QOut compound(const Query& q, Scope* parent, bool inlineView);
     void addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
                      std::vector<std::string>& values);
+    // A hierarchical query block: its one FROM item becomes the rows of the hierarchy
+    // (hierarchy.cpp); analytic functions only where Oracle takes them (analytic.cpp).
+    void hierarchy(const Query& q, Scope& sc);
+    static void checkWindows(const Query& q);
 };
 
 // The translation of one text.

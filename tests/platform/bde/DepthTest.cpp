@@ -1,0 +1,90 @@
+/*
+** Expressions of a thousand terms, as a long filter criterion or generated SQL has them: chains
+** of OR, AND, || and sums, NVL inside NVL, all run; nesting beyond what the engine takes ends in
+** Oracle's error for an expression too deep.
+*/
+#include "BdeFixture.h"
+
+using namespace bdetest;
+
+namespace {
+
+// `first`, then `op` and the next term `count - 1` times; term(i) gives the i-th term.
+template <typename Term>
+std::string chain(int count, const std::string& op, Term term) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += (i ? op : "") + term(i);
+    return s;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+class Depth : public SchemaTest {};
+
+TEST_F(Depth, ExpressionsOfAThousandTermsRun) {
+    auto number = [](int i) { return std::to_string(i + 1); };
+    const std::vector<StatementCase> cases = {
+        {.what = "|| of 1000 texts",
+         .sql = "SELECT LENGTH(" + chain(1000, " || ", [](int) { return std::string("'ab'"); }) + ") FROM DUAL",
+         .rows = {{"2000"}}},
+        {.what = "the filter window's statement and its trial run with a criterion of 1000 ORs",
+         .sql =
+             "SELECT * FROM ( SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA < :EMPRESA) X where (" +
+             chain(1000, " OR ", [](int i) { return "CODIGO_EMPRESA = " + std::to_string(i + 2); }) + ") and 1 = 0",
+         .params = {{"EMPRESA", 100.0}}},
+        {.what = "a criterion of 1000 ANDs",
+         .sql = "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE " +
+                chain(1000, " AND ", [](int i) { return "CODIGO_EMPRESA <> " + std::to_string(i + 1001); }),
+         .rows = {{"4"}}},
+        {.what = "a sum of 1000 numbers",
+         .sql = "SELECT " + chain(1000, " + ", number) + " FROM DUAL",
+         .rows = {{"500500"}}},
+        {.what = "1 - 2 - ... - 1000",
+         .sql = "SELECT " + chain(1000, " - ", number) + " FROM DUAL",
+         .rows = {{"-500498"}}},
+        {.what = "differences and sums mixed",
+         .sql = "SELECT " +
+                chain(1000, "", [](int i) { return (i == 0  ? ""
+                                                    : i % 2 ? " - "
+                                                            : " + ") +
+                                                   std::to_string(i + 1); }) +
+                " FROM DUAL",
+         .rows = {{"-500"}}},
+        {.what = "a product of 1000 factors and a division",
+         .sql = "SELECT " + chain(1000, " * ", [](int i) { return std::string(i == 0  ? "1"
+                                                                              : i % 2 ? "2"
+                                                                                      : "0.5"); }) +
+                " / 4 FROM DUAL",
+         .rows = {{".5"}}},
+        {.what = "a date moved by 1000 days one at a time",
+         .sql =
+             "SELECT TO_CHAR(TO_DATE('01/01/2024', 'DD/MM/YYYY')" + repeat(" + 1", 1000) + ", 'DD/MM/YYYY') FROM DUAL",
+         .rows = {{"27/09/2026"}}},
+        {.what = "NVL nested 1000 deep in its first argument",
+         .sql = "SELECT " + repeat("NVL(", 999) + "NULL" + repeat(", NULL)", 998) + ", 'z') FROM DUAL",
+         .rows = {{"z"}}},
+        {.what = "NVL nested 1000 deep in its second argument, the types as each NVL gives them",
+         .sql = "SELECT " + repeat("NVL(NULL, ", 998) + "NVL(CODIGO_EMPRESA, '7')" + repeat(")", 998) +
+                " + 1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         .rows = {{"3"}}},
+    };
+    runCases(c, cases);
+}
+
+TEST_F(Depth, NestingBeyondTheLimitsIsOraclesError) {
+    const std::vector<StatementCase> cases = {
+        {.what = "functions nested deeper than SQLite's parser takes",
+         .sql = "SELECT " + repeat("UPPER(", 200) + "'a'" + repeat(")", 200) + " FROM DUAL",
+         .error = "ORA-03095: expression level is too deep"},
+        {.what = "NVL nested past the limit",
+         .sql = "SELECT " + repeat("NVL(NULL, ", 1200) + "1" + repeat(")", 1200) + " FROM DUAL",
+         .error = "ORA-03095: expression level is too deep"},
+    };
+    runCases(c, cases);
+}
+
+}  // namespace
