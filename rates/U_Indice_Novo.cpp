@@ -87,7 +87,8 @@ TF_Indice_Novo::TF_Indice_Novo(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     B_Novo->OnClick = [this](TObject* Sender) { B_NovoClick(Sender); };
     B_Print->SetEnabled(true);
     // A modeless list lives until the user closes it; a modal one is the entry's to free.
-    OnClose = [this](TObject*, TCloseAction& Action) {
+    OnClose = [this, herdado = OnClose](TObject* Sender, TCloseAction& Action) {
+        if (herdado) herdado(Sender, Action);
         if (!Modal() && Action == caHide) Action = caFree;
     };
 }
