@@ -22,6 +22,12 @@ protected:
         return hosttest::Run(std::string(TAVRO_HOST_PATH) + " --db " + hosttest::Quote(dir.path() + "/tavro.db") +
                              plugins + " " + hosttest::Quote(path));
     }
+    // The run went through: no failure, no report of a sanitizer or of the libraries.
+    static void Passou(const hosttest::Output& o) {
+        EXPECT_EQ(o.status, 0) << o.out << o.err;
+        EXPECT_EQ(hosttest::Transcript(o.out).Failures(), std::vector<std::string>{}) << o.out;
+        EXPECT_EQ(o.err, "");
+    }
     hosttest::TempDir dir;
 };
 
@@ -67,15 +73,13 @@ TEST_F(ReopenScript, TheRoutineOpensClosesAndReopensThreeTimesInEachModeWithAndW
         }
         script += std::string(kNovas) + "\n";
         const hosttest::Output o = Host(script, withCorrection);
-        ASSERT_EQ(o.status, 0) << o.out << o.err;
+        Passou(o);
         const hosttest::Transcript t(o.out);
-        EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
         // No error window nor box came up but the account window's question.
         EXPECT_EQ(hosttest::Count(o.out, "message box"), 6) << o.out;
         EXPECT_EQ(hosttest::Count(o.out, "F_Erro"), 0) << o.out;
         EXPECT_EQ(t.Answer(kNovas),
                   "CODIGO_INDICE | DESCRICAO\n" + novas + "(" + std::to_string(codigo - 8) + " rows)\n");
-        EXPECT_EQ(o.err, "");
     }
 }
 
@@ -97,11 +101,9 @@ TEST_F(ReopenScript, TwoModelessListsAreOpenAtOnceEachWithItsOwnWindowsAndTheOne
                                     "expect cell F_Indice_Novo.DBGrid1 8 1 Primeira\n"
                                     "click F_Indice_Novo.B_Sair\n" +
                                     kNovas + "\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    Passou(o);
     const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     EXPECT_EQ(t.Answer(kNovas), "CODIGO_INDICE | DESCRICAO\n8 | Segunda\n9 | Primeira\n(2 rows)\n");
-    EXPECT_EQ(o.err, "");
 }
 
 TEST_F(ReopenScript, AListLeftOpenAfterLibExitAnswersEveryCommandWithTheMissingDatabaseAndCloses) {
@@ -127,9 +129,8 @@ TEST_F(ReopenScript, AListLeftOpenAfterLibExitAnswersEveryCommandWithTheMissingD
                                     "click F_Indice_Novo.B_Sair\n"
                                     "expect no window F_Indice_Novo\n"
                                     "sql2 select count(*) N from tavro_fin.indice\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    Passou(o);
     const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     for (const char* comando :
          {"click F_Indice_Novo.B_Novo", "click F_Indice_Novo.B_Altera", "dblclick F_Indice_Novo.DBGrid1",
           "click F_Indice_Novo.B_Filtro", "click F_Indice_Novo.B_Print"})
@@ -138,7 +139,6 @@ TEST_F(ReopenScript, AListLeftOpenAfterLibExitAnswersEveryCommandWithTheMissingD
     EXPECT_EQ(t.Answer("answer Yes", 1), erro.substr(2));
     EXPECT_EQ(t.Answer("answer Yes", 2), erro.substr(2));
     EXPECT_EQ(t.Answer("sql2 select count(*) N from tavro_fin.indice"), "N\n7\n(1 row)\n");
-    EXPECT_EQ(o.err, "");
 }
 
 TEST_F(ReopenScript, ARecordWindowWithTextItsFieldRefusesIsLeftEveryWayAfterTheErrorAndTheQuestion) {
@@ -176,12 +176,10 @@ TEST_F(ReopenScript, ARecordWindowWithTextItsFieldRefusesIsLeftEveryWayAfterTheE
               "click F_Indice_Novo.B_Sair\n"
               "sql2 select count(*) || ' ' || max(codigo_indice) N from tavro_fin.indice\n";
     const hosttest::Output o = Host(script);
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    Passou(o);
     const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     EXPECT_EQ(t.Answer("sql2 select count(*) || ' ' || max(codigo_indice) N from tavro_fin.indice"),
               "N\n7 7\n(1 row)\n");
-    EXPECT_EQ(o.err, "");
 }
 
 TEST_F(ReopenScript, AFilterWhoseRowsFailToReadPutsTheListBackAndTheNextFilterWindowShowsTheCriterion) {
@@ -203,8 +201,5 @@ TEST_F(ReopenScript, AFilterWhoseRowsFailToReadPutsTheListBackAndTheNextFilterWi
                                     "click F_FiltroGlobal.B_OK\n"
                                     "expect cell F_Indice_Novo.DBGrid1 0 1 Iene\n"
                                     "click F_Indice_Novo.B_Sair\n");
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
-    const hosttest::Transcript t(o.out);
-    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
-    EXPECT_EQ(o.err, "");
+    Passou(o);
 }
