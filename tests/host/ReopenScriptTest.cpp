@@ -142,8 +142,9 @@ TEST_F(ReopenScript, AListLeftOpenAfterLibExitAnswersEveryCommandWithTheMissingD
 }
 
 TEST_F(ReopenScript, ARecordWindowWithTextItsFieldRefusesIsLeftEveryWayAfterTheErrorAndTheQuestion) {
-    // The code box of currency 1 holds "13x": the field's error, then the question.
-    const std::string recusa = "expect text F_Erro.Memo1 '13x' is not a valid integer value\n"
+    // The code box of currency 1 holds "13-": keys an integer field takes one by one, a text it
+    // refuses. The field's error, then the question.
+    const std::string recusa = "expect text F_Erro.Memo1 '13-' is not a valid integer value\n"
                                "key Enter\n"
                                "expect box Dados alterados. Deseja gravar o registro?\n";
     std::string script = "open ratesplug modal\n";
@@ -151,7 +152,7 @@ TEST_F(ReopenScript, ARecordWindowWithTextItsFieldRefusesIsLeftEveryWayAfterTheE
         script += std::string("click F_Indice_Novo.B_Altera\n"
                               "click F_Indice_Detalhe_Novo.DBEdit1\n"
                               "key End\n"
-                              "type 3x\n") +
+                              "type 3-\n") +
                   fecha + "\n" + recusa +
                   "answer Cancel\n"
                   "expect window F_Indice_Detalhe_Novo\n" +
@@ -167,9 +168,9 @@ TEST_F(ReopenScript, ARecordWindowWithTextItsFieldRefusesIsLeftEveryWayAfterTheE
               "click F_Indice_Novo.B_Novo\n"
               "click F_Indice_Detalhe_Novo.DBEdit1\n"
               "key End\n"
-              "type x\n"
+              "type -\n"
               "key Esc\n"
-              "expect text F_Erro.Memo1 '8x' is not a valid integer value\n"
+              "expect text F_Erro.Memo1 '8-' is not a valid integer value\n"
               "key Enter\n"
               "answer No\n"
               "expect no window F_Indice_Detalhe_Novo\n"
