@@ -171,8 +171,8 @@ void TF_DetailGrid2::AlteraRegistro(TQuery*& MTable) {
 void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable) {
     if (MessageDlg(kMsgExcluir, mtConfirmation, mbYes | mbNo) != mrYes) return;
     MainTable = MTable;
+    TDatabase* database = BancoDe(MainTable);
     const TBookmark linha = MainTable->GetBookmark();  // the row the question was about
-    TDatabase* database = MainTable->Database();
     if (!database->InTransaction()) database->StartTransaction();
     try {
         MainTable->Delete();
@@ -216,7 +216,7 @@ void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
 void TF_DetailGrid2::Grava() {
     if (FSomenteConsulta) return;
     ExecutaOnExit();
-    TDatabase* database = MainTable->Database();
+    TDatabase* database = BancoDe(MainTable);
     if (!database->InTransaction()) database->StartTransaction();
     try {
         MainTable->Post();
@@ -284,9 +284,18 @@ void TF_DetailGrid2::FormShow(TObject* /*Sender*/) {
 
 void TF_DetailGrid2::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     if (!MainTable || FSomenteConsulta || !MainTable->CachedUpdates()) return;
-    // A text still being typed into the focused edit counts as a change.
-    if (MainTable->State() == dsEdit || MainTable->State() == dsInsert) MainTable->UpdateRecord();
-    if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
+    // A text still being typed into the focused edit counts as a change. One that its field
+    // refuses is a change too: the user is told why and may still leave without it.
+    bool recusado = false;
+    if (MainTable->State() == dsEdit || MainTable->State() == dsInsert) {
+        try {
+            MainTable->UpdateRecord();
+        } catch (...) {
+            Application->HandleException(this);
+            recusado = true;
+        }
+    }
+    if (!recusado && !MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
     switch (MessageDlg(kMsgDadosAlterados, mtConfirmation, mbYesNoCancel)) {
         case mrYes: Grava(); break;
         case mrNo: Cancela(); break;

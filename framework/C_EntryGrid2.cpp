@@ -231,6 +231,7 @@ void TF_EntryGrid2::B_FiltroClick(TObject* /*Sender*/) { Filtra(false, ULTIMA_CO
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) { Filtra(true, Condicao); }
 
 void TF_EntryGrid2::Filtra(bool Oculto, const std::string& Condicao) {
+    BancoDe(MainTableFiltro);  // no filter window for a list whose database is gone
     const std::string atual = MainTableFiltro->SQL()->Text();
 
     std::string resultado;
@@ -268,8 +269,10 @@ void TF_EntryGrid2::Filtra(bool Oculto, const std::string& Condicao) {
         param->SetDataType(static_cast<TFieldType>(parametros.GetElement(n, 2).AsInteger()));
         param->SetValue(parametros.GetElement(n, 0));
     }
-    AbreOuRestaura(MainTableFiltro, anterior);
+    // The criterion typed stays for the next filter window, also when the rows fail to read;
+    // the order goes with the statement, which is put back then.
     ULTIMO_CRITERIO_Filtro = criterio;
+    AbreOuRestaura(MainTableFiltro, anterior);
     ULTIMO_ORDER_BY_Filtro = ordem;
     if (Oculto) ULTIMA_CONDICAO_EXTRA = condicao;
 }
@@ -302,6 +305,7 @@ void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
 }
 
 void TF_EntryGrid2::B_PrintClick(TObject* /*Sender*/) {
+    if (MainTable) BancoDe(MainTable);  // no listing of a list whose database is gone
     const std::string titulo = "Listagem " + Caption();
     if (Grid) {
         Application->CreateForm(F_Listagem);

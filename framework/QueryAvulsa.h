@@ -28,4 +28,11 @@ inline std::unique_ptr<TQuery> QueryAvulsa() {
     return query;
 }
 
+// The database that query works on. Once the library has exited its database is gone, and
+// this fails as a query opened there does ("Unknown database 'Data_Base'").
+inline TDatabase* BancoDe(TDBDataSet* query) {
+    if (TDatabase* database = query->Database()) return database;
+    return Session->OpenDatabase(query->DatabaseName());
+}
+
 #endif  // TAVRO_FRAMEWORK_QUERYAVULSA_H

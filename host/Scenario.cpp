@@ -115,6 +115,9 @@ int Scenario::Run(const std::vector<ScriptLine>& lines) {
     while (!FStopped && FNext < lines.size()) {
         const ScriptLine& line = lines[FNext++];
         Execute(line, nullptr);
+        // Between two actions the host's message loop handles what waits (windows released
+        // by a routine that returned, for instance), as a desktop host idles.
+        ws_process_messages();
         ReportWindowSystemFailures();
     }
     // The host's own end: what is still loaded exits and unloads, last loaded first.
@@ -248,7 +251,6 @@ void Scenario::Execute(const ScriptLine& line, const ws_wait* wait) {
                 if (wait && wait->kind != WS_WAIT_MODAL)
                     throw std::runtime_error(std::string(WaitName(wait->kind)) + " waits: answer it first");
                 command.Handler(FSession, call);
-                if (!wait) ws_process_messages();  // the host's message loop, for modeless windows
                 break;
             case CommandKind::Answer:
                 if (!wait || wait->kind == WS_WAIT_MODAL)

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "rtl/Exceptions.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -32,6 +33,14 @@ inline TDBEdit* PutEdit(TComponent* owner, TWinControl* parent, const std::strin
     edit->SetDataSource(source);
     edit->SetDataField(field);
     return edit;
+}
+
+// The window that a create handler made; when it is missing, the reason the handler failed
+// (a command never goes on to a window that is not there).
+template <class T>
+T& Criada(T* janela, const std::string& falha, const char* nome) {
+    if (janela) return *janela;
+    throw Exception(falha.empty() ? std::string(nome) + " was not created" : falha);
 }
 
 }  // namespace rates

@@ -275,14 +275,38 @@ TF_Indice_Detalhe_Novo::~TF_Indice_Detalhe_Novo() {
 
 void TF_Indice_Detalhe_Novo::FormCreate(TObject* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
-    Application->CreateForm(F_Detalhe_Indice_Mascara);
-    // Made once DS_IndiceConta exists: its controls bind to it.
-    F_Indice_Detalhes_Conta = TComponent::Create<TF_Indice_Detalhes_Conta>(this);
+    try {
+        Application->CreateForm(F_Detalhe_Indice_Mascara);
+        FMascara = F_Detalhe_Indice_Mascara;
+        // The application owns the picker and may free it first, at unload.
+        FreeNotification(FMascara);
+        // Made once DS_IndiceConta exists: its controls bind to it.
+        F_Indice_Detalhes_Conta = TComponent::Create<TF_Indice_Detalhes_Conta>(this);
+        FConta = F_Indice_Detalhes_Conta;
+    } catch (const std::exception& e) {
+        FFalhaCriacao = e.what();
+        throw;
+    }
 }
 
 void TF_Indice_Detalhe_Novo::FormDestroy(TObject* /*Sender*/) {
-    if (F_Detalhe_Indice_Mascara) F_Detalhe_Indice_Mascara->Release();
-    if (F_Indice_Detalhes_Conta) F_Indice_Detalhes_Conta->Release();
+    if (FMascara) FMascara->Release();
+    if (FConta) FConta->Release();
+}
+
+void TF_Indice_Detalhe_Novo::Notification(TComponent* component, TOperation operation) {
+    TF_DetailGrid2::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FMascara) FMascara = nullptr;
+    if (component == FConta) FConta = nullptr;
+}
+
+TF_Detalhe_Indice_Mascara& TF_Indice_Detalhe_Novo::Mascara() {
+    return rates::Criada(FMascara, FFalhaCriacao, "F_Detalhe_Indice_Mascara");
+}
+
+TF_Indice_Detalhes_Conta& TF_Indice_Detalhe_Novo::Conta() {
+    return rates::Criada(FConta, FFalhaCriacao, "F_Indice_Detalhes_Conta");
 }
 
 void TF_Indice_Detalhe_Novo::FormShow(TObject* Sender) {
@@ -301,9 +325,10 @@ void TF_Indice_Detalhe_Novo::Q_IndiceContaAfterOpen(TDataSet* /*DataSet*/) {
 }
 
 void TF_Indice_Detalhe_Novo::b_pesquisaClick(TObject* /*Sender*/) {
+    TF_Detalhe_Indice_Mascara& picker = Mascara();
     DBEdit3->SetFocus();
-    if (F_Detalhe_Indice_Mascara->ShowModal() != mrOk) return;
-    const std::string mascara = F_Detalhe_Indice_Mascara->Q_Mascara->FieldByName("MASCARA")->AsString();
+    if (picker.ShowModal() != mrOk) return;
+    const std::string mascara = picker.Q_Mascara->FieldByName("MASCARA")->AsString();
     if (MainTable->State() != dsEdit && MainTable->State() != dsInsert) MainTable->Edit();
     MainTable->FieldByName("MASCARA")->SetAsString(mascara);
 }
@@ -322,7 +347,7 @@ void TF_Indice_Detalhe_Novo::Q_IndiceContaAfterInsert(TDataSet* /*DataSet*/) {
 }
 
 void TF_Indice_Detalhe_Novo::Q_IndiceContaBeforePost(TDataSet* /*DataSet*/) {
-    TF_Indice_Detalhes_Conta* janela = F_Indice_Detalhes_Conta;
+    TF_Indice_Detalhes_Conta* janela = &Conta();
     const struct {
         const char* numero;
         const char* id;
@@ -367,18 +392,18 @@ void TF_Indice_Detalhe_Novo::GravaPrimeiro() {
 }
 
 void TF_Indice_Detalhe_Novo::b_adicionaClick(TObject* /*Sender*/) {
+    TF_Indice_Detalhes_Conta& conta = Conta();  // before the currency is saved
     GravaPrimeiro();
-    F_Indice_Detalhes_Conta->NovoRegistro(Q_IndiceConta);
+    conta.NovoRegistro(Q_IndiceConta);
 }
 
 void TF_Indice_Detalhe_Novo::b_modificaClick(TObject* /*Sender*/) {
+    TF_Indice_Detalhes_Conta& conta = Conta();
     GravaPrimeiro();
-    F_Indice_Detalhes_Conta->AlteraRegistro(Q_IndiceConta);
+    conta.AlteraRegistro(Q_IndiceConta);
 }
 
-void TF_Indice_Detalhe_Novo::b_excluiClick(TObject* /*Sender*/) {
-    F_Indice_Detalhes_Conta->ExcluiRegistro(Q_IndiceConta);
-}
+void TF_Indice_Detalhe_Novo::b_excluiClick(TObject* /*Sender*/) { Conta().ExcluiRegistro(Q_IndiceConta); }
 
 void TF_Indice_Detalhe_Novo::Adiciona1Click(TObject* /*Sender*/) { b_adiciona->Click(); }
 

@@ -23,12 +23,17 @@
 #ifndef TAVRO_RATES_U_INDICE_DETALHES_NOVO_H
 #define TAVRO_RATES_U_INDICE_DETALHES_NOVO_H
 
+#include <string>
+
 #include "C_DetailGrid2.h"
 #include "cx/cxDBRadioGroup.h"
 #include "db/DBTables.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
+
+class TF_Detalhe_Indice_Mascara;
+class TF_Indice_Detalhes_Conta;
 
 class TF_Indice_Detalhe_Novo : public TF_DetailGrid2 {
 public:
@@ -82,9 +87,20 @@ public:
     virtual void Modifica1Click(TObject* Sender);
     virtual void Exclui1Click(TObject* Sender);
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     // Saves the currency being edited or inserted and puts it back into edit.
     void GravaPrimeiro();
+
+    // This window's own mask picker and account window (the unit variables name the ones made
+    // last), and why the create handler did not make them.
+    TF_Detalhe_Indice_Mascara* FMascara = nullptr;
+    TF_Indice_Detalhes_Conta* FConta = nullptr;
+    std::string FFalhaCriacao;
+    TF_Detalhe_Indice_Mascara& Mascara();
+    TF_Indice_Detalhes_Conta& Conta();
 };
 
 extern TF_Indice_Detalhe_Novo* F_Indice_Detalhe_Novo;

@@ -5,6 +5,7 @@
 #include "U_Indice_Novo.h"
 
 #include "QueryAvulsa.h"
+#include "RatesLayout.h"
 #include "U_Indice_Detalhes_Novo.h"
 #include "U_Library.h"
 #include "rtl/Exceptions.h"
@@ -85,6 +86,11 @@ TF_Indice_Novo::TF_Indice_Novo(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
 
     B_Novo->OnClick = [this](TObject* Sender) { B_NovoClick(Sender); };
     B_Print->SetEnabled(true);
+    // A modeless list lives until the user closes it; a modal one is the entry's to free.
+    OnClose = [this, herdado = OnClose](TObject* Sender, TCloseAction& Action) {
+        if (herdado) herdado(Sender, Action);
+        if (!Modal() && Action == caHide) Action = caFree;
+    };
 }
 
 TF_Indice_Novo::~TF_Indice_Novo() {
@@ -95,24 +101,34 @@ TF_Indice_Novo::~TF_Indice_Novo() {
 void TF_Indice_Novo::FormCreate(TObject* Sender) {
     TF_EntryGrid2::FormCreate(Sender);
     MainTable = Q_Indice;
-    F_Indice_Detalhe_Novo = TComponent::Create<TF_Indice_Detalhe_Novo>(this);
+    try {
+        F_Indice_Detalhe_Novo = TComponent::Create<TF_Indice_Detalhe_Novo>(this);
+    } catch (const std::exception& e) {
+        FFalhaCriacao = e.what();
+        throw;
+    }
+    FDetalhe = F_Indice_Detalhe_Novo;
+}
+
+TF_Indice_Detalhe_Novo& TF_Indice_Novo::Detalhe() {
+    return rates::Criada(FDetalhe, FFalhaCriacao, "F_Indice_Detalhe_Novo");
 }
 
 void TF_Indice_Novo::FormDestroy(TObject* Sender) {
     TF_EntryGrid2::FormDestroy(Sender);
-    if (F_Indice_Detalhe_Novo) F_Indice_Detalhe_Novo->Release();
+    if (FDetalhe) FDetalhe->Release();
 }
 
-void TF_Indice_Novo::B_NovoClick(TObject* /*Sender*/) { F_Indice_Detalhe_Novo->NovoRegistro(MainTable); }
+void TF_Indice_Novo::B_NovoClick(TObject* /*Sender*/) { Detalhe().NovoRegistro(MainTable); }
 
 void TF_Indice_Novo::B_AlteraClick(TObject* Sender) {
     TF_EntryGrid2::B_AlteraClick(Sender);
-    F_Indice_Detalhe_Novo->AlteraRegistro(MainTable);
+    Detalhe().AlteraRegistro(MainTable);
 }
 
 void TF_Indice_Novo::B_ExcluiClick(TObject* Sender) {
     TF_EntryGrid2::B_ExcluiClick(Sender);
-    F_Indice_Detalhe_Novo->ExcluiRegistro(MainTable);
+    Detalhe().ExcluiRegistro(MainTable);
 }
 
 void TF_Indice_Novo::B_PrintClick(TObject* Sender) {
@@ -130,11 +146,11 @@ void TF_Indice_Novo::Q_IndiceAfterInsert(TDataSet* DataSet) {
 }
 
 void TF_Indice_Novo::Q_IndiceBeforePost(TDataSet* DataSet) {
-    TDBLookupComboBox* codigo = F_Indice_Detalhe_Novo ? F_Indice_Detalhe_Novo->cbCodigoInternacional : nullptr;
+    TDBLookupComboBox* codigo = FDetalhe ? FDetalhe->cbCodigoInternacional : nullptr;
     const bool semValor = !codigo || codigo->KeyValue().IsNull() || codigo->KeyValue().IsEmpty();
     if (!semValor || !DataSet->FieldByName("CODIGO_MOEDA")->IsNull()) return;
     MessageDlg("Informe o Código Internacional da Moeda!", mtError, mbOK);
-    if (codigo && F_Indice_Detalhe_Novo->Visible() && codigo->CanFocus()) codigo->SetFocus();
+    if (codigo && FDetalhe->Visible() && codigo->CanFocus()) codigo->SetFocus();
     Abort();
 }
 

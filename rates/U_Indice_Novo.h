@@ -13,15 +13,20 @@
 ** international code is refused before it is posted.
 **
 ** The entry ex_indice creates the window into the unit variable F_Indice_Novo and hands it to
-** ShowRoutineForm; the variable is cleared when the window is freed.
+** ShowRoutineForm; the variable is cleared when the window is freed. A modeless list is freed
+** once the user closes it; several may be open at once, each with its own detail window.
 */
 #ifndef TAVRO_RATES_U_INDICE_NOVO_H
 #define TAVRO_RATES_U_INDICE_NOVO_H
+
+#include <string>
 
 #include "C_EntryGrid2.h"
 #include "TavroPlugin.h"
 #include "db/DBTables.h"
 #include "vcl/DBGrids.h"
+
+class TF_Indice_Detalhe_Novo;
 
 class TF_Indice_Novo : public TF_EntryGrid2 {
 public:
@@ -43,6 +48,12 @@ public:
     void B_PrintClick(TObject* Sender) override;
     virtual void Q_IndiceAfterInsert(TDataSet* DataSet);
     virtual void Q_IndiceBeforePost(TDataSet* DataSet);
+
+private:
+    // This list's own detail window: the unit variable names the one made last.
+    TF_Indice_Detalhe_Novo* FDetalhe = nullptr;
+    std::string FFalhaCriacao;  // why the create handler did not make it
+    TF_Indice_Detalhe_Novo& Detalhe();
 };
 
 extern TF_Indice_Novo* F_Indice_Novo;

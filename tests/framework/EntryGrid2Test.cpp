@@ -225,7 +225,8 @@ TEST_F(EntryGrid2, AFilterThatFailsOnTheRowsLeavesThePreviousStatementAndTheNext
     EXPECT_NE(erros[0].find("ORA-01722"), std::string::npos) << erros[0];
     EXPECT_EQ(lista->Q->Text(), ordenado);
     EXPECT_EQ(Codigos(), (Linhas{"2", "4", "3", "1"}));
-    EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "");
+    // The criterion stays for the next filter window.
+    EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "TO_NUMBER(NOME) > 0");
     EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, "\"NOME\"");
     EXPECT_EQ(Screen->Cursor(), crDefault);
 

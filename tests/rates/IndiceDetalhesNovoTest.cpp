@@ -289,3 +289,42 @@ TEST_F(IndiceDetalhesNovoTest, ATypedNumberIsResolvedInTheRowsCompanyAndACleared
     F_Indice_Detalhe_Novo->AlteraRegistro(q);
     SemErros(again);
 }
+
+TEST_F(IndiceDetalhesNovoTest, AWindowWithoutTheWindowsItsCreateHandlerMakesRefusesTheirCommandsAndSavesNothing) {
+    // The layout alone, as a create handler that failed leaves it: no account window, no mask
+    // picker. Its name yields to the window that the fixture made.
+    const std::unique_ptr<TF_Indice_Detalhe_Novo> incompleta(new TF_Indice_Detalhe_Novo(lista.get()));
+    const std::string janela = incompleta->Name();
+    EXPECT_EQ(janela, "F_Indice_Detalhe_Novo_1");
+    Linhas mostrados;
+    auto fechaErro = [&mostrados] {
+        mostrados.push_back(ui::Text("F_Erro.Memo1"));
+        ui::Click("F_Erro.SpeedButton1");
+    };
+    ScriptedUser user;
+    user.Then([&janela] {
+            Digita(janela + ".DBEdit2", "Peso Argentino");
+            ui::ChooseText(janela + ".cbCodigoInternacional", "ARS");
+            ui::Click(janela + ".b_adiciona");  // would save the currency first
+        })
+        .Then(fechaErro)
+        .Then([&janela] { ui::Click(janela + ".b_modifica"); })
+        .Then(fechaErro)
+        .Then([&janela] { ui::Click(janela + ".b_exclui"); })
+        .Then(fechaErro)
+        .Then([&janela] { ui::Click(janela + ".b_pesquisa"); })
+        .Then(fechaErro)
+        .Then([&janela] {
+            ui::Click(janela + ".DBEdit4");
+            ui::Key(VK_F3);
+        })
+        .Then(fechaErro)
+        .Then([&janela] { ui::Click(janela + ".B_Sair"); })
+        .Answer(mrNo, "Dados alterados. Deseja gravar o registro?");
+    incompleta->NovoRegistro(q);
+    SemErros(user);
+    const std::string conta = "F_Indice_Detalhes_Conta was not created";
+    const std::string mascara = "F_Detalhe_Indice_Mascara was not created";
+    EXPECT_EQ(mostrados, (Linhas{conta, conta, conta, mascara, mascara}));
+    EXPECT_EQ(Other("SELECT COUNT(*) FROM TAVRO_FIN.INDICE"), "7");
+}

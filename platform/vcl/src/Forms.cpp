@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "rtl/ScopeExit.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -48,8 +49,26 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::AfterConstruction() {
+    FLoading = false;
     TWinControl::AfterConstruction();
     DoCreate();
+}
+
+void TCustomForm::SetName(const std::string& name) {
+    if (!FLoading || name.empty()) {
+        TWinControl::SetName(name);
+        return;
+    }
+    // As a form loads, its stored name yields to a form or an owner's component that has it.
+    auto taken = [this](const std::string& candidate) {
+        for (TCustomForm* f : AllForms())
+            if (f != this && SameText(f->Name(), candidate)) return true;
+        TComponent* other = Owner() ? Owner()->FindComponent(candidate) : nullptr;
+        return other && other != this;
+    };
+    std::string unique = name;
+    for (int n = 1; taken(unique); ++n) unique = name + "_" + std::to_string(n);
+    TWinControl::SetName(unique);
 }
 
 void TCustomForm::BeforeDestruction() {

@@ -6,6 +6,8 @@
 */
 #include "VclFixture.h"
 
+#include <memory>
+
 #include "db/DBTables.h"
 
 namespace {
@@ -334,6 +336,37 @@ TEST_F(DataModuleTest, ADataModuleRunsItsCreateHandlerOnceBuiltAndItsErrorsGoToT
     EXPECT_EQ(Session->FindDatabase("data_base"), dm->Child);
     delete dm;
     EXPECT_EQ(Session->FindDatabase("data_base"), nullptr);  // freed with its data module
+}
+
+}  // namespace
+
+namespace {
+
+class TNamedForm : public TForm {
+public:
+    explicit TNamedForm(TComponent* owner) : TForm(owner) { SetName("F_Named"); }
+};
+
+TEST_F(FormsTest, AFormLoadingUnderATakenNameTakesTheFirstFreeSuffixAndALaterRenameMustBeUnique) {
+    TNamedForm* first = nullptr;
+    TNamedForm* second = nullptr;
+    TNamedForm* third = nullptr;
+    Application->CreateForm(first);
+    Application->CreateForm(second);
+    Application->CreateForm(third);
+    EXPECT_EQ(first->Name(), "F_Named");
+    EXPECT_EQ(second->Name(), "F_Named_1");
+    EXPECT_EQ(third->Name(), "F_Named_2");
+    // A form of another owner counts too; a freed one leaves its name free again.
+    std::unique_ptr<TNamedForm> apart(TComponent::Create<TNamedForm>(nullptr));
+    EXPECT_EQ(apart->Name(), "F_Named_3");
+    delete second;
+    std::unique_ptr<TNamedForm> again(TComponent::Create<TNamedForm>(nullptr));
+    EXPECT_EQ(again->Name(), "F_Named_1");
+    EXPECT_THROW(third->SetName("F_Named"), EComponentError);
+    EXPECT_EQ(third->Name(), "F_Named_2");
+    delete first;
+    delete third;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 ** TCustomForm is a top-level window with the VCL's life cycle:
 **   - creation (Create<T> or Application->CreateForm): the layout is built by the
 **     constructors, then OnCreate runs; an exception from it goes to HandleException and the
-**     form is still created;
+**     form is still created. A name that the layout gives the form while another form of this
+**     library, or a component of its owner, has it already becomes unique as the form loads:
+**     NAME_1, NAME_2, ... (the first free); a name set after construction must be unique;
 **   - Show: OnShow (an exception from it goes to HandleException; the form stays shown), then
 **     the window shows and is activated: the active control (or the first in tab order) gets
 **     the focus, then OnActivate;
@@ -72,6 +74,7 @@ public:
     void SetVisible(bool visible) override;
     void SetFocus() override;
     bool CanFocus() const override;
+    void SetName(const std::string& name) override;
 
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result) { FModalResult = result; }
@@ -128,6 +131,7 @@ private:
     bool FModal = false;
     bool FActive = false;
     bool FShowing = false;  // inside Show's handlers
+    bool FLoading = true;   // the constructors are building the layout
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
 };
