@@ -2,6 +2,7 @@
 ** bench_bde: statement preparation (with the translation cached and not) and fetching 100 000
 ** rows through the engine's C interface, each beside the same work on the raw SQLite API, with
 ** the ratios printed at the end. The raw side runs the SQL that a hand would write for SQLite.
+** Also: two texts prepared in turn once the cache is full, and binding by name.
 ** The fetch ratio is also measured from alternating pairs of scans, its median printed last.
 */
 #include <benchmark/benchmark.h>
@@ -10,11 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bde.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
@@ -93,6 +94,42 @@ void BM_Prepare_Engine_Uncached(benchmark::State& state) {
         bde_prepare(c, sql.c_str(), &st);
         bde_finalize(st);
     }
+}
+
+// Two texts prepared in turn once the cache is full of other texts (seed scripts, search windows
+// with their values in the text): both stay cached.
+void BM_Prepare_Engine_CacheFull(benchmark::State& state) {
+    bde_conn* c = engine();
+    static long n = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::string sql = "SELECT CODIGO_INDICE FROM TAVRO_FIN.COTACAO WHERE CODIGO_INDICE = " + std::to_string(n++);
+        bde_stmt* st = nullptr;
+        bde_prepare(c, sql.c_str(), &st);
+        bde_finalize(st);
+    }
+    const char* texts[] = {kOracleQuery, "SELECT DESCRICAO FROM TAVRO_FIN.COTACAO WHERE CODIGO_INDICE = :codigo"};
+    int k = 0;
+    for (auto _ : state) {
+        bde_stmt* st = nullptr;
+        bde_prepare(c, texts[k ^= 1], &st);
+        bde_finalize(st);
+    }
+}
+
+// Binding the eleven values of an insert by their names, as the correction procedure posts.
+void BM_BindByName(benchmark::State& state) {
+    bde_stmt* st = nullptr;
+    bde_prepare(engine(),
+                "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DESCRICAO, VALOR, DATA) SELECT :ID + :EMPRESA + :FILIAL,"
+                " :DC || :COMPLEMENTO || :ORIGEM, :VALOR + :HISTORICO + :CONTA + :TITULO, :DATA FROM DUAL WHERE 1 = 0",
+                &st);
+    const char* names[] = {"ID",    "EMPRESA",   "FILIAL", "DATA",        "CONTA", "DC",
+                           "VALOR", "HISTORICO", "ORIGEM", "COMPLEMENTO", "TITULO"};
+    for (auto _ : state) {
+        for (const char* name : names) bde_bind_int64(st, bde_param_index(st, name), 1);
+    }
+    bde_finalize(st);
+    state.SetItemsProcessed(state.iterations() * int64_t(std::size(names)));
 }
 
 void BM_Prepare_Raw(benchmark::State& state) {
@@ -181,30 +218,25 @@ double alternatingFetchRatio(int pairs) {
 BENCHMARK(BM_Prepare_Raw);
 BENCHMARK(BM_Prepare_Engine_Cached);
 BENCHMARK(BM_Prepare_Engine_Uncached);
+BENCHMARK(BM_Prepare_Engine_CacheFull);
+BENCHMARK(BM_BindByName);
 BENCHMARK(BM_Fetch100k_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch100k_Engine)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios of each engine figure to its raw SQLite counterpart after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios of each engine figure's median to its raw SQLite counterpart's after the table.
+class RatioReporter : public bench::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        MedianReporter::Finalize();
         auto ratio = [&](const char* a, const char* b) {
-            if (times_.count(a) && times_.count(b) && times_[b] > 0)
-                std::printf("%-28s / %-18s = %.2fx\n", a, b, times_[a] / times_[b]);
+            if (Median(a) > 0 && Median(b) > 0) std::printf("%-28s / %-18s = %.2fx\n", a, b, Median(a) / Median(b));
         };
-        std::printf("\nratios to the raw SQLite API:\n");
+        std::printf("\nratios of the medians to the raw SQLite API:\n");
         ratio("BM_Prepare_Engine_Cached", "BM_Prepare_Raw");
         ratio("BM_Prepare_Engine_Uncached", "BM_Prepare_Raw");
+        ratio("BM_Prepare_Engine_CacheFull", "BM_Prepare_Raw");
         ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace
