@@ -155,13 +155,33 @@ BDE_API const char* bde_param_name(bde_stmt* stmt, int index) {
     return stmt->plan->tr.params[size_t(index)].c_str();
 }
 
+// Names compare as Oracle's identifiers, without regard to case. The plan keeps its parameter
+// names upper-cased, so an ASCII name is compared in place, without a copy.
 BDE_API int bde_param_index(bde_stmt* stmt, const char* name) {
-    if (!stmt || !name) return -1;
-    std::string n = name;
-    if (!n.empty() && n[0] == ':') n.erase(0, 1);
-    n = utf8Upper(n);
-    for (size_t i = 0; i < stmt->plan->tr.params.size(); ++i)
-        if (utf8Upper(stmt->plan->tr.params[i]) == n) return int(i);
+    if (!stmt || !name || !stmt->plan) return -1;
+    if (*name == ':') ++name;
+    const std::vector<std::string>& folded = stmt->plan->foldedParams;
+    size_t len = 0;
+    bool ascii = true;
+    for (; name[len]; ++len) ascii &= static_cast<unsigned char>(name[len]) < 0x80;
+    if (!ascii) {
+        const std::string n = utf8Upper(std::string_view(name, len));
+        for (size_t i = 0; i < folded.size(); ++i)
+            if (folded[i] == n) return int(i);
+        return -1;
+    }
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const std::string& p = folded[i];
+        if (p.size() != len) continue;
+        size_t k = 0;
+        while (k < len) {
+            char ch = name[k];
+            if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+            if (ch != p[k]) break;
+            ++k;
+        }
+        if (k == len) return int(i);
+    }
     return -1;
 }
 
@@ -337,9 +357,8 @@ BDE_API int bde_column_scale(bde_stmt* stmt, int col) {
     return c && c->type.k == TypeK::Number ? c->type.scale : 0;
 }
 
-static bool hasValue(bde_stmt* s, int col) {
-    return s && s->st && s->hasRow && col >= 0 && col < int(s->plan->tr.columns.size());
-}
+// A value of the current row: hasRow is only set while the statement has a SQLite statement.
+static bool hasValue(const bde_stmt* s, int col) { return s && s->hasRow && unsigned(col) < unsigned(s->columns); }
 
 BDE_API int bde_column_is_null(bde_stmt* stmt, int col) {
     if (!hasValue(stmt, col)) return 1;
@@ -364,7 +383,8 @@ BDE_API double bde_column_datetime(bde_stmt* stmt, int col) {
 BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
     if (!hasValue(stmt, col)) return "";
     sqlite3_stmt* st = stmt->st;
-    switch (sqlite3_column_type(st, col)) {
+    const int type = sqlite3_column_type(st, col);
+    switch (type) {
         case SQLITE_NULL: return "";
         case SQLITE_TEXT:
         case SQLITE_BLOB: return reinterpret_cast<const char*>(sqlite3_column_text(st, col));
@@ -374,7 +394,7 @@ BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
     TypeK k = stmt->plan->tr.columns[size_t(col)].type.k;
     if (k == TypeK::Date) {
         buf = formatDate(sqlite3_column_double(st, col), stmt->conn ? stmt->conn->nlsDateFormat : "DD/MM/YYYY");
-    } else if (sqlite3_column_type(st, col) == SQLITE_INTEGER) {
+    } else if (type == SQLITE_INTEGER) {
         buf = numberText(int64_t(sqlite3_column_int64(st, col)));
     } else {
         buf = numberText(sqlite3_column_double(st, col));

@@ -175,6 +175,7 @@ void closeDatabases(bde_conn* c) {
     for (bde_stmt* s : c->stmts) {
         sqlite3_finalize(s->st);
         s->st = nullptr;
+        s->hasRow = s->active = false;
         finalizeSteps(s);
         if (s->plan && s->plan->idle) {
             sqlite3_finalize(s->plan->idle);
@@ -183,7 +184,7 @@ void closeDatabases(bde_conn* c) {
         s->conn = nullptr;
     }
     c->stmts.clear();
-    for (auto& [k, p] : c->cache)
+    for (const auto& p : c->cache.plans())
         if (p->idle) {
             sqlite3_finalize(p->idle);
             p->idle = nullptr;
