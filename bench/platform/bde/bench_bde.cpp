@@ -3,7 +3,9 @@
 ** rows through the engine's C interface, each beside the same work on the raw SQLite API, with
 ** the ratios printed at the end. The raw side runs the SQL that a hand would write for SQLite.
 ** Also: two texts prepared in turn once the cache is full, and binding by name.
-** The fetch ratio is also measured from alternating pairs of scans, its median printed last.
+** The fetch ratio is also measured from alternating pairs of scans, its median printed last; and
+** beside a raw database opened as the engine opens its own (no lock at every call), so that the
+** engine's own cost shows apart from SQLite's threading mode.
 */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -50,10 +52,12 @@ bde_conn* engine() {
     return c;
 }
 
-sqlite3* raw() {
-    static sqlite3* db = [] {
+// The raw database, opened as a hand would (SQLite's default, a lock at every call), or with the
+// flags the engine opens its own with (one thread at a time, no lock).
+sqlite3* makeRaw(int flags) {
+    {
         sqlite3* d = nullptr;
-        sqlite3_open(":memory:", &d);
+        sqlite3_open_v2(":memory:", &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | flags, nullptr);
         sqlite3_exec(d, "CREATE TABLE COTACAO (CODIGO_INDICE INT, DESCRICAO TEXT, VALOR NUMERIC, DATA REAL)", nullptr,
                      nullptr, nullptr);
         sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr);
@@ -71,7 +75,16 @@ sqlite3* raw() {
         sqlite3_finalize(st);
         sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
         return d;
-    }();
+    }
+}
+
+sqlite3* raw() {
+    static sqlite3* db = makeRaw(0);
+    return db;
+}
+
+sqlite3* rawUnlocked() {
+    static sqlite3* db = makeRaw(SQLITE_OPEN_NOMUTEX);
     return db;
 }
 
@@ -160,9 +173,9 @@ void fetchEngine() {
     benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
-void fetchRaw() {
+void fetchRawFrom(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw(), kRawScan, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, kRawScan, -1, &st, nullptr);
     int64_t sum = 0;
     size_t bytes = 0;
     double d = 0;
@@ -175,6 +188,9 @@ void fetchRaw() {
     benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
+void fetchRaw() { fetchRawFrom(raw()); }
+void fetchRawUnlocked() { fetchRawFrom(rawUnlocked()); }
+
 void BM_Fetch100k_Engine(benchmark::State& state) {
     for (auto _ : state) fetchEngine();
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -185,11 +201,16 @@ void BM_Fetch100k_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void BM_Fetch100k_RawUnlocked(benchmark::State& state) {
+    for (auto _ : state) fetchRawUnlocked();
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // The fetch ratio from pairs of scans, raw and engine one right after the other (the order
 // changing from pair to pair), so that the machine's drift lands on both sides alike; the
 // median of the pairs' ratios. Timed by the thread's processor time: on a shared machine the
 // wall clock also counts the time spent waiting for a processor.
-double alternatingFetchRatio(int pairs) {
+double alternatingFetchRatio(int pairs, void (*rawFetch)()) {
     auto seconds = [](void (*f)()) {
         timespec t0, t1;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
@@ -197,17 +218,17 @@ double alternatingFetchRatio(int pairs) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
         return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
     };
-    fetchRaw();
+    rawFetch();
     fetchEngine();
     std::vector<double> ratios;
     for (int k = 0; k < pairs; ++k) {
         double r, e;
         if (k % 2 == 0) {
-            r = seconds(fetchRaw);
+            r = seconds(rawFetch);
             e = seconds(fetchEngine);
         } else {
             e = seconds(fetchEngine);
-            r = seconds(fetchRaw);
+            r = seconds(rawFetch);
         }
         ratios.push_back(e / r);
     }
@@ -221,6 +242,7 @@ BENCHMARK(BM_Prepare_Engine_Uncached);
 BENCHMARK(BM_Prepare_Engine_CacheFull);
 BENCHMARK(BM_BindByName);
 BENCHMARK(BM_Fetch100k_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fetch100k_RawUnlocked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch100k_Engine)->Unit(benchmark::kMillisecond);
 
 // Prints the ratios of each engine figure's median to its raw SQLite counterpart's after the table.
@@ -236,6 +258,7 @@ public:
         ratio("BM_Prepare_Engine_Uncached", "BM_Prepare_Raw");
         ratio("BM_Prepare_Engine_CacheFull", "BM_Prepare_Raw");
         ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
+        ratio("BM_Fetch100k_Engine", "BM_Fetch100k_RawUnlocked");
     }
 };
 
@@ -245,11 +268,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     engine();
     raw();
+    rawUnlocked();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const int pairs = 41;
     std::printf("BM_Fetch100k_Engine / BM_Fetch100k_Raw, %d alternating pairs: median %.2fx\n", pairs,
-                alternatingFetchRatio(pairs));
+                alternatingFetchRatio(pairs, fetchRaw));
+    std::printf("BM_Fetch100k_Engine / BM_Fetch100k_RawUnlocked, %d alternating pairs: median %.2fx\n", pairs,
+                alternatingFetchRatio(pairs, fetchRawUnlocked));
     return 0;
 }

@@ -380,26 +380,31 @@ BDE_API double bde_column_datetime(bde_stmt* stmt, int col) {
     return sqlite3_column_double(stmt->st, col);
 }
 
-BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
-    if (!hasValue(stmt, col)) return "";
-    sqlite3_stmt* st = stmt->st;
-    const int type = sqlite3_column_type(st, col);
-    switch (type) {
-        case SQLITE_NULL: return "";
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: return reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        default: break;
-    }
+// A number or a date written as Oracle writes it, in the statement's buffer of the column.
+static const char* formattedText(bde_stmt* stmt, int col, sqlite3_value* v) {
     std::string& buf = stmt->textBuf[size_t(col)];
     TypeK k = stmt->plan->tr.columns[size_t(col)].type.k;
     if (k == TypeK::Date) {
-        buf = formatDate(sqlite3_column_double(st, col), stmt->conn ? stmt->conn->nlsDateFormat : "DD/MM/YYYY");
-    } else if (type == SQLITE_INTEGER) {
-        buf = numberText(int64_t(sqlite3_column_int64(st, col)));
+        buf = formatDate(sqlite3_value_double(v), stmt->conn ? stmt->conn->nlsDateFormat : "DD/MM/YYYY");
+    } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        buf = numberText(int64_t(sqlite3_value_int64(v)));
     } else {
-        buf = numberText(sqlite3_column_double(st, col));
+        buf = numberText(sqlite3_value_double(v));
     }
     return buf.c_str();
+}
+
+// The value is read once from the statement; the connection runs without SQLite's lock (one
+// thread at a time), so its value object may be read directly.
+BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
+    if (!hasValue(stmt, col)) return "";
+    sqlite3_value* v = sqlite3_column_value(stmt->st, col);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return "";
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return reinterpret_cast<const char*>(sqlite3_value_text(v));
+        default: return formattedText(stmt, col, v);
+    }
 }
 
 BDE_API const void* bde_column_blob(bde_stmt* stmt, int col, int* size) {
