@@ -185,15 +185,34 @@ BDE_API int bde_param_index(bde_stmt* stmt, const char* name) {
     return -1;
 }
 
-static int bindSlot(bde_stmt* s, int index, Value v) {
-    if (!s || !s->conn) return BDE_ERROR;
+// The slot of a parameter, marked bound; null (the error set) when there is none.
+static Value* boundSlot(bde_stmt* s, int index) {
+    if (!s || !s->conn) return nullptr;
     if (index < 0 || size_t(index) >= s->binds.size()) {
         s->conn->setError(1036, "ORA-01036: illegal variable name/number");
-        return BDE_ERROR;
+        return nullptr;
     }
-    s->binds[size_t(index)] = std::move(v);
     s->bound[size_t(index)] = true;
     s->conn->clearError();
+    return &s->binds[size_t(index)];
+}
+
+static int bindSlot(bde_stmt* s, int index, Value v) {
+    Value* slot = boundSlot(s, index);
+    if (!slot) return BDE_ERROR;
+    *slot = std::move(v);
+    return BDE_OK;
+}
+
+// Bytes go into the slot's own buffer, so rebinding a statement does not allocate.
+static int bindBytes(bde_stmt* s, int index, bde_type type, const char* data, size_t size) {
+    Value* slot = boundSlot(s, index);
+    if (!slot) return BDE_ERROR;
+    slot->type = data && size > 0 ? type : BDE_NULL;  // the empty text is NULL
+    slot->i = 0;
+    slot->d = 0;
+    if (slot->type == BDE_NULL) slot->s.clear();
+    else slot->s.assign(data, size);
     return BDE_OK;
 }
 
@@ -234,21 +253,11 @@ BDE_API int bde_bind_text(bde_stmt* stmt, int index, const char* utf8) {
 }
 
 BDE_API int bde_bind_text_n(bde_stmt* stmt, int index, const char* utf8, int64_t nbytes) {
-    Value v;
-    if (utf8 && nbytes > 0) {  // the empty text is NULL
-        v.type = BDE_TEXT;
-        v.s.assign(utf8, size_t(nbytes));
-    }
-    return bindSlot(stmt, index, std::move(v));
+    return bindBytes(stmt, index, BDE_TEXT, utf8, nbytes > 0 ? size_t(nbytes) : 0);
 }
 
 BDE_API int bde_bind_blob(bde_stmt* stmt, int index, const void* data, int size) {
-    Value v;
-    if (data && size > 0) {
-        v.type = BDE_BLOB;
-        v.s.assign(static_cast<const char*>(data), size_t(size));
-    }
-    return bindSlot(stmt, index, std::move(v));
+    return bindBytes(stmt, index, BDE_BLOB, static_cast<const char*>(data), size > 0 ? size_t(size) : 0);
 }
 
 BDE_API int bde_clear_bindings(bde_stmt* stmt) {
