@@ -16,8 +16,11 @@ void EnterMovesOn(TCustomForm* Form, char32_t& Key) {
     if (Key != U'\r') return;
     TWinControl* focused = Form->ActiveControl();
     if (auto* grid = dynamic_cast<TDBGrid*>(focused)) {
-        if (grid->SelectedIndex() < grid->FieldCount() - 1) grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-        else grid->SetSelectedIndex(0);
+        // The next column the user sees; after the last one seen, back to the first.
+        const TDBGridColumns* columns = grid->Columns();
+        int next = grid->SelectedIndex() + 1;
+        while (next < columns->Count() && !columns->Items(next)->Visible) ++next;
+        grid->SetSelectedIndex(next < columns->Count() ? next : 0);
         return;
     }
     if (dynamic_cast<TCustomMemo*>(focused)) return;

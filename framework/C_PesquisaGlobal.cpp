@@ -83,7 +83,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TF_PesquisaGlobal::ParametroPesquisa() {
-    const std::string t = Trim(UpperCase(Word_Search->Text()));
+    // Upper case as the database's Upper has it: the caller's condition compares an Upper(...).
+    const std::string t = Trim(AnsiUpperCase(Word_Search->Text()));
     std::string padrao = "%" + t + "%";
     if (RadioButton2->Checked()) padrao = t + "%";
     else if (RadioButton3->Checked()) padrao = "%" + t;

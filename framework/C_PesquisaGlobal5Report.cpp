@@ -4,6 +4,8 @@
 */
 #include "C_PesquisaGlobal5Report.h"
 
+#include "Figuras.h"
+
 #include "rtl/Exceptions.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
@@ -20,11 +22,12 @@ using namespace pesquisa;
 namespace {
 
 TSpeedButton* BotaoMarcas(TWinControl* parent, const std::string& name, const std::string& hint, int left,
-                          TNotifyEvent onClick) {
+                          TFigura figura, TNotifyEvent onClick) {
     auto* b = new TSpeedButton(parent->Owner());
     b->SetName(name);
     b->SetParent(parent);
     b->SetCaption("");
+    PoeFigura(b, figura);
     b->Hint = hint;
     b->ShowHint = true;
     b->SetBounds(left, 4, 26, 26);
@@ -110,11 +113,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     pnlMultiplasSelecao->SetAlign(alBottom);
     pnlMultiplasSelecao->SetHeight(34);
     pnlMultiplasSelecao->SetCaption("");
-    b_SelecionarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", 8,
+    b_SelecionarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", 8, fgMarcarTodos,
                                     [this](TObject* s) { b_SelecionarTodosClick(s); });
-    b_DesmarcarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", 38,
+    b_DesmarcarTodos = BotaoMarcas(pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", 38, fgDesmarcarTodos,
                                    [this](TObject* s) { b_DesmarcarTodosClick(s); });
-    b_InverterSelecao = BotaoMarcas(pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", 68,
+    b_InverterSelecao = BotaoMarcas(pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", 68, fgInverterMarcas,
                                     [this](TObject* s) { b_InverterSelecaoClick(s); });
 
     cxGrid1 = new TcxGrid(this);

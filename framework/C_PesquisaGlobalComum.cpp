@@ -26,16 +26,18 @@ std::string NomeCampo(const std::string& campo) {
 
 std::string CondicaoPesquisa(const std::string& campo, TCasoPesquisa caso, const std::string& texto,
                              const std::string& operador) {
+    // The typed text takes the case mapping of the database's Upper and Lower (every letter,
+    // accented ones too), so that "ação" finds "Ação Ltda" in either mode.
     std::string expressao = NomeCampo(campo);
     std::string valor = texto;
     switch (caso) {
         case cpMaiusculas:
             expressao = "Upper(" + expressao + ")";
-            valor = UpperCase(texto);
+            valor = AnsiUpperCase(texto);
             break;
         case cpMinusculas:
             expressao = "Lower(" + expressao + ")";
-            valor = LowerCase(texto);
+            valor = AnsiLowerCase(texto);
             break;
         case cpIdentico: break;
     }

@@ -45,6 +45,6 @@ void TF_Listagem::CriaRelatorio(TCustomDBGrid* Grid) {
         const TColumn* c = columns->Items(i);
         if (!c->Visible) continue;
         relatorio_layout::AddColumn(listing, ds,
-                                    {c->Title.Caption, c->Width, c->FieldName, c->Title.Alignment, c->Alignment});
+                                    {c->Title.Caption, c->Width, c->FieldName, c->Title.Alignment, c->Alignment()});
     }
 }

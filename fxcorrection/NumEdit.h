@@ -41,6 +41,10 @@ public:
 
     TNotifyEvent OnOutOfRange;
 
+    // The test that leaving the box runs: a value outside MinValue..MaxValue raises
+    // OnOutOfRange (or beeps), selects the text, focuses the box and answers false.
+    bool CheckRange();
+
     void KeyPress(char32_t& Key) override;
 
 protected:
@@ -57,7 +61,6 @@ private:
     void ToggleSign();
     void SeparatorKey();
     void LimitDecimals();
-    bool CheckRange();
     TPoint GetTextMargins() const;
     // The whole text is selected (an empty text counts as selected whole).
     bool AllSelected() const;

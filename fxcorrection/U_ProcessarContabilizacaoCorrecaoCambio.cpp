@@ -245,7 +245,12 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::ExigeEmpresa() {
     Abort();
 }
 
+void TF_ProcessarContabilizacaoCorrecaoCambio::ExigeMesEAno() {
+    if (!NumEdit3->CheckRange() || !NumEdit2->CheckRange()) Abort();
+}
+
 void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
+    ExigeMesEAno();
     ExigeEmpresa();
     if (MessageDlg("Confirma o Processamento de Correção de Câmbio ?", mtInformation, mbYes | mbNo) != mrYes) return;
     ExecutaCorrecao();
@@ -259,6 +264,7 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::B_processarClick(TObject*) {
 }
 
 void TF_ProcessarContabilizacaoCorrecaoCambio::B_inconsistenciasClick(TObject*) {
+    ExigeMesEAno();
     ExigeEmpresa();
     if (Q_Filial->IsEmpty()) {
         MessageDlg("É necessário informar a Filial!", mtError, mbOK);

@@ -6,7 +6,8 @@
 ** the exchange-rate correction of that choice from the first day of the month. Each run first
 ** clears the scratch table of accounting inconsistencies; "&Processar" asks first and offers the
 ** list of what the run recorded, "&Inconsistências" runs without asking and always shows it.
-** Neither runs while the company box shows no company.
+** Neither runs while the company box shows no company, nor while the month or the year box
+** holds a value outside its range.
 **
 ** Branch keys, as the procedure receives them: 0 all branches, 1 the head office, k the branch
 ** whose ID_FILIAL is k - 1.
@@ -76,6 +77,9 @@ private:
     // With no company shown in the company box: the message, the focus on the box and the
     // silent abort, so that the command runs nothing.
     void ExigeEmpresa();
+    // The month and year boxes checked as leaving them checks them (a tool-bar button leaves
+    // the focus where it is): a value outside its range keeps the focus there and aborts.
+    void ExigeMesEAno();
     // The clearing block, then the correction block of the chosen company, branch and month.
     void ExecutaCorrecao();
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -300,10 +301,21 @@ void DoSpool(Session& s, const CommandCall&) {
     }
 }
 
+// The file a saved document goes into, as a full path: a relative name in the session's file
+// folder, else in the current one.
+std::string SavedFilePath(const Session& s, const std::string& file) {
+    if (!file.empty() && file[0] == '/') return file;
+    if (!s.FileFolder.empty()) return s.FileFolder + file;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? file : (here / file).string();
+}
+
 void SaveDocument(Session& s, int doc, bool pdf, const std::string& file) {
-    if ((pdf ? ws_doc_save_pdf(doc, file.c_str()) : ws_doc_save_text(doc, file.c_str())) != WS_OK)
+    const std::string path = SavedFilePath(s, file);
+    if ((pdf ? ws_doc_save_pdf(doc, path.c_str()) : ws_doc_save_text(doc, path.c_str())) != WS_OK)
         throw std::runtime_error(ws_errmsg());
-    s.Out.Answer("saved " + file);
+    s.Out.Answer("saved " + path);
 }
 
 void DoSavePdf(Session& s, const CommandCall& call) {

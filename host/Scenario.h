@@ -46,6 +46,9 @@ struct Session {
     bool Failed = false;     // something failed: the host's transaction is rolled back at the end
     bool Unloading = false;  // message boxes of an unload are answered by the host
     int BeepsHeard = 0;      // at the last look
+    // The folder that saved documents given by a relative name go into (ending in '/'); empty:
+    // the current folder.
+    std::string FileFolder;
 
     Plugin& PluginNamed(const std::string& name);
     // Loads the plug-in and hands it the connection (hand-over rows, DBSync).
@@ -72,6 +75,9 @@ public:
     // run-time library's environment variable. SetLocalTime refuses a text it cannot read.
     static void SetServerClockOffset(double days);
     static bool SetLocalTime(const std::string& when);
+
+    // Where `save` and `preview save` write a file given by a relative name (see Session).
+    void SetFileFolder(const std::string& folder) { FSession.FileFolder = folder; }
 
 private:
     static int DriverEntry(void* user, const ws_wait* wait);

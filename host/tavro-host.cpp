@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
         int status = 0;
         {
             host::Scenario scenario(db, plugins, handOver, std::cout);
+            // The demo's documents go beside this program, wherever it is started from.
+            if (demo) scenario.SetFileFolder(folder);
             status = scenario.Run(lines);
         }
         plugins.clear();

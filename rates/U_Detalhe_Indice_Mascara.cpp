@@ -125,7 +125,7 @@ TF_Detalhe_Indice_Mascara::TF_Detalhe_Indice_Mascara(TComponent* AOwner) : TFilt
         column->FieldName = c.field;
         column->Title.Caption = c.title;
         column->Title.Alignment = taCenter;
-        column->Alignment = taRightJustify;
+        column->SetAlignment(taRightJustify);
         column->Width = c.width;
     }
     DBGrid1->SetTabOrder(0);

@@ -5,6 +5,7 @@
 #include "U_Indice_Detalhes_Conta.h"
 
 #include "C_PesquisaGlobal2.h"
+#include "Figuras.h"
 #include "QueryAvulsa.h"
 #include "RatesLayout.h"
 #include "U_TAVRO.h"
@@ -43,6 +44,7 @@ TSpeedButton* PutSearchButton(TComponent* owner, TWinControl* parent, const std:
     button->SetParent(parent);
     button->SetBounds(left, top, 21, 21);
     button->Flat = true;
+    PoeFigura(button, fgLupa);
     return button;
 }
 

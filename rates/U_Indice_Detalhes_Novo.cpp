@@ -4,6 +4,7 @@
 */
 #include "U_Indice_Detalhes_Novo.h"
 
+#include "Figuras.h"
 #include "QueryAvulsa.h"
 #include "RatesLayout.h"
 #include "U_Detalhe_Indice_Mascara.h"
@@ -169,6 +170,7 @@ TF_Indice_Detalhe_Novo::TF_Indice_Detalhe_Novo(TComponent* AOwner) : TF_DetailGr
     Label3 = PutLabel(this, Panel1, "Label3", "Máscara", 8, 44);
     DBEdit3 = PutEdit(this, Panel1, "DBEdit3", ds, "MASCARA", 8, 58, 160);
     b_pesquisa = PutButton(this, Panel1, "b_pesquisa", "", 170, 58, 21);
+    PoeFigura(b_pesquisa, fgLupa);
     b_pesquisa->OnClick = [this](TObject* s) { b_pesquisaClick(s); };
     Label4 = PutLabel(this, Panel1, "Label4", "Código Internacional (ISO)", 200, 44);
     cbCodigoInternacional = new TDBLookupComboBox(this);

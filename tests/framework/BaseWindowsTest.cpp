@@ -109,6 +109,12 @@ TEST_F(BaseWindowsTest, EnterMovesOnFromAnEditBreaksTheLineInAMemoAndWalksTheGri
         EXPECT_EQ(form->Grid->SelectedIndex(), expected);
         EXPECT_EQ(ui::FocusPath(), "F_Janela.Grid");
     }
+    // A hidden last column is not walked into: the one before it wraps to the first.
+    form->Grid->Columns()->Items(2)->Visible = false;
+    for (int expected : {0, 1, 0}) {
+        ui::Key(VK_RETURN);
+        EXPECT_EQ(form->Grid->SelectedIndex(), expected);
+    }
 }
 
 TEST_F(BaseWindowsTest, EscRunsWhateverTheExitButtonDoes) {

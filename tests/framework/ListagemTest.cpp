@@ -187,7 +187,7 @@ TEST_F(ListagemTest, EachOverloadListsItsColumnsWithItsAlignments) {
     // CODIGO (integer), VALOR (float), NOME (string), DATA (date and time); the grid's own
     // alignments are what the first listing takes.
     GridColumn("CODIGO", 60)->Title.Alignment = C;
-    GridColumn("VALOR", 60)->Alignment = R;
+    GridColumn("VALOR", 60)->SetAlignment(R);
     GridColumn("NOME", 80, false);
     GridColumn("DATA", 80);
     for (const char* f : {"CODIGO", "VALOR", "NOME", "DATA"}) ViewColumn(tableView, f, 60, std::string(f) != "NOME");
@@ -223,7 +223,8 @@ TEST_F(ListagemTest, EachOverloadListsItsColumnsWithItsAlignments) {
              F_Listagem->CriaRelatorio(grid);
              return printed(F_Listagem->ColumnHeaderBand1, F_Listagem->DetailBand1);
          },
-         {{"CODIGO", C, L}, {"VALOR", L, R}, {"DATA", L, L}}},
+         // CODIGO has no alignment of its own: its number field's.
+         {{"CODIGO", C, R}, {"VALOR", L, R}, {"DATA", L, L}}},
         {"data-aware grid in the second listing: numbers right, every column",
          [&] {
              Application->CreateForm(F_Listagem5);
@@ -323,7 +324,7 @@ TEST_F(ListagemTest, TheLogoIsReadOnceAndACompanyWithoutOneGetsNoPicture) {
 
 TEST_F(ListagemTest, TheSavedPdfShowsTheListingWhereItWasLaidOut) {
     Open();
-    GridColumn("CODIGO", 60)->Alignment = taRightJustify;
+    GridColumn("CODIGO", 60)->SetAlignment(taRightJustify);
     GridColumn("NOME", 200);
     GridColumn("DATA", 500);  // ends at 1 + 60 + 10 + 200 + 10 + 500 = 781: landscape
     Application->CreateForm(F_Listagem);

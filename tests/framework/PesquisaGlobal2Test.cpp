@@ -78,9 +78,10 @@ TEST_F(PesquisaTest, TheSearchBarFindsByOperatorAndCaseOptionAndTypedTextNeverCh
          {},
          "WHERE \"Razão Social\" LIKE '%/* Clausula WHERE */%' "},
         {1, "Iniciado", "RadioMaiuscula", "beta", {"3"}, "WHERE Upper(\"Razão Social\") LIKE 'BETA%' "},
-        {1, "Contendo", "RadioMaiuscula", "ação", {}, "WHERE Upper(\"Razão Social\") LIKE '%AçãO%' "},
+        // Every letter takes the mode's case, as the database's Upper and Lower convert it.
+        {1, "Contendo", "RadioMaiuscula", "ação", {"1"}, "WHERE Upper(\"Razão Social\") LIKE '%AÇÃO%' "},
         {1, "Contendo", "RadioMaiuscula", "AÇÃO", {"1"}, "WHERE Upper(\"Razão Social\") LIKE '%AÇÃO%' "},
-        {1, "Contendo", "RadioMinuscula", "AÇÃO", {}, "WHERE Lower(\"Razão Social\") LIKE '%aÇÃo%' "},
+        {1, "Contendo", "RadioMinuscula", "AÇÃO", {"1"}, "WHERE Lower(\"Razão Social\") LIKE '%ação%' "},
         {1, "Contendo", "RadioMinuscula", "ação", {"1"}, "WHERE Lower(\"Razão Social\") LIKE '%ação%' "},
         {1, "Contendo", "RadioIdentico", "BETA", {}, "WHERE \"Razão Social\" LIKE '%BETA%' "},
         {1, "Finalizado", "RadioIdentico", "Sul", {"6"}, "WHERE \"Razão Social\" LIKE '%Sul' "},

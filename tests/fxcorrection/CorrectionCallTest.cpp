@@ -1,8 +1,8 @@
 /*
 ** What the correction window hands the database's procedure: the company, the branch key and the
-** start date of each run, as a recording procedure in place of the server's receives them; and
-** a failing correction block, after which nothing of the command runs and the clearing stays
-** uncommitted.
+** start date of each run, as a recording procedure in place of the server's receives them; a
+** failing correction block, after which nothing of the command runs and the clearing stays
+** uncommitted; and a month out of range, which runs nothing.
 */
 #include "CorrectionFixture.h"
 
@@ -136,27 +136,27 @@ TEST_F(CorrectionCall, AFailingCorrectionBlockEndsTheCommandAndLeavesTheClearing
     EXPECT_FALSE(bde_in_transaction(host));
 }
 
-TEST_F(CorrectionCall, AStartDateThatIsNoDateEndsTheRunAfterTheClearing) {
-    std::string shown;
+TEST_F(CorrectionCall, AMonthOfZeroLeftInItsBoxByAToolBarClickIsRefusedBeforeTheClearing) {
+    std::string focused;
+    int beeps = -1;
     ScriptedUser user;
-    user.Then([] {
+    user.Then([&] {
             ui::Click(At("NumEdit3"));
             ui::Type("0");
+            const int before = ws_beep_count();
             ui::Click(At("B_processar"));  // the toolbar takes no focus: the month box was never left
-        })
-        .Answer(mrYes)
-        .Then([&] {
-            shown = ui::Text("F_Erro.Memo1");
-            ui::Click("F_Erro.SpeedButton1");
+            beeps = ws_beep_count() - before;
+            focused = ui::FocusPath();
         })
         .Then([] {
             ui::Type("5");
             ui::Click(At("B_Sair"));
         });
     Open(user);
-    EXPECT_NE(shown.find("01/0/"), std::string::npos) << shown;
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(focused, At("NumEdit3"));
     EXPECT_TRUE(gRecorder.calls.empty());
-    EXPECT_EQ(trace.Containing(" DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; ").size(), 1u);
+    EXPECT_TRUE(trace.Containing(" DELETE /*PRG# 8630*/ FROM tavro_fis.inconsistencia_contabilizacao; ").empty());
 }
 
 }  // namespace

@@ -130,3 +130,55 @@ TEST_F(CorrectionScript, ADatabaseErrorReachesTheErrorWindowWhoseTechnicalTextTh
     // Neither the list question nor the closing message came after the failure.
     EXPECT_EQ(o.out.find("Processamento concluído"), std::string::npos) << o.out;
 }
+
+TEST_F(CorrectionScript, BothCommandsRefuseAMonthOrYearOutOfRangeAsLeavingTheBoxDoesAndRunOrClearNothing) {
+    const std::string f = kForm;
+    const struct {
+        const char* box;
+        const char* value;
+    } casos[] = {{"NumEdit2", "0"},  {"NumEdit2", "1"},  {"NumEdit2", "99"}, {"NumEdit2", "1979"},
+                 {"NumEdit2", "24"}, {"NumEdit3", "13"}, {"NumEdit3", "0"}};
+    // A row of an earlier run, which a run would clear first.
+    std::string script =
+        "sql insert into tavro_fis.inconsistencia_contabilizacao (codigo_empresa, documento, descricao_erro) "
+        "values (1, 'NF 1', 'de antes')\n"
+        "commit\n"
+        "sql2 select count(*) N from tavro_fis.lancamento_contabil\n"
+        "open fxcorplug modal\n"
+        "beeps\n";
+    for (const auto& c : casos) {
+        // A click into the box selects its text; a refusal leaves it selected, and typing replaces it.
+        script += "clickat " + f + "." + c.box + " 3 5\n";
+        for (const char* comando : {"B_processar", "B_inconsistencias"})
+            script += "type " + std::string(c.value) + "\nclick " + f + "." + comando + "\nbeeps\ncaret\n";
+        // A valid value back, left with Tab as a user would.
+        script += "type " + std::string(std::string(c.box) == "NumEdit2" ? "2024" : "3") + "\nkey Tab\n";
+    }
+    script += "click " + f +
+              ".B_Sair\n"
+              "sql2 select documento from tavro_fis.inconsistencia_contabilizacao\n"
+              "sql2 select count(*) N from tavro_fis.lancamento_contabil\n";
+    const hosttest::Output o = Host(script);
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    const hosttest::Transcript t(o.out);
+    EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
+    // No question, no message, no error window: nothing ran.
+    EXPECT_EQ(o.out.find("message box"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("F_Erro"), std::string::npos) << o.out;
+    int vez = 0;
+    for (const auto& c : casos) {
+        for (int comando = 0; comando < 2; ++comando) {
+            ++vez;
+            SCOPED_TRACE(std::string(c.box) + " " + c.value);
+            EXPECT_EQ(t.Answer("beeps", vez + 1),
+                      "1 beep(s) since the last look, " + std::to_string(vez) + " in all\n");
+            EXPECT_EQ(t.Answer("caret", vez), f + "." + c.box + " \"" + c.value + "\" caret 0, " +
+                                                  std::to_string(std::string(c.value).size()) + " selected\n");
+        }
+    }
+    // The earlier run's row is still there for another session, and nothing was posted.
+    EXPECT_EQ(t.Answer("sql2 select documento from tavro_fis.inconsistencia_contabilizacao"),
+              "DOCUMENTO\nNF 1\n(1 row)\n");
+    EXPECT_EQ(t.Answer("sql2 select count(*) N from tavro_fis.lancamento_contabil", 2),
+              t.Answer("sql2 select count(*) N from tavro_fis.lancamento_contabil", 1));
+}

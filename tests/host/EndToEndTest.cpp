@@ -153,3 +153,16 @@ TEST_F(EndToEnd, TheLocalTimeOptionFixesTheClocksBeforeTheLibrariesLoad) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--local-time needs YYYY-MM-DD"), std::string::npos) << wrong.err;
 }
+
+TEST_F(EndToEnd, TheDemoStartedFromAnotherFolderWritesItsDocumentsBesideTheProgramAndSaysWhere) {
+    const std::string host = TAVRO_HOST_PATH;
+    const std::string beside = host.substr(0, host.rfind('/') + 1);
+    const hosttest::Output o = hosttest::Run("cd " + hosttest::Quote(dir.path()) + " && " + hosttest::Quote(host) +
+                                             " --demo --db " + hosttest::Quote(dir.path() + "/demo.db"));
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    for (const char* file : {"tavro-demo-moedas.pdf", "tavro-demo-inconsistencias.pdf"}) {
+        EXPECT_EQ(hosttest::Count(o.out, "\n  saved " + beside + file + "\n"), 1) << o.out;
+        EXPECT_EQ(hosttest::Run("test -s " + hosttest::Quote(beside + file)).status, 0) << file;
+        EXPECT_NE(hosttest::Run("test -e " + hosttest::Quote(dir.path() + "/" + file)).status, 0) << file;
+    }
+}

@@ -77,6 +77,25 @@ std::vector<std::string> StartFunctions(const std::string& library) {
     }
     std::map<std::uint64_t, std::uint64_t> slots;  // slot -> function
     {
+        // Packed relative relocations keep the function's address in the slot itself.
+        std::istringstream lines(hosttest::Run("readelf -x .init_array " + hosttest::Quote(library)).out);
+        std::string line;
+        std::vector<std::uint8_t> bytes;
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string at, word;
+            if (!(fields >> at) || at.rfind("0x", 0) != 0) continue;
+            for (int k = 0; k < 4 && fields >> word && word.size() == 8; ++k)
+                for (size_t b = 0; b < 8; b += 2)
+                    bytes.push_back((std::uint8_t)std::stoul(word.substr(b, 2), nullptr, 16));
+        }
+        for (size_t k = 0; k + 8 <= bytes.size(); k += 8) {
+            std::uint64_t value = 0;
+            for (int b = 7; b >= 0; --b) value = value << 8 | bytes[k + b];
+            if (value) slots[address + k] = value;
+        }
+    }
+    {
         std::istringstream lines(hosttest::Run("readelf -r -W " + hosttest::Quote(library)).out);
         std::string line;
         while (std::getline(lines, line)) {

@@ -142,7 +142,7 @@ TEST_F(Bindings, ContractClassesComeFirstWithTheirItemNames) {
         }
         if (E.Kind == Rem::XSClass) {
             const soap::TTypeInfo* Parent = E.Info->ClassData->Parent;
-            Xml[E.Info] = {E.URI, E.ExtName.empty() ? E.Name : E.ExtName};
+            Xml[E.Info] = {std::string(E.URI), std::string(E.ExtName.empty() ? E.Name : E.ExtName)};
             if (Parent) {
                 // An element class: after its contract class, under the same namespace and XML name.
                 EXPECT_TRUE(Registered.count(Parent)) << E.ToString();

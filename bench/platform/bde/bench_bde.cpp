@@ -6,6 +6,8 @@
 ** The fetch ratio is also measured from alternating pairs of scans, its median printed last; and
 ** beside a raw database opened as the engine opens its own (no lock at every call), so that the
 ** engine's own cost shows apart from SQLite's threading mode.
+** Also the first 10 rows through ROWNUM beside LIMIT, as they come and as the top 10 of an
+** ordered inline view, each statement prepared once and run again in each iteration.
 */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -236,6 +238,47 @@ double alternatingFetchRatio(int pairs, void (*rawFetch)()) {
     return ratios[ratios.size() / 2];
 }
 
+const char* kOracleFirst10 =
+    "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM TAVRO_FIN.COTACAO WHERE DESCRICAO LIKE 'D%' AND ROWNUM <= 10";
+const char* kRawFirst10 =
+    "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM COTACAO WHERE DESCRICAO LIKE 'D%' LIMIT 10";
+const char* kOracleTop10 = "SELECT * FROM (SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM TAVRO_FIN.COTACAO"
+                           " ORDER BY VALOR DESC) WHERE ROWNUM <= 10";
+const char* kRawTop10 = "SELECT CODIGO_INDICE, DESCRICAO, VALOR, DATA FROM COTACAO ORDER BY VALOR DESC LIMIT 10";
+
+void rowsEngine(benchmark::State& state, const char* sql) {
+    bde_stmt* st = nullptr;
+    if (bde_prepare(engine(), sql, &st) != BDE_OK) {
+        state.SkipWithError(bde_errmsg(engine()));
+        return;
+    }
+    int64_t rows = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int rc = bde_execute(st); rc == BDE_ROW; rc = bde_step(st), ++rows) sum += bde_column_double(st, 2);
+        benchmark::DoNotOptimize(sum);
+    }
+    bde_finalize(st);
+    if (rows != 10 * int64_t(state.iterations())) state.SkipWithError("not 10 rows");
+}
+
+void rowsRaw(benchmark::State& state, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw(), sql, -1, &st, nullptr);
+    for (auto _ : state) {
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_double(st, 2);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
+}
+
+void BM_Rownum10_Engine(benchmark::State& state) { rowsEngine(state, kOracleFirst10); }
+void BM_Limit10_Raw(benchmark::State& state) { rowsRaw(state, kRawFirst10); }
+void BM_TopRownum10_Engine(benchmark::State& state) { rowsEngine(state, kOracleTop10); }
+void BM_TopLimit10_Raw(benchmark::State& state) { rowsRaw(state, kRawTop10); }
+
 BENCHMARK(BM_Prepare_Raw);
 BENCHMARK(BM_Prepare_Engine_Cached);
 BENCHMARK(BM_Prepare_Engine_Uncached);
@@ -244,6 +287,10 @@ BENCHMARK(BM_BindByName);
 BENCHMARK(BM_Fetch100k_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch100k_RawUnlocked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch100k_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Limit10_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rownum10_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TopLimit10_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopRownum10_Engine)->Unit(benchmark::kMillisecond);
 
 // Prints the ratios of each engine figure's median to its raw SQLite counterpart's after the table.
 class RatioReporter : public bench::MedianReporter {
@@ -259,6 +306,8 @@ public:
         ratio("BM_Prepare_Engine_CacheFull", "BM_Prepare_Raw");
         ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
         ratio("BM_Fetch100k_Engine", "BM_Fetch100k_RawUnlocked");
+        ratio("BM_Rownum10_Engine", "BM_Limit10_Raw");
+        ratio("BM_TopRownum10_Engine", "BM_TopLimit10_Raw");
     }
 };
 

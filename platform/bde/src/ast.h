@@ -58,6 +58,20 @@ struct FromItem {
     QueryP sub;                     // inline view
     std::string alias;
     size_t pos = 0;
+    // ANSI join: how this item joins the items before it ("" starts a comma-separated item;
+    // "INNER", "LEFT", "RIGHT", "FULL", "CROSS"), on what condition or USING which columns
+    std::string join;
+    ExprP on;
+    std::vector<std::string> usingCols;
+    std::vector<FromItem> nested;  // a bracketed join in place of a table: its items
+};
+
+// One query name of a WITH clause (subquery factoring).
+struct WithItem {
+    std::string name;
+    std::vector<std::string> cols;  // the optional column aliases
+    QueryP q;
+    size_t pos = 0;
 };
 
 struct OrderItem {
@@ -68,10 +82,12 @@ struct OrderItem {
 
 struct Query {
     bool compound = false;
+    std::vector<WithItem> with;  // WITH name AS (subquery), ... before the query
     // a query block
     bool distinct = false;
     std::vector<SelectItem> items;
     std::vector<FromItem> from;
+    bool ansiJoins = false;  // some item of `from` is joined with JOIN
     ExprP where;
     std::vector<ExprP> groupBy;
     ExprP having;

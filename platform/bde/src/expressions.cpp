@@ -313,7 +313,7 @@ bool Expressions::findColumn(Scope& sc, const std::string& name, Val& out, bool 
         int count = 0;
         for (const ScopeItem& it : s->items)
             for (const ScopeCol& c : it.cols)
-                if (c.name == name) {
+                if (c.name == name && !it.usingCols.count(name)) {
                     if (hit != &it) ++count;
                     hit = &it;
                     col = &c;
@@ -346,6 +346,7 @@ void Expressions::noteUse(const ScopeItem* it, Scope* s) {
 
 Val Expressions::columnOf(const ScopeItem& it, Scope* s, const std::string& col,
                           const std::vector<std::string>& parts) {
+    if (it.usingCols.count(col)) raise(25154, "column part of USING clause cannot have qualifier");
     for (const ScopeCol& c : it.cols)
         if (c.name == col) {
             noteUse(&it, s);
@@ -357,7 +358,7 @@ Val Expressions::columnOf(const ScopeItem& it, Scope* s, const std::string& col,
     if (col == "ROWID" && it.hasRowid) {
         noteUse(&it, s);
         Val v;
-        v.sql = it.sqlAlias + ".rowid";
+        v.sql = it.rowidSql.empty() ? it.sqlAlias + ".rowid" : it.rowidSql;
         v.t.k = TypeK::RowId;
         return v;
     }
@@ -377,6 +378,7 @@ Routine* Expressions::lookupRoutine(const std::vector<std::string>& parts) {
 Val Expressions::sequence(const std::string& schema, const std::string& name, const std::string& op) {
     const CatObject* o = cat_.find(schema, name);
     if (!o || o->kind != "SEQUENCE") raise(2289, "sequence does not exist");
+    if (!seqAllowed_) raise(2287, "sequence number not allowed here");
     Val v;
     v.sql = std::string(op == "NEXTVAL" ? "bde_nextval(" : "bde_currval(") + quoteText(schema + "." + name) + ")";
     v.t = numberType();
@@ -414,6 +416,11 @@ Val Expressions::routineCall(Routine* r, const std::vector<std::string>& parts, 
 Val Expressions::name(const Expr& e, Scope& sc) {
     const std::vector<std::string>& p = e.parts;
     Val v;
+    if (p.size() == 1 && p[0] == "ROWNUM" && !sc.rownum.empty()) {
+        v.sql = sc.rownum;  // the number of the row in its own query block
+        v.t = numberType();
+        return v;
+    }
     if (p.size() == 1) {
         if (findColumn(sc, p[0], v)) {
             resolvedName_[&e] = p[0];

@@ -340,7 +340,7 @@ private:
             e->negated = neg;
             e->args.push_back(std::move(a));
             expectOp("(");
-            if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
+            if (queryAhead()) {
                 e->sub = query();
             } else {
                 do e->args.push_back(expr());
@@ -440,7 +440,7 @@ private:
             case TK::Op:
                 if (t.text == "(") {
                     size_t pos = next().pos;
-                    if (isKw("SELECT") || (isOp("(") && isKw("SELECT", 1))) {
+                    if (queryAhead()) {
                         auto e = make(EK::Subq, pos);
                         e->sub = query();
                         expectOp(")");
@@ -532,6 +532,13 @@ private:
 public:
     QueryP query() {
         Nest nest(depth_);
+        if (isKw("WITH")) {
+            std::vector<WithItem> with = withClause();
+            QueryP q = query();
+            if (!q->with.empty()) raise(928, "missing SELECT keyword");
+            q->with = std::move(with);
+            return q;
+        }
         QueryP first = queryTerm();
         if (!(isKw("UNION") || isKw("MINUS") || isKw("INTERSECT"))) {
             if (isKw("ORDER")) {
@@ -557,6 +564,93 @@ public:
     }
 
 private:
+    // WITH name [(column, ...)] AS (subquery), ...
+    std::vector<WithItem> withClause() {
+        expectKw("WITH");
+        std::vector<WithItem> items;
+        do {
+            WithItem w;
+            w.pos = peek().pos;
+            w.name = ident(904, "invalid identifier");
+            if (isOp("(")) w.cols = columnList();
+            expectKw("AS");
+            expectOp("(");
+            w.q = query();
+            expectOp(")");
+            items.push_back(std::move(w));
+        } while (acceptOp(","));
+        if (!isKw("SELECT") && !isOp("(")) raise(928, "missing SELECT keyword");
+        return items;
+    }
+    // The words that start a join where a FROM item's alias could stand.
+    bool joinAhead() const {
+        if (isKw("JOIN") || isKw("INNER") || isKw("CROSS") || isKw("NATURAL")) return true;
+        return (isKw("LEFT") || isKw("RIGHT") || isKw("FULL")) && (isKw("JOIN", 1) || isKw("OUTER", 1));
+    }
+    // One FROM item: a table or view, an inline view, or a bracketed join (at the start of a
+    // chain the same as without the brackets).
+    void fromItem(Query& q, const std::string& join, bool chainStart) {
+        if (chainStart && isOp("(") && !queryAhead(1)) {
+            next();
+            joinChain(q);
+            expectOp(")");
+            return;
+        }
+        FromItem f;
+        f.pos = peek().pos;
+        f.join = join;
+        if (isOp("(") && !queryAhead(1)) {
+            next();
+            Query inner;
+            joinChain(inner);
+            expectOp(")");
+            f.nested = std::move(inner.from);
+            q.from.push_back(std::move(f));
+            return;
+        }
+        if (isOp("(")) {
+            next();
+            f.sub = query();
+            expectOp(")");
+        } else {
+            f.name = dottedName();
+        }
+        if (canAlias() && !joinAhead() && !(isKw("USING") && isOp("(", 1))) f.alias = next().text;
+        q.from.push_back(std::move(f));
+    }
+    // A subquery starts at token k (after an opening bracket): SELECT, WITH, or a bracket and one of them.
+    bool queryAhead(size_t k = 0) const {
+        return isKw("SELECT", k) || isKw("WITH", k) || (isOp("(", k) && (isKw("SELECT", k + 1) || isKw("WITH", k + 1)));
+    }
+    // A FROM item and the items joined to it: [INNER] JOIN ... ON | USING, LEFT|RIGHT|FULL [OUTER]
+    // JOIN ... ON | USING, CROSS JOIN.
+    void joinChain(Query& q) {
+        Nest nest(depth_);
+        fromItem(q, "", true);
+        while (joinAhead()) {
+            if (isKw("NATURAL")) raise(3001, "unimplemented feature");
+            std::string kind = "INNER";
+            if (acceptKw("INNER")) {
+            } else if (acceptKw("CROSS")) {
+                kind = "CROSS";
+            } else if (isKw("LEFT") || isKw("RIGHT") || isKw("FULL")) {
+                kind = next().text;
+                acceptKw("OUTER");
+            }
+            expectKw("JOIN");
+            q.ansiJoins = true;
+            fromItem(q, kind, false);
+            FromItem& f = q.from.back();
+            if (kind == "CROSS") continue;
+            if (acceptKw("ON")) {
+                f.on = expr();
+            } else if (acceptKw("USING")) {
+                f.usingCols = columnList();
+            } else {
+                raise(905, "missing keyword");
+            }
+        }
+    }
     QueryP queryTerm() {
         if (isOp("(")) {
             next();
@@ -623,19 +717,8 @@ private:
             if (isKw("INTO") && plsql_) raise(6550, "INTO");
             raise(923, "FROM keyword not found where expected");
         }
-        do {
-            FromItem f;
-            f.pos = peek().pos;
-            if (isOp("(")) {
-                next();
-                f.sub = query();
-                expectOp(")");
-            } else {
-                f.name = dottedName();
-            }
-            if (canAlias()) f.alias = next().text;
-            q->from.push_back(std::move(f));
-        } while (acceptOp(","));
+        do joinChain(*q);
+        while (acceptOp(","));
         if (acceptKw("WHERE")) q->where = expr();
         if (isKw("GROUP")) {
             next();
@@ -657,7 +740,7 @@ private:
         expectKw("INTO");
         s->name = dottedName();
         if (canAlias()) s->alias = next().text;
-        if (isOp("(") && !(isKw("SELECT", 1))) {
+        if (isOp("(") && !isKw("SELECT", 1) && !isKw("WITH", 1)) {
             next();
             do s->cols.push_back(ident());
             while (acceptOp(","));
@@ -668,7 +751,7 @@ private:
             do s->values.push_back(expr());
             while (acceptOp(","));
             expectOp(")");
-        } else if (isKw("SELECT") || isOp("(")) {
+        } else if (isKw("SELECT") || isKw("WITH") || isOp("(")) {
             s->query = query();
         } else {
             raise(926, "missing VALUES keyword");
@@ -951,7 +1034,7 @@ private:
     StmtP sqlStatement(bool inBlock) {
         const Token& t = peek();
         size_t pos = t.pos;
-        if (isKw("SELECT") || isOp("(")) {
+        if (isKw("SELECT") || isKw("WITH") || isOp("(")) {
             auto s = std::make_unique<Stmt>();
             s->k = SK::Select;
             s->pos = pos;

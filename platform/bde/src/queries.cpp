@@ -23,6 +23,16 @@ size_t position(const std::string& digits) {
     return digits.size() > 6 ? 0 : size_t(std::strtoul(digits.c_str(), nullptr, 10));
 }
 
+std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
+    std::string s = termSql;
+    s += oi.desc ? " DESC" : " ASC";
+    int nulls = oi.nulls ? oi.nulls : (oi.desc ? 1 : 2);
+    s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
+    return s;
+}
+
+}  // namespace
+
 void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
     if (!e) return;
     if (e->k == EK::Binary && e->s == "AND" && !e->parens) {
@@ -33,15 +43,8 @@ void splitAnd(const Expr* e, std::vector<const Expr*>& out) {
     }
 }
 
-std::string orderTerm(const OrderItem& oi, const std::string& termSql) {
-    std::string s = termSql;
-    s += oi.desc ? " DESC" : " ASC";
-    int nulls = oi.nulls ? oi.nulls : (oi.desc ? 1 : 2);
-    s += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
-    return s;
-}
-
-}  // namespace
+SequencePlace::SequencePlace(Expressions& exprs, bool allow) : exprs_(exprs), before_(exprs.allowSequences(allow)) {}
+SequencePlace::~SequencePlace() { exprs_.allowSequences(before_); }
 
 ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitAlias, const std::string& sqlAlias) {
     ScopeItem it;
@@ -69,7 +72,18 @@ const CatObject* Queries::resolveObject(const std::vector<std::string>& name, bo
     return o;
 }
 
+QOut Queries::statementQuery(const Query& q) {
+    seqTop_ = true;
+    return query(q, nullptr, false);
+}
+
 QOut Queries::query(const Query& q, Scope* parent, bool inlineView) {
+    SequencePlace none(exprs_, false);  // never in a subquery
+    const bool top = std::exchange(seqTop_, false);
+    std::string firstRows = std::exchange(nextLimit_, {});
+    if (!q.with.empty()) return withQuery(q, parent, inlineView, top);
+    topBlock_ = top && !q.compound;
+    if (!q.compound) blockLimit_ = std::move(firstRows);
     if (q.compound) return compound(q, parent, inlineView);
     return block(q, parent, inlineView);
 }
@@ -93,6 +107,7 @@ std::vector<OutColumn> Queries::resultNames(std::vector<OutColumn> cols) {
 }
 
 void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::string& tName) {
+    SequencePlace none(exprs_, false);  // NEXTVAL only in the values and in SET
     const CatObject* o = resolveObject(st.name, true);
     if (o->kind != "TABLE") raise(1732, "data manipulation operation not legal on this view");
     tSchema = o->schema;
@@ -113,6 +128,7 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
         std::vector<std::string> names, values;
         Scope empty;
         if (st.query) {
+            seqTop_ = true;
             QOut sub = query(*st.query, nullptr, false);
             if (sub.cols.size() < cols.size()) raise(947, "not enough values");
             if (sub.cols.size() > cols.size()) raise(913, "too many values");
@@ -127,6 +143,7 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
         } else {
             if (st.values.size() < cols.size()) raise(947, "not enough values");
             if (st.values.size() > cols.size()) raise(913, "too many values");
+            SequencePlace allowed(exprs_, true);
             for (size_t i = 0; i < cols.size(); ++i) {
                 Val v = exprs_.expr(*st.values[i], empty);
                 names.push_back(quoteIdent(cols[i]->sqlName));
@@ -139,19 +156,27 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     }
     Scope sc;
     sc.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "t0"));
+    std::string numberedRowid;
+    const std::string numbered = dmlRownum(st, *o, sc, numberedRowid);
     if (st.k == SK::Update) {
         std::vector<std::string> sets;
         for (const auto& [col, e] : st.sets) {
             const CatColumn* c = o->column(col);
             if (!c) raise(904, "\"" + col + "\": invalid identifier");
-            Val v = exprs_.expr(*e, sc);
+            Val v;
+            {
+                SequencePlace allowed(exprs_, true);
+                v = exprs_.expr(*e, sc);
+            }
             sets.push_back(quoteIdent(c->sqlName) + " = " + convertForColumn(v.sql, v.t, c->type, qual(*c)));
         }
         sql = "UPDATE " + o->sqlName + " AS t0 SET " + joinList(sets);
+        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE " + numberedRowid + " = t0.rowid";
     } else {
         sql = "DELETE FROM " + o->sqlName + " AS t0";
+        if (!numbered.empty()) sql += " WHERE t0.rowid IN (SELECT " + numberedRowid + " FROM " + numbered + ")";
     }
-    if (st.where) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
+    if (st.where && numbered.empty()) sql += " WHERE " + exprs_.expr(*st.where, sc).sql;
 }
 
 void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols,
@@ -162,6 +187,7 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
         ExprP d = parseExpression(c.defaultText);
         Scope empty;
         Translator t(c.defaultText, cat_, ses_);
+        t.exprs.allowSequences(true);
         Val v = t.exprs.expr(*d, empty);
         names.push_back(quoteIdent(c.sqlName));
         values.push_back(convertForColumn(v.sql, v.t, c.type, qual(c)));
@@ -171,30 +197,25 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
 // ---- query blocks ---------------------------------------------------------------------------
 
 QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
+    // NEXTVAL and CURRVAL in the select list of a statement's own query, unless it is DISTINCT or grouped or sorted
+    const bool sequences = std::exchange(topBlock_, false) && !q.distinct && q.groupBy.empty() && q.orderBy.empty();
+    const std::string firstRows = std::exchange(blockLimit_, {});  // only these are read of its order
     Scope sc;
     sc.parent = parent;
-    sc.items.reserve(q.from.size());
-    for (const FromItem& f : q.from) {
-        std::string sqlAlias = "t" + std::to_string(aliasCounter_++);
-        if (f.sub) {
-            QOut sub = query(*f.sub, nullptr, true);
-            ScopeItem it;
-            it.alias = f.alias;
-            it.explicitAlias = !f.alias.empty();
-            it.sqlAlias = sqlAlias;
-            it.fromSql = "(" + sub.sql + ") AS " + sqlAlias;
-            it.ordered = sub.ordered;
-            for (size_t i = 0; i < sub.cols.size(); ++i)
-                it.cols.push_back({sub.cols[i].name, sqlAlias + ".c" + std::to_string(i), sub.cols[i].type});
-            sc.items.push_back(std::move(it));
-        } else {
-            const CatObject* o = resolveObject(f.name, true);
-            sc.items.push_back(tableItem(*o, f.alias.empty() ? o->name : f.alias, !f.alias.empty(), sqlAlias));
-        }
-    }
-    // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
     std::vector<const Expr*> conj;
     splitAnd(q.where.get(), conj);
+    const RownumPlan rownum = planRownum(q, conj, sc);
+    std::vector<std::pair<size_t, size_t>> star;  // with ANSI joins
+    const std::string ansiFrom = q.ansiJoins ? joinedFrom(q, sc, star) : std::string();
+    if (!q.ansiJoins) sc.items.reserve(q.from.size());
+    for (const FromItem& f : q.from) {
+        if (q.ansiJoins) break;
+        // the top n of a single ordered inline view: it need sort no further than its first n rows
+        if (!rownum.numbered && !rownum.limit.empty() && q.from.size() == 1 && f.sub && conj.empty())
+            nextLimit_ = rownum.limit;
+        sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
+    }
+    // WHERE: conditions with (+) become the ON conditions of their outer-joined item.
     std::vector<std::string> whereSql;
     std::vector<std::vector<std::string>> onSql(sc.items.size());
     std::vector<std::set<size_t>> deps(sc.items.size());
@@ -203,6 +224,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         std::set<const ScopeItem*> used;
         const ScopeItem* oi = nullptr;
         Val v = exprs_.condition(*c, sc, used, oi);
+        if (oi && q.ansiJoins) raise(25156, "old style outer join (+) cannot be used with ANSI joins");
         if (oi) {
             size_t idx = size_t(oi - sc.items.data());
             outer[idx] = true;
@@ -250,12 +272,23 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         }
         if (!progress) raise(1416, "two tables cannot be outer-joined to each other");
     }
+    if (q.ansiJoins) from = ansiFrom;
+    if (rownum.numbered) numberRows(sc, from, whereSql, rownum);
     // select list
     std::vector<std::string> itemSql;
     std::vector<OutColumn> cols;
     std::vector<bool> isAlias;  // the name can be used in ORDER BY
     bool aggregate = !q.groupBy.empty();
     for (const SelectItem& si : q.items) {
+        if (si.star && si.qual.empty() && q.ansiJoins) {
+            for (const auto& [i, j] : star) {
+                const ScopeCol& c = sc.items[i].cols[j];
+                itemSql.push_back(c.sql);
+                cols.push_back({c.name, c.t});
+                isAlias.push_back(true);
+            }
+            continue;
+        }
         if (si.star) {
             bool any = false;
             for (const ScopeItem& it : sc.items) {
@@ -276,6 +309,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
             continue;
         }
         if (hasAggregate(si.e.get())) aggregate = true;
+        SequencePlace place(exprs_, sequences);
         Val v = exprs_.expr(*si.e, sc);
         itemSql.push_back(v.sql);
         std::string nm = si.hasAlias ? si.alias : exprs_.exprName(*si.e);
@@ -299,7 +333,7 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         tail += " HAVING " + exprs_.expr(*q.having, sc).sql;
     }
     // ORDER BY
-    std::vector<std::string> terms;
+    std::vector<std::string> terms, termSql;
     for (const OrderItem& oi : q.orderBy) {
         std::string t;
         const Expr& e = *oi.e;
@@ -322,13 +356,24 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
             t = exprs_.expr(e, sc).sql;
         }
         terms.push_back(orderTerm(oi, t));
+        termSql.push_back(t);
     }
     QOut out;
     out.cols = cols;
     // An outer query without its own order keeps the order of the single inline view it reads.
     bool inherits = terms.empty() && !aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
     if (inlineView && !terms.empty()) {
-        if (!q.distinct) {
+        if (!q.distinct && !firstRows.empty()) {
+            // sorted and cut by SQLite's LIMIT, then numbered in that order
+            std::string keys;
+            std::vector<std::string> wterms;
+            for (size_t k = 0; k < termSql.size(); ++k) {
+                keys += ", " + termSql[k] + " AS o" + std::to_string(k);
+                wterms.push_back(orderTerm(q.orderBy[k], "o" + std::to_string(k)));
+            }
+            sql = "SELECT *, row_number() OVER (ORDER BY " + joinList(wterms) + ") AS bde_rn FROM (" + sql + keys +
+                  tail + " ORDER BY " + joinList(terms) + " LIMIT " + firstRows + ")";
+        } else if (!q.distinct) {
             sql += ", row_number() OVER (ORDER BY " + joinList(terms) + ") AS bde_rn" + tail;
         } else {
             std::vector<std::string> wterms;
@@ -353,6 +398,12 @@ QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
         sql += tail;
         if (!terms.empty()) sql += " ORDER BY " + joinList(terms);
     }
+    if (!rownum.numbered && !rownum.limit.empty()) {
+        // ROWNUM <= n on rows no later clause reorders: the first n, in the inline view's order if any
+        if (inherits && inlineView) sql += " ORDER BY " + sc.items[0].sqlAlias + ".bde_rn";
+        sql += " LIMIT " + rownum.limit;
+        out.limited = true;
+    }
     out.sql = sql;
     return out;
 }
@@ -361,7 +412,7 @@ QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
     std::vector<QOut> parts;
     for (const QueryP& b : q.branches) {
         QOut o = query(*b, parent, false);
-        if (b->compound || !b->orderBy.empty()) {
+        if (b->compound || !b->orderBy.empty() || o.limited) {
             std::string cols;
             for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);
             o.sql = "SELECT " + cols + " FROM (" + o.sql + ")";

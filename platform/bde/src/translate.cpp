@@ -132,7 +132,7 @@ Translation translate(const std::string& sql, const Catalog& cat, const SessionI
         if (t.kind == TK::Param) tx.exprs.param(t.text);
     switch (st->k) {
         case SK::Select: {
-            QOut o = tx.queries.query(*st->query, nullptr, false);
+            QOut o = tx.queries.statementQuery(*st->query);
             tr.sql = std::move(o.sql);
             tr.columns = Queries::resultNames(std::move(o.cols));
             break;
@@ -185,7 +185,9 @@ Translation translate(const std::string& sql, const Catalog& cat, const SessionI
                             Scope empty;
                             Val v;
                             try {
+                                const bool before = tx.exprs.allowSequences(true);  // as PL/SQL allows them
                                 v = tx.exprs.expr(*a, empty);
+                                tx.exprs.allowSequences(before);
                             } catch (const OraError& e) {
                                 throw OraError(6550, blockError(sql, a->pos, e.what(), false));
                             }

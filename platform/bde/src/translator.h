@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "translate.h"
@@ -41,12 +42,19 @@ struct ScopeItem {
     std::vector<ScopeCol> cols;
     bool hasRowid = false;
     bool ordered = false;  // an inline view that provides bde_rn
+    // Columns of a JOIN ... USING: named only unqualified, through the join's own item
+    std::set<std::string> usingCols;
+    std::string rowidSql;  // when not sqlAlias.rowid
 };
 
 struct Scope {
     std::vector<ScopeItem> items;
     Scope* parent = nullptr;
+    std::string rownum;  // the SQLite text of ROWNUM in this query block, when it is numbered
 };
+
+// The terms of a chain of ANDs outside brackets.
+void splitAnd(const Expr* e, std::vector<const Expr*>& out);
 
 // The item of a table or view as a query block names it (an empty sqlAlias: bare columns).
 ScopeItem tableItem(const CatObject& o, const std::string& alias, bool explicitAlias, const std::string& sqlAlias);
@@ -67,6 +75,7 @@ struct QOut {
     std::string sql;
     std::vector<OutColumn> cols;
     bool ordered = false;  // provides the hidden column bde_rn that keeps its order
+    bool limited = false;  // ends with a LIMIT (a set operation must bracket it)
 };
 
 // Oracle's implicit conversions (expressions.cpp). Each fails with ORA-00932 where Oracle's does.
@@ -129,6 +138,8 @@ public:
     Val condition(const Expr& c, Scope& sc, std::set<const ScopeItem*>& used, const ScopeItem*& outer);
     // The name Oracle gives a select item without an alias: a column its own, else the text.
     std::string exprName(const Expr& e) const;
+    // Whether NEXTVAL and CURRVAL may stand where expressions are now translated; the old setting.
+    bool allowSequences(bool allow) { return std::exchange(seqAllowed_, allow); }
 
 private:
     const std::string& src_;
@@ -139,6 +150,7 @@ private:
     std::set<const ScopeItem*>* usedItems_ = nullptr;  // items a condition refers to
     const ScopeItem* outerItem_ = nullptr;             // the item marked (+) in a condition
     Scope* outerScope_ = nullptr;
+    bool seqAllowed_ = false;
 
     bool findColumn(Scope& sc, const std::string& name, Val& out, bool local = false);
     const ScopeItem* findItem(Scope& sc, const std::string& alias, Scope** where);
@@ -151,11 +163,26 @@ private:
     Val func(const Expr& e, Scope& sc);
 };
 
+// NEXTVAL and CURRVAL allowed, or not, in what is translated while it lives.
+class SequencePlace {
+public:
+    SequencePlace(Expressions& exprs, bool allow);
+    ~SequencePlace();
+    SequencePlace(const SequencePlace&) = delete;
+    SequencePlace& operator=(const SequencePlace&) = delete;
+
+private:
+    Expressions& exprs_;
+    bool before_;
+};
+
 class Queries {
 public:
     Queries(const Catalog& cat, const SessionInfo& ses, Expressions& exprs) : cat_(cat), ses_(ses), exprs_(exprs) {}
 
     QOut query(const Query& q, Scope* parent, bool inlineView);
+    // The query of a SELECT statement (NEXTVAL and CURRVAL allowed in its select list).
+    QOut statementQuery(const Query& q);
     // INSERT, UPDATE or DELETE: its SQLite text and the table it changes.
     void dml(const Stmt& st, std::string& sql, std::string& tSchema, std::string& tName);
     // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
@@ -166,7 +193,46 @@ private:
     const SessionInfo& ses_;
     Expressions& exprs_;
     int aliasCounter_ = 0;
+    // the query names of the WITH clauses around the query being translated, innermost last
+    struct QueryName {
+        std::string name, sqlName;
+        std::vector<OutColumn> cols;
+        bool ordered = false;
+    };
+    std::vector<QueryName> queryNames_;
+    bool seqTop_ = false;    // the next query is a statement's own (sequences in its select list)
+    bool topBlock_ = false;  // the next query block is that query
+    // ROWNUM <= n of a block around the next query: the number of its rows read in its order
+    std::string nextLimit_, blockLimit_;
 
+    QOut withQuery(const Query& q, Scope* parent, bool inlineView, bool top);
+    // The item of a FROM entry: a query name of a WITH around it, an inline view, a table or view.
+    ScopeItem fromItem(const FromItem& f, const std::string& sqlAlias);
+    // The FROM clause of a block with ANSI joins: its items into `sc`, its SQLite text; the
+    // columns SELECT * gives, as (item, column) of `sc`, into `star`.
+    std::string joinedFrom(const Query& q, Scope& sc, std::vector<std::pair<size_t, size_t>>& star);
+    // The chain of joins from `from[i]` on, `i` left after it; and one operand of a join, a
+    // bracketed join too. Items into `sc`, their columns as * lists them into `cols`.
+    std::string joinChain(const std::vector<FromItem>& from, size_t& i, Scope& sc,
+                          std::vector<std::pair<size_t, size_t>>& cols);
+    std::string joinOperand(const FromItem& f, Scope& sc, std::vector<std::pair<size_t, size_t>>& cols);
+    // ROWNUM of a query block: the conditions on it in `conj` become a limit on the rows that
+    // pass the others; when the block also names it elsewhere, or sorts, groups or aggregates,
+    // its FROM and WHERE become one numbered inline view that `sc` then reads.
+    struct RownumPlan {
+        bool used = false;
+        std::string limit;  // SQLite LIMIT expression, empty for none
+        bool numbered = false;
+        std::vector<const Expr*> inTurn;  // conditions that need each row's number in turn
+    };
+    RownumPlan planRownum(const Query& q, std::vector<const Expr*>& conj, Scope& sc);
+    // The conditions on ROWNUM taken out of `conj` as a LIMIT (empty for none); whether any were.
+    // The others that name it go to `inTurn`, or without it are refused.
+    bool rownumLimit(std::vector<const Expr*>& conj, Scope& sc, std::string& limit, std::vector<const Expr*>* inTurn);
+    // UPDATE or DELETE naming ROWNUM: the numbered rows of the target, a FROM item whose column
+    // `rowid` is the target's rowid and that `sc` then reads ROWNUM from; empty when it names none.
+    std::string dmlRownum(const Stmt& st, const CatObject& table, Scope& sc, std::string& rowid);
+    void numberRows(Scope& sc, std::string& from, std::vector<std::string>& whereSql, const RownumPlan& plan);
     const CatObject* resolveObject(const std::vector<std::string>& name, bool dataOnly);
     QOut block(const Query& q, Scope* parent, bool inlineView);
     QOut compound(const Query& q, Scope* parent, bool inlineView);

@@ -4,6 +4,7 @@
  */
 #include "soap/InvokeRegistry.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -11,16 +12,72 @@ namespace soap {
 
 namespace {
 
-// The two registries and the counter that orders calls across them. Plain pointers that are
-// zero before any code runs: no static constructor, no dependence on initialisation order.
+// The two registries, the store of the texts they were given and the counter that orders calls
+// across them. Plain pointers that are zero before any code runs: no static constructor, no
+// dependence on initialisation order.
 struct TRegistries {
-    TInvokableClassRegistry Invokable;
-    TRemotableTypeRegistry Remotable;
+    // Declared first, so freed last, at once: the texts and the containers' nodes.
+    std::pmr::monotonic_buffer_resource Store{256 * 1024};
+    TInvokableClassRegistry Invokable{&Store};
+    TRemotableTypeRegistry Remotable{&Store};
     std::uint64_t NextSequence = 0;
 };
 TRegistries* Registries = nullptr;
 
 std::uint64_t NextSequence() { return Registries ? Registries->NextSequence++ : 0; }
+
+// A copy of Text that lives as long as the registries.
+std::string_view Keep(std::string_view Text) {
+    if (Text.empty() || !Registries) return {};
+    char* Copy = static_cast<char*>(Registries->Store.allocate(Text.size(), 1));
+    std::copy(Text.begin(), Text.end(), Copy);
+    return {Copy, Text.size()};
+}
+
+// Reads an options text, calling Setting(name, value) for each setting; a malformed text raises
+// ESOAPError.
+template <class SettingFn>
+void ReadOptionsText(std::string_view Text, SettingFn Setting) {
+    if (Text.empty()) return;
+    auto Bad = [&] { return ESOAPError("malformed options text: " + std::string(Text)); };
+    if (Text.front() != '[' || Text.back() != ']') throw Bad();
+    std::size_t Pos = 1, End = Text.size() - 1;
+    auto SkipSpace = [&] {
+        while (Pos < End && Text[Pos] == ' ') ++Pos;
+    };
+    while (true) {
+        SkipSpace();
+        std::size_t NameStart = Pos;
+        while (Pos < End && Text[Pos] != '=' && Text[Pos] != ' ') ++Pos;
+        std::string_view Name = Text.substr(NameStart, Pos - NameStart);
+        SkipSpace();
+        if (Name.empty() || Pos >= End || Text[Pos] != '=') throw Bad();
+        ++Pos;
+        SkipSpace();
+        if (Pos >= End || Text[Pos] != '"') throw Bad();
+        std::size_t Close = Text.find('"', Pos + 1);
+        if (Close == std::string_view::npos || Close >= End) throw Bad();
+        Setting(Name, Text.substr(Pos + 1, Close - Pos - 1));
+        Pos = Close + 1;
+        SkipSpace();
+        if (Pos == End) break;
+        if (Text[Pos] != ',') throw Bad();
+        ++Pos;
+    }
+}
+
+void CheckOptionsText(std::string_view Text) {
+    ReadOptionsText(Text, [](std::string_view, std::string_view) {});
+}
+
+// The value of one setting of an options text (the last where it is given twice).
+std::string_view OptionOf(std::string_view Text, std::string_view Wanted) {
+    std::string_view Value;
+    ReadOptionsText(Text, [&](std::string_view Name, std::string_view V) {
+        if (Name == Wanted) Value = V;
+    });
+    return Value;
+}
 
 // A text as a Pascal literal: single quotes, inner quotes doubled.
 std::string Lit(std::string_view Text) {
@@ -45,32 +102,8 @@ void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What, const 
 
 std::map<std::string, std::string> ParseOptionsText(std::string_view Text) {
     std::map<std::string, std::string> Settings;
-    if (Text.empty()) return Settings;
-    auto Bad = [&] { return ESOAPError("malformed options text: " + std::string(Text)); };
-    if (Text.front() != '[' || Text.back() != ']') throw Bad();
-    std::size_t Pos = 1, End = Text.size() - 1;
-    auto SkipSpace = [&] {
-        while (Pos < End && Text[Pos] == ' ') ++Pos;
-    };
-    while (true) {
-        SkipSpace();
-        std::size_t NameStart = Pos;
-        while (Pos < End && Text[Pos] != '=' && Text[Pos] != ' ') ++Pos;
-        std::string Name(Text.substr(NameStart, Pos - NameStart));
-        SkipSpace();
-        if (Name.empty() || Pos >= End || Text[Pos] != '=') throw Bad();
-        ++Pos;
-        SkipSpace();
-        if (Pos >= End || Text[Pos] != '"') throw Bad();
-        std::size_t Close = Text.find('"', Pos + 1);
-        if (Close == std::string_view::npos || Close >= End) throw Bad();
-        Settings[Name] = std::string(Text.substr(Pos + 1, Close - Pos - 1));
-        Pos = Close + 1;
-        SkipSpace();
-        if (Pos == End) break;
-        if (Text[Pos] != ',') throw Bad();
-        ++Pos;
-    }
+    ReadOptionsText(
+        Text, [&](std::string_view Name, std::string_view Value) { Settings[std::string(Name)] = std::string(Value); });
     return Settings;
 }
 
@@ -132,17 +165,16 @@ void TInvokableClassRegistry::RegisterInterface(const TTypeInfo* Info, std::stri
         throw ESOAPError("RegisterInterface: " + QualifiedName(*Info) + " is not invokable");
     std::size_t Index = FEntries.size();
     TInvRegEntry& E = Add(TInvRegEntry::TKind::Interface, Info);
-    E.Namespace = Namespace;
-    E.WSDLEncoding = WSDLEncoding;
-    E.Doc = Doc;
-    E.ExtName = ExtName;
+    E.Namespace = Keep(Namespace);
+    E.WSDLEncoding = Keep(WSDLEncoding);
+    E.Doc = Keep(Doc);
+    E.ExtName = Keep(ExtName);
     FInterfaces.try_emplace(Info, TIntfState{Index, {}, 0, {}});
 }
 
 void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TTypeInfo* Info, std::string_view DefSOAPAction) {
     TIntfState& St = RegisteredState(Info);
-    Add(TInvRegEntry::TKind::DefaultSOAPAction, Info).DefSOAPAction = DefSOAPAction;
-    St.DefSOAPAction = DefSOAPAction;
+    St.DefSOAPAction = Add(TInvRegEntry::TKind::DefaultSOAPAction, Info).DefSOAPAction = Keep(DefSOAPAction);
 }
 
 void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntfInvokeOptions Options) {
@@ -155,36 +187,42 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, std::str
                                                  std::string_view ExternalName, std::string_view ReturnName,
                                                  int XMLOptions) {
     TIntfState& St = RegisteredState(Info);
-    if (GetMethodInfo(*Info, InternalName) == nullptr)
+    const TIntfMethodInfo* Method = GetMethodInfo(*Info, InternalName);
+    if (Method == nullptr)
         throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " + std::string(InternalName));
-    ParseOptionsText(ReturnName);  // refuse a malformed text now, not at the first lookup
+    CheckOptionsText(ReturnName);  // refuse a malformed text now, not at the first lookup
     std::size_t Index = FEntries.size();
     TInvRegEntry& E = Add(TInvRegEntry::TKind::MethodInfo, Info);
-    E.MethodName = InternalName;
-    E.ExternalName = ExternalName;
-    E.ReturnName = ReturnName;
+    E.MethodName = Keep(InternalName);
+    E.ExternalName = Keep(ExternalName);
+    E.ReturnName = Keep(ReturnName);
     E.XMLOptions = XMLOptions;
-    St.Methods.try_emplace(std::string(InternalName), Index);
+    St.Methods.try_emplace(E.MethodName, TIntfState::TMethod{Index, Method});
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, std::string_view MethodName,
                                                 std::string_view InternalParamName, std::string_view ExternalParamName,
                                                 std::string_view Namespace, int XMLOptions) {
-    RegisteredState(Info);
-    const TIntfMethodInfo* Method = GetMethodInfo(*Info, MethodName);
+    const TIntfState& St = RegisteredState(Info);
+    // A method with its method info is found through it; one without, in the interface.
+    auto MethodEntry = St.Methods.find(MethodName);
+    const bool HasMethodInfo = MethodEntry != St.Methods.end();
+    const TIntfMethodInfo* Method = HasMethodInfo ? MethodEntry->second.Info : GetMethodInfo(*Info, MethodName);
     if (Method == nullptr)
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
-    bool Known = InternalParamName == GetReturnName(Info, MethodName);
+    const std::string_view ReturnName =
+        HasMethodInfo ? OptionOf(FEntries[MethodEntry->second.Entry].ReturnName, "ReturnName") : std::string_view();
+    bool Known = InternalParamName == ReturnName;
     for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K) Known = InternalParamName == Method->Params[K].Name;
     if (!Known)
         throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
                          std::string(InternalParamName));
-    ParseOptionsText(Namespace);
+    CheckOptionsText(Namespace);
     TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
-    E.MethodName = MethodName;
-    E.InternalName = InternalParamName;
-    E.ExternalName = ExternalParamName;
-    E.Namespace = Namespace;
+    E.MethodName = HasMethodInfo ? MethodEntry->first : Keep(MethodName);
+    E.InternalName = Keep(InternalParamName);
+    E.ExternalName = Keep(ExternalParamName);
+    E.Namespace = Keep(Namespace);
     E.XMLOptions = XMLOptions;
 }
 
@@ -195,7 +233,7 @@ const TTypeInfo* TInvokableClassRegistry::GetInterfaceTypeInfo(const TGUID& Guid
 }
 
 std::string TInvokableClassRegistry::GetNamespace(const TTypeInfo* Info) const {
-    return FEntries[State(Info).InterfaceEntry].Namespace;
+    return std::string(FEntries[State(Info).InterfaceEntry].Namespace);
 }
 
 TIntfInvokeOptions TInvokableClassRegistry::GetInvokeOptions(const TTypeInfo* Info) const {
@@ -206,7 +244,7 @@ std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::s
     const TIntfState& St = State(Info);
     if (GetMethodInfo(*Info, MethodName) == nullptr)
         throw ESOAPError(QualifiedName(*Info) + " has no method " + std::string(MethodName));
-    std::string Action = St.DefSOAPAction;
+    std::string Action(St.DefSOAPAction);
     static constexpr std::string_view Placeholder = "%operationName%";
     if (auto Pos = Action.find(Placeholder); Pos != std::string::npos)
         Action.replace(Pos, Placeholder.size(), MethodName);
@@ -217,9 +255,7 @@ std::string TInvokableClassRegistry::GetReturnName(const TTypeInfo* Info, std::s
     const TIntfState& St = State(Info);
     auto It = St.Methods.find(MethodName);
     if (It == St.Methods.end()) return "";
-    auto Settings = ParseOptionsText(FEntries[It->second].ReturnName);
-    auto Found = Settings.find("ReturnName");
-    return Found == Settings.end() ? "" : Found->second;
+    return std::string(OptionOf(FEntries[It->second.Entry].ReturnName, "ReturnName"));
 }
 
 std::vector<const TInvRegEntry*> TInvokableClassRegistry::GetParamInfos(const TTypeInfo* Info,
@@ -271,9 +307,9 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, std::string_v
         throw ESOAPError("RegisterXSInfo: " + QualifiedName(*Info) + " is a class or interface; use RegisterXSClass");
     std::size_t Index = FEntries.size();
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSInfo, Info);
-    E.URI = URI;
-    E.Name = Name;
-    E.ExtName = ExtName;
+    E.URI = Keep(URI);
+    E.Name = Keep(Name);
+    E.ExtName = Keep(ExtName);
     FTypes.try_emplace(Info, Index);
 }
 
@@ -282,9 +318,9 @@ void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, std::strin
     RequireKind(AClass, TTypeKind::tkClass, "a class", "RegisterXSClass");
     std::size_t Index = FEntries.size();
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSClass, AClass);
-    E.URI = URI;
-    E.Name = Name;
-    E.ExtName = ExtName;
+    E.URI = Keep(URI);
+    E.Name = Keep(Name);
+    E.ExtName = Keep(ExtName);
     E.IsScalar = IsScalar;
     E.MultiRefOpt = MultiRefOpt;
     FTypes.try_emplace(AClass, Index);
@@ -299,9 +335,9 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, std
                          std::string(InternalName));
     std::size_t Index = FEntries.size();
     TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);
-    E.InternalName = InternalName;
-    E.ExternalName = ExternalName;
-    FPropNames.try_emplace({Info, std::string(InternalName)}, Index);
+    E.InternalName = Keep(InternalName);
+    E.ExternalName = Keep(ExternalName);
+    FPropNames.try_emplace({Info, E.InternalName}, Index);
 }
 
 bool TRemotableTypeRegistry::TypeInfoToXSD(const TTypeInfo* Info, std::string& URI, std::string& XMLName) const {
@@ -324,8 +360,8 @@ const TTypeInfo* TRemotableTypeRegistry::FindClass(const std::type_info& CppType
 
 std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const {
     for (const TTypeInfo* C = ClassInfo; C && C->Kind == TTypeKind::tkClass && C->ClassData; C = C->ClassData->Parent) {
-        auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string>(C, PropName));
-        if (It != FPropNames.end()) return FEntries[It->second].ExternalName;
+        auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string_view>(C, PropName));
+        if (It != FPropNames.end()) return std::string(FEntries[It->second].ExternalName);
     }
     return "";
 }

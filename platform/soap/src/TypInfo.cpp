@@ -95,8 +95,13 @@ std::vector<const TPropInfo*> GetPropList(const TTypeInfo& ClassInfo) {
 }
 
 const TPropInfo* GetPropInfo(const TTypeInfo& ClassInfo, std::string_view Name) {
-    for (const TPropInfo* P : GetPropList(ClassInfo))
-        if (Name == P->Name) return P;
+    if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData == nullptr)
+        throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
+    // The first in the order of GetPropList (the ancestors' first), without making the list.
+    if (const TTypeInfo* Parent = ClassInfo.ClassData->Parent)
+        if (const TPropInfo* P = GetPropInfo(*Parent, Name)) return P;
+    for (std::size_t K = 0; K < ClassInfo.ClassData->PropCount; ++K)
+        if (Name == ClassInfo.ClassData->Props[K].Name) return &ClassInfo.ClassData->Props[K];
     return nullptr;
 }
 

@@ -92,6 +92,15 @@ void TControl::EnabledChanged() {}
 void TControl::SetTextValue(const std::string& text) {
     if (text == FText) return;
     FText = text;
+    ++FTextVersion;
+    TextChanged();
+    Repaint();
+}
+
+void TControl::ReplaceTextValue(size_t pos, size_t count, std::string_view with) {
+    if (count == 0 && with.empty()) return;
+    FText.replace(pos, count, with);
+    ++FTextVersion;
     TextChanged();
     Repaint();
 }

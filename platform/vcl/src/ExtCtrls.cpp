@@ -126,9 +126,14 @@ void TSpeedButton::Paint() {
         c->FrameRect(ClientRect());
         c->Brush()->Color = Color();
     }
-    if (!FGlyph->Empty()) c->Draw(2, 2, FGlyph.get());
-    if (!Enabled()) c->Font()->SetColor(clGrayText);
     std::string text = StripHotkey(Caption());
+    // A glyph alone is centred on the button; with a caption it keeps to the left.
+    if (!FGlyph->Empty()) {
+        if (text.empty())
+            c->Draw((Width() - FGlyph->Width() + 1) / 2, (Height() - FGlyph->Height() + 1) / 2, FGlyph.get());
+        else c->Draw(2, 2, FGlyph.get());
+    }
+    if (!Enabled()) c->Font()->SetColor(clGrayText);
     c->Brush()->Style = bsClear;
     c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);
 }

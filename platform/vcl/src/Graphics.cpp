@@ -136,27 +136,29 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
             ws_dc_text_out(FHandle, x, y, kept.c_str(), 0);
             ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
         }
-        FPenPos = Point(x + TextWidth(text), y);
         return;
     }
     // On the screen the text is cut to the rectangle by the model font: the characters that
     // are (even partly) inside it are what shows.
+    // What follows the rectangle is not read, so a long text costs what shows of it. As in the
+    // class library, only TextOut moves the pen.
     int cw = FFont->CharWidth();
-    std::u32string kept;
+    size_t from = std::string::npos, to = 0, pos = 0;
     int keptX = x, px = x;
-    for (char32_t c : Utf8Decode(text)) {
+    while (pos < text.size() && (cw <= 0 || px < rect.Right)) {
+        const size_t start = pos;
+        Utf8Next(text, pos);
         if (px + cw > rect.Left && px < rect.Right) {
-            if (kept.empty()) keptX = px;
-            kept.push_back(c);
+            if (from == std::string::npos) from = start, keptX = px;
+            to = pos;
         }
         px += cw;
     }
-    if (!kept.empty() && y < rect.Bottom) {
+    if (from != std::string::npos && y < rect.Bottom) {
         ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
-        ws_dc_text_out(FHandle, keptX, y, Utf8Encode(kept).c_str(), 0);
+        ws_dc_text_out(FHandle, keptX, y, text.substr(from, to - from).c_str(), 0);
         ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
     }
-    FPenPos = Point(px, y);
 }
 
 void TCanvas::FillRect(const TRect& rect) {

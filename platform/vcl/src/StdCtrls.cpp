@@ -152,29 +152,60 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+int TCustomEdit::Length() const {
+    if (FPlace.version != TextVersion()) FPlace = {TextVersion(), (int)Utf8Length(TextValue()), 0, 0};
+    return FPlace.length;
+}
+
+size_t TCustomEdit::ByteOfChar(int index) const {
+    const std::string& text = TextValue();
+    const int length = Length();
+    index = std::clamp(index, 0, length);
+    // Walk from the nearest of the start, the end and the place asked for last (the caret's,
+    // mostly), so that the walk is as long as the caret moved.
+    if (index < std::abs(index - FPlace.index)) FPlace.index = 0, FPlace.byte = 0;
+    if (length - index < std::abs(index - FPlace.index)) FPlace.index = length, FPlace.byte = text.size();
+    size_t byte = FPlace.byte;
+    for (int i = FPlace.index; i < index; ++i) Utf8Next(text, byte);
+    for (int i = FPlace.index; i > index; --i) {
+        // Back to the lead byte, where decoding forward again ends here (a stray byte is one).
+        size_t back = byte - 1;
+        while (back > 0 && byte - back < 4 && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) --back;
+        size_t next = back;
+        Utf8Next(text, next);
+        byte = next == byte ? back : byte - 1;
+    }
+    FPlace.index = index;
+    FPlace.byte = byte;
+    return byte;
+}
+
 void TCustomEdit::SetSelStart(int value) {
-    int len = (int)Utf8Length(Text());
+    int len = Length();
     FSelStart = std::clamp(value, 0, len);
     FSelLength = 0;
     FAnchor = FSelStart;
 }
 
 void TCustomEdit::SetSelLength(int value) {
-    int len = (int)Utf8Length(Text());
+    int len = Length();
     FSelLength = std::clamp(value, 0, len - FSelStart);
 }
 
-std::string TCustomEdit::SelText() const { return Utf8Substr(Text(), FSelStart, FSelLength); }
+std::string TCustomEdit::SelText() const {
+    const size_t from = ByteOfChar(FSelStart);
+    return TextValue().substr(from, ByteOfChar(FSelStart + FSelLength) - from);
+}
 
-void TCustomEdit::SetSelText(const std::string& text) { ReplaceSelection(Utf8Decode(text)); }
+void TCustomEdit::SetSelText(const std::string& text) { ReplaceSelection(text); }
 
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
     FAnchor = 0;
-    FSelLength = (int)Utf8Length(Text());
+    FSelLength = Length();
 }
 
-void TCustomEdit::ClearSelection() { ReplaceSelection(U""); }
+void TCustomEdit::ClearSelection() { ReplaceSelection(""); }
 
 void TCustomEdit::CopyToClipboard() {
     if (FSelLength > 0 && !PasswordChar) Clipboard()->SetAsText(SelText());
@@ -192,7 +223,7 @@ void TCustomEdit::PasteFromClipboard() {
     if (add.empty()) return;  // no text to paste: the selection stays
     if (FMaxLength > 0) {
         // What fits in the room the selection leaves under the limit; the rest is dropped.
-        const int kept = (int)Utf8Length(Text()) - std::clamp(FSelLength, 0, (int)Utf8Length(Text()));
+        const int kept = Length() - std::clamp(FSelLength, 0, Length());
         const int room = std::max(FMaxLength - kept, 0);
         if ((int)add.size() > room) {
             MessageBeep(0);
@@ -203,21 +234,22 @@ void TCustomEdit::PasteFromClipboard() {
     TypeText(Utf8Encode(add));
 }
 
-void TCustomEdit::ReplaceSelection(const std::u32string& with) {
-    std::u32string text = Utf8Decode(Text());
-    int start = std::clamp(FSelStart, 0, (int)text.size());
-    int len = std::clamp(FSelLength, 0, (int)text.size() - start);
-    text.replace(start, len, with);
-    std::string utf8 = Utf8Encode(text);
-    FSelStart = start + (int)with.size();
+void TCustomEdit::ReplaceSelection(const std::string& with) {
+    const int length = Length();
+    const int start = std::clamp(FSelStart, 0, length);
+    const int count = std::clamp(FSelLength, 0, length - start);
+    const size_t from = ByteOfChar(start);
+    const size_t to = ByteOfChar(start + count);
+    const int withLength = (int)Utf8Length(with);
+    FSelStart = start + withLength;
     FSelLength = 0;
     FAnchor = FSelStart;
-    if (utf8 != TControl::GetText()) {
-        int caret = FSelStart;
-        TControl::SetTextValue(utf8);
-        FSelStart = FAnchor = caret;
-        Change();
-    }
+    if (std::string_view(TextValue()).substr(from, to - from) == with) return;
+    const int caret = FSelStart;
+    ReplaceTextValue(from, to - from, with);
+    FPlace = {TextVersion(), length - count + withLength, caret, from + with.size()};
+    FSelStart = FAnchor = caret;
+    Change();
 }
 
 int TCustomEdit::TextAreaWidth() const {
@@ -226,20 +258,22 @@ int TCustomEdit::TextAreaWidth() const {
 
 bool TCustomEdit::TypeText(const std::string& typed) {
     if (FReadOnly) return false;
-    std::u32string text = Utf8Decode(Text());
-    std::u32string add = Utf8Decode(WithCharCase(typed));
-    int start = std::clamp(FSelStart, 0, (int)text.size());
-    int len = std::clamp(FSelLength, 0, (int)text.size() - start);
-    std::u32string result = text;
-    result.replace(start, len, add);
-    if (FMaxLength > 0 && (int)result.size() > FMaxLength) {
+    const std::string add = WithCharCase(typed);
+    const int length = Length();
+    const int start = std::clamp(FSelStart, 0, length);
+    const int count = std::clamp(FSelLength, 0, length - start);
+    if (FMaxLength > 0 && length - count + (int)Utf8Length(add) > FMaxLength) {
         MessageBeep(0);
         return false;
     }
     if (!(Params().Style & (ES_AUTOHSCROLL | ES_MULTILINE))) {
+        // A box that does not scroll holds only what fits in it, so its text is short.
+        std::string result = TextValue();
+        const size_t from = ByteOfChar(start);
+        result.replace(from, ByteOfChar(start + count) - from, add);
         TCanvas c;
         c.Font()->Assign(*Font());
-        if (c.TextWidth(Utf8Encode(result)) > TextAreaWidth()) {
+        if (c.TextWidth(result) > TextAreaWidth()) {
             MessageBeep(0);
             return false;
         }
@@ -257,7 +291,7 @@ int TCustomEdit::CaretFromX(int x) const {
     TCanvas c;
     c.Font()->Assign(*Font());
     int cw = c.Font()->CharWidth();
-    int len = (int)Utf8Length(Text());
+    int len = Length();
     int textWidth = len * cw;
     int border = BorderWidth();
     int left = border + (Margins() & 0xFFFF);
@@ -279,7 +313,7 @@ void TCustomEdit::WMLButtonDown(TWMMouse& message) {
 }
 
 void TCustomEdit::DefaultKeyDown(WORD& key, TShiftState shift) {
-    int len = (int)Utf8Length(Text());
+    int len = Length();
     int caret = FSelLength > 0 && FAnchor == FSelStart ? FSelStart + FSelLength : FSelStart;
     auto moveTo = [&](int pos) {
         pos = std::clamp(pos, 0, len);
@@ -340,16 +374,14 @@ void TCustomEdit::PaintWindow(TCanvas& canvas) {
         canvas.FrameRect(r);
         canvas.Brush()->Color = Color();
     }
-    std::string text = Text();
-    if (PasswordChar) {
-        std::string mask;
-        for (size_t i = 0; i < Utf8Length(text); ++i) Utf8Append(mask, PasswordChar);
-        text = mask;
-    }
-    int w = canvas.TextWidth(text);
+    std::string mask;
+    if (PasswordChar)
+        for (int i = 0; i < Length(); ++i) Utf8Append(mask, PasswordChar);
+    const std::string& text = PasswordChar ? mask : TextValue();
     unsigned align = Params().Style & 3;
-    int x = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - w
-            : align == ES_CENTER ? (Width() - w) / 2
+    // Only an aligned text is measured: a long text at the left costs what shows of it.
+    int x = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - canvas.TextWidth(text)
+            : align == ES_CENTER ? (Width() - canvas.TextWidth(text)) / 2
                                  : border + (Margins() & 0xFFFF);
     canvas.Brush()->Style = bsClear;
     canvas.TextRect(Rect(border, border, Width() - border, Height() - border), x, border, text);

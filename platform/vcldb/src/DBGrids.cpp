@@ -26,11 +26,26 @@ private:
     TCustomDBGrid* FGrid;
 };
 
+namespace {
+
+// Where a text starts in a cell of that left edge and width, two pixels in from the side it
+// keeps to.
+int AlignedLeft(const TCanvas& canvas, TAlignment alignment, int x, int width, const std::string& text) {
+    const int w = canvas.TextWidth(text);
+    return alignment == taRightJustify ? x + width - w - 2 : alignment == taCenter ? x + (width - w) / 2 : x + 2;
+}
+
+}  // namespace
+
 /* ---- columns ---- */
 
 TField* TColumn::Field() const {
     TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
     return ds && ds->Active() && !FieldName.empty() ? ds->FindField(FieldName) : nullptr;
+}
+
+TAlignment TColumn::DefaultAlignment() const {
+    return dynamic_cast<TNumericField*>(Field()) ? taRightJustify : taLeftJustify;
 }
 
 int TColumn::Index() const {
@@ -66,8 +81,6 @@ void TDBGridColumns::RebuildDefault() {
         c->FieldName = f->FieldName();
         c->Title.Caption = f->DisplayLabel();
         c->Visible = f->Visible();
-        bool numeric = dynamic_cast<TNumericField*>(f) != nullptr;
-        c->Alignment = numeric ? taRightJustify : taLeftJustify;
         c->Width = std::max(f->DisplayWidth(), (int)Utf8Length(c->Title.Caption)) * FGrid->Font()->CharWidth() + 4;
         FItems.push_back(std::move(c));
     }
@@ -143,6 +156,13 @@ bool TCustomDBGrid::CanEditColumn(int index) const {
     TColumn* c = FColumns->Items(index);
     TField* f = c->Field();
     return !c->ReadOnly && f && f->CanModify();
+}
+
+int TCustomDBGrid::EditLimit() const {
+    TField* f = SelectedField();
+    if (!f) return 0;
+    const TFieldType type = f->DataType();
+    return type == ftString || type == ftFixedChar || type == ftWideString ? f->Size() : 0;
 }
 
 void TCustomDBGrid::WriteCell() {
@@ -264,6 +284,9 @@ void TCustomDBGrid::DefaultChar(char32_t key) {
         std::u32string t = Utf8Decode(FEditText);
         if (!t.empty()) t.pop_back();
         FEditText = Utf8Encode(t);
+    } else if (const int limit = EditLimit(); limit > 0 && (int)Utf8Length(FEditText) >= limit) {
+        MessageBeep(0);
+        return;
     } else {
         Utf8Append(FEditText, key);
     }
@@ -357,7 +380,9 @@ void TCustomDBGrid::Paint() {
         c->Brush()->Color = clBtnFace;
         for (int i : visible) {
             TColumn* col = FColumns->Items(i);
-            c->TextRect(Rect(x, 0, x + col->Width, rowHeight), x + 2, 1, col->Title.Caption);
+            c->TextRect(Rect(x, 0, x + col->Width, rowHeight),
+                        AlignedLeft(*c, col->Title.Alignment, x, col->Width, col->Title.Caption), 1,
+                        col->Title.Caption);
             x += col->Width + 1;
         }
         y += rowHeight;
@@ -377,11 +402,8 @@ void TCustomDBGrid::Paint() {
             bool selected = current && (i == FSelected || (Options & dgRowSelect));
             c->Brush()->Color = selected ? clHighlight : col->Color;
             c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
-            int w = c->TextWidth(text);
-            int tx = col->Alignment == taRightJustify ? x + col->Width - w - 2
-                     : col->Alignment == taCenter     ? x + (col->Width - w) / 2
-                                                      : x + 2;
-            c->TextRect(Rect(x, y, x + col->Width, y + rowHeight), tx, y + 1, text);
+            c->TextRect(Rect(x, y, x + col->Width, y + rowHeight),
+                        AlignedLeft(*c, col->Alignment(), x, col->Width, text), y + 1, text);
             x += col->Width + 1;
         }
     }

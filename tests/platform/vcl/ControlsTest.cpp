@@ -40,6 +40,44 @@ TEST_F(ControlsTest, TypingEditsTheTextAtTheCaretAndReplacesTheSelection) {
     EXPECT_EQ(e->Text(), "y");
 }
 
+// The caret counts characters while the text is kept as UTF-8: edits far from the last one,
+// next to it, after the text was set anew and around characters of one to four bytes all land
+// where the characters are.
+TEST_F(ControlsTest, EditsLandOnTheirCharactersInAMultiByteText) {
+    TMemo* m = Add<TMemo>(form, "M");
+    form->Show();
+    m->SetFocus();
+    m->SetText("aç€𝄞b");
+    struct Step {
+        int selStart, selLength;
+        const char* typed;  // nullptr: Backspace
+        const char* text;   // after the step
+    };
+    const Step steps[] = {
+        {5, 0, "z", "aç€𝄞bz"},  {3, 1, "y", "aç€ybz"},   {1, 2, nullptr, "aybz"},
+        {0, 0, "ã", "ãaybz"},   {4, 0, nullptr, "ãayz"}, {2, 0, "éé", "ãaééyz"},
+        {1, 3, nullptr, "ãyz"}, {1, 0, "𝄞€", "ã𝄞€yz"},   {0, 4, nullptr, "z"},
+    };
+    for (const Step& s : steps) {
+        m->SetSelStart(s.selStart);
+        m->SetSelLength(s.selLength);
+        if (s.typed) ui::Type(s.typed);
+        else ui::Key(VK_BACK);
+        EXPECT_EQ(m->Text(), s.text) << "after selecting " << s.selStart << "+" << s.selLength;
+    }
+    m->SetText("1€2\r\n3𝄞4");
+    m->SetSelStart(2);
+    m->SetSelLength(5);
+    EXPECT_EQ(m->SelText(), "2\r\n3𝄞");
+    m->SetSelStart(7);
+    ui::Key(VK_LEFT);
+    ui::Key(VK_LEFT, ssShift);
+    EXPECT_EQ(m->SelText(), "3");
+    ui::Key(VK_END);
+    ui::Type("5");
+    EXPECT_EQ(m->Text(), "1€2\r\n3𝄞45");
+}
+
 TEST_F(ControlsTest, MaxLengthRefusesTheNextCharacterWithABeep) {
     TEdit* e = Add<TEdit>(form, "E");
     e->SetMaxLength(2);

@@ -12,6 +12,10 @@
  * unit calls in its fixed start and unload sequence; there is no static construction, so the
  * order of initialisation across files never matters. Using a registry outside that span
  * raises ESOAPError.
+ *
+ * A library registers some two thousand entries as it loads, so a registration is cheap: the
+ * texts it is given are copied once into a store the registries share and free together, and
+ * the entries and look-ups refer to them there.
  */
 #ifndef TAVRO_SOAP_INVOKEREGISTRY_H
 #define TAVRO_SOAP_INVOKEREGISTRY_H
@@ -20,6 +24,7 @@
 #include <deque>
 #include <iosfwd>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,22 +49,23 @@ inline constexpr TObjMultiOptions ocNoMultiRef = TObjMultiOptions::ocNoMultiRef;
 // An empty text has none; a malformed one raises ESOAPError.
 std::map<std::string, std::string> ParseOptionsText(std::string_view Text);
 
-// One call of TInvokableClassRegistry, with the arguments it was given.
+// One call of TInvokableClassRegistry, with the arguments it was given (its texts kept by the
+// registries, valid while they exist).
 struct TInvRegEntry {
     enum class TKind { Interface, DefaultSOAPAction, InvokeOptions, MethodInfo, ParamInfo };
     TKind Kind;
     std::uint64_t Sequence;          // position among the calls of both registries
     const TTypeInfo* Info;           // the interface
-    std::string Namespace;           // Interface: target namespace; ParamInfo: options text
-    std::string WSDLEncoding;        // Interface
-    std::string Doc;                 // Interface
-    std::string ExtName;             // Interface
-    std::string DefSOAPAction;       // DefaultSOAPAction
+    std::string_view Namespace;      // Interface: target namespace; ParamInfo: options text
+    std::string_view WSDLEncoding;   // Interface
+    std::string_view Doc;            // Interface
+    std::string_view ExtName;        // Interface
+    std::string_view DefSOAPAction;  // DefaultSOAPAction
     TIntfInvokeOptions Options = 0;  // InvokeOptions
-    std::string MethodName;          // MethodInfo: internal name; ParamInfo: the method
-    std::string InternalName;        // ParamInfo: the parameter
-    std::string ExternalName;        // MethodInfo, ParamInfo
-    std::string ReturnName;          // MethodInfo: options text
+    std::string_view MethodName;     // MethodInfo: internal name; ParamInfo: the method
+    std::string_view InternalName;   // ParamInfo: the parameter
+    std::string_view ExternalName;   // MethodInfo, ParamInfo
+    std::string_view ReturnName;     // MethodInfo: options text
     int XMLOptions = 0;              // MethodInfo, ParamInfo
 
     // The call as one line: InvRegistry.RegisterMethodInfo(TypeInfo(U.I), 'Op', ...).
@@ -68,6 +74,9 @@ struct TInvRegEntry {
 
 class TInvokableClassRegistry {
 public:
+    // Entries and look-ups are kept in Store (the registries' shared one).
+    explicit TInvokableClassRegistry(std::pmr::memory_resource* Store = std::pmr::get_default_resource())
+        : FEntries(Store), FInterfaces(Store) {}
     void RegisterInterface(const TTypeInfo* Info, std::string_view Namespace = "", std::string_view WSDLEncoding = "",
                            std::string_view Doc = "", std::string_view ExtName = "");
     void RegisterDefaultSOAPAction(const TTypeInfo* Info, std::string_view DefSOAPAction);
@@ -77,7 +86,7 @@ public:
     void RegisterParamInfo(const TTypeInfo* Info, std::string_view MethodName, std::string_view InternalParamName,
                            std::string_view ExternalParamName, std::string_view Namespace, int XMLOptions);
 
-    const std::deque<TInvRegEntry>& Entries() const { return FEntries; }
+    const std::pmr::deque<TInvRegEntry>& Entries() const { return FEntries; }
 
     // Lookups over what was registered; ESOAPError for an interface never registered.
     const TTypeInfo* GetInterfaceTypeInfo(const TGUID& Guid) const;  // null if unknown
@@ -93,37 +102,43 @@ public:
 private:
     struct TIntfState {
         std::size_t InterfaceEntry;
-        std::string DefSOAPAction;
+        std::string_view DefSOAPAction;
         TIntfInvokeOptions Options = 0;
-        std::map<std::string, std::size_t, std::less<>> Methods;  // method info entry
+        struct TMethod {
+            std::size_t Entry;  // the method info entry
+            const TIntfMethodInfo* Info;
+        };
+        std::map<std::string_view, TMethod> Methods;
     };
     const TIntfState& State(const TTypeInfo* Info) const;
     TIntfState& RegisteredState(const TTypeInfo* Info);
     TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
 
-    std::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
-    std::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
+    std::pmr::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
+    std::pmr::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
 };
 
-// One call of TRemotableTypeRegistry.
+// One call of TRemotableTypeRegistry (its texts kept by the registries).
 struct TRemRegEntry {
     enum class TKind { XSInfo, XSClass, ExternalPropName };
     TKind Kind;
     std::uint64_t Sequence;
     const TTypeInfo* Info;                     // enumeration, array or class
-    std::string URI;                           // XSInfo, XSClass
-    std::string Name;                          // XSInfo, XSClass
-    std::string ExtName;                       // XSInfo, XSClass
+    std::string_view URI;                      // XSInfo, XSClass
+    std::string_view Name;                     // XSInfo, XSClass
+    std::string_view ExtName;                  // XSInfo, XSClass
     bool IsScalar = false;                     // XSClass
     TObjMultiOptions MultiRefOpt = ocDefault;  // XSClass
-    std::string InternalName;                  // ExternalPropName: the property
-    std::string ExternalName;                  // ExternalPropName: options text
+    std::string_view InternalName;             // ExternalPropName: the property
+    std::string_view ExternalName;             // ExternalPropName: options text
 
     std::string ToString() const;
 };
 
 class TRemotableTypeRegistry {
 public:
+    explicit TRemotableTypeRegistry(std::pmr::memory_resource* Store = std::pmr::get_default_resource())
+        : FEntries(Store), FTypes(Store), FClasses(Store), FPropNames(Store) {}
     void RegisterXSInfo(const TTypeInfo* Info, std::string_view URI, std::string_view Name,
                         std::string_view ExtName = "");
     void RegisterXSClass(const TTypeInfo* AClass, std::string_view URI, std::string_view Name,
@@ -131,7 +146,7 @@ public:
                          TObjMultiOptions MultiRefOpt = ocDefault);
     void RegisterExternalPropName(const TTypeInfo* Info, std::string_view InternalName, std::string_view ExternalName);
 
-    const std::deque<TRemRegEntry>& Entries() const { return FEntries; }
+    const std::pmr::deque<TRemRegEntry>& Entries() const { return FEntries; }
 
     // The namespace and XML name under which a type was first registered (the ExtName where
     // one was given); false when it was never registered.
@@ -144,10 +159,10 @@ public:
 private:
     TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
 
-    std::deque<TRemRegEntry> FEntries;
-    std::unordered_map<const TTypeInfo*, std::size_t> FTypes;  // first XSInfo/XSClass
-    std::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
-    std::map<std::pair<const TTypeInfo*, std::string>, std::size_t, std::less<>> FPropNames;
+    std::pmr::deque<TRemRegEntry> FEntries;
+    std::pmr::unordered_map<const TTypeInfo*, std::size_t> FTypes;  // first XSInfo/XSClass
+    std::pmr::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
+    std::pmr::map<std::pair<const TTypeInfo*, std::string_view>, std::size_t> FPropNames;
 };
 
 // Creates both registries, empty; ESOAPError when they exist already.

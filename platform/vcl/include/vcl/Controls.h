@@ -23,9 +23,11 @@
 #ifndef TAVRO_VCL_CONTROLS_H
 #define TAVRO_VCL_CONTROLS_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -172,6 +174,12 @@ protected:
     virtual ws_param WndProc(int msg, ws_param wparam, ws_param lparam);
     virtual std::string GetText() const { return FText; }
     virtual void SetTextValue(const std::string& text);
+    // The text as held, and a count that changes whenever it does (for what is kept of it).
+    const std::string& TextValue() const { return FText; }
+    uint64_t TextVersion() const { return FTextVersion; }
+    // Replaces `count` bytes of the text from byte `pos` with `with`, in place: an edit of a
+    // long text costs what the edit moves, not the length of the text.
+    void ReplaceTextValue(size_t pos, size_t count, std::string_view with);
     virtual void TextChanged() {}
     virtual void FontChanged();
     virtual void VisibleChanged();
@@ -216,6 +224,7 @@ private:
     bool FParentFont = true;
     bool FCopyingFont = false;
     std::string FText;
+    uint64_t FTextVersion = 0;
     std::unique_ptr<TFont> FFont;
     TColor FColor = clBtnFace;
     TPopupMenu* FPopupMenu = nullptr;

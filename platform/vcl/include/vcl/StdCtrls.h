@@ -117,8 +117,20 @@ protected:
     int CaretFromX(int x) const;
 
 private:
-    void ReplaceSelection(const std::u32string& with);
+    void ReplaceSelection(const std::string& with);
     std::string WithCharCase(const std::string& text) const;
+    // The text's length in characters, and where character `index` starts in its bytes. Both
+    // are kept from one call to the next (the place last asked for, and the length), so that
+    // typing, moving and painting at the caret cost the same in a long text as in a short one.
+    int Length() const;
+    size_t ByteOfChar(int index) const;
+    struct TextPlace {
+        uint64_t version = ~uint64_t{0};  // the text's version they were taken from
+        int length = 0;
+        int index = 0;
+        size_t byte = 0;
+    };
+    mutable TextPlace FPlace;
     int BorderWidth() const { return BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0; }
     int FMaxLength = 0;
     bool FReadOnly = false;

@@ -12,7 +12,11 @@
 ** read-only puts the data set into edit and edits the cell; the text goes into the field when
 ** the user presses Enter, moves to another cell or row, or leaves the grid, and when the record
 ** is updated before a post; Esc drops the cell's text (and a second Esc cancels the row).
-** The cell editor is part of the grid: while editing, the grid keeps the focus.
+** The cell editor is part of the grid: while editing, the grid keeps the focus. It takes no more
+** characters than a text field holds (its Size); a character more is refused with the default
+** beep, as the edit control refuses it.
+**
+** Titles are drawn as their Title.Alignment says, cells as their column's Alignment.
 */
 #ifndef TAVRO_VCL_DBGRIDS_H
 #define TAVRO_VCL_DBGRIDS_H
@@ -37,7 +41,13 @@ public:
     explicit TColumn(TCustomDBGrid* grid) : FGrid(grid) {}
     std::string FieldName;
     TColumnTitle Title;
-    TAlignment Alignment = taLeftJustify;
+    // The alignment set, else the field's: numbers to the right, the rest to the left.
+    TAlignment Alignment() const { return FAlignmentSet ? FAlignment : DefaultAlignment(); }
+    void SetAlignment(TAlignment value) {
+        FAlignment = value;
+        FAlignmentSet = true;
+    }
+    TAlignment DefaultAlignment() const;
     int Width = 64;
     bool Visible = true;
     bool ReadOnly = false;
@@ -49,6 +59,8 @@ public:
 
 private:
     TCustomDBGrid* FGrid;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAlignmentSet = false;
 };
 
 enum TDBGridColumnsState { csDefault, csCustomized };
@@ -142,6 +154,8 @@ private:
     class TGridDataLink;
     TDataSet* DataSet() const;
     bool CanEditColumn(int index) const;
+    // The characters the cell editor takes for the selected column's field; 0: no limit.
+    int EditLimit() const;
     void WriteCell();  // the editor's text into the field
     void EndEdit();
     std::vector<int> VisibleColumns() const;
