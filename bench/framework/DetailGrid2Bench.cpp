@@ -4,7 +4,7 @@
 ** query and its update object (start, post, apply, commit, clear the cache). Grava should cost
 ** little more than the work it does: the goal is under 1.2 times the hand-made save.
 **
-** Prints the ratio after the benchmarks.
+** Prints the ratio of the medians after the benchmarks.
 */
 #include <benchmark/benchmark.h>
 
@@ -17,12 +17,23 @@
 #include "U_Library.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchMedians.h"
 #include "tavrodb/tavrodb.h"
 
 namespace {
 
 bde_conn* gHost = nullptr;
-int gNextId = 1000;
+// The saved rows take ids from kFirstId on; ID_HISTORICO is NUMBER(6), so the ids start again
+// (the saved rows deleted) before they would not fit, and at every run of a benchmark, so that
+// each repetition saves into the same table.
+constexpr int kFirstId = 1000, kLastId = 999999;
+int gNextId = kFirstId;
+
+void ClearSavedRows() {
+    bde_exec(gHost, "DELETE FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO >= 1000");
+    bde_exec(gHost, "COMMIT");
+    gNextId = kFirstId;
+}
 
 // A cached-update query over the histories with its update object; it starts empty.
 struct Historicos {
@@ -39,7 +50,14 @@ struct Historicos {
         q->SetUpdateObject(upd.get());
         q->Open();
     }
-    void NovaLinha() {
+    void NovaLinha(benchmark::State& state) {
+        if (gNextId > kLastId) {
+            state.PauseTiming();
+            ClearSavedRows();
+            q->Close();
+            q->Open();
+            state.ResumeTiming();
+        }
         // Saved rows stay in the query; a few dozen at most, so that both saves find it alike.
         if (q->RecordCount() >= 50) {
             q->Close();
@@ -53,13 +71,12 @@ struct Historicos {
     }
 };
 
-double gDireto = 0, gGrava = 0;
-
 void SaveByHand(benchmark::State& state) {
+    ClearSavedRows();
     Historicos h;
     TDatabase* db = h.q->Database();
     for (auto _ : state) {
-        h.NovaLinha();
+        h.NovaLinha(state);
         if (!db->InTransaction()) db->StartTransaction();
         h.q->Post();
         h.q->ApplyUpdates();
@@ -69,29 +86,18 @@ void SaveByHand(benchmark::State& state) {
 }
 
 void SaveThroughGrava(benchmark::State& state) {
+    ClearSavedRows();
     Historicos h;
     std::unique_ptr<TF_DetailGrid2> janela(TComponent::Create<TF_DetailGrid2>(nullptr));
     janela->MainTable = h.q.get();
     for (auto _ : state) {
-        h.NovaLinha();
+        h.NovaLinha(state);
         janela->Grava();
     }
 }
 
 BENCHMARK(SaveByHand)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(SaveThroughGrava)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-class Ratio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "SaveByHand/min_time:2.000") gDireto = us;
-            if (run.benchmark_name() == "SaveThroughGrava/min_time:2.000") gGrava = us;
-        }
-    }
-};
 
 }  // namespace
 
@@ -104,9 +110,10 @@ int main(int argc, char** argv) {
     DBSync(nullptr, gHost, nullptr);
 
     benchmark::Initialize(&argc, argv);
-    Ratio reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gDireto > 0 && gGrava > 0) std::printf("Grava / save by hand: %.2f\n", gGrava / gDireto);
+    const double direto = reporter.Median("SaveByHand"), grava = reporter.Median("SaveThroughGrava");
+    if (direto > 0 && grava > 0) std::printf("Grava / save by hand (medians): %.2f\n", grava / direto);
     LibExit();
     bde_close(gHost);
     return 0;

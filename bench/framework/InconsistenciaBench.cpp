@@ -4,7 +4,7 @@
 ** same statement. The window should cost little more than its query: its grid paints only the
 ** rows it shows.
 **
-** Prints the ratios after the benchmarks.
+** Prints the ratios of the medians after the benchmarks.
 */
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchMedians.h"
 #include "tavrodb/tavrodb.h"
 
 namespace {
@@ -52,8 +53,6 @@ const char* const kStatement[] = {"select i.*,",
                                   "order by i.data,",
                                   "         i.especie",
                                   " "};
-
-double gQuery = 0, gOpen = 0, gWindow = 0;
 
 void QueryOpenAndFetch(benchmark::State& state) {
     for (auto _ : state) {
@@ -94,19 +93,6 @@ BENCHMARK(QueryOpenAndFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(QueryOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(OpenInconsistencyWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Ratio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "QueryOpenAndFetch/min_time:2.000") gQuery = ms;
-            if (run.benchmark_name() == "QueryOpen/min_time:2.000") gOpen = ms;
-            if (run.benchmark_name() == "OpenInconsistencyWindow/min_time:2.000") gWindow = ms;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,11 +105,13 @@ int main(int argc, char** argv) {
     DBSync(nullptr, gHost, nullptr);
 
     benchmark::Initialize(&argc, argv);
-    Ratio reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gQuery > 0 && gOpen > 0 && gWindow > 0)
-        std::printf("window / query opened and fetched: %.2f; window / query opened: %.2f (%d rows)\n",
-                    gWindow / gQuery, gWindow / gOpen, kRows);
+    const double query = reporter.Median("QueryOpenAndFetch"), open = reporter.Median("QueryOpen"),
+                 window = reporter.Median("OpenInconsistencyWindow");
+    if (query > 0 && open > 0 && window > 0)
+        std::printf("window / query opened and fetched: %.2f; window / query opened: %.2f (%d rows)\n", window / query,
+                    window / open, kRows);
     LibExit();
     bde_close(gHost);
     return 0;

@@ -3,7 +3,7 @@
 ** the time per page, and how the time grows from 1 000 to 10 000 rows (linear: 10 times the
 ** rows should cost about 10 times, within 1.2 of it).
 **
-** Prints the per-page times and the growth after the benchmarks.
+** Prints the per-page times and the growth, from the medians, after the benchmarks.
 */
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "U_Listagem5.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchMedians.h"
 #include "tavrodb/tavrodb.h"
 
 namespace {
@@ -47,11 +48,7 @@ void Fill(bde_conn* host) {
     bde_finalize(insert);
 }
 
-struct Result {
-    double ms = 0;
-    int pages = 0;
-};
-std::map<int, Result> gResults;
+std::map<int, int> gPages;  // by the number of rows
 
 void ListingToPdf(benchmark::State& state) {
     const int rows = (int)state.range(0);
@@ -90,22 +87,10 @@ void ListingToPdf(benchmark::State& state) {
         ws_reset_logs();  // the documents go with the logs
     }
     state.counters["pages"] = pages;
-    gResults[rows].pages = pages;
+    gPages[rows] = pages;
 }
 
 BENCHMARK(ListingToPdf)->Arg(1000)->Arg(kMaxRows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-class Growth : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const int rows = std::stoi(name.substr(name.find('/') + 1));
-            gResults[rows].ms = run.GetAdjustedRealTime();
-        }
-    }
-};
 
 }  // namespace
 
@@ -122,17 +107,20 @@ int main(int argc, char** argv) {
     gPdf = std::string(dir) + "/listagem.pdf";
 
     benchmark::Initialize(&argc, argv);
-    Growth reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [rows, r] : gResults)
-        if (r.pages > 0) std::printf("%d rows: %d pages, %.2f ms per page\n", rows, r.pages, r.ms / r.pages);
-    const Result& small = gResults[1000];
-    const Result& large = gResults[kMaxRows];
-    if (small.ms > 0 && large.ms > 0)
+    std::map<int, double> ms;  // the median time of a listing, by the number of rows
+    for (const auto& [rows, pages] : gPages) {
+        ms[rows] = reporter.Median("ListingToPdf/" + std::to_string(rows));
+        if (pages > 0 && ms[rows] > 0)
+            std::printf("%d rows: %d pages, %.2f ms per page (median)\n", rows, pages, ms[rows] / pages);
+    }
+    const double small = ms[1000], large = ms[kMaxRows];
+    const int smallPages = gPages[1000], largePages = gPages[kMaxRows];
+    if (small > 0 && large > 0 && smallPages > 0 && largePages > 0)
         std::printf("growth from 1 000 to 10 000 rows: %.2f times the time for %.2f times the pages "
                     "(per page: %.2f of the small listing's)\n",
-                    large.ms / small.ms, (double)large.pages / small.pages,
-                    (large.ms / large.pages) / (small.ms / small.pages));
+                    large / small, (double)largePages / smallPages, (large / largePages) / (small / smallPages));
     std::remove(gPdf.c_str());
     rmdir(dir);
     LibExit();

@@ -4,7 +4,7 @@
 ** closed) beside a plain query that fetches the same account rows. The window should cost
 ** little more than the rows it reads: the goal is under 1.3 times the plain query.
 **
-** Prints the ratio after the benchmarks.
+** Prints the ratio of the medians after the benchmarks.
 */
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "U_Library.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchMedians.h"
 #include "tavrodb/tavrodb.h"
 #include "ws/Automation.h"
 
@@ -50,8 +51,6 @@ public:
     TDataSource* DS_Indice;
 };
 
-double gQuery = 0, gJanela = 0;
-
 void FetchByQuery(benchmark::State& state) {
     const std::string sql = F_Indice_Detalhe_Novo->Q_IndiceConta->SQL()->Text();
     TQuery q(nullptr);
@@ -75,18 +74,6 @@ void OpenDetailWindow(benchmark::State& state, TF_Lista* lista) {
             state.SkipWithError("the window did not show the rows");
     }
 }
-
-class Ratio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime();
-            if (run.benchmark_name().rfind("FetchByQuery", 0) == 0) gQuery = us;
-            if (run.benchmark_name().rfind("OpenDetailWindow", 0) == 0) gJanela = us;
-        }
-    }
-};
 
 }  // namespace
 
@@ -115,9 +102,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("OpenDetailWindow", OpenDetailWindow, lista.get())
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
-        Ratio reporter;
+        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (gQuery > 0 && gJanela > 0) std::printf("detail window / plain query: %.2f\n", gJanela / gQuery);
+        const double query = reporter.Median("FetchByQuery"), janela = reporter.Median("OpenDetailWindow");
+        if (query > 0 && janela > 0) std::printf("detail window / plain query (medians): %.2f\n", janela / query);
     }
     ws_process_messages();
     LibExit();

@@ -2,7 +2,10 @@
 ** bench_bde: statement preparation (with the translation cached and not) and fetching 100 000
 ** rows through the engine's C interface, each beside the same work on the raw SQLite API, with
 ** the ratios printed at the end. The raw side runs the SQL that a hand would write for SQLite.
-** The fetch ratio is also measured from alternating pairs of scans, its median printed last.
+** Also: two texts prepared in turn once the cache is full, and binding by name.
+** The fetch ratio is also measured from alternating pairs of scans, its median printed last; and
+** beside a raw database opened as the engine opens its own (no lock at every call), so that the
+** engine's own cost shows apart from SQLite's threading mode.
 ** Also the first 10 rows through ROWNUM beside LIMIT, as they come and as the top 10 of an
 ** ordered inline view, each statement prepared once and run again in each iteration.
 */
@@ -12,11 +15,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bde.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
@@ -51,10 +54,12 @@ bde_conn* engine() {
     return c;
 }
 
-sqlite3* raw() {
-    static sqlite3* db = [] {
+// The raw database, opened as a hand would (SQLite's default, a lock at every call), or with the
+// flags the engine opens its own with (one thread at a time, no lock).
+sqlite3* makeRaw(int flags) {
+    {
         sqlite3* d = nullptr;
-        sqlite3_open(":memory:", &d);
+        sqlite3_open_v2(":memory:", &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | flags, nullptr);
         sqlite3_exec(d, "CREATE TABLE COTACAO (CODIGO_INDICE INT, DESCRICAO TEXT, VALOR NUMERIC, DATA REAL)", nullptr,
                      nullptr, nullptr);
         sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr);
@@ -72,7 +77,16 @@ sqlite3* raw() {
         sqlite3_finalize(st);
         sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
         return d;
-    }();
+    }
+}
+
+sqlite3* raw() {
+    static sqlite3* db = makeRaw(0);
+    return db;
+}
+
+sqlite3* rawUnlocked() {
+    static sqlite3* db = makeRaw(SQLITE_OPEN_NOMUTEX);
     return db;
 }
 
@@ -95,6 +109,42 @@ void BM_Prepare_Engine_Uncached(benchmark::State& state) {
         bde_prepare(c, sql.c_str(), &st);
         bde_finalize(st);
     }
+}
+
+// Two texts prepared in turn once the cache is full of other texts (seed scripts, search windows
+// with their values in the text): both stay cached.
+void BM_Prepare_Engine_CacheFull(benchmark::State& state) {
+    bde_conn* c = engine();
+    static long n = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::string sql = "SELECT CODIGO_INDICE FROM TAVRO_FIN.COTACAO WHERE CODIGO_INDICE = " + std::to_string(n++);
+        bde_stmt* st = nullptr;
+        bde_prepare(c, sql.c_str(), &st);
+        bde_finalize(st);
+    }
+    const char* texts[] = {kOracleQuery, "SELECT DESCRICAO FROM TAVRO_FIN.COTACAO WHERE CODIGO_INDICE = :codigo"};
+    int k = 0;
+    for (auto _ : state) {
+        bde_stmt* st = nullptr;
+        bde_prepare(c, texts[k ^= 1], &st);
+        bde_finalize(st);
+    }
+}
+
+// Binding the eleven values of an insert by their names, as the correction procedure posts.
+void BM_BindByName(benchmark::State& state) {
+    bde_stmt* st = nullptr;
+    bde_prepare(engine(),
+                "INSERT INTO TAVRO_FIN.COTACAO (CODIGO_INDICE, DESCRICAO, VALOR, DATA) SELECT :ID + :EMPRESA + :FILIAL,"
+                " :DC || :COMPLEMENTO || :ORIGEM, :VALOR + :HISTORICO + :CONTA + :TITULO, :DATA FROM DUAL WHERE 1 = 0",
+                &st);
+    const char* names[] = {"ID",    "EMPRESA",   "FILIAL", "DATA",        "CONTA", "DC",
+                           "VALOR", "HISTORICO", "ORIGEM", "COMPLEMENTO", "TITULO"};
+    for (auto _ : state) {
+        for (const char* name : names) bde_bind_int64(st, bde_param_index(st, name), 1);
+    }
+    bde_finalize(st);
+    state.SetItemsProcessed(state.iterations() * int64_t(std::size(names)));
 }
 
 void BM_Prepare_Raw(benchmark::State& state) {
@@ -125,9 +175,9 @@ void fetchEngine() {
     benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
-void fetchRaw() {
+void fetchRawFrom(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw(), kRawScan, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, kRawScan, -1, &st, nullptr);
     int64_t sum = 0;
     size_t bytes = 0;
     double d = 0;
@@ -140,6 +190,9 @@ void fetchRaw() {
     benchmark::DoNotOptimize(sum + int64_t(bytes) + int64_t(d));
 }
 
+void fetchRaw() { fetchRawFrom(raw()); }
+void fetchRawUnlocked() { fetchRawFrom(rawUnlocked()); }
+
 void BM_Fetch100k_Engine(benchmark::State& state) {
     for (auto _ : state) fetchEngine();
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -150,11 +203,16 @@ void BM_Fetch100k_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void BM_Fetch100k_RawUnlocked(benchmark::State& state) {
+    for (auto _ : state) fetchRawUnlocked();
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // The fetch ratio from pairs of scans, raw and engine one right after the other (the order
 // changing from pair to pair), so that the machine's drift lands on both sides alike; the
 // median of the pairs' ratios. Timed by the thread's processor time: on a shared machine the
 // wall clock also counts the time spent waiting for a processor.
-double alternatingFetchRatio(int pairs) {
+double alternatingFetchRatio(int pairs, void (*rawFetch)()) {
     auto seconds = [](void (*f)()) {
         timespec t0, t1;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
@@ -162,17 +220,17 @@ double alternatingFetchRatio(int pairs) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
         return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
     };
-    fetchRaw();
+    rawFetch();
     fetchEngine();
     std::vector<double> ratios;
     for (int k = 0; k < pairs; ++k) {
         double r, e;
         if (k % 2 == 0) {
-            r = seconds(fetchRaw);
+            r = seconds(rawFetch);
             e = seconds(fetchEngine);
         } else {
             e = seconds(fetchEngine);
-            r = seconds(fetchRaw);
+            r = seconds(rawFetch);
         }
         ratios.push_back(e / r);
     }
@@ -224,36 +282,33 @@ void BM_TopLimit10_Raw(benchmark::State& state) { rowsRaw(state, kRawTop10); }
 BENCHMARK(BM_Prepare_Raw);
 BENCHMARK(BM_Prepare_Engine_Cached);
 BENCHMARK(BM_Prepare_Engine_Uncached);
+BENCHMARK(BM_Prepare_Engine_CacheFull);
+BENCHMARK(BM_BindByName);
 BENCHMARK(BM_Fetch100k_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fetch100k_RawUnlocked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch100k_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Limit10_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rownum10_Engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TopLimit10_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopRownum10_Engine)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios of each engine figure to its raw SQLite counterpart after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios of each engine figure's median to its raw SQLite counterpart's after the table.
+class RatioReporter : public bench::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        MedianReporter::Finalize();
         auto ratio = [&](const char* a, const char* b) {
-            if (times_.count(a) && times_.count(b) && times_[b] > 0)
-                std::printf("%-28s / %-18s = %.2fx\n", a, b, times_[a] / times_[b]);
+            if (Median(a) > 0 && Median(b) > 0) std::printf("%-28s / %-18s = %.2fx\n", a, b, Median(a) / Median(b));
         };
-        std::printf("\nratios to the raw SQLite API:\n");
+        std::printf("\nratios of the medians to the raw SQLite API:\n");
         ratio("BM_Prepare_Engine_Cached", "BM_Prepare_Raw");
         ratio("BM_Prepare_Engine_Uncached", "BM_Prepare_Raw");
+        ratio("BM_Prepare_Engine_CacheFull", "BM_Prepare_Raw");
         ratio("BM_Fetch100k_Engine", "BM_Fetch100k_Raw");
+        ratio("BM_Fetch100k_Engine", "BM_Fetch100k_RawUnlocked");
         ratio("BM_Rownum10_Engine", "BM_Limit10_Raw");
         ratio("BM_TopRownum10_Engine", "BM_TopLimit10_Raw");
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -262,11 +317,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     engine();
     raw();
+    rawUnlocked();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const int pairs = 41;
     std::printf("BM_Fetch100k_Engine / BM_Fetch100k_Raw, %d alternating pairs: median %.2fx\n", pairs,
-                alternatingFetchRatio(pairs));
+                alternatingFetchRatio(pairs, fetchRaw));
+    std::printf("BM_Fetch100k_Engine / BM_Fetch100k_RawUnlocked, %d alternating pairs: median %.2fx\n", pairs,
+                alternatingFetchRatio(pairs, fetchRawUnlocked));
     return 0;
 }

@@ -24,12 +24,32 @@ constexpr const char* kSelect = "SELECT ID, NOME, VALOR, DATA FROM TAVRO.BENCH";
 
 bde_conn* Conn = nullptr;
 TDatabase* Db = nullptr;
+double BytesPerRow = 0;
 
 void Check(int rc, const char* what) {
     if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
         std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
         std::exit(1);
     }
+}
+
+// The bytes the heap holds, whether in its arena or in blocks of their own (mapped).
+std::size_t HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The memory that an open result of the 100 000 rows holds, measured once at the first open of
+// the process: later opens take their row blocks from those that closed data sets gave back,
+// which the heap does not see as new.
+void MeasureRowMemory() {
+    TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL()->Add(kSelect);
+    const std::size_t before = HeapBytes();
+    q.Open();
+    BytesPerRow = static_cast<double>(HeapBytes() - before) / kRows;
+    q.Close();
 }
 
 void SetUpDatabase() {
@@ -54,6 +74,7 @@ void SetUpDatabase() {
     Db->SetDatabaseName("Data_Base");
     Db->SetLoginPrompt(false);
     Db->SetHandle(Conn);
+    MeasureRowMemory();
 }
 
 void EngineOpenFetch(benchmark::State& state) {
@@ -88,17 +109,12 @@ void TQueryOpenFetch(benchmark::State& state) {
     TQuery q;
     q.SetDatabaseName("Data_Base");
     q.SQL()->Add(kSelect);
-    // The memory that the open result holds, measured once outside the timed runs.
-    const std::size_t before = mallinfo2().uordblks;
-    q.Open();
-    const double bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / kRows;
-    q.Close();
     for (auto _ : state) {
         q.Open();
         if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
         q.Close();
     }
-    state.counters["bytes_per_row"] = bytesPerRow;
+    state.counters["bytes_per_row"] = BytesPerRow;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(TQueryOpenFetch)->Unit(benchmark::kMillisecond);

@@ -156,25 +156,64 @@ BDE_API const char* bde_param_name(bde_stmt* stmt, int index) {
     return stmt->plan->tr.params[size_t(index)].c_str();
 }
 
+// Names compare as Oracle's identifiers, without regard to case. The plan keeps its parameter
+// names upper-cased, so an ASCII name is compared in place, without a copy.
 BDE_API int bde_param_index(bde_stmt* stmt, const char* name) {
-    if (!stmt || !name) return -1;
-    std::string n = name;
-    if (!n.empty() && n[0] == ':') n.erase(0, 1);
-    n = utf8Upper(n);
-    for (size_t i = 0; i < stmt->plan->tr.params.size(); ++i)
-        if (utf8Upper(stmt->plan->tr.params[i]) == n) return int(i);
+    if (!stmt || !name || !stmt->plan) return -1;
+    if (*name == ':') ++name;
+    const std::vector<std::string>& folded = stmt->plan->foldedParams;
+    size_t len = 0;
+    bool ascii = true;
+    for (; name[len]; ++len) ascii &= static_cast<unsigned char>(name[len]) < 0x80;
+    if (!ascii) {
+        const std::string n = utf8Upper(std::string_view(name, len));
+        for (size_t i = 0; i < folded.size(); ++i)
+            if (folded[i] == n) return int(i);
+        return -1;
+    }
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const std::string& p = folded[i];
+        if (p.size() != len) continue;
+        size_t k = 0;
+        while (k < len) {
+            char ch = name[k];
+            if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+            if (ch != p[k]) break;
+            ++k;
+        }
+        if (k == len) return int(i);
+    }
     return -1;
 }
 
-static int bindSlot(bde_stmt* s, int index, Value v) {
-    if (!s || !s->conn) return BDE_ERROR;
+// The slot of a parameter, marked bound; null (the error set) when there is none.
+static Value* boundSlot(bde_stmt* s, int index) {
+    if (!s || !s->conn) return nullptr;
     if (index < 0 || size_t(index) >= s->binds.size()) {
         s->conn->setError(1036, "ORA-01036: illegal variable name/number");
-        return BDE_ERROR;
+        return nullptr;
     }
-    s->binds[size_t(index)] = std::move(v);
     s->bound[size_t(index)] = true;
     s->conn->clearError();
+    return &s->binds[size_t(index)];
+}
+
+static int bindSlot(bde_stmt* s, int index, Value v) {
+    Value* slot = boundSlot(s, index);
+    if (!slot) return BDE_ERROR;
+    *slot = std::move(v);
+    return BDE_OK;
+}
+
+// Bytes go into the slot's own buffer, so rebinding a statement does not allocate.
+static int bindBytes(bde_stmt* s, int index, bde_type type, const char* data, size_t size) {
+    Value* slot = boundSlot(s, index);
+    if (!slot) return BDE_ERROR;
+    slot->type = data && size > 0 ? type : BDE_NULL;  // the empty text is NULL
+    slot->i = 0;
+    slot->d = 0;
+    if (slot->type == BDE_NULL) slot->s.clear();
+    else slot->s.assign(data, size);
     return BDE_OK;
 }
 
@@ -218,21 +257,11 @@ BDE_API int bde_bind_text(bde_stmt* stmt, int index, const char* utf8) {
 }
 
 BDE_API int bde_bind_text_n(bde_stmt* stmt, int index, const char* utf8, int64_t nbytes) {
-    Value v;
-    if (utf8 && nbytes > 0) {  // the empty text is NULL
-        v.type = BDE_TEXT;
-        v.s.assign(utf8, size_t(nbytes));
-    }
-    return bindSlot(stmt, index, std::move(v));
+    return bindBytes(stmt, index, BDE_TEXT, utf8, nbytes > 0 ? size_t(nbytes) : 0);
 }
 
 BDE_API int bde_bind_blob(bde_stmt* stmt, int index, const void* data, int size) {
-    Value v;
-    if (data && size > 0) {
-        v.type = BDE_BLOB;
-        v.s.assign(static_cast<const char*>(data), size_t(size));
-    }
-    return bindSlot(stmt, index, std::move(v));
+    return bindBytes(stmt, index, BDE_BLOB, static_cast<const char*>(data), size > 0 ? size_t(size) : 0);
 }
 
 BDE_API int bde_clear_bindings(bde_stmt* stmt) {
@@ -341,9 +370,8 @@ BDE_API int bde_column_scale(bde_stmt* stmt, int col) {
     return c && c->type.k == TypeK::Number ? c->type.scale : 0;
 }
 
-static bool hasValue(bde_stmt* s, int col) {
-    return s && s->st && s->hasRow && col >= 0 && col < int(s->plan->tr.columns.size());
-}
+// A value of the current row: hasRow is only set while the statement has a SQLite statement.
+static bool hasValue(const bde_stmt* s, int col) { return s && s->hasRow && unsigned(col) < unsigned(s->columns); }
 
 BDE_API int bde_column_is_null(bde_stmt* stmt, int col) {
     if (!hasValue(stmt, col)) return 1;
@@ -365,25 +393,31 @@ BDE_API double bde_column_datetime(bde_stmt* stmt, int col) {
     return dateToHost(sqlite3_column_double(stmt->st, col));
 }
 
-BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
-    if (!hasValue(stmt, col)) return "";
-    sqlite3_stmt* st = stmt->st;
-    switch (sqlite3_column_type(st, col)) {
-        case SQLITE_NULL: return "";
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: return reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        default: break;
-    }
+// A number or a date written as Oracle writes it, in the statement's buffer of the column.
+static const char* formattedText(bde_stmt* stmt, int col, sqlite3_value* v) {
     std::string& buf = stmt->textBuf[size_t(col)];
     TypeK k = stmt->plan->tr.columns[size_t(col)].type.k;
     if (k == TypeK::Date) {
-        buf = formatDate(sqlite3_column_double(st, col), stmt->conn ? stmt->conn->nlsDateFormat : "DD/MM/YYYY");
-    } else if (sqlite3_column_type(st, col) == SQLITE_INTEGER) {
-        buf = numberText(int64_t(sqlite3_column_int64(st, col)));
+        buf = formatDate(sqlite3_value_double(v), stmt->conn ? stmt->conn->nlsDateFormat : "DD/MM/YYYY");
+    } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        buf = numberText(int64_t(sqlite3_value_int64(v)));
     } else {
-        buf = numberText(sqlite3_column_double(st, col));
+        buf = numberText(sqlite3_value_double(v));
     }
     return buf.c_str();
+}
+
+// The value is read once from the statement; the connection runs without SQLite's lock (one
+// thread at a time), so its value object may be read directly.
+BDE_API const char* bde_column_text(bde_stmt* stmt, int col) {
+    if (!hasValue(stmt, col)) return "";
+    sqlite3_value* v = sqlite3_column_value(stmt->st, col);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return "";
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return reinterpret_cast<const char*>(sqlite3_value_text(v));
+        default: return formattedText(stmt, col, v);
+    }
 }
 
 BDE_API const void* bde_column_blob(bde_stmt* stmt, int col, int* size) {

@@ -28,6 +28,10 @@ void exec(bde_conn* c, const std::string& sql) {
 
 namespace {
 
+// A session is used by one thread at a time (its own state has no lock either): SQLite need not
+// take its connection's lock at every call, as it would at each value read of each row.
+constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
+
 std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
 
 [[noreturn]] void fileError(const std::string& path, const std::string& what) {
@@ -55,7 +59,8 @@ void configure(bde_conn* c) {
 }
 
 void openMemory(bde_conn* c) {
-    int rc = sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime, nullptr);
     if (rc != SQLITE_OK)
         raise(600, std::string("internal error code, arguments: [open], [") + sqlite3_errstr(rc) + "]");
     configure(c);
@@ -98,8 +103,8 @@ bool probeFile(bde_conn* c) {
 }
 
 void openSqlite(bde_conn* c, bool create) {
-    int rc =
-        sqlite3_open_v2(c->path.c_str(), &c->db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    int rc = sqlite3_open_v2(c->path.c_str(), &c->db,
+                             SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | kOneThreadAtATime, nullptr);
     if (rc != SQLITE_OK) {
         int err = c->db ? sqlite3_system_errno(c->db) : 0;
         std::string why = err ? std::strerror(err) : (c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc));
@@ -175,6 +180,7 @@ void closeDatabases(bde_conn* c) {
     for (bde_stmt* s : c->stmts) {
         sqlite3_finalize(s->st);
         s->st = nullptr;
+        s->hasRow = s->active = false;
         finalizeSteps(s);
         if (s->plan && s->plan->idle) {
             sqlite3_finalize(s->plan->idle);
@@ -183,7 +189,7 @@ void closeDatabases(bde_conn* c) {
         s->conn = nullptr;
     }
     c->stmts.clear();
-    for (auto& [k, p] : c->cache)
+    for (const auto& p : c->cache.plans())
         if (p->idle) {
             sqlite3_finalize(p->idle);
             p->idle = nullptr;

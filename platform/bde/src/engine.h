@@ -11,10 +11,12 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct Value {
 struct Plan {
     std::string text;  // the Oracle text
     Translation tr;
+    std::vector<std::string> foldedParams;  // tr.params upper-cased, for binding by name
     int64_t version = 0;
     bool internal = false;  // translated for the server side's own statement (never cached)
     sqlite3_stmt* idle = nullptr;
@@ -46,6 +49,30 @@ struct Plan {
     ~Plan() {
         if (idle) sqlite3_finalize(idle);
     }
+};
+
+// The translated statements of a connection by their text, at most `limit` of them: once full,
+// the one used least recently goes.
+class PlanCache {
+public:
+    explicit PlanCache(size_t limit) : limit_(limit) {}
+    // The plan of a text, then the most recently used; null when absent.
+    std::shared_ptr<Plan> find(const std::string& text);
+    // Keeps a plan (replacing one of the same text) as the most recently used.
+    void put(std::shared_ptr<Plan> plan);
+    void clear() {
+        index_.clear();
+        order_.clear();
+    }
+    size_t size() const { return order_.size(); }
+    // Most recently used first.
+    const std::list<std::shared_ptr<Plan>>& plans() const { return order_; }
+
+private:
+    size_t limit_;
+    std::list<std::shared_ptr<Plan>> order_;
+    // keys are views of the plans' own texts, which never change
+    std::unordered_map<std::string_view, std::list<std::shared_ptr<Plan>>::iterator> index_;
 };
 
 // Sequence values are exact 64-bit integers; `exhausted` once the last value of the range
@@ -134,7 +161,7 @@ struct bde_conn {
     bde::Catalog cat;
     int64_t dataVersion = -1;
     std::unique_ptr<bde::SqlStatement> dataVersionStmt;  // PRAGMA data_version, while open
-    std::unordered_map<std::string, std::shared_ptr<bde::Plan>> cache;
+    bde::PlanCache cache{512};
     // session
     std::map<std::string, bde::Sequence> memSequences;  // :memory: databases keep them here
     std::map<std::string, int64_t> currval;
@@ -170,7 +197,8 @@ struct bde_stmt {
     std::vector<bde::Value> binds;
     std::vector<bool> bound;
     int64_t rows = 0;
-    bool hasRow = false;
+    int columns = 0;      // of the plan's result, for the readers of values
+    bool hasRow = false;  // only with a SQLite statement
     bool active = false;  // a query is being stepped
     std::vector<std::string> textBuf;
 };

@@ -72,8 +72,6 @@ struct ChangeScope {
     }
 };
 
-constexpr size_t kCacheLimit = 512;
-
 // The statement log never shows the password of SET ROLE ... IDENTIFIED BY.
 std::string maskPassword(const std::string& sql) {
     std::string out = sql;
@@ -238,7 +236,39 @@ void execute(bde_stmt* s) {
     }
 }
 
+// A new translation of a text for the connection's dictionary of now.
+std::shared_ptr<Plan> makePlan(bde_conn* c, const std::string& text, bool internal) {
+    auto plan = std::make_shared<Plan>();
+    plan->text = text;
+    plan->tr = translate(text, c->cat, SessionInfo{c->schema, internal});
+    plan->version = c->cat.version;
+    plan->internal = internal;
+    plan->foldedParams.reserve(plan->tr.params.size());
+    for (const std::string& p : plan->tr.params) plan->foldedParams.push_back(utf8Upper(p));
+    return plan;
+}
+
 }  // namespace
+
+std::shared_ptr<Plan> PlanCache::find(const std::string& text) {
+    auto it = index_.find(std::string_view(text));
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return *it->second;
+}
+
+void PlanCache::put(std::shared_ptr<Plan> plan) {
+    auto it = index_.find(std::string_view(plan->text));
+    if (it != index_.end()) {
+        order_.erase(it->second);
+        index_.erase(it);
+    } else if (order_.size() >= limit_) {
+        index_.erase(std::string_view(order_.back()->text));
+        order_.pop_back();
+    }
+    order_.push_front(std::move(plan));
+    index_.emplace(std::string_view(order_.front()->text), order_.begin());
+}
 
 // The SQLite statements a statement's block steps and routine arguments prepared on demand.
 void finalizeSteps(bde_stmt* s) {
@@ -281,23 +311,13 @@ bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
     }
     if (conn->trace) conn->trace(conn->traceUser, maskPassword(text).c_str());
     refreshCatalog(conn);
-    std::shared_ptr<Plan> plan;
-    auto it = conn->cache.find(text);
-    if (it != conn->cache.end() && it->second->version == conn->cat.version) {
-        plan = it->second;
-    } else {
-        plan = std::make_shared<Plan>();
-        plan->text = text;
-        plan->tr = translate(text, conn->cat, SessionInfo{conn->schema, conn->internal});
-        plan->version = conn->cat.version;
-        plan->internal = conn->internal;
-        // a text the server side may run is translated again for everyone else
-        if (plan->tr.cacheable && !plan->internal) {
-            // Search windows put the typed values into the text, so texts keep coming: the cache
-            // keeps a bounded number of them.
-            if (conn->cache.size() >= kCacheLimit) conn->cache.erase(conn->cache.begin());
-            conn->cache[text] = plan;
-        }
+    std::shared_ptr<Plan> plan = conn->cache.find(text);
+    if (!plan || plan->version != conn->cat.version) {
+        plan = makePlan(conn, text, conn->internal);
+        // Search windows put the typed values into the text, so texts keep coming: the cache
+        // keeps a bounded number of them, and the statements used all the time stay. A text the
+        // server side may run is translated again for everyone else.
+        if (plan->tr.cacheable && !plan->internal) conn->cache.put(plan);
     }
     auto s = std::make_unique<bde_stmt>();
     s->conn = conn;
@@ -313,6 +333,7 @@ bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
         }
     }
     s->textBuf.resize(plan->tr.columns.size());
+    s->columns = int(plan->tr.columns.size());
     bde_stmt* out = s.release();
     conn->stmts.insert(out);
     return out;
@@ -324,17 +345,14 @@ void executeStatement(bde_stmt* stmt) {
     if (stmt->plan->version != c->cat.version) {
         // the dictionary changed since the statement was prepared: translate it again
         std::string text = stmt->plan->tr.source.empty() ? stmt->plan->text : stmt->plan->tr.source;
-        auto plan = std::make_shared<Plan>();
-        plan->text = text;
-        plan->tr = translate(text, c->cat, SessionInfo{c->schema, stmt->plan->internal});
-        plan->version = c->cat.version;
-        plan->internal = stmt->plan->internal;
+        auto plan = makePlan(c, text, stmt->plan->internal);
         sqlite3_finalize(stmt->st);
         stmt->st = nullptr;
         finalizeSteps(stmt);
         if (plan->tr.kind == SK::Select || isDml(plan->tr.kind)) stmt->st = prepareSql(c, plan->tr.sql);
         stmt->plan = plan;
         stmt->textBuf.assign(plan->tr.columns.size(), std::string());
+        stmt->columns = int(plan->tr.columns.size());
     }
     execute(stmt);
 }

@@ -7,6 +7,8 @@
 */
 #include "db/DB.h"
 
+#include <algorithm>
+
 #include "ValueConvert.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Utf8.h"
@@ -14,6 +16,20 @@
 namespace {
 
 bool IsText(const Variant& v) { return VarIsStr(v); }
+
+// Field names compare as AnsiSameText does; names of ASCII letters alone (nearly all) are
+// compared in place, without decoding them at every lookup.
+bool SameFieldName(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) return AnsiSameText(a, b);
+        const unsigned char lower = x | 0x20;
+        if (x != y && (lower != (y | 0x20) || lower < 'a' || lower > 'z')) return false;
+    }
+    // An ASCII name and a longer one differ: the longer has more characters.
+    return a.size() == b.size();
+}
 
 }  // namespace
 
@@ -258,7 +274,7 @@ TField* TFields::Fields(int index) const {
 
 TField* TFields::FindField(const std::string& fieldName) const {
     for (const auto& field : FList)
-        if (AnsiSameText(field->FieldName(), fieldName)) return field.get();
+        if (SameFieldName(field->FieldName(), fieldName)) return field.get();
     return nullptr;
 }
 

@@ -184,29 +184,41 @@ public:
     }
 
     // The online accounting's checks of an entry's account; a failure is recorded as pending.
+    // The run changes no account, so each account is checked once and its verdict kept.
     bool account_accepts(const Item& it, int64_t conta) {
-        bde::Statement q(conn_, "SELECT C.ATIVA, C.CLASSIFICACAO, C.CONTA FROM TAVRO_FIS.CONTA_CONTABIL C"
-                                " WHERE C.CODIGO_CONTA_CONTABIL = :CONTA AND C.CODIGO_EMPRESA = :EMPRESA");
-        q.bind("CONTA", conta).bind("EMPRESA", empresa_);
-        std::string why;
-        if (!q.execute()) {
-            why = "CTB_ONLINE: conta " + std::to_string(conta) + " não pertence ao plano de contas da empresa " +
-                  std::to_string(empresa_) + ".";
-        } else {
-            std::string name = q.text(1) + " (" + q.text(2) + ")";
-            if (q.opt_i64(0).value_or(0) != 1)
-                why = "CTB_ONLINE: conta " + name + " inativa; lançamento não contabilizado.";
-            else if (possui_filhos(conn_, conta) != 0)
-                why = "CTB_ONLINE: conta " + name + " não é do último nível; lançamento não contabilizado.";
-        }
+        auto found = verdicts_.find(conta);
+        if (found == verdicts_.end()) found = verdicts_.emplace(conta, account_verdict(conta)).first;
+        const std::string& why = found->second;
         if (why.empty()) return true;
         inconsistent(it, why);
         ++online_failures_;
         return false;
     }
 
+    // Why the online accounting refuses entries on an account; empty when it takes them.
+    std::string account_verdict(int64_t conta) {
+        if (!account_) {
+            account_ = std::make_unique<bde::Statement>(
+                conn_, "SELECT C.ATIVA, C.CLASSIFICACAO, C.CONTA FROM TAVRO_FIS.CONTA_CONTABIL C"
+                       " WHERE C.CODIGO_CONTA_CONTABIL = :CONTA AND C.CODIGO_EMPRESA = :EMPRESA");
+        }
+        bde::Statement& q = *account_;
+        q.bind("CONTA", conta).bind("EMPRESA", empresa_);
+        if (!q.execute())
+            return "CTB_ONLINE: conta " + std::to_string(conta) + " não pertence ao plano de contas da empresa " +
+                   std::to_string(empresa_) + ".";
+        std::string name = q.text(1) + " (" + q.text(2) + ")";
+        if (q.opt_i64(0).value_or(0) != 1)
+            return "CTB_ONLINE: conta " + name + " inativa; lançamento não contabilizado.";
+        if (possui_filhos(conn_, conta) != 0)
+            return "CTB_ONLINE: conta " + name + " não é do último nível; lançamento não contabilizado.";
+        return "";
+    }
+
     void post(const Item& it, int64_t conta, const char* dc, double valor, int64_t historico) {
-        bde::Statement seq(conn_, "SELECT TAVRO_FIS.SQ_LANCAMENTO_CONTABIL.NEXTVAL FROM DUAL");
+        if (!seq_)
+            seq_ = std::make_unique<bde::Statement>(conn_, "SELECT TAVRO_FIS.SQ_LANCAMENTO_CONTABIL.NEXTVAL FROM DUAL");
+        bde::Statement& seq = *seq_;
         seq.execute();
         if (!insert_) {
             insert_ = std::make_unique<bde::Statement>(
@@ -293,7 +305,8 @@ private:
     int64_t empresa_, chave_;
     double first_, last_;
     std::map<int64_t, std::optional<Accounts>> accounts_;
-    std::unique_ptr<bde::Statement> rate_, insert_;
+    std::map<int64_t, std::string> verdicts_;  // by account: why it refuses entries, or empty
+    std::unique_ptr<bde::Statement> rate_, insert_, seq_, account_;
     std::vector<Inconsistencia> incons_;
     int online_failures_ = 0;
 };
