@@ -68,7 +68,7 @@ std::string Expressions::window(const Over& o, Scope& sc) {
             return "CURRENT ROW";
         };
         if (o.frameUnit == "RANGE" && o.orderBy.size() != 1 && (o.frameStart.offset || o.frameEnd.offset))
-            raise(30486, "invalid window aggregation group in the window specification");
+            raise(30486, "invalid window aggregation group in the OVER clause");
         parts.push_back(o.frameUnit + " BETWEEN " + bound(o.frameStart) + " AND " + bound(o.frameEnd));
     }
     return joinList(parts, " ");
@@ -98,7 +98,7 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
     const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
     const Builtin* b = findBuiltin(name);
     const bool aggregate = b && b->aggregate;
-    if (!e.over) raise(30484, "missing window specification for this function");
+    if (!e.over) raise(30484, "missing OVER clause for this function");
     if (!aggregate && !ranking(name) && !offsetFn(name)) raise(923, "FROM keyword not found where expected");
     const Over& o = *e.over;
     if (e.star && !(b && b->star)) raise(936, "missing expression");
@@ -111,7 +111,7 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
         if (e.distinct && (name == "COUNT" || name == "MIN" || name == "MAX")) return distinctOver(e, sc);
         v = b->handler(BuiltinCall{*this, e, sc, name, argc});
     } else {
-        if (o.orderBy.empty()) raise(30485, "missing ORDER BY expression in the window specification");
+        if (o.orderBy.empty()) raise(30485, "missing ORDER BY expression in the OVER clause");
         if (!o.frameUnit.empty()) raise(907, "missing right parenthesis");  // no frame for these
         if (ranking(name)) {
             if (!e.args.empty()) raise(939, "too many arguments for function");

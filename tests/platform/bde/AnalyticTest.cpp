@@ -98,10 +98,10 @@ TEST_F(Analytic, MisusesComeBackWithOraclesErrors) {
     const std::vector<StatementCase> cases = {
         {.what = "a ranking function without OVER",
          .sql = "SELECT ROW_NUMBER() FROM EMPLOYEES",
-         .error = "ORA-30484: missing window specification for this function"},
+         .error = "ORA-30484: missing OVER clause for this function"},
         {.what = "RANK without an ORDER BY in its window",
          .sql = "SELECT RANK() OVER (PARTITION BY DEPARTMENT_ID) FROM EMPLOYEES",
-         .error = "ORA-30485: missing ORDER BY expression in the window specification"},
+         .error = "ORA-30485: missing ORDER BY expression in the OVER clause"},
         {.what = "an analytic function in WHERE",
          .sql = "SELECT LAST_NAME FROM EMPLOYEES WHERE ROW_NUMBER() OVER (ORDER BY SALARY) = 1",
          .error = "ORA-30483: window  functions are not allowed here"},
