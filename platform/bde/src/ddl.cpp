@@ -148,12 +148,28 @@ void rebuildTable(bde_conn* c, const CatObject& old, CatObject now, const std::v
             sql.replace(p, old.sqlName.size(), now.sqlName), p += now.sqlName.size();
         exec(c, sql);
     }
+    // a column's type keeps the name it was declared with (RAW, LONG ...) while it stays the same type
+    std::map<std::string, std::string> declared;
+    {
+        SqlStatement q(c, c->db, "SELECT name, type FROM \"bde$column\" WHERE schema = ?1 AND tname = ?2");
+        q.bind(1, old.schema).bind(2, old.name);
+        while (q.step()) {
+            auto it = kept.find(q.text(0));
+            if (it != kept.end()) declared[it->second] = q.text(1);
+        }
+    }
     exec(c, "DELETE FROM \"bde$column\"" + where + "tname = " + quoteText(old.name));
     exec(c, "DELETE FROM \"bde$constraint\"" + where + "tname = " + quoteText(old.name));
     for (size_t i = 0; i < now.cols.size(); ++i) {
         const CatColumn& col = now.cols[i];
         std::string type = typeName(col.type);
-        if (col.type.k == TypeK::Number && col.type.hasPrecision) type = "NUMBER";
+        auto it = declared.find(col.name);
+        if (it != declared.end()) {
+            const SqlType was =
+                declaredType(it->second, col.type.size, col.type.precision, col.type.scale, col.type.hasPrecision);
+            if (was.k == col.type.k && was.isChar == col.type.isChar && was.timestamp == col.type.timestamp)
+                type = it->second;
+        }
         insertColumn(c, now.schema, now.name, int(i), col, type);
     }
     for (size_t i = 0; i < now.cons.size(); ++i) insertConstraint(c, now.schema, now.name, int(i), now.cons[i]);
@@ -602,8 +618,6 @@ void alterTable(bde_conn* c, const Stmt& st) {
     else if (st.action == "DROP CONSTRAINT") dropConstraint(c, o, st);
     else if (st.action == "RENAME COLUMN") renameColumn(c, o, st);
     else if (st.action == "RENAME TO") renameTable(c, o, st);
-    // what the statement changed must satisfy the foreign keys still
-    checkForeignKeys(c);
 }
 
 void dropReferencesTo(bde_conn* c, const CatObject& table) {

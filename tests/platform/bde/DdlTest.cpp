@@ -387,6 +387,7 @@ TEST_F(Ddl, CommentsAndTheirDictionaryViews) {
                  {"", "SELECT COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'PAI'", {}, {}, {{"<null>"}}},
                  {"", "COMMENT ON COLUMN PAI.NADA IS 'x'", {}, {}, {}, true, "ORA-00904: \"NADA\": invalid identifier"},
                  {"", "COMMENT ON TABLE NADA IS 'x'", {}, {}, {}, true, "ORA-00942: table or view does not exist"},
+                 {"", "DELETE FROM USER_TAB_COMMENTS", {}, {}, {}, true, "ORA-01031: insufficient privileges"},
              });
 }
 

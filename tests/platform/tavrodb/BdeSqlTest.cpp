@@ -201,10 +201,8 @@ TEST_F(BdeSql, DdlMendsATableAndItsKeysStayChecked) {
     r = cli({"-c", "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (90, 100, 'X')",
              db_});
     EXPECT_EQ(r.err, "ORA-00001: unique constraint (TAVRO_FIS.UK_HISTORICO_CODIGO) violated\n");
-    r = cli({"-c",
-             "INSERT INTO TAVRO_FIN.INDICE_CONTA_CONTABIL (ID_INDICE_CONTA_CONTABIL, ID_HISTORICO_CONTABIL)"
-             " VALUES (999, 999)",
-             db_});
-    EXPECT_EQ(r.err, "ORA-02291: integrity constraint (TAVRO_FIN.FK_INDICE_CONTA_HISTORICO) violated - parent key"
-                     " not found\n");
+    // the accounts of a currency still refer to the history made again
+    r = cli({"-c", "DELETE FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 5", db_});
+    EXPECT_EQ(r.err, "ORA-02292: integrity constraint (TAVRO_FIN.FK_INDICE_CONTA_HISTORICO) violated - child record"
+                     " found\n");
 }
