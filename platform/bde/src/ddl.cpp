@@ -209,7 +209,7 @@ void remake(bde_conn* c, const CatObject& t) {
 std::vector<std::string> childrenOf(bde_conn* c, const CatObject& t) {
     std::vector<std::string> keys;
     for (const auto& [key, o] : c->cat.objects) {
-        if (&o == &t) continue;
+        if (o.schema == t.schema && o.name == t.name) continue;
         for (const CatConstraint& k : o.cons)
             if (k.kind == 'R' && k.refSchema == t.schema && k.refName == t.name) {
                 keys.push_back(key);
@@ -446,8 +446,10 @@ void dropColumns(bde_conn* c, const CatObject& old, const Stmt& st) {
     auto touches = [&](const std::vector<std::string>& cols) {
         return std::any_of(cols.begin(), cols.end(), [&](const std::string& n) { return gone.count(n) > 0; });
     };
-    // keys of this table that other tables' foreign keys refer to
-    for (const std::string& key : childrenOf(c, old))
+    // keys of this table that foreign keys refer to, its own included
+    std::vector<std::string> referring = childrenOf(c, old);
+    referring.push_back(old.schema + "." + old.name);
+    for (const std::string& key : referring)
         for (const CatConstraint& k : c->cat.objects.at(key).cons)
             if (k.kind == 'R' && k.refSchema == old.schema && k.refName == old.name && touches(k.refCols) &&
                 !st.cascade)

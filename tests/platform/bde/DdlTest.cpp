@@ -228,6 +228,24 @@ TEST_F(Ddl, ATableMadeAgainKeepsItsKeysAndIndexes) {
            });
 }
 
+// A chart of accounts whose parent is an account of the same table.
+TEST_F(Ddl, ATableThatRefersToItself) {
+    runCases(c, {
+                    {"", "CREATE TABLE CONTA (ID NUMBER PRIMARY KEY, PAI NUMBER CONSTRAINT FK_CONTA_PAI REFERENCES CONTA)"},
+                    {"", "INSERT INTO CONTA VALUES (1, NULL)"},
+                    {"", "INSERT INTO CONTA VALUES (2, 1)"},
+                    {"", "ALTER TABLE CONTA RENAME TO PLANO"},
+                    {"", "ALTER TABLE PLANO RENAME COLUMN ID TO CODIGO"},
+                    {"", "INSERT INTO PLANO VALUES (3, 9)", {}, {}, {}, true,
+                     "ORA-02291: integrity constraint (TAVRO.FK_CONTA_PAI) violated - parent key not found"},
+                    {"", "INSERT INTO PLANO VALUES (3, 2)"},
+                    {"", "ALTER TABLE PLANO DROP COLUMN CODIGO", {}, {}, {}, true,
+                     "ORA-12992: cannot drop parent key column"},
+                    {"", "TRUNCATE TABLE PLANO"},
+                    {"", "SELECT COUNT(*) FROM PLANO", {}, {}, {{"0"}}},
+                });
+}
+
 TEST_F(Ddl, ConstraintsAddedAreCheckedAgainstTheRows) {
     runCases(c, {
                     {"a primary key over duplicates", "ALTER TABLE FILHO DROP PRIMARY KEY"},
