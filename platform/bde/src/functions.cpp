@@ -182,6 +182,16 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     sqlite3_result_double(ctx, parseDate(t, f.empty() ? nls.dateFormat : f, nls));
 }
 
+void fnToTimestamp(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string t = asText(a[0]);
+    if (t.empty()) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    std::optional<Nls> own;
+    const Nls& nls = nlsOf(ctx, argc, a, true, own);
+    sqlite3_result_double(ctx, parseDate(t, f.empty() ? nls.dateFormat : f, nls, true));
+}
+
 void fnToCharNum(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     Decimal d;
     if (!asDecimal(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
@@ -528,7 +538,7 @@ void fnPower(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultNumber(ctx, std::pow(dm, dn));
 }
 
-// SQRT, EXP and LN of one number.
+// SQRT, EXP, LN and the trigonometric and hyperbolic functions of one number, in binary.
 void fnMath2(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDouble(connOf(ctx), a[1], d)) return sqlite3_result_null(ctx);
@@ -538,8 +548,22 @@ void fnMath2(sqlite3_context* ctx, int, sqlite3_value** a) {
         return resultNumber(ctx, std::sqrt(d));
     }
     if (fn == "EXP") return resultNumber(ctx, std::exp(d));
+    if ((fn == "ASIN" || fn == "ACOS") && (d < -1 || d > 1)) outOfRange(d);
+    static const std::pair<std::string_view, double (*)(double)> kCircular[] = {
+        {"SIN", std::sin},   {"COS", std::cos},   {"TAN", std::tan},   {"ASIN", std::asin}, {"ACOS", std::acos},
+        {"ATAN", std::atan}, {"SINH", std::sinh}, {"COSH", std::cosh}, {"TANH", std::tanh}};
+    for (const auto& [name, f] : kCircular)
+        if (fn == name) return resultNumber(ctx, f(d));
     if (d <= 0) outOfRange(d);
     resultNumber(ctx, std::log(d));
+}
+
+// ATAN2(n1, n2): the angle of the point (n2, n1), from -pi to pi.
+void fnAtan2(sqlite3_context* ctx, int, sqlite3_value** a) {
+    bde_conn* c = connOf(ctx);
+    double y, x;
+    if (!asDouble(c, a[0], y) || !asDouble(c, a[1], x)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, std::atan2(y, x));
 }
 
 // LOG(base, n)
@@ -762,6 +786,16 @@ void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d = sqlite3_value_double(a[0]);
     checkDate(d);
     sqlite3_result_double(ctx, d);
+}
+
+// DATE minus DATE: a DATE holds whole seconds, so the difference is a whole number of seconds
+// in days, divided in decimal (the day fractions of the two dates are binary).
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const double secs = std::round((sqlite3_value_double(a[0]) - sqlite3_value_double(a[1])) * 86400.0);
+    const Decimal d = divide(decimalOf(int64_t(secs)), decimalOf(int64_t(86400)));
+    resultDecimal(ctx, d);
 }
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -1355,6 +1389,8 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_date", 1, guarded<fnDate>, true},
         {"bde_to_date", 2, guarded<fnToDate>, true},
         {"bde_to_date", 3, guarded<fnToDate>, true},
+        {"bde_to_timestamp", 2, guarded<fnToTimestamp>, true},
+        {"bde_to_timestamp", 3, guarded<fnToTimestamp>, true},
         {"bde_to_char_num", 2, guarded<fnToCharNum>, true},
         {"bde_to_char_num", 3, guarded<fnToCharNum>, true},
         {"bde_to_char_date", 2, guarded<fnToCharDate>, true},
@@ -1400,6 +1436,8 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_terms", -1, guarded<fnTerms>, false},  // a new list each time: never factored out
         {"bde_neg", 1, guarded<fnNeg>, true},
         {"bde_date_chk", 1, guarded<fnDateChk>, true},
+        {"bde_atan2", 2, guarded<fnAtan2>, true},
+        {"bde_date_diff", 2, guarded<fnDateDiff>, true},
         {"bde_add_months", 2, guarded<fnAddMonths>, true},
         {"bde_last_day", 1, guarded<fnLastDay>, true},
         {"bde_sysdate", 0, guarded<fnSysdate>, true},
