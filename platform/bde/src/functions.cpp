@@ -798,6 +798,61 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultDecimal(ctx, d);
 }
 
+// A key value an UPDATE writes before its other rows have left theirs: a blob that no value of
+// a key column equals (a mark, the type, the bytes), settled into the value once every row is
+// written.
+constexpr std::string_view kPending{"\0bde$pending", 12};
+
+void fnPending(sqlite3_context* ctx, int, sqlite3_value** a) {
+    std::string out(kPending);
+    switch (sqlite3_value_type(a[0])) {
+        case SQLITE_NULL: return sqlite3_result_null(ctx);
+        case SQLITE_INTEGER: {
+            const int64_t i = sqlite3_value_int64(a[0]);
+            out += 'i';
+            out.append(reinterpret_cast<const char*>(&i), sizeof i);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(a[0]);
+            out += 'f';
+            out.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case SQLITE_TEXT:
+            out += 't';
+            out.append(reinterpret_cast<const char*>(sqlite3_value_text(a[0])), size_t(sqlite3_value_bytes(a[0])));
+            break;
+        default:
+            out += 'b';
+            out.append(static_cast<const char*>(sqlite3_value_blob(a[0])), size_t(sqlite3_value_bytes(a[0])));
+    }
+    sqlite3_result_blob64(ctx, out.data(), out.size(), SQLITE_TRANSIENT);
+}
+
+void fnSettle(sqlite3_context* ctx, int, sqlite3_value** a) {
+    const char* p = static_cast<const char*>(sqlite3_value_blob(a[0]));
+    const size_t n = size_t(sqlite3_value_bytes(a[0]));
+    if (sqlite3_value_type(a[0]) != SQLITE_BLOB || n <= kPending.size() ||
+        std::string_view(p, kPending.size()) != kPending)
+        return sqlite3_result_value(ctx, a[0]);
+    const char kind = p[kPending.size()];
+    const char* body = p + kPending.size() + 1;
+    const size_t len = n - kPending.size() - 1;
+    if (kind == 'i' && len == sizeof(int64_t)) {
+        int64_t i;
+        std::memcpy(&i, body, sizeof i);
+        return sqlite3_result_int64(ctx, i);
+    }
+    if (kind == 'f' && len == sizeof(double)) {
+        double d;
+        std::memcpy(&d, body, sizeof d);
+        return sqlite3_result_double(ctx, d);
+    }
+    if (kind == 't') return sqlite3_result_text64(ctx, body, len, SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_result_blob64(ctx, body, len, SQLITE_TRANSIENT);
+}
+
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
     bde_conn* c = connOf(ctx);
     Decimal x, y;
@@ -1438,6 +1493,8 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_date_chk", 1, guarded<fnDateChk>, true},
         {"bde_atan2", 2, guarded<fnAtan2>, true},
         {"bde_date_diff", 2, guarded<fnDateDiff>, true},
+        {"bde_pending", 1, guarded<fnPending>, true},
+        {"bde_settle", 1, guarded<fnSettle>, true},
         {"bde_add_months", 2, guarded<fnAddMonths>, true},
         {"bde_last_day", 1, guarded<fnLastDay>, true},
         {"bde_sysdate", 0, guarded<fnSysdate>, true},

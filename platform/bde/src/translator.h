@@ -271,6 +271,8 @@ public:
     // MERGE and INSERT ALL | FIRST: the statements that do their work, in turn (multidml.cpp).
     void merge(const Stmt& st, std::vector<Step>& steps);
     void multiInsert(const Stmt& st, std::vector<Step>& steps);
+    // An UPDATE that sets key columns: the statement with them pending and the one settling them.
+    std::vector<std::string> keyRetry_;
     // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
     static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
 

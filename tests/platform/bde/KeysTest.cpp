@@ -129,6 +129,39 @@ TEST_F(Keys, AreCheckedAtTheEndOfTheStatement) {
     EXPECT_TRUE(run(c, "DELETE FROM TAVRO_FIN.CONTA").ok());
 }
 
+TEST_F(Keys, AnUpdateWhoseRowsTakeOneAnothersKeysSucceeds) {
+    must(c, "CREATE TABLE TAVRO_FIN.NUMS (ID NUMBER(4) CONSTRAINT PK_NUMS PRIMARY KEY, NOME VARCHAR2(10),"
+            " CONSTRAINT UK_NUMS UNIQUE (NOME))");
+    for (const char* sql : {"INSERT INTO TAVRO_FIN.NUMS VALUES (1, 'a')", "INSERT INTO TAVRO_FIN.NUMS VALUES (2, 'b')",
+                            "INSERT INTO TAVRO_FIN.NUMS VALUES (3, 'c')"})
+        must(c, sql);
+    EXPECT_EQ(run(c, "UPDATE TAVRO_FIN.NUMS SET ID = ID + 1").affected, 3);
+    runCases(
+        c,
+        {
+            {.what = "each row one up",
+             .sql = "SELECT ID, NOME FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2", "a"}, {"3", "b"}, {"4", "c"}}},
+            {.what = "two keys swapped", .sql = "UPDATE TAVRO_FIN.NUMS SET ID = 6 - ID, NOME = NOME WHERE ID <> 3"},
+            {.what = "and read back",
+             .sql = "SELECT ID, NOME FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2", "c"}, {"3", "b"}, {"4", "a"}}},
+            {.what = "a text key moved along",
+             .sql = "UPDATE TAVRO_FIN.NUMS SET NOME = CASE NOME WHEN 'a' THEN 'b' WHEN 'b' THEN 'c' ELSE 'a' END"},
+            {.what = "its values", .sql = "SELECT NOME FROM TAVRO_FIN.NUMS ORDER BY ID", .rows = {{"a"}, {"c"}, {"b"}}},
+            {.what = "a key the rows still share at the end",
+             .sql = "UPDATE TAVRO_FIN.NUMS SET ID = ID + 1 - MOD(ID, 2)",
+             .error = "ORA-00001: unique constraint (TAVRO_FIN.PK_NUMS) violated"},
+            {.what = "which wrote nothing",
+             .sql = "SELECT ID FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2"}, {"3"}, {"4"}}},
+            {.what = "a parent key its children still name",
+             .sql = "UPDATE TAVRO_FIN.PAI SET ID = ID + 1",
+             .error = "ORA-02292: integrity constraint (TAVRO_FIN.FK_FILHO_PAI) violated - child record found"},
+            {.what = "neither", .sql = "SELECT ID FROM TAVRO_FIN.PAI ORDER BY ID", .rows = {{"1"}, {"2"}}},
+        });
+}
+
 TEST_F(Keys, AUniqueKeyOfSeveralColumnsComparesTheColumnsThatAreNotNull) {
     runCases(c, {
                     {.what = "the same parent with no other value again",
