@@ -116,9 +116,11 @@ void loadCatalog(bde_conn* c) {
             col.name = st.text(2);
             col.sqlName = st.text(3);
             col.type = declaredType(st.text(4), st.integer(5), st.integer(6), st.integer(7), st.integer(8) != 0);
-            // not_null holds flags: 1 NOT NULL, then the identity's kind (2 ALWAYS, 4 BY DEFAULT, 8 ON NULL)
+            // not_null holds flags: 1 NOT NULL, then the identity's kind (2 ALWAYS, 4 BY DEFAULT, 8 ON NULL),
+            // 16 a length in bytes
             const int flags = st.integer(9);
             col.notNull = (flags & 1) != 0;
+            col.type.bytes = (flags & 16) != 0;
             col.identity = flags & 2 ? 'A' : flags & 4 ? 'D' : flags & 8 ? 'N' : 0;
             col.defaultText = st.text(10);
             it->second.cols.push_back(std::move(col));
@@ -394,7 +396,12 @@ void insertColumn(bde_conn* c, const std::string& schema, const std::string& tab
     SqlStatement st(c, c->db, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     st.bind(1, schema).bind(2, table).bind(3, pos).bind(4, col.name).bind(5, col.sqlName).bind(6, oracleType);
     st.bind(7, col.type.size).bind(8, col.type.precision).bind(9, col.type.scale).bind(10, col.type.hasPrecision);
-    st.bind(11, int(col.notNull) | (col.identity == 'A' ? 2 : col.identity == 'D' ? 4 : col.identity == 'N' ? 8 : 0));
+    st.bind(11, int(col.notNull) |
+                    (col.identity == 'A'   ? 2
+                     : col.identity == 'D' ? 4
+                     : col.identity == 'N' ? 8
+                                           : 0) |
+                    (col.type.bytes ? 16 : 0));
     if (col.defaultText.empty()) st.bindNull(12);
     else st.bind(12, col.defaultText);
     st.run();
@@ -528,6 +535,7 @@ void createTable(bde_conn* c, const Stmt& st) {
         col.name = d.name;
         col.sqlName = d.name;
         col.type = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+        col.type.bytes = d.byteLength && col.type.k == TypeK::Text;
         col.notNull = d.notNull;
         col.defaultText = d.defaultText;
         col.identity = d.identity;

@@ -29,8 +29,9 @@ std::string convertForColumn(const std::string& v, const SqlType& from, const Sq
             return "bde_num(" + v + ")";  // also checks the range of a computed number
         case TypeK::Text: {
             std::string tv = from.k == TypeK::Date ? "bde_dtext(" + v + ")" : v;
-            return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," + (to.isChar ? "1" : "0") + "," +
-                   quoteText(qcol) + ")";
+            // flags: 1 blank-padded (CHAR), 2 the size counts bytes
+            return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," +
+                   std::to_string((to.isChar ? 1 : 0) | (to.bytes ? 2 : 0)) + "," + quoteText(qcol) + ")";
         }
         case TypeK::Date:
             if (from.k == TypeK::Number) raise(932, "inconsistent datatypes: expected DATE got NUMBER");

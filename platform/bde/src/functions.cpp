@@ -1033,11 +1033,12 @@ void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
     std::string s = asText(a[0]);
     if (s.empty()) return sqlite3_result_null(ctx);
     int size = sqlite3_value_int(a[1]);
-    size_t len = utf8Length(s);
+    const int flags = sqlite3_value_int(a[2]);  // 1 blank-padded, 2 the size counts bytes
+    size_t len = flags & 2 ? s.size() : utf8Length(s);
     if (size > 0 && int(len) > size)
         raise(12899, "value too large for column " + std::string(textOf(a[3])) + " (actual: " + std::to_string(len) +
                          ", maximum: " + std::to_string(size) + ")");
-    if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
+    if ((flags & 1) && int(len) < size) s.append(size_t(size) - len, ' ');
     resultText(ctx, s);
 }
 

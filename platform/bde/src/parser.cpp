@@ -1595,7 +1595,8 @@ private:
             if (isOp("(")) {
                 next();
                 c.size = intLiteral();
-                if (!acceptKw("BYTE")) acceptKw("CHAR");
+                if (acceptKw("BYTE")) c.byteLength = true;
+                else acceptKw("CHAR");
                 expectOp(")");
             } else if (ty != "CHAR") {
                 raise(906, "missing left parenthesis");

@@ -374,6 +374,25 @@ TEST_F(Dialect, ADateMinusADateIsExactToTheSecond) {
                });
 }
 
+TEST_F(Dialect, ALengthInBytesCountsBytesAndOneInCharactersCharacters) {
+    must(c, "CREATE TABLE TAVRO.TEXTOS (B VARCHAR2(3 BYTE), C VARCHAR2(3 CHAR), D VARCHAR2(3), F CHAR(5 BYTE))");
+    runCases(c,
+             {
+                 {.what = "three characters of five bytes fit in characters",
+                  .sql = "INSERT INTO TAVRO.TEXTOS (C, D) VALUES ('ção', 'ção')"},
+                 {.what = "not in bytes",
+                  .sql = "INSERT INTO TAVRO.TEXTOS (B) VALUES ('ção')",
+                  .error = "ORA-12899: value too large for column \"TAVRO\".\"TEXTOS\".\"B\" (actual: 5, maximum: 3)"},
+                 {.what = "also when updated",
+                  .sql = "UPDATE TAVRO.TEXTOS SET B = 'çç'",
+                  .error = "ORA-12899: value too large for column \"TAVRO\".\"TEXTOS\".\"B\" (actual: 4, maximum: 3)"},
+                 {.what = "three bytes fit", .sql = "UPDATE TAVRO.TEXTOS SET B = 'ço', F = 'ç'"},
+                 {.what = "a CHAR pads its bytes",
+                  .sql = "SELECT B, LENGTHB(F), C, D FROM TAVRO.TEXTOS",
+                  .rows = {{"ço", "5", "ção", "ção"}}},
+             });
+}
+
 TEST_F(Dialect, AnErrorIsClearedByTheNextSuccessfulCall) {
     EXPECT_EQ(q("SELECT * FROM NADA").rc, BDE_ERROR);
     EXPECT_EQ(bde_errcode(c), 942);
