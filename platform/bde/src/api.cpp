@@ -128,6 +128,7 @@ BDE_API int bde_start_structure_change(bde_conn* conn) {
 BDE_API int bde_commit(bde_conn* conn) {
     if (!usable(conn)) return BDE_ERROR;
     try {
+        checkFileInPlace(conn);
         endTransaction(conn, "COMMIT");
     } catch (const OraError& e) {
         countForKillHook();
@@ -314,6 +315,7 @@ BDE_API int bde_execute(bde_stmt* stmt) {
     bde_conn* c = stmt->conn;
     if (!usable(c)) return BDE_ERROR;
     try {
+        if (!c->scope) checkFileInPlace(c);  // a routine's own statements run on what its caller checked
         executeStatement(stmt);
     } catch (const OraError& e) {
         stmt->hasRow = false;
