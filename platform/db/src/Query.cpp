@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "rtl/ScopeExit.h"
 #include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 
@@ -70,10 +71,6 @@ int BindValue(bde_stmt* stmt, int index, const Variant& value, TFieldType type) 
         default: return bde_bind_int64(stmt, index, value.AsInt64());
     }
 }
-
-struct StmtCloser {
-    void operator()(bde_stmt* stmt) const { bde_finalize(stmt); }
-};
 
 }  // namespace
 
@@ -426,16 +423,11 @@ void TQuery::InternalClose() {
 void TQuery::ExecSQL() {
     CheckInactive();
     const bool wasPrepared = Prepared();
-    struct Release {
-        TQuery* q;
-        bool keep;
-        ~Release() {
-            if (!keep) {
-                q->ReleaseStatement();
-                q->CloseDatabase();
-            }
-        }
-    } release{this, wasPrepared};
+    const ScopeExit release([this, wasPrepared] {
+        if (wasPrepared) return;
+        ReleaseStatement();
+        CloseDatabase();
+    });
     PrepareStatement();
     BindParams();
     const int rc = bde_execute(FStmt);
@@ -492,10 +484,7 @@ void TQuery::RefreshRecord(const std::string& statement) {
         if (stmt) bde_finalize(stmt);
         RaiseEngineError(conn);
     }
-    struct Finalize {
-        bde_stmt* s;
-        ~Finalize() { bde_finalize(s); }
-    } finalize{stmt};
+    const ScopeExit finalize([stmt] { bde_finalize(stmt); });
     BindParamsTo(stmt);
     const int columns = std::min(bde_column_count(stmt), FieldCount());
     int rc = bde_execute(stmt);
