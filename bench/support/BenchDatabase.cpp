@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "tavrodb/tavrodb.h"
@@ -21,6 +23,16 @@ bde_conn* OpenEmpty() {
     bde_conn* conn = nullptr;
     Check(conn, bde_open(":memory:", "TAVRO", "", &conn), "open");
     return conn;
+}
+
+const std::string& DemoFile(const std::string& name) {
+    static std::map<std::string, std::string> made;
+    auto [it, added] = made.try_emplace(name);
+    if (added) {
+        it->second = (std::filesystem::temp_directory_path() / name).string();
+        bde_close(tavrodb::open_demo_database(it->second));
+    }
+    return it->second;
 }
 
 bde_conn* OpenDemo() {
@@ -60,6 +72,17 @@ std::string RowName(int n) {
     char name[32];
     std::snprintf(name, sizeof name, "Registro %011d", n);
     return name;
+}
+
+void OpenFetchLoop(benchmark::State& state, const char* sql, int rows) {
+    TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL()->Add(sql);
+    for (auto _ : state) {
+        q.Open();
+        if (q.RecordCount() != rows) state.SkipWithError("wrong row count");
+        q.Close();
+    }
 }
 
 TDatabase* BindDataBase(bde_conn* conn) {

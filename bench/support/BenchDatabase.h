@@ -7,6 +7,8 @@
 #ifndef TAVRO_BENCH_SUPPORT_BENCHDATABASE_H
 #define TAVRO_BENCH_SUPPORT_BENCHDATABASE_H
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <string>
 
@@ -21,6 +23,10 @@ void Check(bde_conn* conn, int rc, const char* what);
 // An empty in-memory database, opened as TAVRO.
 bde_conn* OpenEmpty();
 
+// The demo database file name in the temporary folder, made (when missing) the first time it is
+// asked for in the process; its path.
+const std::string& DemoFile(const std::string& name);
+
 // An in-memory demo database: the schema and the demo company group, with a role password
 // drawn here (none sits in the source, none is written to a file).
 bde_conn* OpenDemo();
@@ -31,6 +37,10 @@ void FillTable(bde_conn* conn, const std::string& table, int rows, const std::fu
 
 // "Registro " and n in eleven digits: the names of a generated table's rows.
 std::string RowName(int n);
+
+// The plain query a window's benchmark is set against: a TQuery on "Data_Base" with sql, opened,
+// every row fetched and closed each iteration; the run fails when it does not give rows rows.
+void OpenFetchLoop(benchmark::State& state, const char* sql, int rows);
 
 // The database component "Data_Base" on the connection, without a login prompt; it lives to
 // the end of the run.

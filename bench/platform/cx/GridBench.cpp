@@ -51,14 +51,7 @@ void SetUpDatabase() {
 
 void QueryOpenFetch(benchmark::State& state) {
     SetUpDatabase();
-    TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL()->Add(kSelect);
-    for (auto _ : state) {
-        q.Open();
-        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        q.Close();
-    }
+    bench::OpenFetchLoop(state, kSelect, kRows);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(QueryOpenFetch)->Unit(benchmark::kMillisecond);

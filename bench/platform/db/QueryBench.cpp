@@ -85,14 +85,7 @@ BENCHMARK(EngineOpenFetch)->Unit(benchmark::kMillisecond);
 
 void TQueryOpenFetch(benchmark::State& state) {
     SetUpDatabase();
-    TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL()->Add(kSelect);
-    for (auto _ : state) {
-        q.Open();
-        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        q.Close();
-    }
+    bench::OpenFetchLoop(state, kSelect, kRows);
     state.counters["bytes_per_row"] = BytesPerRow;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
