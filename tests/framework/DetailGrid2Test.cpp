@@ -8,8 +8,10 @@
 */
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "C_DetailGrid2.h"
 #include "FrameworkFixture.h"
@@ -286,6 +288,29 @@ TEST_F(DetailGrid2Test, ASaveThatFailsAfterItWroteRollsBackAndKeepsTheRowInEdit)
     EXPECT_NE(mostrado.find("Fechamento do mês em andamento"), std::string::npos) << mostrado;
     EXPECT_EQ(trace.Containing("update TAVRO_FIS.HISTORICO").size(), 1u) << "the save wrote before it failed";
     EXPECT_EQ(Descricoes(), kAntes);
+    EXPECT_FALSE(bde_has_pending_changes(host));
+}
+
+// The other user holds a change of their own and commits it a second into the save's wait: the
+// save goes through.
+TEST_F(DetailGrid2Test, ASaveWaitsForTheOtherUsersChangeAndGoesThroughWhenTheyCommitASecondIn) {
+    bdetest::must(other, "UPDATE TAVRO_FIS.HISTORICO SET DESCRICAO = 'Do outro usuário' WHERE ID_HISTORICO = 2");
+    std::thread outro;
+    ScriptedUser user;
+    user.Then([&] {
+        Digita("DBEdit2", "Depois do outro");
+        outro = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(bde_commit(other), BDE_OK);
+        });
+        ui::Key('S', WS_CTRL);
+    });
+    janela->AlteraRegistro(q);
+    if (outro.joinable()) outro.join();
+    SemErros(user);
+    EXPECT_TRUE(ui::Boxes().empty());
+    EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Depois do outro");
+    EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 2"), "Do outro usuário");
     EXPECT_FALSE(bde_has_pending_changes(host));
 }
 

@@ -180,7 +180,8 @@ struct ColumnDef {
     bool hasPrecision = false;
     std::string defaultText;  // source text of DEFAULT
     bool notNull = false;
-    char identity = 0;  // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
+    bool byteLength = false;  // VARCHAR2(n BYTE): n bytes, not characters
+    char identity = 0;        // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
     int64_t identityStart = 1, identityIncrement = 1;
     bool defaultOnNull = false;  // DEFAULT ON NULL: a null given takes the default
     // ALTER TABLE ... MODIFY: what the clause names (a type, DEFAULT, NOT NULL or NULL)

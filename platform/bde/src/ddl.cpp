@@ -101,6 +101,8 @@ void rebuildTable(bde_conn* c, const CatObject& old, CatObject now, const std::v
             indexes.push_back(&ix);
             catalogIndexes.push_back(unquoted(ix.sqlName));
         }
+    // the keys' own indexes are made anew from the keys
+    for (const CatConstraint& k : old.cons) catalogIndexes.push_back(old.schema + "$" + k.name + "$nulls");
     {
         SqlStatement q(c, c->db,
                        "SELECT name, sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('index', 'trigger')"
@@ -124,6 +126,10 @@ void rebuildTable(bde_conn* c, const CatObject& old, CatObject now, const std::v
             [c] { sqlite3_exec(c->db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); });
         exec(c, "ALTER TABLE " + work + " RENAME TO " + now.sqlName);
     }
+    for (const CatConstraint& k : now.cons)
+        if (const std::string ix = nullableKeyIndex(now, k); !ix.empty())
+            if (sqlite3_exec(c->db, ix.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                raise(2299, "cannot validate (" + now.schema + "." + k.name + ") - duplicate keys found");
     const std::string where = " WHERE schema = " + quoteText(old.schema) + " AND ";
     for (const CatObject* ix : indexes) {
         std::vector<std::string> cols;
@@ -350,6 +356,7 @@ void addColumnsAndConstraints(bde_conn* c, const CatObject& old, const Stmt& st)
         CatColumn col;
         col.name = col.sqlName = d.name;
         col.type = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+        col.type.bytes = d.byteLength && col.type.k == TypeK::Text;
         col.defaultText = d.defaultText;
         col.defaultOnNull = d.defaultOnNull;
         if (!d.defaultText.empty()) (void)parseExpression(d.defaultText);
@@ -379,8 +386,11 @@ void addColumnsAndConstraints(bde_conn* c, const CatObject& old, const Stmt& st)
     if (again) rebuildTable(c, cur, now, sameColumns(cur), sameNames(cur));
 }
 
-int64_t longestValue(bde_conn* c, const CatObject& o, const CatColumn& col) {
-    SqlStatement q(c, c->db, "SELECT MAX(length(" + quoteIdent(col.sqlName) + ")) FROM " + o.sqlName);
+// The longest value of a text column, in characters or bytes.
+int64_t longestValue(bde_conn* c, const CatObject& o, const CatColumn& col, bool bytes) {
+    const std::string v = quoteIdent(col.sqlName);
+    SqlStatement q(c, c->db,
+                   "SELECT MAX(length(" + (bytes ? "CAST(" + v + " AS BLOB)" : v) + ")) FROM " + o.sqlName);
     return q.step() ? q.int64(0) : 0;
 }
 
@@ -393,14 +403,15 @@ void modifyColumns(bde_conn* c, const CatObject& old, const Stmt& st) {
         CatColumn& col = *it;
         std::string& value = values[size_t(it - now.cols.begin())];
         if (d.hasType) {
-            const SqlType to = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+            SqlType to = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+            to.bytes = d.byteLength && to.k == TypeK::Text;
             const SqlType& from = col.type;
             const bool filled = anyRow(c, "SELECT 1 FROM " + old.sqlName + " WHERE " + quoteIdent(col.sqlName) +
                                               " IS NOT NULL LIMIT 1");
             if (to.k != from.k || to.timestamp != from.timestamp) {
                 if (filled) raise(1439, "column to be modified must be empty to change datatype");
             } else if (to.k == TypeK::Text) {
-                if (to.size < from.size && longestValue(c, old, col) > to.size)
+                if ((to.size < from.size || (to.bytes && !from.bytes)) && longestValue(c, old, col, to.bytes) > to.size)
                     raise(1441, "cannot decrease column length because some value is too big");
                 // a CHAR's values are blank-padded to its length
                 if (to.isChar)

@@ -30,6 +30,8 @@ void checkSchemaWritable(bde_conn* c, const std::string& schema);
 void checkConstraintName(bde_conn* c, const std::string& schema, const std::string& name);
 const CatObject* referencedKey(bde_conn* c, const ConstraintDef& k, const CatObject* self,
                                const std::vector<ConstraintDef>& selfDefs, std::vector<std::string>& rcols);
+// The index that makes a UNIQUE key of several nullable columns refuse (1, NULL) twice; empty when none.
+std::string nullableKeyIndex(const CatObject& o, const CatConstraint& k);
 std::string referenceSql(const std::vector<std::string>& qcols, const CatObject& ref, const CatConstraint& cc);
 std::string unquoted(const std::string& sqlName);
 
