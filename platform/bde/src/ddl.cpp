@@ -389,8 +389,7 @@ void addColumnsAndConstraints(bde_conn* c, const CatObject& old, const Stmt& st)
 // The longest value of a text column, in characters or bytes.
 int64_t longestValue(bde_conn* c, const CatObject& o, const CatColumn& col, bool bytes) {
     const std::string v = quoteIdent(col.sqlName);
-    SqlStatement q(c, c->db,
-                   "SELECT MAX(length(" + (bytes ? "CAST(" + v + " AS BLOB)" : v) + ")) FROM " + o.sqlName);
+    SqlStatement q(c, c->db, "SELECT MAX(length(" + (bytes ? "CAST(" + v + " AS BLOB)" : v) + ")) FROM " + o.sqlName);
     return q.step() ? q.int64(0) : 0;
 }
 

@@ -181,6 +181,22 @@ TEST_F(Ddl, AlterTableChangesColumnsAsOracleDoes) {
                   "ORA-02292: integrity constraint (TAVRO.FK_FILHO_PAI) violated - child"},
                  {"RENAME old TO new", "RENAME MAE TO PAI"},
                  {"", "SELECT ID FROM FILHO WHERE PAI IN (SELECT ID FROM PAI) ORDER BY ID", {}, {}, {{"10"}, {"11"}}},
+                 {"a length in bytes below the data", "UPDATE PAI SET APELIDO = 'ção' WHERE ID = 2"},
+                 {"",
+                  "ALTER TABLE PAI MODIFY APELIDO VARCHAR2(4 BYTE)",
+                  {},
+                  {},
+                  {},
+                  true,
+                  "ORA-01441: cannot decrease column length because some value is too big"},
+                 {"", "ALTER TABLE PAI MODIFY APELIDO VARCHAR2(5 BYTE)"},
+                 {"",
+                  "INSERT INTO PAI (ID, APELIDO) VALUES (8, 'ççç')",
+                  {},
+                  {},
+                  {},
+                  true,
+                  "ORA-12899: value too large for column"},
              });
 }
 
@@ -215,6 +231,13 @@ TEST_F(Ddl, ATableMadeAgainKeepsItsKeysAndIndexes) {
                 {},
                 true,
                 "ORA-00001: unique constraint (TAVRO.IX_FILHO_OUTRO) violated"},
+               {"the key of two columns, one of them null",
+                "INSERT INTO FILHO (ID, PAI) VALUES (14, 1)",
+                {},
+                {},
+                {},
+                true,
+                "ORA-00001: unique constraint (TAVRO.UK_FILHO) violated"},
                {"the parent's delete",
                 "DELETE FROM PAI WHERE ID = 1",
                 {},
@@ -230,20 +253,26 @@ TEST_F(Ddl, ATableMadeAgainKeepsItsKeysAndIndexes) {
 
 // A chart of accounts whose parent is an account of the same table.
 TEST_F(Ddl, ATableThatRefersToItself) {
-    runCases(c, {
-                    {"", "CREATE TABLE CONTA (ID NUMBER PRIMARY KEY, PAI NUMBER CONSTRAINT FK_CONTA_PAI REFERENCES CONTA)"},
-                    {"", "INSERT INTO CONTA VALUES (1, NULL)"},
-                    {"", "INSERT INTO CONTA VALUES (2, 1)"},
-                    {"", "ALTER TABLE CONTA RENAME TO PLANO"},
-                    {"", "ALTER TABLE PLANO RENAME COLUMN ID TO CODIGO"},
-                    {"", "INSERT INTO PLANO VALUES (3, 9)", {}, {}, {}, true,
-                     "ORA-02291: integrity constraint (TAVRO.FK_CONTA_PAI) violated - parent key not found"},
-                    {"", "INSERT INTO PLANO VALUES (3, 2)"},
-                    {"", "ALTER TABLE PLANO DROP COLUMN CODIGO", {}, {}, {}, true,
-                     "ORA-12992: cannot drop parent key column"},
-                    {"", "TRUNCATE TABLE PLANO"},
-                    {"", "SELECT COUNT(*) FROM PLANO", {}, {}, {{"0"}}},
-                });
+    runCases(
+        c,
+        {
+            {"", "CREATE TABLE CONTA (ID NUMBER PRIMARY KEY, PAI NUMBER CONSTRAINT FK_CONTA_PAI REFERENCES CONTA)"},
+            {"", "INSERT INTO CONTA VALUES (1, NULL)"},
+            {"", "INSERT INTO CONTA VALUES (2, 1)"},
+            {"", "ALTER TABLE CONTA RENAME TO PLANO"},
+            {"", "ALTER TABLE PLANO RENAME COLUMN ID TO CODIGO"},
+            {"",
+             "INSERT INTO PLANO VALUES (3, 9)",
+             {},
+             {},
+             {},
+             true,
+             "ORA-02291: integrity constraint (TAVRO.FK_CONTA_PAI) violated - parent key not found"},
+            {"", "INSERT INTO PLANO VALUES (3, 2)"},
+            {"", "ALTER TABLE PLANO DROP COLUMN CODIGO", {}, {}, {}, true, "ORA-12992: cannot drop parent key column"},
+            {"", "TRUNCATE TABLE PLANO"},
+            {"", "SELECT COUNT(*) FROM PLANO", {}, {}, {{"0"}}},
+        });
 }
 
 TEST_F(Ddl, ConstraintsAddedAreCheckedAgainstTheRows) {
