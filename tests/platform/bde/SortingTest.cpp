@@ -4,6 +4,9 @@
 ** comparisons, DISTINCT, GROUP BY, MIN, MAX and LIKE follow it under NLS_COMP = LINGUISTIC;
 ** NLSSORT gives a sort's key; NLS_UPPER, NLS_LOWER and NLS_INITCAP take a sort's case rules.
 */
+#include <fstream>
+#include <iterator>
+
 #include "BdeFixture.h"
 
 using namespace bdetest;
@@ -218,6 +221,23 @@ TEST_F(Sorting, TheSessionKnowsItsSortAndRefusesUnknownValues) {
         EXPECT_EQ(r.code, k.code) << k.statement << ": " << r.error;
         EXPECT_EQ(scalar(c, "SELECT SYS_CONTEXT('USERENV', 'NLS_SORT') FROM DUAL"), k.sort) << k.statement;
     }
+}
+
+// Whether ICU's collation library is mapped into this process.
+bool icuLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libicui18n") != std::string::npos;
+}
+
+TEST_F(Sorting, IcuIsOpenedOnlyForALinguisticSort) {
+    if (icuLoaded()) GTEST_SKIP() << "an earlier test of this process opened it";
+    session("BINARY_AI", "LINGUISTIC");
+    EXPECT_EQ(words("SELECT NOME FROM TAVRO.PALAVRA WHERE NOME LIKE '%A%' ORDER BY NOME"), "árbol cuna ñame Zeta");
+    EXPECT_FALSE(icuLoaded());
+    session("GENERIC_M");
+    EXPECT_EQ(words("SELECT NOME FROM TAVRO.PALAVRA WHERE NOME < 'd' ORDER BY NOME"), "chico cuna Zeta");
+    EXPECT_TRUE(icuLoaded());
 }
 
 }  // namespace
