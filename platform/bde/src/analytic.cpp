@@ -7,6 +7,10 @@
 ** too; DISTINCT without an ORDER BY is counted through ranks. Analytic functions stand only in
 ** the select list and the ORDER BY (ORA-30483).
 */
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "oraerror.h"
 #include "oratext.h"
 #include "translator.h"
@@ -24,6 +28,38 @@ bool offsetFn(const std::string& n) { return n == "LAG" || n == "LEAD"; }
 bool valueFn(const std::string& n) { return n == "FIRST_VALUE" || n == "LAST_VALUE" || n == "NTH_VALUE"; }
 bool ownAnalytic(const std::string& n) {
     return ranking(n) || offsetFn(n) || valueFn(n) || n == "NTILE" || n == "RATIO_TO_REPORT";
+}
+
+// A frame offset that is the same for every row: literals, binds and functions of them.
+bool constantOffset(const Expr& e) {
+    if (e.k == EK::Name || e.sub || e.over) return false;
+    for (const ExprP& a : e.args)
+        if (!constantOffset(*a)) return false;
+    return true;
+}
+
+// The value of an offset of numeric literals and arithmetic on them; false for any other.
+bool foldOffset(const Expr& e, const Val& v, double& out) {
+    const std::string& t = e.k == EK::Num ? e.s : v.sql;
+    char* end = nullptr;
+    if (!t.empty()) {
+        out = std::strtod(t.c_str(), &end);
+        if (end && *end == 0 && std::isfinite(out)) return true;
+    }
+    Val none;
+    double a = 0, b = 0;
+    if (e.k == EK::Unary && e.s == "-" && e.args.size() == 1 && foldOffset(*e.args[0], none, a)) {
+        out = -a;
+        return true;
+    }
+    if (e.k != EK::Binary || e.args.size() != 2 || !foldOffset(*e.args[0], none, a) || !foldOffset(*e.args[1], none, b))
+        return false;
+    if (e.s == "+") out = a + b;
+    else if (e.s == "-") out = a - b;
+    else if (e.s == "*") out = a * b;
+    else if (e.s == "/" && b != 0) out = a / b;
+    else return false;
+    return std::isfinite(out);
 }
 
 [[noreturn]] void badFrame() { raise(30486, "invalid window aggregation group in the window specification"); }
@@ -66,19 +102,19 @@ std::string Expressions::window(const Over& o, Scope& sc) {
         parts.push_back("PARTITION BY " + joinList(p));
     }
     std::vector<Val> keys;
-    if (!o.orderBy.empty()) {
-        std::vector<std::string> terms;
-        for (const OrderItem& oi : o.orderBy) {
-            keys.push_back(expr(*oi.e, sc));
-            terms.push_back(orderTerm(oi, keys.back().sql));
-        }
-        parts.push_back("ORDER BY " + joinList(terms));
-    }
+    for (const OrderItem& oi : o.orderBy) keys.push_back(expr(*oi.e, sc));
+    std::string frame;
     if (!o.frameUnit.empty()) {
         const bool range = o.frameUnit == "RANGE";
         const bool offsets = o.frameStart.offset || o.frameEnd.offset;
         checkBounds(o);
         if (range && offsets && keys.size() != 1) badFrame();
+        // months from a date: the date ordered by its month key, on which a month is 32 days
+        bool months = false;
+        for (const FrameBound* b : {&o.frameStart, &o.frameEnd})
+            if (range && b->offset && keys[0].t.k == TypeK::Date)
+                months = months || expr(*b->offset, sc).t.k == TypeK::IntervalYM;
+        std::vector<std::string> monthShifts;
         // a RANGE offset is a distance in the key's own terms: a number, or days (a number or a
         // day-to-second interval) from a date, as a date is a number of days
         auto bound = [&](const FrameBound& b) -> std::string {
@@ -89,6 +125,8 @@ std::string Expressions::window(const Over& o, Scope& sc) {
                 case FrameBound::Preceding:
                 case FrameBound::Following: break;
             }
+            // SQLite reads an offset once, and only as a value of its own (a subquery)
+            if (!constantOffset(*b.offset)) raise(3001, "unimplemented feature");
             Val n = expr(*b.offset, sc);
             if (range) {
                 const TypeK key = keys[0].t.k;
@@ -97,18 +135,40 @@ std::string Expressions::window(const Over& o, Scope& sc) {
                     raise(902, "invalid datatype");
                 const bool interval = n.t.k == TypeK::IntervalDS || n.t.k == TypeK::IntervalYM;
                 if (interval && key == TypeK::Number) inconsistent(numberType(), n.t);
-                if (n.t.k == TypeK::IntervalYM && key == TypeK::Date)
-                    raise(3001, "unimplemented feature");  // months are no fixed distance
                 if (interval && (key == TypeK::IntervalDS || key == TypeK::IntervalYM) && n.t.k != key)
                     inconsistent(keys[0].t, n.t);
+                if (months) {
+                    // days and months together have no common measure on the month key
+                    if (n.t.k != TypeK::IntervalYM) raise(3001, "unimplemented feature");
+                    monthShifts.push_back(b.kind == FrameBound::Preceding ? "-(" + n.sql + ")" : n.sql);
+                }
                 if (!interval) n = toNumber(n);
             } else {
                 n = toNumber(n);
             }
-            return n.sql + (b.kind == FrameBound::Preceding ? " PRECEDING" : " FOLLOWING");
+            // SQLite takes an offset of literals and binds only: the rest is folded here
+            const char* side = b.kind == FrameBound::Preceding ? " PRECEDING" : " FOLLOWING";
+            double value = 0;
+            if (!foldOffset(*b.offset, n, value)) {
+                if (b.offset->k != EK::Param) raise(3001, "unimplemented feature");
+                return (months ? "(" + n.sql + ")" : n.sql) + side;
+            }
+            if (!(value >= 0)) raise(1428, "argument '" + numberText(value) + "' is out of range");
+            if (!range) value = std::floor(value);
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", months ? value * 32 : value);
+            return text + std::string(side);
         };
-        parts.push_back(o.frameUnit + " BETWEEN " + bound(o.frameStart) + " AND " + bound(o.frameEnd));
+        frame = o.frameUnit + " BETWEEN " + bound(o.frameStart);
+        frame += " AND " + bound(o.frameEnd);
+        if (months) keys[0].sql = "bde_month_key(" + keys[0].sql + ", " + joinList(monthShifts) + ")";
     }
+    if (!o.orderBy.empty()) {
+        std::vector<std::string> terms;
+        for (size_t i = 0; i < keys.size(); ++i) terms.push_back(orderTerm(o.orderBy[i], keys[i].sql));
+        parts.push_back("ORDER BY " + joinList(terms));
+    }
+    if (!frame.empty()) parts.push_back(frame);
     return joinList(parts, " ");
 }
 

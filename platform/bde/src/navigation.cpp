@@ -4,11 +4,15 @@
 ** the frame's values in turn; a row leaving the frame is the oldest one in it, so that SQLite's
 ** frames (ROWS and RANGE, any bound) move it a row at a time. FIRST_VALUE, LAST_VALUE and
 ** NTH_VALUE with IGNORE NULLS or FROM LAST, and LAG and LEAD with IGNORE NULLS, are calls of it.
+** bde_month_key(date, shift...) orders a date for a RANGE of
+** months: 32 days to each month, so that a month earlier or later is 32 less or more, the day
+** it names existing (ORA-01839 where a shift by `shift` months meets no such day).
 */
 #include <deque>
 
 #include "engine.h"
 #include "oraerror.h"
+#include "oratext.h"
 #include "sqlguard.h"
 
 namespace bde {
@@ -83,11 +87,28 @@ void nthFinal(sqlite3_context* ctx, int, sqlite3_value**) {
     nthResult(ctx, f);
 }
 
+void monthKey(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const DateParts p = decodeDate(sqlite3_value_double(a[0]));
+    const int64_t month = int64_t(p.year) * 12 + (p.month - 1);
+    for (int k = 1; k < argc; ++k) {
+        if (sqlite3_value_type(a[k]) == SQLITE_NULL) continue;
+        const int64_t to = month + sqlite3_value_int64(a[k]);
+        const int64_t year = to >= 0 ? to / 12 : -((-to + 11) / 12);
+        if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+        if (p.day > daysInMonth(int(year), int(to - year * 12 + 1))) raise(1839, "date not valid for month specified");
+    }
+    const double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+    sqlite3_result_double(ctx, double(month * 32 + (p.day - 1)) + time);
+}
+
 }  // namespace
 
 void registerNavigation(sqlite3* db, bde_conn* conn) {
     sqlite3_create_window_function(db, "bde_nth", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<nthStep>,
                                    finalOf<nthFinal>, finalOf<nthValue>, guarded<nthInverse>, nullptr);
+    sqlite3_create_function_v2(db, "bde_month_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<monthKey>,
+                               nullptr, nullptr, nullptr);
 }
 
 }  // namespace bde

@@ -184,6 +184,11 @@ TEST_F(Analytic, ValueFunctionsReadTheirFrame) {
                   {"Tucker", "2", "2", "1", "16500"},
                   {"Bernstein", "2", "3", "0", "7000"},
                   {"Grant", "1", "1", "0", "<null>"}}},
+        {.what = "RANGE over a date in months: the same day of an earlier month",
+         .sql = "SELECT LAST_NAME, COUNT(*) OVER (ORDER BY HIRE_DATE RANGE BETWEEN INTERVAL '3' MONTH PRECEDING"
+                " AND CURRENT ROW) M3 FROM EMPLOYEES WHERE DEPARTMENT_ID = 80 OR DEPARTMENT_ID IS NULL"
+                " ORDER BY HIRE_DATE",
+         .rows = {{"Russell", "1"}, {"Partners", "1"}, {"Tucker", "2"}, {"Bernstein", "3"}, {"Grant", "1"}}},
         {.what = "RANGE over a timestamp in hours and days",
          .sql = "SELECT LAST_NAME, COUNT(*) OVER (ORDER BY TO_TIMESTAMP(TO_CHAR(HIRE_DATE, 'YYYY-MM-DD'),"
                 " 'YYYY-MM-DD') RANGE BETWEEN INTERVAL '12' HOUR PRECEDING AND INTERVAL '25' DAY FOLLOWING) N"
@@ -222,6 +227,13 @@ TEST_F(Analytic, FramesAndFunctionsOracleRefuses) {
         {.what = "an interval from a number",
          .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY RANGE INTERVAL '1' DAY PRECEDING) FROM EMPLOYEES",
          .error = "ORA-00932: inconsistent datatypes: expected NUMBER got INTERVAL DAY TO SECOND"},
+        {.what = "a month before a day that month has not",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY D RANGE INTERVAL '1' MONTH PRECEDING) FROM"
+                " (SELECT TO_DATE('31/03/2005', 'DD/MM/YYYY') D FROM DUAL)",
+         .error = "ORA-01839: date not valid for month specified"},
+        {.what = "a negative offset",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM EMPLOYEES",
+         .error = "ORA-01428: argument '-1' is out of range"},
         {.what = "RATIO_TO_REPORT with an ORDER BY",
          .sql = "SELECT RATIO_TO_REPORT(SALARY) OVER (ORDER BY SALARY) FROM EMPLOYEES",
          .error = "ORA-30487: ORDER BY not allowed here"},
