@@ -65,6 +65,8 @@ bool usable(bde_conn* c) {
 int endTransactionCall(bde_conn* conn, const char* verb) {
     if (!usable(conn)) return BDE_ERROR;
     try {
+        // A commit into a file that is no longer the session's is refused; a rollback is not.
+        if (std::strcmp(verb, "COMMIT") == 0) checkFileInPlace(conn);
         endTransaction(conn, verb);
     } catch (const OraError& e) {
         countForKillHook();
@@ -305,6 +307,7 @@ BDE_API int bde_execute(bde_stmt* stmt) {
     bde_conn* c = stmt->conn;
     if (!usable(c)) return BDE_ERROR;
     try {
+        if (!c->scope) checkFileInPlace(c);  // a routine's own statements run on what its caller checked
         executeStatement(stmt);
     } catch (const OraError& e) {
         stmt->hasRow = false;
