@@ -177,7 +177,8 @@ struct ColumnDef {
     bool hasPrecision = false;
     std::string defaultText;  // source text of DEFAULT
     bool notNull = false;
-    char identity = 0;  // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
+    bool byteLength = false;  // VARCHAR2(n BYTE): n bytes, not characters
+    char identity = 0;        // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
     int64_t identityStart = 1, identityIncrement = 1;
 };
 

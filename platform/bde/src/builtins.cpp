@@ -134,7 +134,7 @@ Val nvl(const BuiltinCall& call) {
     SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
     if (rt.k == TypeK::Text && b.t.k == TypeK::Text) rt.size = std::max(a.t.size, b.t.size);
     if (rt.k == TypeK::Number) rt = numberType();
-    v.sql = "coalesce(" + a.sql + "," + coerce(b, rt.k).sql + ")";
+    v.sql = "coalesce(" + a.sql + "," + convertNow(b, rt.k).sql + ")";
     v.t = rt;
     return v;
 }
@@ -143,7 +143,7 @@ Val nvl2(const BuiltinCall& call) {
     Val v;
     Val a = call.arg(0), b = call.arg(1), c = call.arg(2);
     SqlType rt = b.t.k == TypeK::Null ? c.t : b.t;
-    v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + coerce(c, rt.k).sql + " END";
+    v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + convertNow(c, rt.k).sql + " END";
     v.t = rt;
     return v;
 }
@@ -154,6 +154,7 @@ Val coalesce(const BuiltinCall& call) {
     std::vector<SqlType> ts;
     for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i)), ts.push_back(vals.back().t);
     SqlType rt = unify(ts, false);
+    sameFamily(rt, ts);
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
     v.sql = call.argc == 1 ? parts[0] : "coalesce(" + joinList(parts) + ")";
@@ -256,7 +257,7 @@ Val toDateCall(const BuiltinCall& call) {
     Val v;
     Val a = call.arg(0);
     if (a.t.k == TypeK::Date) return a;
-    if (a.t.k == TypeK::Number) inconsistent(textType(0), a.t);
+    if (a.t.k == TypeK::Number) a = toText(a);  // TO_DATE(20240315, 'YYYYMMDD') reads its digits
     if (call.argc >= 2) {
         v.sql = "bde_to_date(" + toText(a).sql + "," + toText(call.arg(1)).sql + nlsArgument(call) + ")";
         v.t = dateType();
@@ -572,7 +573,8 @@ Val callOf(const std::string& fn, std::vector<std::string> args, const SqlType& 
 
 Val numberFn(const BuiltinCall& call) {
     const std::string& n = call.name;
-    if (n == "SQRT" || n == "EXP" || n == "LN") {
+    if (n == "SQRT" || n == "EXP" || n == "LN" || n == "SIN" || n == "COS" || n == "TAN" || n == "ASIN" ||
+        n == "ACOS" || n == "ATAN" || n == "SINH" || n == "COSH" || n == "TANH") {
         takes(call, 1, 1);
         return callOf("bde_math2", {quoteText(n), toNumber(call.arg(0)).sql}, numberType());
     }
@@ -583,6 +585,7 @@ Val numberFn(const BuiltinCall& call) {
         return callOf("bde_width_bucket", args, numberType());
     }
     takes(call, 2, 2);
+    if (n == "ATAN2") return callOf("bde_atan2", {toNumber(call.arg(0)).sql, toNumber(call.arg(1)).sql}, numberType());
     std::string fn = n == "POWER"       ? "bde_power"
                      : n == "LOG"       ? "bde_log"
                      : n == "REMAINDER" ? "bde_remainder"
@@ -752,6 +755,16 @@ const Builtin kBuiltins[] = {
     {"SQRT", 0, 255, false, false, numberFn},
     {"EXP", 0, 255, false, false, numberFn},
     {"LN", 0, 255, false, false, numberFn},
+    {"SIN", 0, 255, false, false, numberFn},
+    {"COS", 0, 255, false, false, numberFn},
+    {"TAN", 0, 255, false, false, numberFn},
+    {"ASIN", 0, 255, false, false, numberFn},
+    {"ACOS", 0, 255, false, false, numberFn},
+    {"ATAN", 0, 255, false, false, numberFn},
+    {"ATAN2", 0, 255, false, false, numberFn},
+    {"SINH", 0, 255, false, false, numberFn},
+    {"COSH", 0, 255, false, false, numberFn},
+    {"TANH", 0, 255, false, false, numberFn},
     {"LOG", 0, 255, false, false, numberFn},
     {"REMAINDER", 0, 255, false, false, numberFn},
     {"BITAND", 0, 255, false, false, numberFn},

@@ -26,6 +26,7 @@ struct SqlType {
     int scale = 0;
     bool hasPrecision = false;
     bool isChar = false;     // CHAR(n): blank-padded
+    bool bytes = false;      // Text: its size counts bytes (n BYTE)
     bool timestamp = false;  // Date: a TIMESTAMP (its difference is an interval, not a number)
     int param = -1;          // Param: index of the parameter whose bound type decides
 };

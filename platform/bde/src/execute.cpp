@@ -253,6 +253,47 @@ void runSetRole(bde_conn* c, const Stmt& st) {
 
 void runAlterSession(bde_conn* c, const Stmt& st) { setNlsParameter(c->nls, st.param, st.value); }
 
+// Oracle checks a key once a statement has written all its rows; SQLite row by row, so an UPDATE
+// whose rows take one another's keys (SET ID = ID + 1) fails there. Such a statement, undone by
+// SQLite, runs again writing its key values pending, settles them, and then checks the foreign
+// keys, deferred meanwhile, that the two steps may have left broken. A key still broken fails as
+// the statement did.
+void settleKeys(bde_stmt* s, const Translation& tr, const OraError& first) {
+    bde_conn* c = s->conn;
+    int deferredBefore = 0, high = 0;
+    sqlite3_db_status(c->db, SQLITE_DBSTATUS_DEFERRED_FKS, &deferredBefore, &high, 0);
+    exec(c, "PRAGMA defer_foreign_keys = ON");
+    const ScopeExit immediate(
+        [c] { sqlite3_exec(c->db, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr); });
+    for (size_t i = 0; i < tr.keyRetry.size(); ++i) {
+        sqlite3_stmt* st = prepareSql(c, tr.keyRetry[i]);
+        const ScopeExit done([st] { sqlite3_finalize(st); });
+        const int64_t rows = s->rows;
+        try {
+            runDml(s, st, tr.targetSchema, tr.targetName, SK::Update);
+        } catch (const OraError& e) {
+            if (e.code() == 2290) throw first;  // a check that a pending value cannot pass
+            throw;
+        }
+        if (i > 0) s->rows = rows;  // settling writes no rows of its own
+    }
+    int deferred = 0;
+    sqlite3_db_status(c->db, SQLITE_DBSTATUS_DEFERRED_FKS, &deferred, &high, 0);
+    if (deferred && !deferredBefore) {
+        const CatObject* t = c->cat.find(tr.targetSchema, tr.targetName);
+        for (const auto& [key, o] : c->cat.objects)
+            for (const CatConstraint& k : o.cons) {
+                const bool parent = t && k.refSchema == t->schema && k.refName == t->name;
+                if (k.kind != 'R' || !(parent || &o == t)) continue;
+                SqlStatement orphans(c, c->db, orphanSql(c, o, k));
+                if (!orphans.step()) continue;
+                if (parent)
+                    raise(2292, "integrity constraint (" + o.schema + "." + k.name + ") violated - child record found");
+                raise(2291, "integrity constraint (" + o.schema + "." + k.name + ") violated - parent key not found");
+            }
+    }
+}
+
 void execute(bde_stmt* s) {
     bde_conn* c = s->conn;
     const Translation& tr = s->plan->tr;
@@ -282,7 +323,13 @@ void execute(bde_stmt* s) {
             ChangeScope scope(c);
             const ScopeExit undo([&scope] { scope.failure(); });
             scope.open();
-            runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
+            try {
+                runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
+            } catch (const OraError& e) {
+                if (e.code() != 1 || tr.keyRetry.empty()) throw;
+                s->rows = 0;
+                settleKeys(s, tr, e);
+            }
             scope.success();
             break;
         }

@@ -96,7 +96,8 @@ double checkNumber(double v);
 // TO_CHAR(date, fmt) and TO_DATE(text, fmt) with Oracle's datetime format models, the names
 // of the language and the first weekday of `nls`.
 std::string formatDate(double value, std::string_view fmt, const Nls& nls = defaultNls());
-double parseDate(std::string_view text, std::string_view fmt, const Nls& nls = defaultNls());
+// `fractions`: TO_TIMESTAMP's, whose FF reads a fraction of a second.
+double parseDate(std::string_view text, std::string_view fmt, const Nls& nls = defaultNls(), bool fractions = false);
 
 // A number as Oracle writes it without a format: "5", "1.5", ".5", "-.25".
 std::string numberText(double v);

@@ -175,15 +175,40 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     std::string numberedRowid;
     const std::string numbered = dmlRownum(st, *o, sc, numberedRowid);
     if (st.k == SK::Update) {
-        std::vector<std::string> sets;
+        // the statement again with the key columns it sets written as pending values, then
+        // settled, for keys its rows pass one another on (SET ID = ID + 1): see keySettling
+        std::vector<std::string> sets, pendingSets, settles;
         for (const auto& [col, e] : st.sets) {
             const CatColumn* c = o->column(col);
             if (!c) raise(904, "\"" + col + "\": invalid identifier");
-            sets.push_back(quoteIdent(c->sqlName) + " = " + setValue(*c, e.get(), sc, qual(*c)));
+            const std::string value = setValue(*c, e.get(), sc, qual(*c));
+            sets.push_back(quoteIdent(c->sqlName) + " = " + value);
+            const bool key = std::any_of(o->cons.begin(), o->cons.end(), [&](const CatConstraint& k) {
+                return (k.kind == 'P' || k.kind == 'U') &&
+                       std::find(k.cols.begin(), k.cols.end(), c->name) != k.cols.end();
+            });
+            pendingSets.push_back(key ? quoteIdent(c->sqlName) + " = bde_pending(" + value + ")" : sets.back());
+            if (key) settles.push_back(quoteIdent(c->sqlName));
         }
-        for (const auto& [cols, sub] : st.rowSets) sets.push_back(rowSet(*o, cols, *sub, sc));
-        sql = "UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(sets);
-        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE " + numberedRowid + " = " + target + ".rowid";
+        for (const auto& [cols, sub] : st.rowSets) {
+            sets.push_back(rowSet(*o, cols, *sub, sc));
+            settles.clear();  // a row of values is set as it is
+            pendingSets.clear();
+        }
+        std::string tail;
+        if (!numbered.empty()) tail += " FROM " + numbered + " WHERE " + numberedRowid + " = " + target + ".rowid";
+        if (st.where && numbered.empty()) tail += " WHERE " + exprs_.expr(*st.where, sc).sql;
+        sql = "UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(sets) + tail;
+        if (!settles.empty()) {
+            std::vector<std::string> settled, pending;
+            for (const std::string& k : settles) {
+                settled.push_back(k + " = bde_settle(" + k + ")");
+                pending.push_back("typeof(" + k + ") = 'blob'");
+            }
+            keyRetry_ = {"UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(pendingSets) + tail,
+                         "UPDATE " + o->sqlName + " SET " + joinList(settled) + " WHERE " + joinList(pending, " OR ")};
+        }
+        return;
     } else {
         sql = "DELETE FROM " + o->sqlName + " AS " + target;
         if (!numbered.empty())

@@ -57,7 +57,10 @@ struct Translation {
     std::vector<Step> steps;               // Block, Merge, MultiInsert
     std::shared_ptr<Stmt> stmt;            // DDL, SET ROLE, ALTER SESSION
     std::string source;                    // DDL: the text the tree was parsed from
-    bool cacheable = true;                 // SET ROLE is never cached (it holds a password)
+    // UPDATE of key columns: the statement that writes them pending and the one that settles
+    // them, run when the statement itself meets a key its own rows leave (empty: none)
+    std::vector<std::string> keyRetry;
+    bool cacheable = true;  // SET ROLE is never cached (it holds a password)
 };
 
 // What the translator needs to know of the session.

@@ -92,6 +92,10 @@ Val toNumber(const Val& v);
 Val toText(const Val& v);
 Val toDate(const Val& v);
 Val coerce(const Val& v, TypeK k);
+// coerce, failing now for a literal text that is no number (NVL's and NVL2's second value).
+Val convertNow(const Val& v, TypeK k);
+// ORA-00932 for a type of `ts` outside the family of `rt` (COALESCE, CASE).
+void sameFamily(const SqlType& rt, const std::vector<SqlType>& ts);
 // The conversion Oracle applies to the two sides of a comparison.
 void compareOperands(Val& a, Val& b);
 // The type that DECODE, CASE, NVL and set operations give several values.
@@ -267,6 +271,8 @@ public:
     // MERGE and INSERT ALL | FIRST: the statements that do their work, in turn (multidml.cpp).
     void merge(const Stmt& st, std::vector<Step>& steps);
     void multiInsert(const Stmt& st, std::vector<Step>& steps);
+    // An UPDATE that sets key columns: the statement with them pending and the one settling them.
+    std::vector<std::string> keyRetry_;
     // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
     static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
 
