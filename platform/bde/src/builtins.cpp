@@ -221,7 +221,8 @@ Val toCharCall(const BuiltinCall& call) {
                     size = std::max(size, int(utf8Length(t)));
                 }
             }
-            v.sql = "bde_to_char_date(" + a.sql + "," + f.sql + nlsArgument(call) + ")";
+            v.sql = std::string(a.t.timestamp ? "bde_to_char_ts(" : "bde_to_char_date(") + a.sql + "," + f.sql +
+                    nlsArgument(call) + ")";
             v.t = textType(size);
         } else {
             v = wrap("bde_dtext", a, textType(10));

@@ -609,12 +609,12 @@ void isoWeek(int64_t day, int year, int& isoYear, int& week) {
 
 }  // namespace
 
-std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
+std::string formatDate(double value, std::string_view fmt, const Nls& nls, bool timestamp) {
     const std::vector<DElem> elems = parseDateFormat(fmt);
     // a fraction of a second is written by FF, not rounded into the seconds
     int64_t micros = 0;
     for (const DElem& e : elems)
-        if (e.kind == DF::FF && std::isfinite(value)) {
+        if ((timestamp || e.kind == DF::FF) && std::isfinite(value)) {
             micros = std::llround((value - std::floor(value)) * 86400e6) % 1000000;
             value -= double(micros) / 86400e6;
             break;
