@@ -217,7 +217,8 @@ Val toCharCall(const BuiltinCall& call) {
                 for (const char* lang : {"AMERICAN", "BRAZILIAN PORTUGUESE", "SPANISH"}) {
                     Nls nls;
                     nls.language = dateLanguage(lang);
-                    const std::string t = formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls);
+                    const std::string t =
+                        formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls, a.t.timestamp);
                     size = std::max(size, int(utf8Length(t)));
                 }
             }

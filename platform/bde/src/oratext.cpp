@@ -650,6 +650,7 @@ std::string formatDate(double value, std::string_view fmt, const Nls& nls, bool 
                 continue;
             case DF::AD: out += caseLike(e.lit, e.lit.find('.') != std::string::npos ? "A.D." : "AD"); continue;
             case DF::FF: {
+                if (!timestamp) raise(1821, "date format not recognized");  // a DATE has no fraction
                 // six digits (a microsecond is what a value keeps), cut to FFn's
                 std::string digits = pad(micros, 6, false);
                 const int n = e.digits ? e.digits : 6;
