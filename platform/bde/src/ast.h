@@ -238,6 +238,7 @@ struct Stmt {
     std::string viewText;  // CreateView: the query's source text
     // SetRole / AlterSession
     std::string role, password, param, value;
+    std::vector<std::pair<std::string, std::string>> moreSettings;  // AlterSession: the pairs after the first
     // Block
     std::vector<std::unique_ptr<Stmt>> body;
     size_t textEnd = 0;  // end of this statement's text inside a block

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "collation.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "regexp.h"
@@ -120,6 +121,7 @@ Val aggregate(const BuiltinCall& call) {
     // SUM and AVG in decimal (functions.cpp)
     std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "bde_sum" : "bde_avg";
     if (n == "SUM" || n == "AVG") a = toNumber(a);
+    else if (n == "MAX" || n == "MIN") a.sql = collated(a.sql, compareCollation(call.exprs.session(), a.t, a.t, false));
     v.sql = fn + "(" + std::string(call.e.distinct ? "DISTINCT " : "") + a.sql + ")";
     v.t = a.t;
     if (v.t.k == TypeK::Number) v.t = numberType();
@@ -295,6 +297,29 @@ Val substr(const BuiltinCall& call) {
     return v;
 }
 
+// NLS_UPPER, NLS_LOWER, NLS_INITCAP (text [, 'NLS_SORT = sort']): as UPPER, LOWER and INITCAP
+// but for the case rules of the sort, the session's without the argument (collation.cpp).
+Val nlsCase(const BuiltinCall& call) {
+    Val s = toText(call.arg(0));
+    const char* kind = call.name == "NLS_UPPER" ? "'U'" : call.name == "NLS_LOWER" ? "'L'" : "'I'";
+    Val v;
+    v.sql = std::string("bde_nls_case(") + s.sql + ", " + kind + ", " +
+            (call.argc > 1 ? toText(call.arg(1)).sql : std::string("NULL")) + ")";
+    // ß becomes SS: twice as long at most
+    v.t = textType(call.name == "NLS_UPPER" ? std::min(4000, s.t.size * 2) : s.t.size);
+    return v;
+}
+
+// NLSSORT(text [, 'NLS_SORT = sort']): the RAW collation key of the text.
+Val nlsSort(const BuiltinCall& call) {
+    Val v;
+    v.sql = "bde_nlssort(" + toText(call.arg(0)).sql + ", " +
+            (call.argc > 1 ? toText(call.arg(1)).sql : std::string("NULL")) + ")";
+    v.t.k = TypeK::Blob;
+    v.t.raw = true;
+    return v;
+}
+
 Val letterCase(const BuiltinCall& call) {
     Val v;
     Val s = toText(call.arg(0));
@@ -392,6 +417,8 @@ Val greatestLeast(const BuiltinCall& call) {
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
     if (call.argc == 1) return vals[0];
+    // SQLite's max() and min() of several values compare by the first collation among them
+    parts[0] = collated(parts[0], compareCollation(call.exprs.session(), rt, rt, false));
     v.sql = std::string(call.name == "GREATEST" ? "max(" : "min(") + joinList(parts) + ")";
     if (rt.k == TypeK::Number) rt = numberType();
     v.t = rt;
@@ -728,6 +755,10 @@ const Builtin kBuiltins[] = {
     {"UPPER", 1, 1, false, false, letterCase},
     {"LOWER", 1, 1, false, false, letterCase},
     {"INITCAP", 1, 1, false, false, letterCase},
+    {"NLS_UPPER", 1, 2, false, false, nlsCase},
+    {"NLS_LOWER", 1, 2, false, false, nlsCase},
+    {"NLS_INITCAP", 1, 2, false, false, nlsCase},
+    {"NLSSORT", 1, 2, false, false, nlsSort},
     {"TRIM", 1, 2, false, false, trim},
     {"LTRIM", 1, 2, false, false, trim},
     {"RTRIM", 1, 2, false, false, trim},

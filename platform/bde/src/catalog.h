@@ -28,6 +28,7 @@ struct SqlType {
     bool isChar = false;     // CHAR(n): blank-padded
     bool bytes = false;      // Text: its size counts bytes (n BYTE)
     bool timestamp = false;  // Date: a TIMESTAMP (its difference is an interval, not a number)
+    bool raw = false;        // Blob: a RAW value (NLSSORT's), compared byte by byte
     int param = -1;          // Param: index of the parameter whose bound type decides
 };
 

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "collation.h"
 #include "number.h"
 #include "oraerror.h"
 #include "oratext.h"
@@ -207,6 +208,7 @@ void sameFamily(const SqlType& rt, const std::vector<SqlType>& ts) {
 // Oracle's implicit conversion for a comparison of a and b.
 void compareOperands(Val& a, Val& b) {
     TypeK ka = a.t.k, kb = b.t.k;
+    if (a.t.raw && b.t.raw) return;  // RAW with RAW: their bytes
     auto lob = [](TypeK k) { return k == TypeK::Blob || k == TypeK::Clob; };
     if (lob(ka) || lob(kb)) {
         if (lob(ka)) inconsistent(SqlType{}, a.t);
@@ -691,7 +693,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             }
             // comparison
             compareOperands(a, b);
-            v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+            v.sql = "(" + collated(a.sql, compareCollation(ses_, a.t, b.t, true)) + " " + op + " " + b.sql + ")";
             v.t = numberType();
             return v;
         }
@@ -709,7 +711,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                     // the operand and the values compared with it are of one family
                     if (a.t.k != TypeK::Null && a.t.k != TypeK::Param) sameFamily(a.t, {w.t});
                     compareOperands(a, w);
-                    cond = "(" + a.sql + " = " + w.sql + ")";
+                    cond = "(" + collated(a.sql, compareCollation(ses_, a.t, w.t, true)) + " = " + w.sql + ")";
                 } else {
                     cond = expr(*e.args[i], sc).sql;
                 }
@@ -756,6 +758,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 col.t = s.cols[0].type;
                 Val l = left;
                 compareOperands(l, col);
+                l.sql = collated(l.sql, compareCollation(ses_, l.t, col.t, true));
                 std::string sub = col.sql == "c0" ? s.sql : "SELECT " + col.sql + " FROM (" + s.sql + ")";
                 v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + sub + "))";
             } else {
@@ -769,12 +772,14 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                     if (a.sql != l.sql) l = a;
                 }
                 std::vector<std::string> parts;
+                std::string collation;
                 for (Val& it : items) {
                     Val a = l, b = it;
                     compareOperands(a, b);
                     parts.push_back(b.sql);
+                    if (collation.empty()) collation = compareCollation(ses_, a.t, b.t, true);
                 }
-                v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
+                v.sql = "(" + collated(l.sql, collation) + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
             }
             v.t = numberType();
             return v;
@@ -786,14 +791,20 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             compareOperands(x2, hi);
             if (x1.sql != x.sql) x = x1;
             else if (x2.sql != x.sql) x = x2;
+            x.sql = collated(x.sql, compareCollation(ses_, x.t, lo.t.k == TypeK::Null ? hi.t : lo.t, true));
             v.sql = "(" + x.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
             v.t = numberType();
             return v;
         }
         case EK::Like: {
             Val a = toText(expr(*e.args[0], sc)), p = toText(expr(*e.args[1], sc));
-            v.sql = "(" + a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
-            if (e.args.size() > 2) v.sql += " ESCAPE " + toText(expr(*e.args[2], sc)).sql;
+            // a sort that ignores case or accents: both sides folded alike
+            const std::string fold = likeFolding(ses_);
+            auto folded = [&fold](const std::string& sql) {
+                return fold.empty() ? sql : "bde_nls_fold(" + sql + ", '" + fold + "')";
+            };
+            v.sql = "(" + folded(a.sql) + (e.negated ? " NOT LIKE " : " LIKE ") + folded(p.sql);
+            if (e.args.size() > 2) v.sql += " ESCAPE " + folded(toText(expr(*e.args[2], sc)).sql);
             v.sql += ")";
             v.t = numberType();
             return v;

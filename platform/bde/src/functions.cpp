@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "collation.h"
 #include "engine.h"
 #include "number.h"
 #include "oratext.h"
@@ -283,20 +284,7 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = utf8Lower(asText(a[0]));
-    std::string out;
-    bool startWord = true;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t j = i;
-        Utf8Next(s, j);
-        std::string ch = s.substr(i, j - i);
-        bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
-        out += startWord && alnum ? utf8Upper(ch) : ch;
-        startWord = !alnum;
-        i = j;
-    }
-    resultText(ctx, out);
+    resultText(ctx, utf8Initcap(asText(a[0])));
 }
 
 // bde_trim(text, set, mode): mode 1 leading, 2 trailing, 3 both; 4 added when the set must be
@@ -728,7 +716,7 @@ void fnSysContext(sqlite3_context* ctx, int, sqlite3_value** a) {
     else if (p == "LANGUAGE") v = c->nlsValue("NLS_LANGUAGE") + "_" + c->nlsValue("NLS_TERRITORY") + ".AL32UTF8";
     else if (p == "LANG") v = languageAbbreviation(c->nlsValue("NLS_LANGUAGE"));
     else if (p == "NLS_CALENDAR") v = "GREGORIAN";
-    else if (p == "NLS_SORT") v = "BINARY";
+    else if (p == "NLS_SORT") v = c->nlsValue(p);
     else if (p == "CLIENT_IDENTIFIER" || p == "CLIENT_INFO" || p == "MODULE" || p == "ACTION") v.clear();  // never set
     else known = false;
     if (!known) raise(2003, "invalid USERENV parameter");
@@ -1547,6 +1535,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
     sqlite3_create_window_function(db, "bde_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<totalStep>,
                                    finalOf<avgValue>, finalOf<avgValue>, guarded<totalInverse>, nullptr);
     registerAggregates(db, conn);
+    registerCollations(db, conn);
 }
 
 }  // namespace bde

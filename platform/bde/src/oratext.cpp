@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "collation.h"
 #include "number.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
@@ -236,6 +237,8 @@ std::string nlsParameter(const Nls& nls, std::string_view name) {
     if (n == "NLS_CURRENCY") return nls.currency;
     if (n == "NLS_ISO_CURRENCY") return nls.isoTerritory;
     if (n == "NLS_DUAL_CURRENCY") return nls.dualCurrency;
+    if (n == "NLS_SORT") return nls.sort;
+    if (n == "NLS_COMP") return nls.comp;
     return std::string();
 }
 
@@ -249,6 +252,15 @@ void setNlsParameter(Nls& nls, std::string_view name, std::string_view valueIn) 
         const DateLanguage* l = dateLanguage(value);
         if (!l) badNls();
         nls.language = l;
+        if (n == "NLS_LANGUAGE") nls.sort = languageSort(l->name);
+    } else if (n == "NLS_SORT") {
+        const std::string sort = sortName(value);
+        if (sort.empty()) badNls();
+        nls.sort = sort;
+    } else if (n == "NLS_COMP") {
+        const std::string comp = compName(value);
+        if (comp.empty()) badNls();
+        nls.comp = comp;
     } else if (n == "NLS_TERRITORY") {
         const TerritoryDefaults* t = territoryDefaults(value);
         if (t) {
@@ -1677,6 +1689,21 @@ Decimal parseNumberModel(std::string_view textIn, std::string_view fmt, const Nl
 
 std::string utf8Upper(std::string_view s) { return AnsiUpperCase(std::string(s)); }
 std::string utf8Lower(std::string_view s) { return AnsiLowerCase(std::string(s)); }
+std::string utf8Initcap(std::string_view in) {
+    const std::string s = utf8Lower(in);
+    std::string out;
+    bool startWord = true;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i;
+        Utf8Next(s, j);
+        const std::string ch = s.substr(i, j - i);
+        const bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
+        out += startWord && alnum ? utf8Upper(ch) : ch;
+        startWord = !alnum;
+        i = j;
+    }
+    return out;
+}
 size_t utf8Length(std::string_view s) { return Utf8Length(s); }
 size_t utf8Offset(std::string_view s, size_t cp) { return Utf8ByteOffset(s, cp); }
 bool utf8Valid(std::string_view s) { return Utf8IsValid(s); }

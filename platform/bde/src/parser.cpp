@@ -1985,6 +1985,14 @@ public:
             if (v.kind != TK::String && v.kind != TK::Ident && v.kind != TK::Number)
                 raise(922, "missing or invalid option");
             s->value = next().text;
+            while (peek().kind == TK::Ident) {  // SET a = x b = y: each in turn
+                std::string param = ident(922, "missing or invalid option");
+                if (!acceptOp("=")) raise(922, "missing or invalid option");
+                const Token& w = peek();
+                if (w.kind != TK::String && w.kind != TK::Ident && w.kind != TK::Number)
+                    raise(922, "missing or invalid option");
+                s->moreSettings.emplace_back(std::move(param), next().text);
+            }
             expectEnd();
             return s;
         }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast.h"
@@ -65,8 +66,14 @@ struct Translation {
 
 // What the translator needs to know of the session.
 struct SessionInfo {
+    SessionInfo(std::string schemaName, bool internalStatement = false, std::string nlsSort = {},
+                std::string nlsComp = {})
+        : schema(std::move(schemaName)), internal(internalStatement), sort(std::move(nlsSort)),
+          comp(std::move(nlsComp)) {}
     std::string schema;     // the user's schema, for unqualified names
     bool internal = false;  // the server side's own statement: it may name the private objects
+    std::string sort;       // NLS_SORT; empty: BINARY (views and checks compare in binary)
+    std::string comp;       // NLS_COMP
 };
 
 // The objects of SYS other than DUAL are the server side's own (the role passwords): no

@@ -166,6 +166,7 @@ public:
     std::map<std::string, int> paramIndex;
 
     Val expr(const Expr& e, Scope& sc);
+    const SessionInfo& session() const { return ses_; }
     // The parameter of that name, numbered on first sight.
     Val param(const std::string& name);
     // A condition of the WHERE of the query block of `sc`: the items of `sc` it names go to
@@ -346,6 +347,7 @@ private:
     };
     struct OrderTerm {
         std::string sql;
+        std::string collation;  // of the session's linguistic sort, in sql too
         const OrderItem* oi = nullptr;
         int item = -1;  // the select item it is, if any
     };
