@@ -399,9 +399,12 @@ TEST_F(DBControlsTest, AWindowsPictureHoldsItsTitleBarAndWhatItsControlsPaintedW
     ASSERT_EQ(png.width, 320 + 2 * WS_SNAPSHOT_BORDER);
     ASSERT_EQ(png.height, 200 + WS_SNAPSHOT_CAPTION + 2 * WS_SNAPSHOT_BORDER);
 
-    // The title bar, its caption at its left end and nothing written at its right end.
+    // The title bar, its caption at its left end, nothing written in its middle, its close
+    // button at its right end.
     const int titleRow = WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION / 2;
-    EXPECT_EQ(png.At(png.width - 10, titleRow), 0x000080u);
+    EXPECT_EQ(png.At(png.width / 2, titleRow), 0x000080u);
+    EXPECT_EQ(png.At(png.width - WS_SNAPSHOT_BORDER - 2 - 16 + 2, WS_SNAPSHOT_BORDER + 2 + 2), 0xD4D0C8u)
+        << "the close button";
     int light = 0;
     for (int y = WS_SNAPSHOT_BORDER; y < cy; ++y)
         for (int x = WS_SNAPSHOT_BORDER; x < 60; ++x) light += (png.At(x, y) & 0xFF00) > 0x8000;
@@ -409,18 +412,22 @@ TEST_F(DBControlsTest, AWindowsPictureHoldsItsTitleBarAndWhatItsControlsPaintedW
 
     const uint32_t formColor = Rgb(ui::Painted("F_D").front().color);  // the form's ground
     // The grid's lines where its painting put them: the grid's own colour in the gap before each
-    // title cell, in the grid's place.
+    // title cell (inside the grid's 2-pixel edge, right of the indicator), in the grid's place.
     const std::vector<ui::PaintOp> grid = ui::Painted("F_D.DBGrid1");
     ASSERT_FALSE(grid.empty());
-    const int gx = cx + 12, gy = cy + 40, middle = 7;
-    int lines = 0;
+    const int gx = cx + 12, gy = cy + 40, middle = 3;  // above the titles' text
+    int lines = 0, inside = 0;
+    for (int x = 14, i = 0; i < g->Columns()->Count(); x += g->Columns()->Items(i++)->Width + 1) inside += x < 296;
     for (const ui::PaintOp& op : grid) {
-        if (op.op != WS_PAINT_FILL || op.top != 0 || op.left == 0 || op.left >= 296) continue;
-        EXPECT_EQ(png.At(gx + op.left, gy + middle), Rgb(op.color)) << "a title cell starts at " << op.left;
+        if (op.op != WS_PAINT_FILL || op.top != 2 || op.color != ColorToRGB(clBtnFace) || op.left <= 2 ||
+            op.left >= 296)
+            continue;
+        EXPECT_EQ(png.At(gx + op.left + 2, gy + middle), Rgb(op.color)) << "a title cell starts at " << op.left;
         EXPECT_EQ(png.At(gx + op.left - 1, gy + middle), Rgb(grid.front().color)) << "a grid line at " << op.left;
         ++lines;
     }
-    EXPECT_EQ(lines, 3) << "the titles that start inside the grid";
+    EXPECT_EQ(lines, inside) << "the titles that start inside the grid";
+    EXPECT_GE(lines, 2);
     EXPECT_EQ(png.At(gx + 295, gy + 119), Rgb(grid.front().color)) << "the grid's own corner";
     EXPECT_EQ(png.At(gx + 297, gy + 60), formColor) << "what the grid painted past its edge is cut";
 
