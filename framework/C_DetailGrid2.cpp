@@ -285,7 +285,7 @@ void TF_DetailGrid2::FormShow(TObject* /*Sender*/) {
 }
 
 void TF_DetailGrid2::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
-    if (!MainTable || FSomenteConsulta || !MainTable->CachedUpdates()) return;
+    if (!MainTable || NO_Update || !MainTable->CachedUpdates()) return;
     // A text still being typed into the focused edit counts as a change. One that its field
     // refuses is a change too: the user is told why and may still leave without it.
     bool recusado = false;

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "C_Global_Form5.h"
+#include "C_PesquisaGlobalComum.h"
 #include "Layout.h"
 #include "QueryAvulsa.h"
 #include "rtl/DateTime.h"
@@ -27,19 +28,6 @@ constexpr const char* kMsgSelecioneCampo = "Selecione um campo disponível!";
 constexpr const char* kMsgNenhumCampo = "Nenhum campo foi selecionado !";
 constexpr const char* kMsgDataInvalida = "Data Inválida!\n\rEstilo válido : DD/MM/AAAA";
 constexpr const char* kMsgErroNoFiltro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
-constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
-
-std::string Dobra(const std::string& s, char quote) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == quote) out += c;
-    }
-    return out;
-}
-
-std::string EntreAspas(const std::string& s) { return "'" + Dobra(s, '\'') + "'"; }
-
 // A plain number: an optional minus sign, digits, optionally a decimal point and more digits.
 bool NumeroSimples(const std::string& s) {
     std::size_t i = 0;
@@ -271,7 +259,7 @@ std::string TF_FiltroGlobal::FormataValor(const std::string& valor) {
     const int i = ListFieldWhere->ItemIndex();
     TField* campo = i >= 0 && MTable ? MTable->Fields()->FindField(ListFieldWhere->Items()->Strings(i)) : nullptr;
     const std::string classe = campo ? campo->ClassName() : "";
-    if (classe == "TStringField") return EntreAspas(valor);
+    if (classe == "TStringField") return QuotedStr(valor);
     if (classe == "TDateTimeField") {
         TDateTime data;
         if (!TryStrToDate(valor, data)) {
@@ -282,7 +270,7 @@ std::string TF_FiltroGlobal::FormataValor(const std::string& valor) {
     }
     const std::string limpo = Trim(valor);
     if (NumeroSimples(limpo)) return limpo;
-    return EntreAspas(valor);
+    return QuotedStr(valor);
 }
 
 std::string TF_FiltroGlobal::Expressao(const std::string& titulo, const std::string& operador) {
@@ -300,9 +288,8 @@ std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
     const char* titulo = opcao == 1 ? "Iniciado por" : opcao == 2 ? "Contendo" : "Finalizado por";
     const std::string valor = InputBox(titulo, "", "");
     if (valor.empty()) return "";
-    const std::string v = Dobra(Trim(valor), '\'');
-    const std::string padrao = opcao == 1 ? "'" + v + "%'" : opcao == 2 ? "'%" + v + "%'" : "'%" + v + "'";
-    return TermoCampo() + "like " + padrao;
+    const std::string v = Trim(valor);
+    return TermoCampo() + "like " + QuotedStr(opcao == 1 ? v + "%" : opcao == 2 ? "%" + v + "%" : "%" + v);
 }
 
 void TF_FiltroGlobal::SpeedButton3Click(TObject*) { Acrescenta(Expressao("Valor igual a", "=")); }

@@ -180,6 +180,23 @@ bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column) {
     return true;
 }
 
+TQRBand* MakeListingBand(TQuickRep* report, const std::string& name, TQRBandType type) {
+    auto* band = new TQRBand(report);
+    band->SetName(name);
+    band->SetParent(report);
+    band->BandType = type;
+    const bool header = type == rbColumnHeader;
+    band->Color = header ? clSilver : clWhite;
+    band->Height = header ? 18 : 16;
+    return band;
+}
+
+void ListColumns(const Listing& listing, TDataSet* ds, const std::vector<Column>& columns) {
+    listing.Report->SetDataSet(ds);
+    if (!ds) return;
+    for (const Column& column : columns) AddColumn(listing, ds, column);
+}
+
 void CarregaLogotipo(TQRImage* image) {
     if (!image->Enabled || image->Tag != 0) return;
     image->Tag = 1;

@@ -1,12 +1,14 @@
 /*
 ** RelatorioLayout.h: what the two report frames of the listings lay out alike: the page, the
 ** page header (logo, title, line) and the page footer (product line, issue date and time,
-** page number), in screen units. Inside the framework only.
+** page number), in screen units; and the bands and columns of the two listings on them.
+** Inside the framework only.
 */
 #ifndef TAVRO_FRAMEWORK_RELATORIOLAYOUT_H
 #define TAVRO_FRAMEWORK_RELATORIOLAYOUT_H
 
 #include <string>
+#include <vector>
 
 #include "qr/QRCtrls.h"
 #include "qr/QuickRpt.h"
@@ -66,6 +68,13 @@ struct Listing {
 // landscape (the footer items 328 units further right) when the text passes the band's right
 // edge, and leaves the column out when it passes it even then. Returns whether it was placed.
 bool AddColumn(const Listing& listing, TDataSet* ds, const Column& column);
+
+// A listing's band: the column header (silver, 18 high) or the detail (white, 16 high).
+TQRBand* MakeListingBand(TQuickRep* report, const std::string& name, TQRBandType type);
+
+// Sets the report on ds and adds the columns in their order; without a data set the listing
+// stays without columns.
+void ListColumns(const Listing& listing, TDataSet* ds, const std::vector<Column>& columns);
 
 }  // namespace relatorio_layout
 

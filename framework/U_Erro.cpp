@@ -10,6 +10,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/DBTables.h"
 #include "rtl/Classes.h"
+#include "rtl/ScopeExit.h"
 #include "vcl/Clipbrd.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -111,6 +112,13 @@ void RunBlock(const std::string& block) {
 }  // namespace
 
 void TF_Erro::ListInconsistencies() {
+    // What the blocks below write is the window's own and gone again at its end: unless work was
+    // pending before, it is rolled back, so that no write lock stays held once the window is done.
+    TDatabase* database = Session->OpenDatabase(kDataBaseName);
+    const bool pendente = database->InTransaction() || bde_has_pending_changes(database->Handle());
+    ScopeExit termina([&] {
+        if (!pendente) bde_rollback(database->Handle());
+    });
     RunBlock(std::string("BEGIN") + "  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;");
     // The window is released and the table cleared whatever happens while it lists them; the
     // first failure is the one reported.

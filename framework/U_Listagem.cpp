@@ -13,19 +13,8 @@ TF_Listagem::TF_Listagem(TComponent* AOwner) : TF_Relatorio_Default(AOwner) {
     QRShape2->Enabled = false;
     QRBand4->Frame.DrawTop = true;
 
-    ColumnHeaderBand1 = new TQRBand(this);
-    ColumnHeaderBand1->SetName("ColumnHeaderBand1");
-    ColumnHeaderBand1->SetParent(this);
-    ColumnHeaderBand1->BandType = rbColumnHeader;
-    ColumnHeaderBand1->Color = clSilver;
-    ColumnHeaderBand1->Height = 18;
-
-    DetailBand1 = new TQRBand(this);
-    DetailBand1->SetName("DetailBand1");
-    DetailBand1->SetParent(this);
-    DetailBand1->BandType = rbDetail;
-    DetailBand1->Color = clWhite;
-    DetailBand1->Height = 16;
+    ColumnHeaderBand1 = relatorio_layout::MakeListingBand(this, "ColumnHeaderBand1", rbColumnHeader);
+    DetailBand1 = relatorio_layout::MakeListingBand(this, "DetailBand1", rbDetail);
     DetailBand1->Font()->SetName("Arial");
     DetailBand1->Font()->SetSize(9);
 }
@@ -36,15 +25,12 @@ TF_Listagem::~TF_Listagem() {
 
 void TF_Listagem::CriaRelatorio(TCustomDBGrid* Grid) {
     TDataSet* ds = Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-    SetDataSet(ds);
-    if (!ds) return;
-    const relatorio_layout::Listing listing{
-        this, ColumnHeaderBand1, DetailBand1, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};
-    TDBGridColumns* columns = Grid->Columns();
-    for (int i = 0; i < columns->Count(); ++i) {
-        const TColumn* c = columns->Items(i);
-        if (!c->Visible) continue;
-        relatorio_layout::AddColumn(listing, ds,
-                                    {c->Title.Caption, c->Width, c->FieldName, c->Title.Alignment, c->Alignment()});
+    std::vector<relatorio_layout::Column> columns;
+    for (int i = 0; ds && i < Grid->Columns()->Count(); ++i) {
+        const TColumn* c = Grid->Columns()->Items(i);
+        if (c->Visible)
+            columns.push_back({c->Title.Caption, c->Width, c->FieldName, c->Title.Alignment, c->Alignment()});
     }
+    relatorio_layout::ListColumns({this, ColumnHeaderBand1, DetailBand1, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}},
+                                  ds, columns);
 }

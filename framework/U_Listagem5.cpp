@@ -29,6 +29,17 @@ bool RightInView(TFieldType type) { return RightInGrid(type) || type == ftString
 
 TFieldType TypeOf(const TField* field) { return field ? field->DataType() : ftUnknown; }
 
+// A view's column as its listing shows it.
+relatorio_layout::Column ViewColumn(TcxGridColumn* c) {
+    const TAlignment a = RightInView(TypeOf(c->DataBinding()->Field())) ? taRightJustify : taLeftJustify;
+    return {c->Caption, c->Width, c->DataBinding()->FieldName(), a, a};
+}
+
+// The bands and footer items this listing builds on.
+relatorio_layout::Listing ListingOf(TF_Listagem5* r) {
+    return {r, r->ColumnHeaderBand1, r->DetailBand1, {r->QRLabel5, r->QRSysData1, r->QRLabel6, r->QRSysData2}};
+}
+
 }  // namespace
 
 TF_Listagem5::TF_Listagem5(TComponent* AOwner) : TF_Relatorio_Default5(AOwner) {
@@ -37,20 +48,8 @@ TF_Listagem5::TF_Listagem5(TComponent* AOwner) : TF_Relatorio_Default5(AOwner) {
     QRShape2->Enabled = false;
     QRBand4->Frame.DrawTop = true;
 
-    DetailBand1 = new TQRBand(this);
-    DetailBand1->SetName("DetailBand1");
-    DetailBand1->BandType = rbDetail;
-    DetailBand1->Color = clWhite;
-    DetailBand1->Height = 16;
-
-    ColumnHeaderBand1 = new TQRBand(this);
-    ColumnHeaderBand1->SetName("ColumnHeaderBand1");
-    ColumnHeaderBand1->BandType = rbColumnHeader;
-    ColumnHeaderBand1->Color = clSilver;
-    ColumnHeaderBand1->Height = 18;
-
-    DetailBand1->SetParent(this);
-    ColumnHeaderBand1->SetParent(this);
+    DetailBand1 = relatorio_layout::MakeListingBand(this, "DetailBand1", rbDetail);
+    ColumnHeaderBand1 = relatorio_layout::MakeListingBand(this, "ColumnHeaderBand1", rbColumnHeader);
 }
 
 TF_Listagem5::~TF_Listagem5() {
@@ -60,41 +59,26 @@ TF_Listagem5::~TF_Listagem5() {
 void TF_Listagem5::CriaRelatorio(TcxGridDBTableView* Grid) {
     TDataSource* source = Grid ? Grid->DataController()->DataSource() : nullptr;
     TDataSet* ds = source ? source->DataSet() : nullptr;
-    SetDataSet(ds);
-    if (!ds) return;
-    const relatorio_layout::Listing listing{
-        this, ColumnHeaderBand1, DetailBand1, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};
-    for (int i = 0; i < Grid->ColumnCount(); ++i) {
-        TcxGridDBColumn* c = Grid->Columns(i);
-        const TAlignment a = RightInView(TypeOf(c->DataBinding()->Field())) ? taRightJustify : taLeftJustify;
-        relatorio_layout::AddColumn(listing, ds, {c->Caption, c->Width, c->DataBinding()->FieldName(), a, a});
-    }
+    std::vector<relatorio_layout::Column> columns;
+    for (int i = 0; ds && i < Grid->ColumnCount(); ++i) columns.push_back(ViewColumn(Grid->Columns(i)));
+    relatorio_layout::ListColumns(ListingOf(this), ds, columns);
 }
 
 void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* Grid) {
     TDataSource* source = Grid ? Grid->DataController()->DataSource() : nullptr;
     TDataSet* ds = source ? source->DataSet() : nullptr;
-    SetDataSet(ds);
-    if (!ds) return;
-    const relatorio_layout::Listing listing{
-        this, ColumnHeaderBand1, DetailBand1, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};
-    for (int i = 0; i < Grid->VisibleColumnCount(); ++i) {
-        TcxGridColumn* c = Grid->VisibleColumns(i);
-        const TAlignment a = RightInView(TypeOf(c->DataBinding()->Field())) ? taRightJustify : taLeftJustify;
-        relatorio_layout::AddColumn(listing, ds, {c->Caption, c->Width, c->DataBinding()->FieldName(), a, a});
-    }
+    std::vector<relatorio_layout::Column> columns;
+    for (int i = 0; ds && i < Grid->VisibleColumnCount(); ++i) columns.push_back(ViewColumn(Grid->VisibleColumns(i)));
+    relatorio_layout::ListColumns(ListingOf(this), ds, columns);
 }
 
 void TF_Listagem5::CriaRelatorio(TCustomDBGrid* Grid) {
     TDataSet* ds = Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-    SetDataSet(ds);
-    if (!ds) return;
-    const relatorio_layout::Listing listing{
-        this, ColumnHeaderBand1, DetailBand1, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};
-    TDBGridColumns* columns = Grid->Columns();
-    for (int i = 0; i < columns->Count(); ++i) {
-        const TColumn* c = columns->Items(i);
+    std::vector<relatorio_layout::Column> columns;
+    for (int i = 0; ds && i < Grid->Columns()->Count(); ++i) {
+        const TColumn* c = Grid->Columns()->Items(i);
         const TAlignment a = RightInGrid(TypeOf(c->Field())) ? taRightJustify : taLeftJustify;
-        relatorio_layout::AddColumn(listing, ds, {c->Title.Caption, c->Width, c->FieldName, a, a});
+        columns.push_back({c->Title.Caption, c->Width, c->FieldName, a, a});
     }
+    relatorio_layout::ListColumns(ListingOf(this), ds, columns);
 }

@@ -192,6 +192,22 @@ void TF_ProcessarContabilizacaoCorrecaoCambio::NumEdit3Exit(TObject*) {
 }
 
 void TF_ProcessarContabilizacaoCorrecaoCambio::ExecutaCorrecao() {
+    // The run commits its clearing with its own work. A run that fails (refused by the online
+    // accounting, a date that does not read) takes its clearing back with it: nothing of it stays
+    // pending, holding the file's one write lock, once the command has ended. Work that was
+    // pending before the command is not this command's to undo.
+    TDatabase* database = BancoDe(Q_Empresa);
+    const bool pendente = database->InTransaction() || bde_has_pending_changes(database->Handle());
+    try {
+        Executa();
+    } catch (...) {
+        // The run's own failure is the one reported, also should the rollback fail.
+        if (!pendente) bde_rollback(database->Handle());
+        throw;
+    }
+}
+
+void TF_ProcessarContabilizacaoCorrecaoCambio::Executa() {
     {
         auto limpa = QueryAvulsa();
         limpa->SQL()->Add("BEGIN ");

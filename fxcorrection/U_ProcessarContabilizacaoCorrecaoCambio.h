@@ -80,8 +80,10 @@ private:
     // The month and year boxes checked as leaving them checks them (a tool-bar button leaves
     // the focus where it is): a value outside its range keeps the focus there and aborts.
     void ExigeMesEAno();
-    // The clearing block, then the correction block of the chosen company, branch and month.
+    // The clearing block, then the correction block of the chosen company, branch and month;
+    // a failure rolls the clearing back.
     void ExecutaCorrecao();
+    void Executa();
 };
 
 extern TF_ProcessarContabilizacaoCorrecaoCambio* F_ProcessarContabilizacaoCorrecaoCambio;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -67,6 +68,9 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) reached makes the write fail, as a full disk does, and the
+    // database and the document being saved say so; the signal would end the process instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string folder = ProgramFolder();
     std::string database = folder + "tavro-demo.db";
     bool defaultDatabase = true;

@@ -364,6 +364,13 @@ void TF_Indice_Detalhe_Novo::Q_IndiceContaBeforePost(TDataSet* /*DataSet*/) {
 
 void TF_Indice_Detalhe_Novo::GravaPrimeiro() {
     if (MainTable->State() != dsEdit && MainTable->State() != dsInsert) return;
+    // A currency opened only to look at its accounts is not written: its copy in this window
+    // may be older than what another user has saved since. A text still in the focused edit
+    // counts as a change.
+    if (MainTable->State() == dsEdit) {
+        MainTable->UpdateRecord();
+        if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
+    }
     Grava();
     MainTable->Edit();
 }

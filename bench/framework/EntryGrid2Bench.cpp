@@ -12,12 +12,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "C_EntryGrid2.h"
 #include "db/DBTables.h"
-#include "tavrodb/tavrodb.h"
+#include "support/BenchDatabase.h"
 #include "vcl/DBGrids.h"
 #include "ws/Automation.h"
 
@@ -32,45 +31,13 @@ constexpr const char* kSorted =
 bde_conn* Conn = nullptr;
 TDatabase* Db = nullptr;
 
-void Check(int rc, const char* what) {
-    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
-        std::exit(1);
-    }
-}
-
 void SetUpDatabase() {
     if (Conn) return;
-    tavrodb::install();
-    Check(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &Conn), "open");
-    tavrodb::create_schema(Conn);
-    // The role's password is drawn here: none sits in the source.
-    tavrodb::SeedOptions options;
-    std::random_device random;
-    const char* const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < 29; ++i) options.role_password += letters[random() % 36];
-    tavrodb::load_demo_seed(Conn, options);
-    Check(bde_exec(Conn, "CREATE TABLE TAVRO_FIN.BENCH (ID NUMBER(9), NOME VARCHAR2(40), VALOR NUMBER(15,2), "
-                         "DATA DATE)"),
-          "create");
-    bde_stmt* ins = nullptr;
-    Check(bde_prepare(Conn, "INSERT INTO TAVRO_FIN.BENCH VALUES (:ID, :NOME, :VALOR, :DATA)", &ins), "prepare insert");
-    char name[32];
-    for (int i = 0; i < kRows; ++i) {
-        // Names out of the rows' order, so that the sort has work to do.
-        std::snprintf(name, sizeof name, "Registro %011d", static_cast<int>((i * 7919LL) % kRows));
-        bde_bind_int64(ins, 0, i);
-        bde_bind_text(ins, 1, name);
-        bde_bind_double(ins, 2, i * 1.25);
-        bde_bind_datetime(ins, 3, 45000.0 + i % 365);
-        Check(bde_execute(ins), "insert");
-    }
-    bde_finalize(ins);
-    Check(bde_exec(Conn, "COMMIT"), "commit");
-    Db = new TDatabase();
-    Db->SetDatabaseName("Data_Base");
-    Db->SetLoginPrompt(false);
-    Db->SetHandle(Conn);
+    Conn = bench::OpenDemo();
+    // Names out of the rows' order, so that the sort has work to do.
+    bench::FillTable(Conn, "TAVRO_FIN.BENCH", kRows,
+                     [](int i) { return bench::RowName(static_cast<int>((i * 7919LL) % kRows)); });
+    Db = bench::BindDataBase(Conn);
 }
 
 // A list as a routine derives one: its query, and a grid whose title click sorts.

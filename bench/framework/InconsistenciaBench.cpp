@@ -17,9 +17,9 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchMedians.h"
 #include "support/BenchShort.h"
-#include "tavrodb/tavrodb.h"
 
 namespace {
 
@@ -97,13 +97,7 @@ BENCHMARK(OpenInconsistencyWindow)->Unit(benchmark::kMillisecond)->MinTime(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavrodb::install();
-    if (bde_open(":memory:", tavrodb::kDemoUser, nullptr, &gHost) != BDE_OK) {
-        std::fprintf(stderr, "set-up failed: the in-memory database does not open\n");
-        return 1;
-    }
-    tavrodb::create_schema(gHost);
-    tavrodb::load_demo_seed(gHost);
+    gHost = bench::OpenDemo();
     Fill(gHost);
     LibInit();
     DBSync(nullptr, gHost, nullptr);

@@ -20,6 +20,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 #include "ws/Automation.h"
 
 namespace {
@@ -31,35 +32,11 @@ constexpr const char* kTyped = "7";  // rows whose name holds a 7: about 4 in 10
 bde_conn* Conn = nullptr;
 TDatabase* Db = nullptr;
 
-void Check(int rc, const char* what) {
-    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
-        std::exit(1);
-    }
-}
-
 void SetUpDatabase() {
     if (Conn) return;
-    Check(bde_open(":memory:", "TAVRO", "", &Conn), "open");
-    Check(bde_exec(Conn, "CREATE TABLE TAVRO.BENCH (ID NUMBER(9), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)"),
-          "create");
-    bde_stmt* ins = nullptr;
-    Check(bde_prepare(Conn, "INSERT INTO TAVRO.BENCH VALUES (:ID, :NOME, :VALOR, :DATA)", &ins), "prepare insert");
-    char name[32];
-    for (int i = 0; i < kRows; ++i) {
-        std::snprintf(name, sizeof name, "Registro %011d", i);
-        bde_bind_int64(ins, 0, i);
-        bde_bind_text(ins, 1, name);
-        bde_bind_double(ins, 2, i * 1.25);
-        bde_bind_datetime(ins, 3, 45000.0 + i % 365);
-        Check(bde_execute(ins), "insert");
-    }
-    bde_finalize(ins);
-    Check(bde_exec(Conn, "COMMIT"), "commit");
-    Db = new TDatabase();
-    Db->SetDatabaseName("Data_Base");
-    Db->SetLoginPrompt(false);
-    Db->SetHandle(Conn);
+    Conn = bench::OpenEmpty();
+    bench::FillTable(Conn, "TAVRO.BENCH", kRows, bench::RowName);
+    Db = bench::BindDataBase(Conn);
 }
 
 std::string Wrapped(const std::string& where) {

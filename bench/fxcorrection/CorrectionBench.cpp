@@ -24,7 +24,7 @@
 #include "U_ProcessarContabilizacaoCorrecaoCambio.h"
 #include "bde.h"
 #include "rtl/DateTime.h"
-#include "tavrodb/tavrodb.h"
+#include "support/BenchDatabase.h"
 #include "ws/Automation.h"
 
 namespace {
@@ -32,23 +32,13 @@ namespace {
 bde_conn* Conn = nullptr;
 int ConnItems = 0;
 
-void Check(int rc, const char* what) {
-    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, Conn ? bde_errmsg(Conn) : "");
-        std::exit(1);
-    }
-}
+void Check(int rc, const char* what) { bench::Check(Conn, rc, what); }
 
 // A demo database whose company 1 holds `items` generated open items besides the demo's own.
 void SetUpDatabase(int items) {
     if (Conn && ConnItems == items) return;
     if (Conn) bde_close(Conn);
-    tavrodb::install();
-    Check(bde_open(":memory:", tavrodb::kDemoUser, nullptr, &Conn), "open");
-    tavrodb::create_schema(Conn);
-    tavrodb::SeedOptions options;
-    options.role_password = "BENCHROLEPASSWORD0123456789AB";
-    tavrodb::load_demo_seed(Conn, options);
+    Conn = bench::OpenDemo();
     bde_stmt* ins = nullptr;
     Check(
         bde_prepare(

@@ -12,26 +12,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bde.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchShort.h"
-#include "tavrodb/tavrodb.h"
 
 extern char** environ;
 
 namespace {
 
-const std::string& Database() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "tavro-bench-host.db").string();
-        bde_close(tavrodb::open_demo_database(p));
-        return p;
-    }();
-    return path;
-}
+const std::string& Database() { return bench::DemoFile("tavro-bench-host.db"); }
 
 // Runs one loader process; false when it could not be started or did not succeed.
 bool RunLoader(const char* mode, const char* library) {

@@ -8,26 +8,18 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "TavroPlugin.h"
 #include "bde.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchShort.h"
-#include "tavrodb/tavrodb.h"
 #include "ws/Automation.h"
 
 namespace {
 
-const std::string& Database() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "tavro-bench-reopen.db").string();
-        bde_close(tavrodb::open_demo_database(p));
-        return p;
-    }();
-    return path;
-}
+const std::string& Database() { return bench::DemoFile("tavro-bench-reopen.db"); }
 
 // The library loaded and synced on a connection of its own; exited and unloaded at the end.
 class Routine {

@@ -17,9 +17,9 @@
 #include "U_Library.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchMedians.h"
 #include "support/BenchShort.h"
-#include "tavrodb/tavrodb.h"
 #include "ws/Automation.h"
 
 namespace {
@@ -89,13 +89,7 @@ bool Run(const std::string& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavrodb::install();
-    if (bde_open(":memory:", tavrodb::kDemoUser, nullptr, &gHost) != BDE_OK) {
-        std::fprintf(stderr, "set-up failed: the in-memory database does not open\n");
-        return 1;
-    }
-    tavrodb::create_schema(gHost);
-    tavrodb::load_demo_seed(gHost);
+    gHost = bench::OpenDemo();
     // A currency has one account row per company: the rows are the currency's in a thousand
     // companies of their own, all on the demo's accounts and history.
     for (int i = 0; i < kLinhas; ++i) {

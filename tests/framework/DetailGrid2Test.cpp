@@ -8,7 +8,10 @@
 */
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "C_DetailGrid2.h"
 #include "FrameworkFixture.h"
@@ -154,6 +157,24 @@ protected:
                       {{"I", int64_t(noInsert)}, {"U", int64_t(noUpdate)}});
         bdetest::must(host, "COMMIT");
     }
+    // The error window as the user meets it: what it shows goes into shown, then it is closed.
+    static std::function<void()> FechaErro(std::string& shown) {
+        return [&shown] {
+            shown = ui::Text("F_Erro.Memo1");
+            ui::Click("F_Erro.SpeedButton1");
+        };
+    }
+    // After a failed save: the window still open, its row in edit with text, nothing pending
+    // on the host's connection; the user leaves with Esc.
+    std::function<void()> AindaEmEdicao(std::string text) {
+        return [this, text] {
+            EXPECT_TRUE(ui::Visible(kJanela));
+            EXPECT_EQ(q->State(), dsEdit);
+            EXPECT_EQ(q->FieldByName("DESCRICAO")->AsString(), text);
+            EXPECT_FALSE(bde_has_pending_changes(host));
+            ui::Key(VK_ESCAPE);
+        };
+    }
     static void SemErros(const ScriptedUser& user) {
         EXPECT_EQ(user.Errors(), Linhas{});
         EXPECT_EQ(user.Pending(), 0) << "steps the user did not get to";
@@ -233,16 +254,8 @@ TEST_F(DetailGrid2Test, TheClosePromptKeepsTheRowOnCancelDiscardsItOnNoAndSavesI
                 ui::Key(VK_ESCAPE);
             })
             .Answer(mrYes, pergunta)
-            .Then([&] {  // the error window
-                mostrado = ui::Text("F_Erro.Memo1");
-                ui::Click("F_Erro.SpeedButton1");
-            })
-            .Then([&] {
-                EXPECT_TRUE(ui::Visible(kJanela));
-                EXPECT_EQ(q->State(), dsEdit);
-                EXPECT_EQ(q->FieldByName("DESCRICAO")->AsString(), "Sem código");
-                ui::Key(VK_ESCAPE);
-            })
+            .Then(FechaErro(mostrado))
+            .Then(AindaEmEdicao("Sem código"))
             .Answer(mrNo, pergunta);
         janela->NovoRegistro(q);
         SemErros(user);
@@ -252,6 +265,53 @@ TEST_F(DetailGrid2Test, TheClosePromptKeepsTheRowOnCancelDiscardsItOnNoAndSavesI
         EXPECT_FALSE(q->UpdatesPending());
         EXPECT_EQ(q->RecordCount(), 5);
     }
+}
+
+namespace {
+// A save that fails after its update statement has run: the commit step refuses.
+void CommitRecusado(bool) { throw Exception("Fechamento do mês em andamento"); }
+}  // namespace
+
+TEST_F(DetailGrid2Test, ASaveThatFailsAfterItWroteRollsBackAndKeepsTheRowInEdit) {
+    janela->OnCommit = CommitRecusado;
+    std::string mostrado;
+    ScriptedUser user;
+    user.Then([] {
+            Digita("DBEdit2", "Escrita e desfeita");
+            ui::Key('S', WS_CTRL);
+        })
+        .Then(FechaErro(mostrado))
+        .Then(AindaEmEdicao("Escrita e desfeita"))
+        .Answer(mrNo, "Dados alterados. Deseja gravar o registro?");
+    janela->AlteraRegistro(q);
+    SemErros(user);
+    EXPECT_NE(mostrado.find("Fechamento do mês em andamento"), std::string::npos) << mostrado;
+    EXPECT_EQ(trace.Containing("update TAVRO_FIS.HISTORICO").size(), 1u) << "the save wrote before it failed";
+    EXPECT_EQ(Descricoes(), kAntes);
+    EXPECT_FALSE(bde_has_pending_changes(host));
+}
+
+// The other user holds a change of their own and commits it a second into the save's wait: the
+// save goes through.
+TEST_F(DetailGrid2Test, ASaveWaitsForTheOtherUsersChangeAndGoesThroughWhenTheyCommitASecondIn) {
+    bdetest::must(other, "UPDATE TAVRO_FIS.HISTORICO SET DESCRICAO = 'Do outro usuário' WHERE ID_HISTORICO = 2");
+    std::thread outro;
+    ScriptedUser user;
+    user.Then([&] {
+        Digita("DBEdit2", "Depois do outro");
+        outro = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(bde_commit(other), BDE_OK);
+        });
+        ui::Key('S', WS_CTRL);
+    });
+    janela->AlteraRegistro(q);
+    if (outro.joinable()) outro.join();
+    SemErros(user);
+    EXPECT_TRUE(ui::Boxes().empty());
+    EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "Depois do outro");
+    EXPECT_EQ(Other("SELECT DESCRICAO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 2"), "Do outro usuário");
+    EXPECT_FALSE(bde_has_pending_changes(host));
 }
 
 TEST_F(DetailGrid2Test, SavingFromTheFocusedEditRunsItsExitCheckOnceAndARefusedPostStaysInEdit) {
@@ -357,6 +417,24 @@ TEST_F(DetailGrid2Test, ViewOnlyModeTurnsTheCommandsOffWritesNothingAndTheNextNe
     janela->NovoRegistro(q);
     SemErros(user);
     EXPECT_EQ(janela->mostras, 3) << "the show handler came back";
+}
+
+TEST_F(DetailGrid2Test, WithoutTheUpdateRightANewRowClosesWithoutThePromptAndWritesNothing) {
+    Direitos(0, 1);
+    ScriptedUser user;
+    user.Then([] {
+        ui::Type("701");
+        ui::Key(VK_TAB);
+        ui::Type("Não perguntada");
+        ui::Key(VK_ESCAPE);
+    });
+    janela->NovoRegistro(q);
+    SemErros(user);
+    EXPECT_TRUE(ui::Boxes().empty());
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_EQ(q->RecordCount(), 5);
+    EXPECT_EQ(Descricoes(), kAntes);
+    EXPECT_TRUE(trace.Containing("insert into TAVRO_FIS.HISTORICO").empty());
 }
 
 TEST_F(DetailGrid2Test, ViewOnlyModeOnMoreControlsThanTheSavedStatesHoldGivesEveryOneBack) {

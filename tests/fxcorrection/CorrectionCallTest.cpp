@@ -109,7 +109,7 @@ TEST_F(CorrectionCall, ACompanyTypedAndAToolbarButtonKeepThePreviousBranchKey) {
     EXPECT_EQ(call.filial, 1);
 }
 
-TEST_F(CorrectionCall, AFailingCorrectionBlockEndsTheCommandAndLeavesTheClearingUncommitted) {
+TEST_F(CorrectionCall, AFailingCorrectionBlockEndsTheCommandAndRollsTheClearingBack) {
     Exec(
         "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, 'ANTERIOR', 'de outra vez')");
     gRecorder.failWith = "Falha da correção de teste";
@@ -129,10 +129,10 @@ TEST_F(CorrectionCall, AFailingCorrectionBlockEndsTheCommandAndLeavesTheClearing
     EXPECT_NE(shown.find("Falha da correção de teste"), std::string::npos) << shown;
     EXPECT_EQ(ui::Boxes().size(), 1u) << "neither the question nor the end of the run";
     EXPECT_FALSE(ui::Exists(kList));
-    // The clearing ran in the host's transaction, which nothing committed.
-    EXPECT_EQ(Host("select count(*) from tavro_fis.inconsistencia_contabilizacao"), "0");
+    // The failed run took its clearing back with it: nothing stays pending on the host's session.
+    EXPECT_EQ(Host("select count(*) from tavro_fis.inconsistencia_contabilizacao"), "1");
     EXPECT_EQ(Other("select count(*) from tavro_fis.inconsistencia_contabilizacao"), "1");
-    EXPECT_TRUE(bde_has_pending_changes(host));
+    EXPECT_FALSE(bde_has_pending_changes(host));
     EXPECT_FALSE(bde_in_transaction(host));
 }
 

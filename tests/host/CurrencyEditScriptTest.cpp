@@ -120,6 +120,23 @@ TEST_F(CurrencyEditScript, ASavedRowOfAFilteredListShowsWhatWasSaved) {
 }
 
 // The account grid's columns are wider than the grid: the last is cut at its right edge.
+// A user who may add currencies but not change them leaves a new one unsaved without being
+// asked to save it; nothing is written.
+TEST_F(CurrencyEditScript, WithoutTheRightToChangeANewCurrencyClosesWithoutTheSavePrompt) {
+    const char* count = "sql2 select count(*) N from tavro_fin.indice";
+    const hosttest::Transcript t = Passes("sql update tavro.direito_tela set no_update = 1 where usuario = 'DEMO'\n"
+                                          "commit\n"
+                                          "open ratesplug modal\n"
+                                          "click F_Indice_Novo.B_Novo\n"
+                                          "click F_Indice_Detalhe_Novo.DBEdit2\n"
+                                          "type Peso Chileno\n"
+                                          "click F_Indice_Detalhe_Novo.B_Sair\n"
+                                          "expect no window F_Indice_Detalhe_Novo\n"
+                                          "click F_Indice_Novo.B_Sair\n" +
+                                          std::string(count) + "\n");
+    EXPECT_EQ(t.Answer(count), "N\n7\n(1 row)\n");
+}
+
 TEST_F(CurrencyEditScript, TheAccountGridDrawsNothingPastItsRightEdge) {
     const hosttest::Transcript t = Passes("open ratesplug modal\n"
                                           "clickcell F_Indice_Novo.DBGrid1 1 0\n"

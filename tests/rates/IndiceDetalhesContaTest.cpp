@@ -1,10 +1,9 @@
 /*
-** The currency account window, as a user works it from a small stand-in for the currency
-** detail window: its account query over TAVRO_FIN.INDICE_CONTA_CONTABIL with the statement and
-** update statements read from the detail window, new-row defaults and the before-post
-** resolution of the typed account numbers. The six searches, the lookups and exit checks, the
-** quotation days, the defaults of a new row and a change of company are tried on a demo
-** database in a file; what was committed is read from a second session on it.
+** The currency account window, as a user works it on the currency detail window's account
+** query over TAVRO_FIN.INDICE_CONTA_CONTABIL, with that window's new-row defaults and its
+** before-post resolution of the typed account numbers. The six searches, the lookups and exit
+** checks, the quotation days, the defaults of a new row and a change of company are tried on a
+** demo database in a file; what was committed is read from a second session on it.
 */
 #include <gtest/gtest.h>
 
@@ -12,12 +11,11 @@
 
 #include "C_PesquisaGlobal2.h"
 #include "FrameworkFixture.h"
-#include "QueryAvulsa.h"
 #include "U_Datamodule_Library.h"
+#include "U_Detalhe_Indice_Mascara.h"
 #include "U_Indice_Detalhes_Conta.h"
 #include "U_Indice_Detalhes_Novo.h"
 #include "U_Library.h"
-#include "U_TAVRO.h"
 #include "bdetest.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Dialogs.h"
@@ -27,93 +25,30 @@ using Linhas = std::vector<std::string>;
 
 namespace {
 
-// The caller, as the currency detail window holds the accounts of one currency.
+// The caller: the currencies, and the currency detail window on them, whose account query,
+// new-row defaults and before-post check the account window works on.
 class TF_TesteMoeda : public TForm {
 public:
     VCL_CLASS(TF_TesteMoeda, TForm)
     explicit TF_TesteMoeda(TComponent* AOwner) : TForm(AOwner) {
         SetName("F_TesteMoeda");
-        Q_IndiceConta = new TQuery(this);
-        Q_IndiceConta->SetName("Q_IndiceConta");
-        Q_IndiceConta->SetDatabaseName(kDataBaseName);
-        Q_IndiceConta->SetCachedUpdates(true);
-        UpdIndiceConta = new TUpdateSQL(this);
-        UpdIndiceConta->SetName("UpdIndiceConta");
-        {
-            // The detail window's own statements; its layout alone, without its create handler,
-            // makes no window of its own.
-            const std::unique_ptr<TF_Indice_Detalhe_Novo> detalhe(new TF_Indice_Detalhe_Novo(nullptr));
-            Q_IndiceConta->SQL()->Assign(*detalhe->Q_IndiceConta->SQL());
-            UpdIndiceConta->ModifySQL()->Assign(*detalhe->UpdIndiceConta->ModifySQL());
-            UpdIndiceConta->InsertSQL()->Assign(*detalhe->UpdIndiceConta->InsertSQL());
-            UpdIndiceConta->DeleteSQL()->Assign(*detalhe->UpdIndiceConta->DeleteSQL());
-        }
-        Q_IndiceConta->SetUpdateObject(UpdIndiceConta);
-        Q_IndiceConta->AfterInsert = [this](TDataSet*) {
-            Q_IndiceConta->FieldByName("ID_INDICE_CONTA_CONTABIL")
-                ->SetAsFloat(GetProximoSequencial("TAVRO_FIN.SQ_INDICE_CONTA_CONTABIL"));
-            Q_IndiceConta->FieldByName("CODIGO_INDICE")->SetAsFloat(codigoIndice);
-            Q_IndiceConta->FieldByName("VARIACAO_CAMBIAL")->SetAsString("F");
-            Q_IndiceConta->FieldByName("DIAS_COTACAO")->SetAsFloat(0);
-        };
-        Q_IndiceConta->BeforePost = [this](TDataSet*) { Resolve(); };
-        DS_IndiceConta = new TDataSource(this);
-        DS_IndiceConta->SetName("DS_IndiceConta");
-        DS_IndiceConta->SetDataSet(Q_IndiceConta);
+        Q_Indice = new TQuery(this);
+        Q_Indice->SetName("Q_Indice");
+        Q_Indice->SetDatabaseName("Data_Base");
+        Q_Indice->SQL()->Add("SELECT CODIGO_INDICE, DESCRICAO FROM TAVRO_FIN.INDICE ORDER BY CODIGO_INDICE");
+        detalhe = TComponent::Create<TF_Indice_Detalhe_Novo>(this);
+        detalhe->MainTable = Q_Indice;
     }
     void Abre(double indice) {
-        codigoIndice = indice;
-        Q_IndiceConta->Close();
-        Q_IndiceConta->ParamByName("CODIGO_INDICE")->SetAsFloat(indice);
-        Q_IndiceConta->Open();
+        Q_Indice->Open();
+        ASSERT_TRUE(Q_Indice->Locate("CODIGO_INDICE", Variant(indice)));
+        TQuery* contas = detalhe->Q_IndiceConta;
+        contas->Close();
+        contas->ParamByName("CODIGO_INDICE")->SetAsFloat(indice);
+        contas->Open();
     }
-    // The typed account numbers become account ids; a number that the company lacks, or one
-    // with sub-accounts, ends the save.
-    void Resolve() {
-        TF_Indice_Detalhes_Conta* janela = F_Indice_Detalhes_Conta;
-        const struct {
-            const char* numero;
-            const char* id;
-            TDBEdit* edit;
-            const char* nome;
-        } contas[] = {
-            {"NR_CONTA_VPOSITIVA", "CONTA_VAR_MONETARIA_POSITIVA", janela->DBEdit1, "Monetária Positiva"},
-            {"NR_CONTA_VNEGATIVA", "CONTA_VAR_MONETARIA_NEGATIVA", janela->DBEdit2, "Monetária Negativa"},
-            {"NR_CONTA_APOSITIVA", "CONTA_VAR_ADIANTA_POSITIVA", janela->edtContaAdiantaPositiva,
-             "Adiantamento Positiva"},
-            {"NR_CONTA_ANEGATIVA", "CONTA_VAR_ADIANTA_NEGATIVA", janela->edtContaAdiantaNegativa,
-             "Adiantamento Negativa"},
-        };
-        for (const auto& c : contas) {
-            if (Q_IndiceConta->FieldByName(c.numero)->IsNull()) continue;
-            auto q = std::make_unique<TQuery>();
-            q->SetDatabaseName("Data_Base");
-            q->SQL()->Add("select /*PRG# 6522*/ c.codigo_conta_contabil, ");
-            q->SQL()->Add("       tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) possui_filhos ");
-            q->SQL()->Add("  from tavro_fis.conta_contabil c ");
-            q->SQL()->Add(" where conta = :conta and codigo_empresa = :codigo_empresa ");
-            q->ParamByName("conta")->SetAsFloat(Q_IndiceConta->FieldByName(c.numero)->AsFloat());
-            q->ParamByName("codigo_empresa")->SetAsFloat(Q_IndiceConta->FieldByName("CODIGO_EMPRESA")->AsFloat());
-            q->Open();
-            const char* falha = q->IsEmpty()                                        ? " inválida !"
-                                : q->FieldByName("possui_filhos")->AsInteger() == 1 ? " não é do último nível !"
-                                                                                    : nullptr;
-            if (falha) {
-                MessageDlg(std::string("Conta Variação ") + c.nome + falha, mtError, mbOK);
-                c.edit->SetFocus();
-                Abort();
-            }
-            Q_IndiceConta->FieldByName(c.id)->SetValue(q->FieldByName("codigo_conta_contabil")->Value());
-        }
-        if (!Q_IndiceConta->FieldByName("CODIGO_HISTORICO")->IsNull())
-            Q_IndiceConta->FieldByName("ID_HISTORICO_CONTABIL")
-                ->SetValue(GetValorCampo("Tavro_Fis.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", "",
-                                         Variant(Q_IndiceConta->FieldByName("CODIGO_HISTORICO")->AsFloat())));
-    }
-    TQuery* Q_IndiceConta;
-    TUpdateSQL* UpdIndiceConta;
-    TDataSource* DS_IndiceConta;
-    double codigoIndice = 0;
+    TQuery* Q_Indice;
+    TF_Indice_Detalhe_Novo* detalhe;
 };
 
 const std::string kJanela = "F_Indice_Detalhes_Conta";
@@ -153,13 +88,14 @@ protected:
     void SetUp() override {
         TwoSessionsTest::SetUp();
         moeda.reset(TComponent::Create<TF_TesteMoeda>(nullptr));
-        F_Indice_Detalhes_Conta = TComponent::Create<TF_Indice_Detalhes_Conta>(moeda.get());
-        q = moeda->Q_IndiceConta;
+        q = moeda->detalhe->Q_IndiceConta;
         trace.Statements.clear();  // what the test itself makes the windows send
     }
     void TearDown() override {
         moeda.reset();
+        ws_process_messages();
         EXPECT_EQ(F_Indice_Detalhes_Conta, nullptr);
+        EXPECT_EQ(F_Detalhe_Indice_Mascara, nullptr);
         TwoSessionsTest::TearDown();
     }
     bdetest::Rows Linha(const std::string& where) {

@@ -252,6 +252,11 @@ TEST_F(IndiceDetalhesNovoTest, ATypedNumberIsResolvedInTheRowsCompanyAndACleared
     ScriptedUser user;
     user.Then(abreEmpresa1)
         .Then([] {
+            // A number is shown in its display format, and edited without it.
+            EXPECT_EQ(ui::Text(Conta("DBEdit1")), "310.101");
+            ui::Click(Conta("DBEdit1"));
+            EXPECT_EQ(ui::Text(Conta("DBEdit1")), "310101");
+            EXPECT_EQ(ui::Text(Conta("DBEdit2")), "320.101");
             Digita(Conta("DBEdit1"), "");                        // cleared: keeps 133
             Digita(Conta("DBEdit2"), "210102");                  // Fornecedores no Exterior: 124
             Digita(Conta("edtContaAdiantaNegativa"), "999999");  // no such account
@@ -272,10 +277,11 @@ TEST_F(IndiceDetalhesNovoTest, ATypedNumberIsResolvedInTheRowsCompanyAndACleared
         .Then([] { ui::Click(Em("B_Sair")); });
     F_Indice_Detalhe_Novo->AlteraRegistro(q);
     SemErros(user);
-    EXPECT_EQ(Other("SELECT CONTA_VAR_MONETARIA_POSITIVA || '/' || CONTA_VAR_MONETARIA_NEGATIVA || '/' || "
-                    "CONTA_VAR_ADIANTA_NEGATIVA FROM TAVRO_FIN.INDICE_CONTA_CONTABIL WHERE CODIGO_INDICE = 2 AND "
-                    "CODIGO_EMPRESA = 1"),
-              "133/124/138");
+    EXPECT_EQ(
+        Other("SELECT CONTA_VAR_MONETARIA_POSITIVA || '/' || CONTA_VAR_MONETARIA_NEGATIVA || '/' || "
+              "CONTA_VAR_ADIANTA_POSITIVA || '/' || CONTA_VAR_ADIANTA_NEGATIVA FROM TAVRO_FIN.INDICE_CONTA_CONTABIL "
+              "WHERE CODIGO_INDICE = 2 AND CODIGO_EMPRESA = 1"),
+        "133/124/134/138");
 
     // Shown again, the stored account is back.
     ScriptedUser again;

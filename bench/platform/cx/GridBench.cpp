@@ -11,6 +11,7 @@
 
 #include "cx/cxGrid.h"
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 #include "vcl/Vcl.h"
 
 namespace {
@@ -21,16 +22,11 @@ constexpr const char* kSelect =
 
 bde_conn* Conn = nullptr;
 
-void Check(int rc, const char* what) {
-    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
-        std::exit(1);
-    }
-}
+void Check(int rc, const char* what) { bench::Check(Conn, rc, what); }
 
 void SetUpDatabase() {
     if (Conn) return;
-    Check(bde_open(":memory:", "TAVRO", "", &Conn), "open");
+    Conn = bench::OpenEmpty();
     Check(bde_exec(Conn, "CREATE TABLE TAVRO.BENCH (CODIGO_EMPRESA NUMBER(4), DATA DATE, CHAVE NUMBER(10), "
                          "ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(20), DESCRICAO VARCHAR2(250))"),
           "create");
@@ -50,22 +46,12 @@ void SetUpDatabase() {
     }
     bde_finalize(ins);
     Check(bde_exec(Conn, "COMMIT"), "commit");
-    auto* db = new TDatabase();
-    db->SetDatabaseName("Data_Base");
-    db->SetLoginPrompt(false);
-    db->SetHandle(Conn);
+    bench::BindDataBase(Conn);
 }
 
 void QueryOpenFetch(benchmark::State& state) {
     SetUpDatabase();
-    TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL()->Add(kSelect);
-    for (auto _ : state) {
-        q.Open();
-        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        q.Close();
-    }
+    bench::OpenFetchLoop(state, kSelect, kRows);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(QueryOpenFetch)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ bde_conn* Conn = nullptr;
 TDatabase* Db = nullptr;
 double BytesPerRow = 0;
 
-void Check(int rc, const char* what) {
-    if (rc != BDE_OK && rc != BDE_DONE && rc != BDE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, bde_errmsg(Conn));
-        std::exit(1);
-    }
-}
+void Check(int rc, const char* what) { bench::Check(Conn, rc, what); }
 
 // The bytes the heap holds, whether in its arena or in blocks of their own (mapped).
 std::size_t HeapBytes() {
@@ -54,26 +50,9 @@ void MeasureRowMemory() {
 
 void SetUpDatabase() {
     if (Conn) return;
-    Check(bde_open(":memory:", "TAVRO", "", &Conn), "open");
-    Check(bde_exec(Conn, "CREATE TABLE TAVRO.BENCH (ID NUMBER(9), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)"),
-          "create");
-    bde_stmt* ins = nullptr;
-    Check(bde_prepare(Conn, "INSERT INTO TAVRO.BENCH VALUES (:ID, :NOME, :VALOR, :DATA)", &ins), "prepare insert");
-    char name[32];
-    for (int i = 0; i < kRows; ++i) {
-        std::snprintf(name, sizeof name, "Registro %011d", i);
-        bde_bind_int64(ins, 0, i);
-        bde_bind_text(ins, 1, name);
-        bde_bind_double(ins, 2, i * 1.25);
-        bde_bind_datetime(ins, 3, 45000.0 + i % 365);
-        Check(bde_execute(ins), "insert");
-    }
-    bde_finalize(ins);
-    Check(bde_exec(Conn, "COMMIT"), "commit");
-    Db = new TDatabase();
-    Db->SetDatabaseName("Data_Base");
-    Db->SetLoginPrompt(false);
-    Db->SetHandle(Conn);
+    Conn = bench::OpenEmpty();
+    bench::FillTable(Conn, "TAVRO.BENCH", kRows, bench::RowName);
+    Db = bench::BindDataBase(Conn);
     MeasureRowMemory();
 }
 
@@ -106,14 +85,7 @@ BENCHMARK(EngineOpenFetch)->Unit(benchmark::kMillisecond);
 
 void TQueryOpenFetch(benchmark::State& state) {
     SetUpDatabase();
-    TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL()->Add(kSelect);
-    for (auto _ : state) {
-        q.Open();
-        if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        q.Close();
-    }
+    bench::OpenFetchLoop(state, kSelect, kRows);
     state.counters["bytes_per_row"] = BytesPerRow;
     state.SetItemsProcessed(state.iterations() * kRows);
 }

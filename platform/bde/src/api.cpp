@@ -61,6 +61,23 @@ bool usable(bde_conn* c) {
     return true;
 }
 
+// bde_commit and bde_rollback: either ends the explicit transaction with the connection's own.
+int endTransactionCall(bde_conn* conn, const char* verb) {
+    if (!usable(conn)) return BDE_ERROR;
+    try {
+        // A commit into a file that is no longer the session's is refused; a rollback is not.
+        if (std::strcmp(verb, "COMMIT") == 0) checkFileInPlace(conn);
+        endTransaction(conn, verb);
+    } catch (const OraError& e) {
+        countForKillHook();
+        return fail(conn, e);
+    }
+    countForKillHook();
+    conn->explicitTxn = false;
+    conn->clearError();
+    return BDE_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -125,33 +142,9 @@ BDE_API int bde_start_structure_change(bde_conn* conn) {
     return BDE_OK;
 }
 
-BDE_API int bde_commit(bde_conn* conn) {
-    if (!usable(conn)) return BDE_ERROR;
-    try {
-        endTransaction(conn, "COMMIT");
-    } catch (const OraError& e) {
-        countForKillHook();
-        return fail(conn, e);
-    }
-    countForKillHook();
-    conn->explicitTxn = false;
-    conn->clearError();
-    return BDE_OK;
-}
+BDE_API int bde_commit(bde_conn* conn) { return endTransactionCall(conn, "COMMIT"); }
 
-BDE_API int bde_rollback(bde_conn* conn) {
-    if (!usable(conn)) return BDE_ERROR;
-    try {
-        endTransaction(conn, "ROLLBACK");
-    } catch (const OraError& e) {
-        countForKillHook();
-        return fail(conn, e);
-    }
-    countForKillHook();
-    conn->explicitTxn = false;
-    conn->clearError();
-    return BDE_OK;
-}
+BDE_API int bde_rollback(bde_conn* conn) { return endTransactionCall(conn, "ROLLBACK"); }
 
 BDE_API int bde_in_transaction(bde_conn* conn) { return conn && conn->explicitTxn ? 1 : 0; }
 BDE_API int bde_has_pending_changes(bde_conn* conn) { return conn && conn->pending ? 1 : 0; }
@@ -314,6 +307,7 @@ BDE_API int bde_execute(bde_stmt* stmt) {
     bde_conn* c = stmt->conn;
     if (!usable(c)) return BDE_ERROR;
     try {
+        if (!c->scope) checkFileInPlace(c);  // a routine's own statements run on what its caller checked
         executeStatement(stmt);
     } catch (const OraError& e) {
         stmt->hasRow = false;

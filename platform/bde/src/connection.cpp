@@ -6,11 +6,15 @@
 ** sources openConnection, closeDatabases, startStructureChange, endTransaction and exec
 ** (engine.h); the checks of the files are this file's own.
 */
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "engine.h"
 #include "oratext.h"
@@ -44,7 +48,33 @@ std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
 
 [[noreturn]] void unreadableDatabase(bde_conn* c, int rc, const std::string& message) {
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) raiseSqlite(c, rc, "", "", false);
+    // A folder that cannot be written, a full disk: named as such, not as a damaged file.
+    if ((rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) raiseFileFault(c, rc);
     damaged(c->path, message);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file of path (or of its log files) that a process's file size limit (ulimit -f) stops
+// from growing; "" when there is no limit or every file is well below it.
+std::string fileAtSizeLimit(const std::string& path) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return "";
+    const auto margin = std::min<rlim_t>(rlim_t{1} << 20, limit.rlim_cur / 2);
+    for (const char* suffix : {"-wal", "-journal", ""}) {
+        struct stat st;
+        const std::string file = path + suffix;
+        if (::stat(file.c_str(), &st) == 0 && static_cast<rlim_t>(st.st_size) + margin >= limit.rlim_cur) return file;
+    }
+    return "";
+}
+
+[[noreturn]] void fileGone(const std::string& path) {
+    raise(1116, "error in opening database file " + path +
+                    " - it was removed or replaced after this session opened it: nothing more is written to it");
 }
 
 [[noreturn]] void unreadableSequenceFile(bde_conn* c, int, const std::string& message) {
@@ -88,12 +118,37 @@ void matchCompanionModes(const std::string& path) {
     }
 }
 
+// The files that SQLite keeps beside a database and reads into whatever database it finds
+// there: a new database beside those of an earlier one would be made of both. A sequence file
+// that is there keeps its own (the new database takes it over as it is).
+void refuseLeftoverLogs(const std::string& path) {
+    struct stat st;
+    const bool sequences = ::lstat((path + "-seq").c_str(), &st) == 0;
+    std::string found;
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-seq-wal", "-seq-shm", "-seq-journal"}) {
+        if (sequences && std::strncmp(suffix, "-seq", 4) == 0) continue;
+        if (::lstat((path + suffix).c_str(), &st) == 0) found += (found.empty() ? "" : ", ") + path + suffix;
+    }
+    if (!found.empty())
+        raise(1119, "error in creating database file " + path + " - " + found +
+                        ", left beside it by an earlier database, would be read into the new one: restore that"
+                        " database, or move them away");
+}
+
 // What lies at the database's path: true when there is nothing yet (or an empty file), so
 // that the database is new.
 bool probeFile(bde_conn* c) {
     struct stat st;
     bool exists = ::stat(c->path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) fileError(c->path, std::strerror(errno));
+    if (!exists && ::lstat(c->path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Written through, the link would make a database wherever it points.
+        std::vector<char> target(PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(c->path.c_str(), target.data(), PATH_MAX);
+        fileError(c->path, "it is a symbolic link to " +
+                               std::string(target.data(), n > 0 ? static_cast<size_t>(n) : 0) +
+                               ", which does not exist");
+    }
     if (exists) {
         if (S_ISDIR(st.st_mode)) fileError(c->path, "it is a folder, not a database file");
         if (!S_ISREG(st.st_mode)) fileError(c->path, "it is not a regular file");
@@ -115,6 +170,15 @@ void openSqlite(bde_conn* c, bool create) {
 // Opens a database that is there; only reads, so that a file of another program stays untouched.
 void openExisting(bde_conn* c) {
     matchCompanionModes(c->path);
+    {
+        // Its log files are made beside it as it opens, where they are not there yet.
+        struct stat st;
+        const std::string folder = folderOf(c->path);
+        const bool logs = ::stat((c->path + "-wal").c_str(), &st) == 0 && ::stat((c->path + "-shm").c_str(), &st) == 0;
+        if (!logs && ::access(folder.c_str(), W_OK | X_OK) != 0)
+            fileError(c->path, "its folder " + folder + " cannot be written (" + std::strerror(errno) +
+                                   "), and the database keeps its log files beside it");
+    }
     openSqlite(c, false);
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, 3000);
@@ -176,6 +240,42 @@ void createFile(bde_conn* c) {
 
 }  // namespace
 
+void raiseFileFault(bde_conn* c, int rc) {
+    const int primary = rc & 0xFF;
+    const int err = c->db ? sqlite3_system_errno(c->db) : 0;
+    const std::string& path = c->path;
+    if (rc == SQLITE_READONLY_DBMOVED) fileGone(path);
+    if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access (" + path + " cannot be written)");
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+        // A write cut short by the limit reports no cause of its own (or EFBIG): the file at the
+        // limit tells.
+        const std::string limited = err == ENOSPC ? "" : fileAtSizeLimit(path);
+        if (!limited.empty())
+            raise(1653, "unable to extend table: " + limited +
+                            " has reached the file size limit of this process (ulimit -f); nothing was written");
+        if (primary == SQLITE_FULL || err == ENOSPC)
+            raise(1653, "unable to extend table: the disk of " + path + " is full; nothing was written");
+    }
+    if (primary == SQLITE_CORRUPT)
+        raise(1578, "ORACLE data block corrupted in database file " + path +
+                        " - a damaged page: " + sqlite3_errstr(rc) + "; restore the file from a copy");
+    if (primary == SQLITE_NOTADB)
+        raise(1122, "database file " + path + " failed verification check - it is no longer a database file");
+    const std::string why = err ? std::strerror(err) : sqlite3_errstr(rc);
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+        raise(1115, "IO error reading block from file " + path + " (" + why + ")");
+    if (primary == SQLITE_IOERR) raise(1114, "IO error writing block to file " + path + " (" + why + ")");
+    if (primary == SQLITE_CANTOPEN) fileError(path, why);
+}
+
+void checkFileInPlace(bde_conn* c) {
+    if (c->memory || (c->fileDev == 0 && c->fileIno == 0)) return;
+    struct stat st;
+    if (::stat(c->path.c_str(), &st) != 0 || static_cast<uint64_t>(st.st_dev) != c->fileDev ||
+        static_cast<uint64_t>(st.st_ino) != c->fileIno)
+        fileGone(c->path);
+}
+
 void closeDatabases(bde_conn* c) {
     for (bde_stmt* s : c->stmts) {
         sqlite3_finalize(s->st);
@@ -215,10 +315,17 @@ void openConnection(bde_conn* c, const char* password) {
         // The files are checked, and the login asked, before anything is written: a refused
         // login or a file that is not a database of this engine leaves every file as it was.
         created = probeFile(c);
+        if (created) refuseLeftoverLogs(c->path);
         if (!created) openExisting(c);
         if (h.login && !h.login(c->path.c_str(), c->user.c_str(), password, h.loginCtx))
             raise(1017, "invalid username/password; logon denied");
         if (created) createFile(c);
+        // Statements go on only while the path still names this file.
+        struct stat st;
+        if (::stat(c->path.c_str(), &st) == 0) {
+            c->fileDev = static_cast<uint64_t>(st.st_dev);
+            c->fileIno = static_cast<uint64_t>(st.st_ino);
+        }
     }
     c->dataVersionStmt = std::make_unique<SqlStatement>(c, c->db, "PRAGMA data_version");
     loadCatalog(c);

@@ -254,8 +254,7 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
                           c->path + ": it must commit or roll back first)");
         raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    if (primary == SQLITE_READONLY) raise(16000, "database open for read-only access");
-    if (primary == SQLITE_FULL) raise(1653, "unable to extend table: the disk is full");
+    raiseFileFault(c, rc);
     raise(600, "internal error code, arguments: [sqlite], [" + std::to_string(rc) + "], [" + msg + "]");
 }
 

@@ -121,6 +121,11 @@ void endTransaction(bde_conn* c, const char* verb);  // "COMMIT" or "ROLLBACK"
 // The transaction of bde_start_structure_change: DDL and DML in one SQLite transaction.
 void startStructureChange(bde_conn* c);
 void exec(bde_conn* c, const std::string& sql);
+// A file database still the file this session opened at its path, else ORA-01116 naming it.
+void checkFileInPlace(bde_conn* c);
+// The error of a fault of the files (read-only, full, size limit, damaged, I/O) naming the file;
+// returns when rc is none of those.
+void raiseFileFault(bde_conn* c, int rc);
 
 // The dictionary and its DDL (dictionary.cpp).
 extern const char* const kSchemaSql;  // the dictionary's tables of a new database
@@ -167,7 +172,8 @@ struct bde_conn {
     sqlite3* seqdb = nullptr;  // sequences of a file database, outside its transactions
     std::string path, user, schema;
     bool memory = false;
-    bool internal = false;  // the server side's own statements run: SYS's private objects are seen
+    uint64_t fileDev = 0, fileIno = 0;  // the file opened at path (0, 0: not known)
+    bool internal = false;              // the server side's own statements run: SYS's private objects are seen
     int errcode = 0;
     std::string errmsg;
     // transactions

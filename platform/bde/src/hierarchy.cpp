@@ -17,6 +17,7 @@
 
 #include "oraerror.h"
 #include "oratext.h"
+#include "rtl/ScopeExit.h"
 #include "translator.h"
 
 namespace bde {
@@ -72,11 +73,7 @@ Val Expressions::prior(const Expr& e, Scope&) {
     if (!priorScope_) raise(976, "Specified pseudocolumn or operator not allowed here.");
     Scope* parentRow = priorScope_;
     priorScope_ = nullptr;  // PRIOR PRIOR x is no parent's parent
-    struct Restore {
-        Scope*& slot;
-        Scope* value;
-        ~Restore() { slot = value; }
-    } restore{priorScope_, parentRow};
+    const ScopeExit restore([this, parentRow] { priorScope_ = parentRow; });
     return expr(*e.args[0], *parentRow);
 }
 

@@ -115,11 +115,8 @@ void TcxDBLookupComboBox::CMExit() {
 }
 
 void TcxDBLookupComboBox::DefaultKeyDown(WORD& key, TShiftState) {
-    const int n = ListRowCount();
-    if (n == 0) return;
-    const int row = RowOfKey(FKeyValue);
-    if (key == VK_DOWN) SelectRow(row + 1 < n ? row + 1 : n - 1);
-    else if (key == VK_UP) SelectRow(row > 0 ? row - 1 : 0);
+    const int row = List().Step(RowOfKey(FKeyValue), key);
+    if (row >= 0) SelectRow(row);
 }
 
 void TcxDBLookupComboBox::DefaultChar(char32_t key) {
@@ -140,12 +137,9 @@ void TcxDBLookupComboBox::DefaultChar(char32_t key) {
 
 bool TcxDBLookupComboBox::Query(ws_query& q) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: q.value = ListRowCount(); return true;
-        case WS_Q_ITEM_INDEX: q.value = RowOfKey(FKeyValue); return true;
-        case WS_Q_ITEM:
-            if (q.index < 0 || q.index >= ListRowCount()) return false;
-            ws_query_set_text(&q, ListText(q.index).c_str());
-            return true;
+        case WS_Q_ITEM_COUNT:
+        case WS_Q_ITEM_INDEX:
+        case WS_Q_ITEM: return List().Answer(q, RowOfKey(FKeyValue));
         case WS_Q_READONLY: q.value = CanModify() ? 0 : 1; return true;
         default: return TWinControl::Query(q);
     }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "rtl/ScopeExit.h"
+#include "rtl/SqlScanner.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -69,10 +71,6 @@ int BindValue(bde_stmt* stmt, int index, const Variant& value, TFieldType type) 
         default: return bde_bind_int64(stmt, index, value.AsInt64());
     }
 }
-
-struct StmtCloser {
-    void operator()(bde_stmt* stmt) const { bde_finalize(stmt); }
-};
 
 }  // namespace
 
@@ -425,16 +423,11 @@ void TQuery::InternalClose() {
 void TQuery::ExecSQL() {
     CheckInactive();
     const bool wasPrepared = Prepared();
-    struct Release {
-        TQuery* q;
-        bool keep;
-        ~Release() {
-            if (!keep) {
-                q->ReleaseStatement();
-                q->CloseDatabase();
-            }
-        }
-    } release{this, wasPrepared};
+    const ScopeExit release([this, wasPrepared] {
+        if (wasPrepared) return;
+        ReleaseStatement();
+        CloseDatabase();
+    });
     PrepareStatement();
     BindParams();
     const int rc = bde_execute(FStmt);
@@ -491,10 +484,7 @@ void TQuery::RefreshRecord(const std::string& statement) {
         if (stmt) bde_finalize(stmt);
         RaiseEngineError(conn);
     }
-    struct Finalize {
-        bde_stmt* s;
-        ~Finalize() { bde_finalize(s); }
-    } finalize{stmt};
+    const ScopeExit finalize([stmt] { bde_finalize(stmt); });
     BindParamsTo(stmt);
     const int columns = std::min(bde_column_count(stmt), FieldCount());
     int rc = bde_execute(stmt);
@@ -547,15 +537,96 @@ void TUpdateSQL::Apply(TUpdateKind kind) {
     ApplyRecord_(*record, kind);
 }
 
-void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) {
-    const TStringList& sql = *FSQL[kind];
-    if (Trim(sql.Text()).empty()) return;  // no statement for this change: nothing is written
-    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
-    if (!ds) throw EDatabaseError(ErrorText("No data set"));
+namespace {
 
-    TQuery q;
-    q.SetDatabaseName(ds->DatabaseName());
-    q.SQL()->Assign(sql);
+// What the check of a modify or delete statement reads of it: the table it writes, the columns a
+// modify statement sets, and where its WHERE clause begins (npos without one).
+struct StatementShape {
+    std::string Table;
+    std::vector<std::string> SetColumns;
+    std::size_t Where = std::string::npos;
+};
+
+StatementShape ShapeOf(const std::string& sql) {
+    struct Word {
+        std::string Text;
+        std::size_t End;
+        int Depth;
+    };
+    std::vector<Word> words;
+    int depth = 0;
+    for (const TSqlSegment& segment : SqlSegments(sql)) {
+        if (segment.Kind == TSqlSegmentKind::LineComment || segment.Kind == TSqlSegmentKind::BlockComment) continue;
+        if (segment.Kind != TSqlSegmentKind::Code) {
+            words.push_back({std::string(segment.Text(sql)), segment.End, depth});
+            continue;
+        }
+        for (std::size_t i = segment.Begin; i < segment.End;) {
+            const auto c = static_cast<unsigned char>(sql[i]);
+            std::size_t j = i + 1;
+            if (IsSqlNameChar(c) || c == ':') {
+                while (j < segment.End && (IsSqlNameChar(static_cast<unsigned char>(sql[j])) || sql[j] == '.')) ++j;
+            } else if (c == ')') {
+                --depth;
+            } else if (c != '(' && c != ',') {
+                i = j;  // blanks and operators
+                continue;
+            }
+            words.push_back({sql.substr(i, j - i), j, depth});
+            if (c == '(') ++depth;
+            i = j;
+        }
+    }
+    StatementShape shape;
+    auto is = [&](std::size_t i, const char* word) {
+        return i < words.size() && words[i].Depth == 0 && SameText(words[i].Text, word);
+    };
+    std::size_t at = 0;
+    const bool update = is(0, "UPDATE");
+    if (!update && !is(0, "DELETE")) return shape;
+    at = update || !is(1, "FROM") ? 1 : 2;
+    if (at >= words.size()) return shape;
+    shape.Table = words[at].Text;
+    for (++at; at < words.size() && !is(at, "WHERE"); ++at) {
+        if (update && (is(at, "SET") || is(at, ",")) && at + 1 < words.size()) {
+            const std::string& column = words[at + 1].Text;
+            const std::size_t dot = column.rfind('.');
+            shape.SetColumns.push_back(dot == std::string::npos ? column : column.substr(dot + 1));
+        }
+    }
+    if (at < words.size()) shape.Where = words[at].End;
+    return shape;
+}
+
+// A stored value and a value as read are the same: both null (an empty text is null), the same
+// number or date, else the same text.
+bool SameStored(const Variant& a, const Variant& b) {
+    if (IsNullish(a) || IsNullish(b)) return IsNullish(a) && IsNullish(b);
+    const bool dates = a.Type() == varDate || b.Type() == varDate;
+    if (dates || (a.IsNumeric() && b.IsNumeric())) return a.AsFloat() == b.AsFloat();
+    if (a.IsArray() || b.IsArray()) return a.IsArray() && b.IsArray() && a.AsBytes() == b.AsBytes();
+    return a.AsString() == b.AsString();
+}
+
+}  // namespace
+
+void TBDEDataSet::TakeStoredValues_(const Record& record, const std::vector<std::pair<int, Variant>>& stored) {
+    auto it = std::find(FAll.begin(), FAll.end(), &record);
+    if (it == FAll.end()) return;
+    Record& r = **it;
+    if (r.Values().empty()) r.Values() = RecordValues_(r);
+    if (std::as_const(r).Old().empty()) r.Old() = r.Values();
+    for (const auto& [index, value] : stored) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= r.Values().size() || i >= r.Old().size()) continue;
+        if (SameStored(r.Values()[i], r.Old()[i])) r.Values()[i] = value;  // this row left it as read
+        r.Old()[i] = value;
+    }
+    DataEvent(deDataSetChange);
+}
+
+void TUpdateSQL::BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind) const {
+    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
     for (int i = 0; i < q.Params()->Count(); ++i) {
         TParam* p = q.Params()->Items(i);
         const bool old = p->Name().size() > 4 && SameText(p->Name().substr(0, 4), "OLD_");
@@ -569,6 +640,69 @@ void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) 
         p->SetDataType(field->DataType());
         p->SetValue(value);
     }
+}
+
+void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const {
+    const TUpdateMode mode = FDataSet->UpdateMode();
+    if (mode == upWhereKeyOnly || kind == ukInsert || record.Status == usInserted) return;
+    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
+    const std::string text = FSQL[kind]->Text();
+    const StatementShape shape = ShapeOf(text);
+    if (shape.Table.empty() || shape.Where == std::string::npos) return;  // no one row to find
+    std::vector<std::string> columns;
+    if (kind == ukModify) columns = shape.SetColumns;
+    else if (mode == upWhereAll) {
+        const StatementShape modify = ShapeOf(FSQL[ukModify]->Text());
+        if (SameText(modify.Table, shape.Table)) columns = modify.SetColumns;
+    }
+    auto old = [&](int index) {
+        const auto i = static_cast<std::size_t>(index);
+        return record.Old().empty() || i >= record.Old().size() ? ds->RecordValue_(record, index) : record.Old()[i];
+    };
+    std::vector<int> compared;
+    std::string list;
+    for (const std::string& column : columns) {
+        const TField* field = ds->FindField(column);
+        if (!field || std::find(compared.begin(), compared.end(), field->Index()) != compared.end()) continue;
+        if (mode == upWhereChanged && SameStored(ds->RecordValue_(record, field->Index()), old(field->Index())))
+            continue;
+        compared.push_back(field->Index());
+        list += (list.empty() ? "" : ", ") + column;
+    }
+    TQuery q;
+    q.SetDatabaseName(ds->DatabaseName());
+    q.SQL()->Add("SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + shape.Table + " WHERE " +
+                 text.substr(shape.Where));
+    BindRow(q, record, kind);
+    q.Open();
+    const std::string row = "(the row of " + UpperCase(shape.Table) + " was ";
+    if (q.Eof())
+        throw EDBEngineError(
+            {8177, "ORA-08177: can't serialize access for this transaction " + row + "deleted by another user)"});
+    std::vector<std::pair<int, Variant>> stored;
+    bool changed = false;
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        Variant now = q.Fields()->Fields(static_cast<int>(i))->Value();
+        changed = changed || !SameStored(now, old(compared[i]));
+        stored.emplace_back(compared[i], std::move(now));
+    }
+    if (!changed) return;
+    if (FDataSet->CachedUpdates() && record.Status == usModified) FDataSet->TakeStoredValues_(record, stored);
+    throw EDBEngineError(
+        {8177, "ORA-08177: can't serialize access for this transaction " + row + "changed by another user)"});
+}
+
+void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) {
+    const TStringList& sql = *FSQL[kind];
+    if (Trim(sql.Text()).empty()) return;  // no statement for this change: nothing is written
+    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
+    if (!ds) throw EDatabaseError(ErrorText("No data set"));
+
+    CheckStoredRow(record, kind);
+    TQuery q;
+    q.SetDatabaseName(ds->DatabaseName());
+    q.SQL()->Assign(sql);
+    BindRow(q, record, kind);
     q.ExecSQL();
     if (q.RowsAffected() != 1) throw EDatabaseError(ErrorText("Update failed"));
 }

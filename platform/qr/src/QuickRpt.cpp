@@ -11,6 +11,7 @@
 
 #include "qr/QRCtrls.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeExit.h"
 #include "vcl/Forms.h"
 
 int QRScreenToDevice(int screen) {
@@ -223,16 +224,11 @@ bool TQuickRep::Prepare() {
     // The page being drawn is ended however the layout ends, and the data set read again from
     // its current row.
     const DisplayRecord shown(ds, -1);
-    struct PageGuard {
-        TCanvas* canvas = nullptr;
-        ~PageGuard() {
-            if (canvas && canvas->Handle()) {
-                ws_end_paint(canvas->Handle());
-                canvas->SetHandle(0);
-            }
-        }
-    } guard;
-    guard.canvas = &canvas;
+    const ScopeExit guard([&canvas] {
+        if (!canvas.Handle()) return;
+        ws_end_paint(canvas.Handle());
+        canvas.SetHandle(0);
+    });
     int y = top;
     auto endPage = [&](bool last) {
         if (!canvas.Handle()) return;

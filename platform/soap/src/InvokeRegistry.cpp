@@ -26,6 +26,16 @@ TRegistries* Registries = nullptr;
 
 std::uint32_t NextSequence() { return Registries ? Registries->NextSequence++ : 0; }
 
+// A call of either registry, with its place among the calls of both.
+template <class TEntry>
+TEntry& AddEntry(std::pmr::deque<TEntry>& Entries, typename TEntry::TKind Kind, const TTypeInfo* Info) {
+    TEntry& E = Entries.emplace_back();
+    E.Kind = Kind;
+    E.Sequence = NextSequence();
+    E.Info = Info;
+    return E;
+}
+
 // Text as it lives as long as the registries: a literal where it stands, any other text copied.
 const char* Keep(TRegText Given) {
     const std::string_view Text = Given;
@@ -167,11 +177,7 @@ std::string TInvRegEntry::ToString() const {
 }
 
 TInvRegEntry& TInvokableClassRegistry::Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info) {
-    TInvRegEntry& E = FEntries.emplace_back();
-    E.Kind = Kind;
-    E.Sequence = NextSequence();
-    E.Info = Info;
-    return E;
+    return AddEntry(FEntries, Kind, Info);
 }
 
 const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(const TTypeInfo* Info) const {
@@ -343,11 +349,7 @@ std::string TRemRegEntry::ToString() const {
 }
 
 TRemRegEntry& TRemotableTypeRegistry::Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info) {
-    TRemRegEntry& E = FEntries.emplace_back();
-    E.Kind = Kind;
-    E.Sequence = NextSequence();
-    E.Info = Info;
-    return E;
+    return AddEntry(FEntries, Kind, Info);
 }
 
 void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, TRegText URI, TRegText Name, TRegText ExtName) {

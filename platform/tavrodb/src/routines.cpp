@@ -305,6 +305,13 @@ std::string mensagem_erro(const std::string& raw) {
     size_t open = text.find('('), close = text.find(')', open == std::string::npos ? 0 : open);
     if (open != std::string::npos && close != std::string::npos && close > open + 1)
         object = " (" + text.substr(open + 1, close - open - 1) + ")";
+    // A save that found its row changed or removed by another user since the window read it.
+    if (code == 8177)
+        return text.find("deleted by another user") != std::string::npos
+                   ? "O registro foi excluído por outro usuário depois que esta tela o leu: nada foi gravado."
+                   : "O registro foi alterado por outro usuário depois que esta tela o leu: nada foi gravado. A "
+                     "tela mostra agora o registro como está gravado, com o que foi digitado nela; confira e grave "
+                     "novamente.";
     static const std::map<int, std::pair<const char*, bool>> known = {
         {1, {"Registro duplicado: já existe um registro com esta chave.", true}},
         {54, {"O registro está bloqueado por outro usuário. Tente novamente em instantes.", false}},

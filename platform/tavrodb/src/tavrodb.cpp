@@ -421,6 +421,39 @@ void remove_abandoned_work(const std::filesystem::path& dir, const std::string& 
 // Opens the demo database, creating it first when missing; with `must_create` a file that is
 // there (also one another process made a moment ago) is an error. The check and the creation
 // happen under the folder's lock.
+// What a new database cannot be made at, or what is no database to open, said as such: a link
+// to nothing (written through, it would make the database wherever it points), an empty file,
+// the log files of an earlier database (SQLite would read them into the new one), a folder that
+// cannot be written.
+void refuse_unusable_path(const std::filesystem::path& target) {
+    const std::string path = target.string();
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !file_exists(target)) {
+        std::error_code ec;
+        const std::string to = std::filesystem::read_symlink(target, ec).string();
+        throw Error(1157, "ORA-01157: cannot identify/lock data file " + path + " - it is a symbolic link to " + to +
+                              ", which does not exist");
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode) && st.st_size == 0)
+            throw Error(1122, "ORA-01122: database file " + path +
+                                  " failed verification check - it is empty, not a database (a new database is made"
+                                  " where no file is)");
+        return;
+    }
+    std::string found;
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-seq-wal", "-seq-shm", "-seq-journal"})
+        if (::lstat((path + suffix).c_str(), &st) == 0) found += (found.empty() ? "" : ", ") + path + suffix;
+    if (!found.empty())
+        throw Error(1119, "ORA-01119: error in creating database file " + path + " - " + found +
+                              ", left beside it by an earlier database, would be read into the new one: restore that"
+                              " database, or move them away");
+    const std::string folder = target.parent_path().string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw Error(1119, "ORA-01119: error in creating database file " + path + " - its folder " + folder +
+                              " cannot be written (" + std::strerror(errno) + ")");
+}
+
 bde_conn* open_or_create(const std::string& path, const std::string& user, const SeedOptions& options,
                          bool must_create) {
     install();
@@ -437,6 +470,7 @@ bde_conn* open_or_create(const std::string& path, const std::string& user, const
         ::close(dirfd);
     });
     if (must_create && file_exists(target)) throw Error(20905, "ORA-20905: " + path + " already exists");
+    refuse_unusable_path(target);
     remove_abandoned_work(dir, base);
     if (!file_exists(target)) {
         // Built in a folder of its own and moved into place whole: a database is its file and the

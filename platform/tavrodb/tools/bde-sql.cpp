@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -106,6 +107,8 @@ bool exists(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit reached is a failed write, as a full disk is, not the end of the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string user = tavrodb::kDemoUser, database, seed_path;
     std::vector<std::string> commands;
     bool keep_going = false, rollback = false;

@@ -106,6 +106,26 @@ int TLookupList::Search(const std::u32string& search, char32_t key, std::u32stri
     return row;
 }
 
+int TLookupList::Step(int row, WORD key) const {
+    const int n = Count();
+    if (n == 0) return -1;
+    if (key == VK_DOWN) return row + 1 < n ? row + 1 : n - 1;
+    if (key == VK_UP) return row > 0 ? row - 1 : 0;
+    return -1;
+}
+
+bool TLookupList::Answer(ws_query& q, int current) const {
+    switch (q.what) {
+        case WS_Q_ITEM_COUNT: q.value = Count(); return true;
+        case WS_Q_ITEM_INDEX: q.value = current; return true;
+        case WS_Q_ITEM:
+            if (q.index < 0 || q.index >= Count()) return false;
+            ws_query_set_text(&q, Text(q.index).c_str());
+            return true;
+        default: return false;
+    }
+}
+
 /* ---- TDBEdit ---- */
 
 TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
@@ -357,11 +377,8 @@ void TDBLookupComboBox::CMExit() {
 }
 
 void TDBLookupComboBox::DefaultKeyDown(WORD& key, TShiftState) {
-    int n = ListRowCount();
-    if (n == 0) return;
-    int row = RowOfKey(FKeyValue);
-    if (key == VK_DOWN) SelectRow(row + 1 < n ? row + 1 : n - 1, false);
-    else if (key == VK_UP) SelectRow(row > 0 ? row - 1 : 0, false);
+    const int row = List().Step(RowOfKey(FKeyValue), key);
+    if (row >= 0) SelectRow(row, false);
 }
 
 void TDBLookupComboBox::DefaultChar(char32_t key) {
@@ -378,12 +395,9 @@ void TDBLookupComboBox::DefaultChar(char32_t key) {
 
 bool TDBLookupComboBox::Query(ws_query& q) {
     switch (q.what) {
-        case WS_Q_ITEM_COUNT: q.value = ListRowCount(); return true;
-        case WS_Q_ITEM_INDEX: q.value = RowOfKey(FKeyValue); return true;
-        case WS_Q_ITEM:
-            if (q.index < 0 || q.index >= ListRowCount()) return false;
-            ws_query_set_text(&q, ListValue(q.index, ListField).AsString().c_str());
-            return true;
+        case WS_Q_ITEM_COUNT:
+        case WS_Q_ITEM_INDEX:
+        case WS_Q_ITEM: return List().Answer(q, RowOfKey(FKeyValue));
         case WS_Q_READONLY: q.value = FDataLink.Field() && !FDataLink.CanModify() ? 1 : 0; return true;
         default: return TWinControl::Query(q);
     }

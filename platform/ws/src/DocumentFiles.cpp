@@ -5,7 +5,9 @@
 */
 #include "DocumentFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,13 +30,42 @@ std::string Reason(int error) {
     return text;
 }
 
+// A save that was killed leaves its new file (".NAME.NNN.tmp") beside its output: a later save
+// there removes such files once no process holds them. Each save holds its own locked from its
+// creation until it is moved in place, so only what no running save writes is taken; files of
+// other names, of other owners, links and folders are left alone.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".", suffix = ".tmp";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string file = entry->d_name;
+        if (file.size() <= prefix.size() + suffix.size() || file.compare(0, prefix.size(), prefix) != 0 ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string path = folder + file;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, there{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &there) == 0 && there.st_dev == held.st_dev &&
+            there.st_ino == held.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 // A file written beside its output and moved in place of it when complete; removed otherwise.
 class NewFile {
 public:
     explicit NewFile(const char* path) : FPath(path) {}
     ~NewFile() {
+        if (!FTemp.empty()) ::unlink(FTemp.c_str());  // while still held
         if (FFd >= 0) ::close(FFd);
-        if (!FTemp.empty()) ::unlink(FTemp.c_str());
     }
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
@@ -54,6 +85,7 @@ public:
         const size_t slash = FPath.rfind('/');
         const std::string folder = slash == std::string::npos ? "" : FPath.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
+        RemoveLeftovers(folder, name);
         // A name of its own in the output's folder (the move in place cannot cross a disk).
         unsigned long salt = static_cast<unsigned long>(::getpid()) * 2654435761u ^
                              static_cast<unsigned long>(std::time(nullptr)) ^ reinterpret_cast<uintptr_t>(this);
@@ -64,6 +96,16 @@ public:
             // keeps its own.
             FFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (FFd >= 0) {
+                // Held from here to its move in place. Another save that took it for a leftover
+                // in the moment before (and removes it) leaves this name to it.
+                struct stat held {
+                }, there{};
+                if (::flock(FFd, LOCK_EX | LOCK_NB) != 0 || ::fstat(FFd, &held) != 0 ||
+                    ::lstat(temp.c_str(), &there) != 0 || there.st_ino != held.st_ino || there.st_dev != held.st_dev) {
+                    ::close(FFd);
+                    FFd = -1;
+                    continue;
+                }
                 FTemp = temp;
                 if (keepMode && ::fchmod(FFd, mode) != 0) return Fail(error, Reason(errno));
                 return true;
@@ -97,11 +139,12 @@ public:
         Flush();
         if (FErrno) return Fail(error, Reason(FErrno));
         if (::fsync(FFd) != 0 && errno != EINVAL) return Fail(error, Reason(errno));
+        // Moved while still held, so that no other save takes it for a leftover on the way.
+        if (::rename(FTemp.c_str(), FPath.c_str()) != 0) return Fail(error, Reason(errno));
+        FTemp.clear();
         const int fd = FFd;
         FFd = -1;
         if (::close(fd) != 0) return Fail(error, Reason(errno));
-        if (::rename(FTemp.c_str(), FPath.c_str()) != 0) return Fail(error, Reason(errno));
-        FTemp.clear();
         return true;
     }
 

@@ -6,10 +6,12 @@
 */
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -374,6 +376,142 @@ TEST_F(BadFiles, ARefusedLoginWritesNothing) {
     bde_set_login_check(nullptr, nullptr);
     EXPECT_FALSE(exists(fresh));
     EXPECT_FALSE(exists(fresh + "-seq"));
+}
+
+// A process that dies with its log beside the database, and the database then lost: the next
+// opening refuses to make a new database there, which SQLite would fill from the old log.
+TEST_F(BadFiles, ANewDatabaseIsNeverMadeBesideTheLogOfALostOne) {
+    std::string path = makeDatabase("lost.db");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        bde_conn* c = nullptr;
+        if (bde_open(path.c_str(), "tavro", "", &c) != BDE_OK) ::_exit(2);
+        bde_exec(c, "INSERT INTO TAVRO.T VALUES (8)");
+        bde_commit(c);
+        ::_exit(0);  // killed: the log stays, not yet written into the database
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(exists(path + "-wal"));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    expectRefused(path, 1119, path + "-wal, " + path + "-shm, left beside it by an earlier database", path);
+    EXPECT_FALSE(exists(path));
+    // an empty file there is no new database either
+    writeFile(path, "");
+    expectRefused(path, 1119, path + "-wal", path);
+    EXPECT_EQ(fileBytes(path), "");
+}
+
+TEST_F(BadFiles, ALinkToNothingIsNamedAndNoFileIsMadeWhereItPoints) {
+    const std::string link = dir.path() + "/link.db";
+    ASSERT_EQ(::symlink("nowhere.db", link.c_str()), 0);
+    expectRefused(link, 1157, "symbolic link to nowhere.db, which does not exist", link);
+    EXPECT_FALSE(exists(dir.path() + "/nowhere.db"));
+}
+
+// A file removed or replaced under a session: its next statement (or commit) fails naming it,
+// rather than going on into a log that no database will read.
+TEST_F(BadFiles, AFileRemovedOrReplacedUnderASessionFailsItsNextStatement) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        std::string path = makeDatabase(replaced ? "replaced.db" : "removed.db");
+        const std::string copy = path + ".copy";
+        writeFile(copy, fileBytes(path));
+        bde_conn* c = nullptr;
+        ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
+        must(c, "INSERT INTO TAVRO.T VALUES (8)");
+        ASSERT_EQ(replaced ? ::rename(copy.c_str(), path.c_str()) : ::unlink(path.c_str()), 0);
+        for (const char* step : {"commit", "INSERT INTO TAVRO.T VALUES (9)", "SELECT X FROM TAVRO.T"}) {
+            SCOPED_TRACE(step);
+            const int rc = std::string(step) == "commit" ? bde_commit(c) : bde_exec(c, step);
+            EXPECT_EQ(rc, BDE_ERROR);
+            EXPECT_EQ(bde_errcode(c), 1116);
+            EXPECT_NE(std::string(bde_errmsg(c)).find(path + " - it was removed or replaced"), std::string::npos)
+                << bde_errmsg(c);
+        }
+        EXPECT_EQ(bde_rollback(c), BDE_OK) << bde_errmsg(c);
+        bde_close(c);
+    }
+}
+
+// A page of a table damaged after the session opened: the statement that reads it says so and
+// names the file.
+TEST_F(BadFiles, APageDamagedAfterOpeningIsNamedWithItsFile) {
+    std::string path = dir.path() + "/pages.db";
+    bde_conn* c = nullptr;
+    ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
+    must(c, "CREATE TABLE TAVRO.LONGA (X NUMBER(6), T VARCHAR2(400))");
+    for (int i = 0; i < 200; ++i)
+        must(c, "INSERT INTO TAVRO.LONGA VALUES (" + std::to_string(i) + ", RPAD('x', 300, 'x'))");
+    bde_commit(c);
+    bde_close(c);  // the log written into the file
+    ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
+    std::string bytes = fileBytes(path);
+    ASSERT_GT(bytes.size(), 40000u);
+    for (size_t at = bytes.size() - 20000; at < bytes.size() - 4096; ++at) bytes[at] = '\xA5';
+    {
+        std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    EXPECT_EQ(bde_exec(c, "SELECT SUM(LENGTH(T)) FROM TAVRO.LONGA"), BDE_ERROR);
+    EXPECT_EQ(bde_errcode(c), 1578) << bde_errmsg(c);
+    EXPECT_NE(std::string(bde_errmsg(c)).find("database file " + path + " - a damaged page"), std::string::npos)
+        << bde_errmsg(c);
+    bde_close(c);
+}
+
+// A file size limit (ulimit -f) reached while writing is a failed statement naming the file,
+// as a full disk is, and nothing of the transaction is kept.
+TEST_F(BadFiles, AFileSizeLimitFailsTheStatementAndWritesNothing) {
+    std::string path = makeDatabase("limit.db");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        const rlimit limit{static_cast<rlim_t>(st.st_size) + 65536, static_cast<rlim_t>(st.st_size) + 65536};
+        std::string result = "no limit";
+        bde_conn* c = nullptr;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0 && bde_open(path.c_str(), "tavro", "", &c) == BDE_OK) {
+            result = "all written";
+            bde_exec(c, "CREATE TABLE TAVRO.GRANDE (T VARCHAR2(4000))");
+            for (int i = 0; i < 400; ++i)
+                if (bde_exec(c, "INSERT INTO TAVRO.GRANDE VALUES (RPAD('x', 4000, 'x'))") != BDE_OK ||
+                    (i % 50 == 49 && bde_commit(c) != BDE_OK)) {
+                    result = std::to_string(bde_errcode(c)) + " " + bde_errmsg(c);
+                    break;
+                }
+            bde_close(c);
+        }
+        const ssize_t written = ::write(fds[1], result.data(), result.size());
+        ::_exit(written == ssize_t(result.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(result.rfind("1653 ORA-01653: unable to extend table: " + path, 0), 0u) << result;
+    EXPECT_NE(result.find("has reached the file size limit of this process (ulimit -f); nothing was written"),
+              std::string::npos)
+        << result;
+    // What the failed transaction wrote is gone; what was committed before it stays whole.
+    bde_conn* c = nullptr;
+    ASSERT_EQ(bde_open(path.c_str(), "tavro", "", &c), BDE_OK) << bde_errmsg(c);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO.T"), "1");
+    const std::string rows = scalar(c, "SELECT COUNT(*) FROM TAVRO.GRANDE");
+    EXPECT_EQ(std::stoi(rows) % 50, 0) << rows;
+    EXPECT_EQ(scalar(c, "SELECT 'ok' FROM DUAL"), "ok");
+    bde_close(c);
 }
 
 // ---- several processes -------------------------------------------------------------------

@@ -87,6 +87,32 @@ TEST_F(Dates, RoundAndTruncByEveryPrecision) {
     EXPECT_EQ(scalar(c, "SELECT NVL(TO_CHAR(TRUNC(SYSDATE, NULL)), 'null') FROM DUAL"), "null");
 }
 
+// A month's last day gives the last day of the month reached; a day the month reached lacks
+// gives that month's last; any other day stays; the time of day goes along.
+TEST_F(Dates, AddMonthsFromAMonthsLastDayGivesTheLastDayOfTheMonthReached) {
+    const struct {
+        const char* from;  // YYYY-MM-DD HH24:MI
+        int months;
+        const char* want;
+    } casos[] = {
+        {"2023-02-28 00:00", 1, "2023-03-31 00:00"},  {"2024-02-29 00:00", 1, "2024-03-31 00:00"},
+        {"2024-02-28 00:00", 1, "2024-03-28 00:00"},  {"2024-02-29 00:00", 12, "2025-02-28 00:00"},
+        {"2024-02-29 00:00", 48, "2028-02-29 00:00"}, {"2024-01-31 00:00", 1, "2024-02-29 00:00"},
+        {"2023-01-31 00:00", 1, "2023-02-28 00:00"},  {"2024-04-30 00:00", 1, "2024-05-31 00:00"},
+        {"2024-04-30 00:00", -1, "2024-03-31 00:00"}, {"2024-03-31 00:00", -1, "2024-02-29 00:00"},
+        {"2024-05-31 00:00", 1, "2024-06-30 00:00"},  {"2024-06-30 00:00", -12, "2023-06-30 00:00"},
+        {"2024-12-31 00:00", 2, "2025-02-28 00:00"},  {"2023-02-28 14:30", 1, "2023-03-31 14:30"},
+        {"2024-03-30 09:15", -1, "2024-02-29 09:15"}, {"2024-01-15 08:00", 1, "2024-02-15 08:00"},
+    };
+    std::vector<OneValue> ones;
+    for (const auto& k : casos)
+        ones.push_back({k.from,
+                        "TO_CHAR(ADD_MONTHS(TO_DATE('" + std::string(k.from) + "', 'YYYY-MM-DD HH24:MI'), " +
+                            std::to_string(k.months) + "), 'YYYY-MM-DD HH24:MI')",
+                        k.want});
+    runOnes(c, ones);
+}
+
 TEST_F(Dates, TheWeekStartsWhereTheSessionsTerritoryStartsIt) {
     const std::string sql = "SELECT TO_CHAR(TRUNC(DATE '2015-04-03', 'DAY'), 'YYYY-MM-DD') || ' ' || "
                             "TO_CHAR(DATE '2015-04-03', 'D') || ' ' || "

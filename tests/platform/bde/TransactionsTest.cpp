@@ -5,6 +5,9 @@
 */
 #include "BdeFixture.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace bdetest;
 
 namespace {
@@ -272,6 +275,32 @@ TEST(Sessions, TheLoginCheckDecides) {
     EXPECT_EQ(bde_open(":memory:", "tavro", "ok", &c), BDE_OK);
     bde_close(c);
     bde_set_login_check(nullptr, nullptr);
+}
+
+// A write waits for the other session's change: when the other ends it a second into the wait,
+// the write goes through; a change held beyond the wait fails it with ORA-00054.
+TEST_F(TwoSessions, AWriteGoesThroughWhenTheOtherEndsItsChangeASecondIntoTheWait) {
+    const struct {
+        const char* fim;
+        int (*termina)(bde_conn*);
+    } casos[] = {{"commit", bde_commit}, {"rollback", bde_rollback}};
+    int x = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.fim);
+        must(a, "INSERT INTO TAVRO.T VALUES (:x)", {{"x", int64_t(++x)}});
+        std::thread outro([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(k.termina(a), BDE_OK);
+        });
+        const Result escrita = run(b, "INSERT INTO TAVRO.T VALUES (:x)", {{"x", int64_t(++x)}});
+        outro.join();
+        EXPECT_TRUE(escrita.ok()) << escrita.error;
+        ASSERT_EQ(bde_commit(b), BDE_OK);
+    }
+    EXPECT_EQ(scalar(a, "SELECT COUNT(*) FROM TAVRO.T"), "3");
+    must(a, "INSERT INTO TAVRO.T VALUES (10)");
+    EXPECT_EQ(run(b, "INSERT INTO TAVRO.T VALUES (11)").code, 54);
+    EXPECT_FALSE(bde_has_pending_changes(b));
 }
 
 // A block that writes nothing (naming the session's company) takes no write lock, so it runs

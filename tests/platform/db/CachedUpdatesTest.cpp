@@ -5,6 +5,11 @@
 */
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "DbFixture.h"
 
 namespace {
@@ -90,7 +95,9 @@ TEST_F(CachedUpdates, InsertModifyAndDeleteAreAppliedWithOldValuesInsideATransac
 
     Received.clear();
     Grava();
-    const std::vector<std::string> applied = Received;
+    std::vector<std::string> applied;  // the writes, without the reads that check the rows first
+    for (const std::string& sql : Received)
+        if (sql.rfind("SELECT ", 0) != 0) applied.push_back(sql);
     EXPECT_FALSE(Db->InTransaction());
     EXPECT_FALSE(Q->UpdatesPending());
     EXPECT_EQ(Rows(), "2=Euro 4=Libra 10=Dollar ");
@@ -195,6 +202,7 @@ TEST_F(CachedUpdates, ClosingDropsTheCache) {
 }
 
 TEST_F(CachedUpdates, StatementsThatChangeNoRowAndMissingStatements) {
+    Q->SetUpdateMode(upWhereKeyOnly);                              // the statement alone, without the read of the row
     Exec("DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1");  // gone under the cache
     Q->Edit();
     Q->FieldByName("DESCRICAO")->SetAsString("Dollar");
@@ -231,3 +239,140 @@ TEST_F(CachedUpdates, WithoutCachedUpdatesTheUpdateObjectWritesAtEachPost) {
 }
 
 }  // namespace
+
+// A number as the engine writes it, whatever the decimal separator of the settings.
+std::string Valor(TField* field) {
+    if (field->IsNull()) return "null";
+    std::ostringstream text;
+    text << field->AsFloat();
+    return text.str();
+}
+
+// What a save finds when another session changed or deleted its row since the query read it.
+TEST(UpdateModes, ASaveChecksTheStoredRowFirstAndNeverWritesOverAnotherSessionsChange) {
+    struct Case {
+        const char* name;
+        TUpdateMode mode;
+        int row;                 // CODIGO_INDICE of the row this data set changes
+        const char* other;       // what the other session did first
+        bool remove;             // this data set deletes the row (else sets DESCRICAO to "Dollar")
+        const char* refused;     // the ORA-08177 detail, or "" when the statement runs
+        const char* afterwards;  // the stored row, then what the data set shows (DESCRICAO VALOR)
+    } cases[] = {
+        {"a column this row set", upWhereAll, 1,
+         "UPDATE TAVRO_FIN.INDICE SET DESCRICAO = 'Dolar X' WHERE CODIGO_INDICE = 1", false, "changed by another user",
+         "Dolar X 5.25 | Dollar 5.25"},
+        {"a column this row left", upWhereAll, 1, "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1",
+         false, "changed by another user", "Dolar 6 | Dollar 6"},
+        {"a column no statement sets", upWhereAll, 1,
+         "UPDATE TAVRO_FIN.INDICE SET CODIGO_EMPRESA = 2 WHERE CODIGO_INDICE = 1", false, "",
+         "Dollar 5.25 | Dollar 5.25"},
+        {"nulls read as null", upWhereAll, 3, "", false, "", "Dollar null | Dollar null"},
+        {"the row deleted", upWhereAll, 1, "DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1", false,
+         "deleted by another user", "none | Dollar 5.25"},
+        {"a deletion of a changed row", upWhereAll, 1, "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1",
+         true, "changed by another user", "Dolar 6 | Dolar 5.25"},
+        {"a deletion of a deleted row", upWhereAll, 1, "DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1", true,
+         "deleted by another user", "none | Dolar 5.25"},
+        {"only the columns changed", upWhereChanged, 1, "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1",
+         false, "", "Dollar 5.25 | Dollar 5.25"},
+        {"only the key", upWhereKeyOnly, 1, "UPDATE TAVRO_FIN.INDICE SET DESCRICAO = 'Dolar X' WHERE CODIGO_INDICE = 1",
+         false, "", "Dollar 5.25 | Dollar 5.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two sessions on one file: this data set's, and the other user's.
+        char folder[] = "/tmp/db_updatemode_XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/t.db";
+        bde_conn* mine = nullptr;
+        bde_conn* other = nullptr;
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &mine), BDE_OK) << bde_errmsg(mine);
+        bdetest::must(mine,
+                      "CREATE TABLE TAVRO_FIN.INDICE (CODIGO_INDICE NUMBER(5) PRIMARY KEY, DESCRICAO VARCHAR2(40),"
+                      " VALOR NUMBER(15,2), CODIGO_EMPRESA NUMBER(5))");
+        bdetest::must(mine, "INSERT INTO TAVRO_FIN.INDICE VALUES (1, 'Dolar', 5.25, 1)");
+        bdetest::must(mine, "INSERT INTO TAVRO_FIN.INDICE VALUES (3, 'Iene', NULL, 1)");
+        bdetest::must(mine, "COMMIT");
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &other), BDE_OK) << bde_errmsg(other);
+        std::vector<std::string> received;
+        bde_set_trace(
+            mine, [](void* to, const char* sql) { static_cast<std::vector<std::string>*>(to)->push_back(sql); },
+            &received);
+        {
+            TDatabase db;
+            db.SetName("Database1");
+            db.SetDatabaseName("Data_Base");
+            db.SetLoginPrompt(false);
+            db.SetHandle(mine);
+            TQuery q;
+            q.SetDatabaseName("Data_Base");
+            q.SQL()->Add("SELECT CODIGO_INDICE, DESCRICAO, VALOR, CODIGO_EMPRESA FROM TAVRO_FIN.INDICE");
+            q.SQL()->Add(" WHERE CODIGO_INDICE = " + std::to_string(c.row));
+            TUpdateSQL upd;
+            upd.SetName("UpdateSQL1");
+            upd.ModifySQL()->Add("update /*PRG# 1*/ TAVRO_FIN.INDICE set");
+            upd.ModifySQL()->Add("  DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, NULL)");
+            upd.ModifySQL()->Add("where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+            upd.DeleteSQL()->Add("delete from TAVRO_FIN.INDICE where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+            q.SetCachedUpdates(true);
+            q.SetUpdateObject(&upd);
+            q.SetUpdateMode(c.mode);
+            q.Open();
+            if (*c.other) {
+                bdetest::must(other, c.other);
+                bdetest::must(other, "COMMIT");
+            }
+            if (c.remove) {
+                q.Delete();
+            } else {
+                q.Edit();
+                q.FieldByName("DESCRICAO")->SetAsString("Dollar");
+                q.Post();
+            }
+            received.clear();
+            std::string refused;
+            try {
+                q.ApplyUpdates();
+                db.Commit();
+                q.CommitUpdates();
+            } catch (const EDBEngineError& e) {
+                refused = e.what();
+                EXPECT_EQ(e.Errors(0).NativeError, 8177);
+                db.Rollback();
+            }
+            if (!*c.refused) {
+                EXPECT_EQ(refused, "");
+            } else {
+                EXPECT_NE(refused.find(std::string("TAVRO_FIN.INDICE was ") + c.refused), std::string::npos) << refused;
+                // One read found it, and nothing was written.
+                ASSERT_EQ(received.size(), 1u);
+                EXPECT_EQ(received[0].rfind("SELECT ", 0), 0u) << received[0];
+                EXPECT_TRUE(q.UpdatesPending());
+            }
+            const bdetest::Result stored = bdetest::run(
+                other, "SELECT DESCRICAO, NVL(TO_CHAR(VALOR), 'null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = " +
+                           std::to_string(c.row));
+            std::string seen = stored.rows.empty() ? "none" : stored.rows[0][0] + " " + stored.rows[0][1];
+            if (c.remove && *c.refused) q.CancelUpdates();
+            seen += " | ";
+            seen += q.IsEmpty() ? "none" : q.FieldByName("DESCRICAO")->AsString() + " " + Valor(q.FieldByName("VALOR"));
+            EXPECT_EQ(seen, c.afterwards);
+            // A changed row took what is stored: applied again, it writes what it shows.
+            if (std::string(c.refused) == "changed by another user" && !c.remove) {
+                q.ApplyUpdates();
+                db.Commit();
+                q.CommitUpdates();
+                const bdetest::Result again = bdetest::run(
+                    other,
+                    "SELECT DESCRICAO, NVL(TO_CHAR(VALOR), 'null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1");
+                ASSERT_EQ(again.rows.size(), 1u);
+                EXPECT_EQ(again.rows[0][0] + " " + again.rows[0][1], seen.substr(seen.find("| ") + 2));
+            }
+            q.Close();
+        }
+        bde_close(other);
+        bde_close(mine);
+        std::filesystem::remove_all(folder);
+    }
+}

@@ -99,6 +99,10 @@ TEST_F(Fields, DisplayTextFollowsDisplayFormatAndFormatSettings) {
     valor->SetDisplayFormat(",##0.0");
     EXPECT_EQ(valor->DisplayText(), "1.234.567,9");
     EXPECT_EQ(valor->AsString(), "1234567,89");
+    EXPECT_EQ(valor->Text(), "1234567,89") << "edited without the display format";
+    valor->SetEditFormat("0.000");
+    EXPECT_EQ(valor->Text(), "1234567,890");
+    EXPECT_EQ(valor->DisplayText(), "1.234.567,9");
     static_cast<TNumericField*>(q->FieldByName("MIL"))->SetDisplayFormat(",##0");
     EXPECT_EQ(q->FieldByName("MIL")->DisplayText(), "1.000");
     EXPECT_EQ(q->FieldByName("DATA")->DisplayText(), "05/03/2024");

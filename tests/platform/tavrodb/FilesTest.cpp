@@ -10,8 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TavrodbTestSupport.h"
 #include "routines.h"
@@ -215,6 +220,58 @@ TEST(CurrencyList, IsReadFromTheFileOrRefusedWithItsName) {
     EXPECT_EQ(scalar(c, "SELECT NOME || '/' || NUMERO FROM TAVRO_FIN.CODIGO_MOEDA WHERE CODIGO_ISO = 'BRL'"),
               "Real \"brasileiro\" \xc3\xa7\xf0\x9f\x98\x80/986");
     EXPECT_EQ(scalar(c, "SELECT NVL(NUMERO, 'none') FROM TAVRO_FIN.CODIGO_MOEDA WHERE CODIGO_ISO = 'XTS'"), "none");
+}
+
+}  // namespace
+
+namespace {
+
+// What the host's database path holds that no database is to be opened or made at: each is
+// refused with its cause and the file's name, and nothing is made or replaced.
+TEST(DatabasePath, WhatIsNoDatabaseAndWhereNoneMayBeMadeIsRefusedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> lay;  // puts the bad files beside db
+        int code;
+        const char* says;
+        const char* names;  // the file named, after db's path ("" for db itself)
+    } cases[] = {
+        {"an empty file", [](const std::string& db) { std::ofstream(db).close(); }, 1122, "it is empty, not a database",
+         ""},
+        {"a link to nothing", [](const std::string& db) { ASSERT_EQ(::symlink("nowhere.db", db.c_str()), 0); }, 1157,
+         "symbolic link to nowhere.db, which does not exist", ""},
+        {"the log of an earlier database", [](const std::string& db) { std::ofstream(db + "-wal") << "old log"; }, 1119,
+         "left beside it by an earlier database", "-wal"},
+        {"its shared memory", [](const std::string& db) { std::ofstream(db + "-shm") << "old"; }, 1119,
+         "would be read into the new one", "-shm"},
+        {"a rollback journal", [](const std::string& db) { std::ofstream(db + "-journal") << "old"; }, 1119,
+         "left beside it", "-journal"},
+        {"the sequence file's log", [](const std::string& db) { std::ofstream(db + "-seq-wal") << "old"; }, 1119,
+         "left beside it", "-seq-wal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string db = dir.path() + "/demo.db";
+        c.lay(db);
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            before.push_back(entry.path().filename().string());
+        try {
+            bde_close(tavrodb::open_demo_database(db));
+            ADD_FAILURE() << "opened";
+        } catch (const tavrodb::Error& e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+            EXPECT_THAT(e.what(), HasSubstr(c.says));
+            EXPECT_THAT(e.what(), HasSubstr(db + c.names));
+        }
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            after.push_back(entry.path().filename().string());
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "nothing made or replaced";
+    }
 }
 
 }  // namespace

@@ -370,3 +370,34 @@ TEST_F(FormsTest, AFormLoadingUnderATakenNameTakesTheFirstFreeSuffixAndALaterRen
 }
 
 }  // namespace
+
+TEST_F(FormsTest, AMessageBoxIsCaptionedByItsKindAndAPlainMessageByTheApplicationsTitle) {
+    const std::string titulo = Application->Title;
+    Application->Title = "Rotina de teste";
+    const struct {
+        TMsgDlgType type;
+        const char* caption;
+        int kind;
+    } casos[] = {
+        {mtWarning, "Warning", WS_MB_WARNING},
+        {mtError, "Error", WS_MB_ERROR},
+        {mtInformation, "Information", WS_MB_INFORMATION},
+        {mtConfirmation, "Confirm", WS_MB_CONFIRMATION},
+        {mtCustom, "Rotina de teste", WS_MB_CUSTOM},
+    };
+    ScriptedUser user;
+    for (std::size_t i = 0; i < std::size(casos); ++i) user.Answer(mrOk, "Aviso");
+    user.Answer(mrOk, "Só o título");
+    for (const auto& c : casos) MessageDlg("Aviso", c.type, mbOK);
+    ShowMessage("Só o título");
+    EXPECT_EQ(user.Pending(), 0);
+    const std::vector<ui::Box> boxes = ui::Boxes();
+    ASSERT_EQ(boxes.size(), std::size(casos) + 1);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(boxes[i].caption, casos[i].caption) << i;
+        EXPECT_EQ(boxes[i].kind, casos[i].kind) << i;
+    }
+    EXPECT_EQ(boxes.back().caption, "Rotina de teste");
+    EXPECT_EQ(boxes.back().kind, WS_MB_CUSTOM);
+    Application->Title = titulo;
+}

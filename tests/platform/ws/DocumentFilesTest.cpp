@@ -6,13 +6,16 @@
 */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -298,4 +301,41 @@ TEST_F(DocumentFiles, ASaveRefusesALinkADeviceAndAFifoAndTouchesNothing) {
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(Entries(dir).size(), 3u) << "no new file is left";
+}
+
+// A save killed on the way leaves its new file beside the output: the next save there removes
+// it, and only such files that no running save holds.
+TEST_F(DocumentFiles, ASaveRemovesTheNewFilesThatKilledSavesLeftBesideItsOutput) {
+    const int doc = Drawn();
+    const std::string path = dir + "/report.pdf";
+    // A save killed while it writes (held until then by the process that dies).
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        const int fd = ::open((dir + "/.report.pdf.123456789.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "%PDF-1.4 half", 13) != 13) ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    // Others of its kind and what is not of its kind, and one that a running save holds.
+    const std::vector<std::string> left = {".report.pdf.1.tmp", ".report.pdf.42.tmp"};
+    for (const std::string& name : left) std::ofstream(dir + "/" + name) << "half";
+    const std::vector<std::string> kept = {".report.pdf.x1.tmp", ".report.pdf.12.tmp.bak", ".other.pdf.7.tmp",
+                                           "report.pdf.7.tmp",   ".report.pdf.5.7.tmp",    ".report.pdf.999.tmp"};
+    for (const std::string& name : kept) std::ofstream(dir + "/" + name) << "not a leftover of this output";
+    ASSERT_EQ(::symlink("elsewhere", (dir + "/.report.pdf.77.tmp").c_str()), 0);
+    const int held = ::open((dir + "/.report.pdf.999.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(ws_doc_save_pdf(doc, path.c_str()), WS_OK) << ws_errmsg();
+    ::close(held);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".report.pdf.77.tmp");
+    expected.push_back("report.pdf");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> entries = Entries(dir);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, expected);
 }

@@ -28,7 +28,15 @@
 ** failed"; a change whose statement is empty writes nothing). On failure the error passes on and
 ** the cache stays as it was. CommitUpdates empties the cache (the current values become the old
 ** ones), CancelUpdates undoes it (deleted rows come back, inserted rows go, edited rows return to
-** their old values). Closing the query drops the cache. Without CachedUpdates a query can be
+** their old values). Closing the query drops the cache.
+** UpdateMode (upWhereAll unless set) guards a modify or delete statement against writing over
+** another session's change: before it runs, one read of the statement's table by the statement's
+** own WHERE clause compares the columns that the modify statement sets (upWhereAll), or those of
+** them that this row changed (upWhereChanged; a delete then only finds the row), with the row's
+** old values; upWhereKeyOnly runs the statement alone. A row gone or changed fails with
+** EDBEngineError ORA-08177 naming the table, and nothing is written; a changed row then takes
+** what is stored as its old values, and as its current ones where this row changed nothing, so
+** that applying it again writes this row's own changes over the stored row. Without CachedUpdates a query can be
 ** edited only with an update object, whose statement runs at each Post and Delete.
 **
 ** The session, databases, data sets and update objects are components (made with an owner, they
@@ -41,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bde.h"
@@ -174,6 +183,9 @@ private:
 
 // ---- data sets on a database ----------------------------------------------------------------
 
+// What a modify or delete statement of an update object checks first (see above).
+enum TUpdateMode { upWhereAll, upWhereKeyOnly, upWhereChanged };
+
 // A data set with cached updates and an update object.
 class TBDEDataSet : public TDataSet {
 public:
@@ -196,6 +208,12 @@ public:
 
     bool CanModify() const override;
 
+    TUpdateMode UpdateMode() const { return FUpdateMode; }
+    void SetUpdateMode(TUpdateMode value) { FUpdateMode = value; }
+
+    // ---- for the update object: a cached row found changed takes the stored values ----
+    void TakeStoredValues_(const Record& record, const std::vector<std::pair<int, Variant>>& stored);
+
 protected:
     // An update object freed while still named here is let go.
     void Notification(TComponent* component, TOperation operation) override;
@@ -209,6 +227,7 @@ protected:
 private:
     bool FCachedUpdates = false;
     TUpdateSQL* FUpdateObject = nullptr;
+    TUpdateMode FUpdateMode = upWhereAll;
 };
 
 // A data set that runs on a database found by name in the session.
@@ -316,6 +335,10 @@ protected:
 
 private:
     std::string ErrorText(const std::string& message) const;  // "Name: message"
+    // Binds the parameters of q from the row, as the statement of kind takes them.
+    void BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind) const;
+    // The read of UpdateMode: raises when the row is gone or changed.
+    void CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const;
 
     std::unique_ptr<TStringList> FSQL[3];
     TBDEDataSet* FDataSet = nullptr;

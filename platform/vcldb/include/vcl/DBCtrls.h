@@ -151,6 +151,12 @@ public:
     // Typing in the box: the first row whose text starts with search and key (without regard
     // to case), else with key alone; -1 when none. matched is the start that found it.
     int Search(const std::u32string& search, char32_t key, std::u32string& matched) const;
+    // The row an arrow key moves to from row (the first or last at the ends), -1 for another
+    // key or an empty list.
+    int Step(int row, WORD key) const;
+    // What the automation interface asks of a box's list (its rows, their texts, the current
+    // row); false for any other question.
+    bool Answer(ws_query& q, int current) const;
 
 private:
     int StartsWith(const std::u32string& prefix) const;
