@@ -42,7 +42,8 @@ struct Plan {
     Translation tr;
     std::vector<std::string> foldedParams;  // tr.params upper-cased, for binding by name
     int64_t version = 0;
-    bool internal = false;  // translated for the server side's own statement (never cached)
+    bool internal = false;   // translated for the server side's own statement (never cached)
+    std::string sort, comp;  // the session's NLS_SORT and NLS_COMP it was translated for
     sqlite3_stmt* idle = nullptr;
     Plan() = default;
     Plan(const Plan&) = delete;  // it owns the idle statement
@@ -162,6 +163,7 @@ std::string atLine(int line);  // "\nORA-06512: at line N"
 void registerFunctions(sqlite3* db, bde_conn* conn);
 // LISTAGG, KEEP, MEDIAN, VARIANCE and STDDEV (aggregates.cpp), registered with them.
 void registerAggregates(sqlite3* db, bde_conn* conn);
+void registerNavigation(sqlite3* db, bde_conn* conn);  // navigation.cpp
 // An interval as Oracle shows it: days as '+01 02:30:00.000000', months as '+01-06'.
 std::string intervalText(double v, bool yearMonth);
 

@@ -92,6 +92,10 @@ Val toNumber(const Val& v);
 Val toText(const Val& v);
 Val toDate(const Val& v);
 Val coerce(const Val& v, TypeK k);
+// coerce, failing now for a literal text that is no number (NVL's and NVL2's second value).
+Val convertNow(const Val& v, TypeK k);
+// ORA-00932 for a type of `ts` outside the family of `rt` (COALESCE, CASE).
+void sameFamily(const SqlType& rt, const std::vector<SqlType>& ts);
 // The conversion Oracle applies to the two sides of a comparison.
 void compareOperands(Val& a, Val& b);
 // The type that DECODE, CASE, NVL and set operations give several values.
@@ -146,6 +150,8 @@ bool datetimeArithmetic(const std::string& op, Val a, Val b, Val& out);
 // The entry of an unqualified function name; null when there is none.
 const Builtin* findBuiltin(std::string_view name);
 bool hasAggregate(const Expr* e);
+// An analytic function in `e`, not in its subqueries (analytic.cpp).
+bool hasWindow(const Expr* e);
 // ORA-00934 for an aggregate in `e`, where none may stand (grouping.cpp).
 void noAggregate(const Expr* e);
 
@@ -162,6 +168,7 @@ public:
     std::map<std::string, int> paramIndex;
 
     Val expr(const Expr& e, Scope& sc);
+    const SessionInfo& session() const { return ses_; }
     // The parameter of that name, numbered on first sight.
     Val param(const std::string& name);
     // A condition of the WHERE of the query block of `sc`: the items of `sc` it names go to
@@ -267,6 +274,8 @@ public:
     // MERGE and INSERT ALL | FIRST: the statements that do their work, in turn (multidml.cpp).
     void merge(const Stmt& st, std::vector<Step>& steps);
     void multiInsert(const Stmt& st, std::vector<Step>& steps);
+    // An UPDATE that sets key columns: the statement with them pending and the one settling them.
+    std::vector<std::string> keyRetry_;
     // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
     static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
 
@@ -340,6 +349,7 @@ private:
     };
     struct OrderTerm {
         std::string sql;
+        std::string collation;  // of the session's linguistic sort, in sql too
         const OrderItem* oi = nullptr;
         int item = -1;  // the select item it is, if any
     };
@@ -410,6 +420,11 @@ private:
     // The values of the hierarchy its rows carry are given as their columns (`carried`).
     void hierarchy(const Query& q, Scope& sc, std::vector<const Expr*>& carried);
     static void checkWindows(const Query& q);
+    // PIVOT and UNPIVOT of a FROM item (pivot.cpp): an inline view over the item's own rows.
+    bool pivotSource_ = false;  // the item being read is the source of its pivot
+    ScopeItem pivotItem(const FromItem& f, const std::string& sqlAlias);
+    ScopeItem pivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
+    ScopeItem unpivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
     // Grouping (grouping.cpp): a column of the block `sc`, named by `e`; whether two expressions
     // are the same for GROUP BY; the GROUP BY expression `e` is, if any.
     const ScopeCol* localColumn(const Expr& e, const Scope& sc) const;
