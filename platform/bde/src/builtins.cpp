@@ -36,7 +36,12 @@ Val count(const BuiltinCall& call) {
     if (call.e.star) {
         v.sql = "count(*)";
     } else {
-        v.sql = std::string("count(") + (call.e.distinct ? "DISTINCT " : "") + call.arg(0).sql + ")";
+        const Val a = call.arg(0);
+        // DISTINCT under the session's linguistic comparison: the values its sort holds equal are one
+        const std::string x =
+            call.e.distinct ? "DISTINCT " + collated(a.sql, compareCollation(call.exprs.session(), a.t, a.t, false))
+                            : a.sql;
+        v.sql = "count(" + x + ")";
     }
     v.t = numberType();
     return v;
@@ -219,11 +224,13 @@ Val toCharCall(const BuiltinCall& call) {
                 for (const char* lang : {"AMERICAN", "BRAZILIAN PORTUGUESE", "SPANISH"}) {
                     Nls nls;
                     nls.language = dateLanguage(lang);
-                    const std::string t = formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls);
+                    const std::string t =
+                        formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls, a.t.timestamp);
                     size = std::max(size, int(utf8Length(t)));
                 }
             }
-            v.sql = "bde_to_char_date(" + a.sql + "," + f.sql + nlsArgument(call) + ")";
+            v.sql = std::string(a.t.timestamp ? "bde_to_char_ts(" : "bde_to_char_date(") + a.sql + "," + f.sql +
+                    nlsArgument(call) + ")";
             v.t = textType(size);
         } else {
             v = wrap("bde_dtext", a, textType(10));

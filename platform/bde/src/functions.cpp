@@ -217,6 +217,15 @@ void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     resultText(ctx, formatDate(d, f.empty() ? nls.dateFormat : f, nls));
 }
 
+void fnToCharTimestamp(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    double d;
+    if (!asDate(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    std::optional<Nls> own;
+    const Nls& nls = nlsOf(ctx, argc, a, true, own);
+    resultText(ctx, formatDate(d, f.empty() ? nls.dateFormat : f, nls, true));
+}
+
 void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     std::string t = asText(a[0]);
     if (t.empty()) return sqlite3_result_null(ctx);
@@ -1438,6 +1447,8 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_to_char_num", 2, guarded<fnToCharNum>, true},
         {"bde_to_char_num", 3, guarded<fnToCharNum>, true},
         {"bde_to_char_date", 2, guarded<fnToCharDate>, true},
+        {"bde_to_char_ts", 2, guarded<fnToCharTimestamp>, true},
+        {"bde_to_char_ts", 3, guarded<fnToCharTimestamp>, true},
         {"bde_to_char_date", 3, guarded<fnToCharDate>, true},
         {"bde_to_number", 2, guarded<fnToNumber>, true},
         {"bde_to_number", 3, guarded<fnToNumber>, true},

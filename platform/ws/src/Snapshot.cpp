@@ -153,7 +153,7 @@ WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path) {
     const Window* w = find(hwnd);
     if (!w) return fail(WS_ERR_NO_WINDOW, "the window was destroyed while it painted");
     // A window without border and title bar is drawn as its client area alone.
-    const bool framed = w->parent == 0 && w->frame != WS_FRAME_NONE && ws_ui_int(hwnd, WS_Q_FRAME, 0, 0, 1) != 0;
+    const bool framed = w->parent == 0 && w->frame != WS_FRAME_NONE;
     const int x = framed ? WS_SNAPSHOT_BORDER : 0;
     const int y = framed ? WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION : 0;
     const int width = w->width + 2 * x, height = w->height + y + x;
