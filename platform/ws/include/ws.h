@@ -388,17 +388,10 @@ WS_API int ws_paint_get(ws_hwnd hwnd, int index, ws_paint_op* out);
 ** what they painted is drawn one pixel a unit, each control cut to its parents' client areas,
 ** texts in the faces the PDF embeds (a point is 96/72 of a pixel). A top-level window is drawn
 ** with the desktop's frame, WS_SNAPSHOT_BORDER pixels wide, and a title bar of
-<<<<<<< HEAD
 ** WS_SNAPSHOT_CAPTION pixels holding its caption and buttons, so its client area's corner stands
 ** at (WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION), unless it has no frame
 ** (WS_FRAME_NONE): then the picture is its client area alone; a control's picture is its own
 ** area. A window that is not showing is refused (WS_ERR_STATE). */
-=======
-**WS_SNAPSHOT_CAPTION pixels holding its caption,
-    so its client area's corner stands at **(WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION);
-a control's picture is its own
-** area. A window that is not showing is refused (WS_ERR_STATE). */
->>>>>>> main
 enum { WS_SNAPSHOT_BORDER = 3, WS_SNAPSHOT_CAPTION = 18 };
 WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path);
 
