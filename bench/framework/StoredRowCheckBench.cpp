@@ -17,9 +17,9 @@
 #include "U_Library.h"
 #include "bde.h"
 #include "db/DBTables.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchMedians.h"
 #include "support/BenchShort.h"
-#include "tavrodb/tavrodb.h"
 
 namespace {
 
@@ -83,13 +83,7 @@ BENCHMARK(IndexedRead)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavrodb::install();
-    if (bde_open(":memory:", tavrodb::kDemoUser, nullptr, &gHost) != BDE_OK) {
-        std::fprintf(stderr, "set-up failed: the in-memory database does not open\n");
-        return 1;
-    }
-    tavrodb::create_schema(gHost);
-    tavrodb::load_demo_seed(gHost);
+    gHost = bench::OpenDemo();
     LibInit();
     DBSync(nullptr, gHost, nullptr);
 
