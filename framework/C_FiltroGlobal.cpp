@@ -102,22 +102,6 @@ std::string MotivoRecusa(const std::string& s) {
     Abort();
 }
 
-TSpeedButton* Operador(TF_FiltroGlobal* form, TWinControl* parent, const char* name, const char* caption,
-                       const char* hint, int left, int top, int width, TNotifyEvent onClick) {
-    TSpeedButton* b = PlaceControl<TSpeedButton>(form, parent, name, caption, left, top, width, 22);
-    b->Hint = hint;
-    b->ShowHint = *hint != 0;
-    b->OnClick = std::move(onClick);
-    return b;
-}
-
-TListBox* Lista(TF_FiltroGlobal* form, TWinControl* parent, const char* name, bool sorted, int left, int top, int width,
-                int height) {
-    TListBox* l = PlaceControl<TListBox>(form, parent, name, left, top, width, height);
-    l->SetSorted(sorted);
-    return l;
-}
-
 }  // namespace
 
 TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
@@ -131,69 +115,109 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
     PlaceDialogStrip(this);
 
     PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", alClient);
-
-    // The selection criterion.
+    // The selection criterion, then the ordering.
     TabSheet1 = new TTabSheet(this);
     TabSheet1->SetName("TabSheet1");
     TabSheet1->SetCaption("Critério de Seleção");
     TabSheet1->SetPageControl(PageControl1);
-    Label1 = PlaceControl<TLabel>(this, TabSheet1, "Label1", "Campos disponíveis", 8, 8, 120, 13);
-    ListFieldWhere = Lista(this, TabSheet1, "ListFieldWhere", true, 8, 24, 180, 150);
-    ListFieldWhere->OnDblClick = [this](TObject* Sender) { ListFieldWhereDblClick(Sender); };
+    TabSheet2 = new TTabSheet(this);
+    TabSheet2->SetName("TabSheet2");
+    TabSheet2->SetCaption("Classificação");
+    TabSheet2->SetPageControl(PageControl1);
 
-    GroupBox1 = PlaceControl<TGroupBox>(this, TabSheet1, "GroupBox1", "Operadores", 196, 16, 300, 158);
+    const struct {
+        TLabel*& label;
+        TWinControl* parent;
+        const char* name;
+        const char* caption;
+        int left, top;
+    } rotulos[] = {
+        {Label1, TabSheet1, "Label1", "Campos disponíveis", 8, 8},
+        {Label2, TabSheet1, "Label2", "Critério", 8, 182},
+        {Label3, TabSheet2, "Label3", "Campos disponíveis", 8, 8},
+        {Label4, TabSheet2, "Label4", "Classificar por", 304, 8},
+    };
+    for (const auto& r : rotulos) r.label = PlaceLabel(this, r.parent, r.name, r.caption, r.left, r.top);
+
     auto clique = [this](void (TF_FiltroGlobal::*handler)(TObject*)) {
         return [this, handler](TObject* Sender) { (this->*handler)(Sender); };
     };
     const struct {
+        TListBox*& list;
+        TWinControl* parent;
+        const char* name;
+        bool sorted;
+        int left, top, width, height;
+        void (TF_FiltroGlobal::*dblClick)(TObject*);
+    } listas[] = {
+        {ListFieldWhere, TabSheet1, "ListFieldWhere", true, 8, 24, 180, 150, &TF_FiltroGlobal::ListFieldWhereDblClick},
+        {ListFieldOrder, TabSheet2, "ListFieldOrder", true, 8, 24, 190, 280, &TF_FiltroGlobal::ListFieldOrderDblClick},
+        {ListFieldOrderSelect, TabSheet2, "ListFieldOrderSelect", false, 304, 24, 190, 280,
+         &TF_FiltroGlobal::ListFieldOrderSelectDblClick},
+    };
+    for (const auto& l : listas) {
+        l.list = PlaceListBox(this, l.parent, l.name, l.sorted, l.left, l.top, l.width, l.height);
+        l.list->OnDblClick = clique(l.dblClick);
+    }
+
+    GroupBox1 = PlaceControl<TGroupBox>(this, TabSheet1, "GroupBox1", "Operadores", 196, 16, 300, 158);
+
+    const struct {
         TSpeedButton*& button;
+        TWinControl* parent;
         const char* name;
         const char* caption;
         const char* hint;
         int left, top, width;
         void (TF_FiltroGlobal::*click)(TObject*);
     } operadores[] = {
-        {SpeedButton3, "SpeedButton3", "=", "Igual", 8, 16, 40, &TF_FiltroGlobal::SpeedButton3Click},
-        {SpeedButton6, "SpeedButton6", "<>", "Diferente", 52, 16, 40, &TF_FiltroGlobal::SpeedButton6Click},
-        {SpeedButton14, "SpeedButton14", "<", "Menor", 96, 16, 40, &TF_FiltroGlobal::SpeedButton14Click},
-        {SpeedButton16, "SpeedButton16", ">", "Maior", 140, 16, 40, &TF_FiltroGlobal::SpeedButton16Click},
-        {SpeedButton13, "SpeedButton13", "<=", "Menor ou Igual", 184, 16, 40, &TF_FiltroGlobal::SpeedButton13Click},
-        {SpeedButton15, "SpeedButton15", ">=", "Maior ou Igual", 228, 16, 40, &TF_FiltroGlobal::SpeedButton15Click},
-        {SpeedButton9, "SpeedButton9", "E", "", 8, 44, 40, &TF_FiltroGlobal::SpeedButton9Click},
-        {SpeedButton8, "SpeedButton8", "OU", "", 52, 44, 40, &TF_FiltroGlobal::SpeedButton8Click},
-        {SpeedButton4, "SpeedButton4", "(", "Abre Parênteses", 96, 44, 40, &TF_FiltroGlobal::SpeedButton4Click},
-        {SpeedButton5, "SpeedButton5", ")", "Fecha Parênteses", 140, 44, 40, &TF_FiltroGlobal::SpeedButton5Click},
-        {SpeedButton7, "SpeedButton7", "Iniciado por", "", 8, 72, 90, &TF_FiltroGlobal::SpeedButton7Click},
-        {SpeedButton11, "SpeedButton11", "Contendo", "", 102, 72, 90, &TF_FiltroGlobal::SpeedButton11Click},
-        {SpeedButton10, "SpeedButton10", "Finalizado por", "", 196, 72, 90, &TF_FiltroGlobal::SpeedButton10Click},
-        {SpeedButton12, "SpeedButton12", "Período", "", 8, 100, 90, &TF_FiltroGlobal::SpeedButton12Click},
+        {SpeedButton3, GroupBox1, "SpeedButton3", "=", "Igual", 8, 16, 40, &TF_FiltroGlobal::SpeedButton3Click},
+        {SpeedButton6, GroupBox1, "SpeedButton6", "<>", "Diferente", 52, 16, 40, &TF_FiltroGlobal::SpeedButton6Click},
+        {SpeedButton14, GroupBox1, "SpeedButton14", "<", "Menor", 96, 16, 40, &TF_FiltroGlobal::SpeedButton14Click},
+        {SpeedButton16, GroupBox1, "SpeedButton16", ">", "Maior", 140, 16, 40, &TF_FiltroGlobal::SpeedButton16Click},
+        {SpeedButton13, GroupBox1, "SpeedButton13", "<=", "Menor ou Igual", 184, 16, 40,
+         &TF_FiltroGlobal::SpeedButton13Click},
+        {SpeedButton15, GroupBox1, "SpeedButton15", ">=", "Maior ou Igual", 228, 16, 40,
+         &TF_FiltroGlobal::SpeedButton15Click},
+        {SpeedButton9, GroupBox1, "SpeedButton9", "E", "", 8, 44, 40, &TF_FiltroGlobal::SpeedButton9Click},
+        {SpeedButton8, GroupBox1, "SpeedButton8", "OU", "", 52, 44, 40, &TF_FiltroGlobal::SpeedButton8Click},
+        {SpeedButton4, GroupBox1, "SpeedButton4", "(", "Abre Parênteses", 96, 44, 40,
+         &TF_FiltroGlobal::SpeedButton4Click},
+        {SpeedButton5, GroupBox1, "SpeedButton5", ")", "Fecha Parênteses", 140, 44, 40,
+         &TF_FiltroGlobal::SpeedButton5Click},
+        {SpeedButton7, GroupBox1, "SpeedButton7", "Iniciado por", "", 8, 72, 90, &TF_FiltroGlobal::SpeedButton7Click},
+        {SpeedButton11, GroupBox1, "SpeedButton11", "Contendo", "", 102, 72, 90, &TF_FiltroGlobal::SpeedButton11Click},
+        {SpeedButton10, GroupBox1, "SpeedButton10", "Finalizado por", "", 196, 72, 90,
+         &TF_FiltroGlobal::SpeedButton10Click},
+        {SpeedButton12, GroupBox1, "SpeedButton12", "Período", "", 8, 100, 90, &TF_FiltroGlobal::SpeedButton12Click},
+        {SpeedButton1, TabSheet1, "SpeedButton1", "&Limpar", "", 330, 178, 80, &TF_FiltroGlobal::SpeedButton1Click},
+        {SpeedButton2, TabSheet1, "SpeedButton2", "&Restaurar", "", 414, 178, 80, &TF_FiltroGlobal::SpeedButton2Click},
     };
-    for (const auto& o : operadores)
-        o.button = Operador(this, GroupBox1, o.name, o.caption, o.hint, o.left, o.top, o.width, clique(o.click));
-
-    Label2 = PlaceControl<TLabel>(this, TabSheet1, "Label2", "Critério", 8, 182, 120, 13);
-    SpeedButton1 = Operador(this, TabSheet1, "SpeedButton1", "&Limpar", "", 330, 178, 80,
-                            clique(&TF_FiltroGlobal::SpeedButton1Click));
-    SpeedButton2 = Operador(this, TabSheet1, "SpeedButton2", "&Restaurar", "", 414, 178, 80,
-                            clique(&TF_FiltroGlobal::SpeedButton2Click));
+    for (const auto& o : operadores) {
+        o.button = PlaceControl<TSpeedButton>(this, o.parent, o.name, o.caption, o.left, o.top, o.width, 22);
+        o.button->Hint = o.hint;
+        o.button->ShowHint = *o.hint != 0;
+        o.button->OnClick = clique(o.click);
+    }
     MemoWhere = PlaceControl<TMemo>(this, TabSheet1, "MemoWhere", 8, 202, 488, 110);
 
-    // The ordering.
-    TabSheet2 = new TTabSheet(this);
-    TabSheet2->SetName("TabSheet2");
-    TabSheet2->SetCaption("Classificação");
-    TabSheet2->SetPageControl(PageControl1);
-    Label3 = PlaceControl<TLabel>(this, TabSheet2, "Label3", "Campos disponíveis", 8, 8, 120, 13);
-    ListFieldOrder = Lista(this, TabSheet2, "ListFieldOrder", true, 8, 24, 190, 280);
-    ListFieldOrder->OnDblClick = clique(&TF_FiltroGlobal::ListFieldOrderDblClick);
-    B_adiciona = PlaceControl<TButton>(this, TabSheet2, "B_adiciona", "&Adiciona >>", 206, 60, 90, 25);
-    B_adiciona->OnClick = clique(&TF_FiltroGlobal::B_adicionaClick);
-    B_Remove = PlaceControl<TButton>(this, TabSheet2, "B_Remove", "<< &Remove", 206, 92, 90, 25);
-    B_Remove->OnClick = clique(&TF_FiltroGlobal::B_RemoveClick);
+    const struct {
+        TButton*& button;
+        const char* name;
+        const char* caption;
+        int top;
+        void (TF_FiltroGlobal::*click)(TObject*);
+    } botoes[] = {
+        {B_adiciona, "B_adiciona", "&Adiciona >>", 60, &TF_FiltroGlobal::B_adicionaClick},
+        {B_Remove, "B_Remove", "<< &Remove", 92, &TF_FiltroGlobal::B_RemoveClick},
+    };
+    for (const auto& b : botoes) {
+        b.button = PlaceControl<TButton>(this, TabSheet2, b.name, b.caption, 206, b.top, 90, 25);
+        b.button->OnClick = clique(b.click);
+    }
     ckDesc = PlaceControl<TCheckBox>(this, TabSheet2, "ckDesc", "Decrescente", 206, 130, 90, 17);
-    Label4 = PlaceControl<TLabel>(this, TabSheet2, "Label4", "Classificar por", 304, 8, 120, 13);
-    ListFieldOrderSelect = Lista(this, TabSheet2, "ListFieldOrderSelect", false, 304, 24, 190, 280);
-    ListFieldOrderSelect->OnDblClick = clique(&TF_FiltroGlobal::ListFieldOrderSelectDblClick);
+    // The chosen fields come last in the tab order, after the buttons that fill them.
+    ListFieldOrderSelect->SetTabOrder(ckDesc->TabOrder());
 
     PageControl1->SetActivePage(TabSheet1);
 

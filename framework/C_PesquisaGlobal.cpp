@@ -33,7 +33,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TF_PesquisaComum(AOwn
     Panel1 = PainelPesquisa(this);
     Panel1->SetPopupMenu(PopupMenu2);
 
-    Label1 = PlaceControl<TLabel>(this, Panel1, "Label1", "Modo de Pesquisa:", 8, 8, 100, 13);
+    Label1 = PlaceLabel(this, Panel1, "Label1", "Modo de Pesquisa:", 8, 8);
 
     const struct {
         TRadioButton*& button;

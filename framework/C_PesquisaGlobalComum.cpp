@@ -142,6 +142,9 @@ TPopupMenu* MenuPesquisa(TComponent* owner, const std::string& name) {
 
 TToolBar* BarraPesquisa(TWinControl* window) {
     auto* bar = PlaceControl<TToolBar>(window, window, "ToolBar1", alTop);
+    bar->ShowCaptions = true;
+    bar->SetButtonWidth(68);
+    bar->SetButtonHeight(24);
     return bar;
 }
 
@@ -165,7 +168,6 @@ TDBGrid* GradePesquisa(TWinControl* window, TDataSource* source, TPopupMenu* men
 TToolButton* BotaoBarra(TToolBar* bar, const std::string& name, const std::string& caption, TNotifyEvent onClick) {
     auto* button = PlaceControl<TToolButton>(bar->Owner(), bar, name);
     button->SetCaption(caption);
-    button->SetBounds(bar->ControlCount() * 70, 2, 68, 24);  // after the buttons before it, itself counted
     button->Font()->SetStyle(fsBold);
     button->Font()->SetColor(clNavy);
     button->OnClick = std::move(onClick);

@@ -109,12 +109,13 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeGrid() {
         const char* field;
         int width;
     } columns[] = {
-        {&cxGrid1DBTableView1CODIGO_EMPRESA, "Empresa", "CODIGO_EMPRESA", 70},
-        {&cxGrid1DBTableView1DATA, "Data", "DATA", 80},
-        {&cxGrid1DBTableView1CHAVE, "Chave", "CHAVE", 80},
-        {&cxGrid1DBTableView1ESPECIE, "Espécie", "ESPECIE", 110},
-        {&cxGrid1DBTableView1DOCUMENTO, "Documento", "DOCUMENTO", 110},
-        {&cxGrid1DBTableView1DESCRICAO, "Descrição", "DESCRICAO", 300},
+        // The document takes its 30 characters; the rest of the row is the description's.
+        {&cxGrid1DBTableView1CODIGO_EMPRESA, "Empresa", "CODIGO_EMPRESA", 60},
+        {&cxGrid1DBTableView1DATA, "Data", "DATA", 75},
+        {&cxGrid1DBTableView1CHAVE, "Chave", "CHAVE", 70},
+        {&cxGrid1DBTableView1ESPECIE, "Espécie", "ESPECIE", 90},
+        {&cxGrid1DBTableView1DOCUMENTO, "Documento", "DOCUMENTO", 205},
+        {&cxGrid1DBTableView1DESCRICAO, "Descrição", "DESCRICAO", 250},
     };
     for (const auto& c : columns) {
         TcxGridDBColumn* column = cxGrid1DBTableView1->CreateColumn();

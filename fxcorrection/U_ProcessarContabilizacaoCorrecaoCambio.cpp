@@ -97,10 +97,18 @@ TF_ProcessarContabilizacaoCorrecaoCambio::TF_ProcessarContabilizacaoCorrecaoCamb
     DS_Filial->SetName("DS_Filial");
     DS_Filial->SetDataSet(Q_Filial);
 
-    Label1 = PlaceControl<TLabel>(this, this, "Label1", "Empresa", 16, 59, 40, 13);
-    Label2 = PlaceControl<TLabel>(this, this, "Label2", "Filial", 16, 87, 40, 13);
-    Label3 = PlaceControl<TLabel>(this, this, "Label3", "Mês", 16, 115, 40, 13);
-    Label4 = PlaceControl<TLabel>(this, this, "Label4", "Ano", 120, 115, 40, 13);
+    const struct {
+        TLabel*& label;
+        const char* name;
+        const char* caption;
+        int left, top;
+    } rotulos[] = {
+        {Label1, "Label1", "Empresa", 16, 59},
+        {Label2, "Label2", "Filial", 16, 87},
+        {Label3, "Label3", "Mês", 16, 115},
+        {Label4, "Label4", "Ano", 120, 115},
+    };
+    for (const auto& r : rotulos) r.label = PlaceLabel(this, this, r.name, r.caption, r.left, r.top);
 
     DBLookupComboBox1 = PlaceControl<TDBLookupComboBox>(this, this, "DBLookupComboBox1", 64, 56, 310, 21);
     DBLookupComboBox1->KeyField = "CODIGO_EMPRESA";

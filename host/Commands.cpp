@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "LayoutCheck.h"
 #include "Numbers.h"
 #include "Scenario.h"
 #include "Screen.h"
@@ -428,6 +429,14 @@ void DoExpectHidden(Session& s, const CommandCall& call) {
     s.Out.Answer("ok");
 }
 
+void DoExpectLayout(Session& s, const CommandCall& call) {
+    const std::vector<std::string> faults = LayoutFaults(ui::Find(call.Text(0)));
+    if (faults.empty()) return s.Out.Answer("ok");
+    for (const std::string& fault : faults) s.Out.Answer(fault);
+    throw std::runtime_error("expected " + call.Text(0) + " to show every control whole, " +
+                             std::to_string(faults.size()) + " layout fault(s)");
+}
+
 void DoExpectCell(Session& s, const CommandCall& call) {
     const ws_hwnd grid = ui::Find(call.Text(0));
     const long long rows = ws_ui_int(grid, WS_Q_ROW_COUNT, 0, 0, -1);
@@ -645,6 +654,9 @@ const std::vector<Command>& Commands() {
         {"expect focused", "PATH", K::Passive, "fails unless the control has the focus", DoExpectFocused},
         {"expect visible", "PATH", K::Passive, "fails unless the control is showing", DoExpectVisible},
         {"expect hidden", "PATH", K::Passive, "fails unless the control exists and is not showing", DoExpectHidden},
+        {"expect layout", "PATH", K::Passive,
+         "fails unless every control showing in the window shows whole, inside its parent, over no other",
+         DoExpectLayout},
         {"expect cell", "PATH ROW COL TEXT", K::Passive,
          "fails unless the grid's cell shows exactly TEXT (row -1: titles)", DoExpectCell},
         {"expect footer", "PATH COL TEXT", K::Passive,

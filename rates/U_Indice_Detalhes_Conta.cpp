@@ -5,10 +5,9 @@
 #include "U_Indice_Detalhes_Conta.h"
 
 #include "C_PesquisaGlobal2.h"
-#include "Figuras.h"
+#include "JanelaCriada.h"
 #include "Layout.h"
 #include "QueryAvulsa.h"
-#include "RatesLayout.h"
 #include "U_TAVRO.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
@@ -16,8 +15,6 @@
 TF_Indice_Detalhes_Conta* F_Indice_Detalhes_Conta = nullptr;
 
 namespace {
-
-using rates::PutEdit;
 
 // The searches' statements; the account search ends with the row's company and its ordering.
 const char* const kSqlEmpresa =
@@ -38,18 +35,10 @@ const struct {
     const char* descricao;
 } kDias[] = {{-3, "D-3"}, {-2, "D-2"}, {-1, "D-1"}, {0, "D+0"}, {1, "D+1"}, {2, "D+2"}, {3, "D+3"}};
 
-TSpeedButton* PutSearchButton(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top) {
-    auto* button = PlaceControl<TSpeedButton>(owner, parent, name, left, top, 21, 21);
-    button->Flat = true;
-    PoeFigura(button, fgLupa);
-    return button;
-}
-
-TDBText* PutDescription(TComponent* owner, TWinControl* parent, const std::string& name, TDataSource* source,
-                        const std::string& field, int left, int top) {
-    auto* text = PlaceControl<TDBText>(owner, parent, name, left, top + 4, 300, 13);
-    text->SetDataSource(source);
-    text->SetDataField(field);
+// The description beside a box's search button, in the room up to the right of its parent.
+TDBText* PlaceDescription(TComponent* owner, TWinControl* parent, const std::string& name, TDataSource* source,
+                          const std::string& field, int left, int top) {
+    auto* text = PlaceDBText(owner, parent, name, source, field, left, top + 4, parent->Width() - left - 8);
     text->Font()->SetStyle(fsBold);
     text->Font()->SetColor(clNavy);
     return text;
@@ -66,10 +55,10 @@ TF_Indice_Detalhes_Conta::TF_Indice_Detalhes_Conta(TComponent* AOwner) : TF_Deta
     Panel1 = PlaceControl<TPanel>(this, this, "Panel1", 0, 37, 560, 45);
     Panel1->SetAlign(alTop);
     Panel1->SetCaption("");
-    Label3 = PlaceControl<TLabel>(this, Panel1, "Label3", "Empresa", 8, 4, 150, 13);
-    DBEdit3 = PutEdit(this, Panel1, "DBEdit3", ds, "CODIGO_EMPRESA", 8, 18, 60);
-    b_Empresa = PutSearchButton(this, Panel1, "b_Empresa", 70, 18);
-    DBText3 = PutDescription(this, Panel1, "DBText3", ds, "RAZAO_SOCIAL", 96, 18);
+    Label3 = PlaceLabel(this, Panel1, "Label3", "Empresa", 8, 4);
+    DBEdit3 = PlaceDBEdit(this, Panel1, "DBEdit3", ds, "CODIGO_EMPRESA", 8, 18, 60);
+    b_Empresa = PlaceSearchButton(this, Panel1, "b_Empresa", 70, 18);
+    DBText3 = PlaceDescription(this, Panel1, "DBText3", ds, "RAZAO_SOCIAL", 96, 18);
 
     GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", " Variação Monetária ", 4, 86, 548, 300);
     GroupBox1->Font()->SetStyle(fsBold);
@@ -103,16 +92,16 @@ TF_Indice_Detalhes_Conta::TF_Indice_Detalhes_Conta(TComponent* AOwner) : TF_Deta
     };
     int top = 18;
     for (const Linha& l : linhas) {
-        *l.label = PlaceControl<TLabel>(this, GroupBox1, l.labelName, l.caption, 8, top, 150, 13);
+        *l.label = PlaceLabel(this, GroupBox1, l.labelName, l.caption, 8, top);
         (*l.label)->Font()->SetStyle(0);
-        *l.edit = PutEdit(this, GroupBox1, l.editName, ds, l.field, 8, top + 14, 90);
+        *l.edit = PlaceDBEdit(this, GroupBox1, l.editName, ds, l.field, 8, top + 14, 90);
         (*l.edit)->Font()->SetStyle(0);
-        *l.button = PutSearchButton(this, GroupBox1, l.buttonName, 100, top + 14);
-        *l.text = PutDescription(this, GroupBox1, l.textName, ds, l.description, 126, top + 14);
+        *l.button = PlaceSearchButton(this, GroupBox1, l.buttonName, 100, top + 14);
+        *l.text = PlaceDescription(this, GroupBox1, l.textName, ds, l.description, 126, top + 14);
         top += 40;
     }
 
-    Label7 = PlaceControl<TLabel>(this, GroupBox1, "Label7", "Variação Cambial", 8, top, 150, 13);
+    Label7 = PlaceLabel(this, GroupBox1, "Label7", "Variação Cambial", 8, top);
     Label7->Font()->SetStyle(0);
     rgbVariacaoCambial = PlaceControl<TcxDBRadioGroup>(this, GroupBox1, "rgbVariacaoCambial", 8, top + 14, 250, 60);
     rgbVariacaoCambial->SetTabStop(false);
@@ -125,7 +114,7 @@ TF_Indice_Detalhes_Conta::TF_Indice_Detalhes_Conta(TComponent* AOwner) : TF_Deta
         item->Value = value;
     }
 
-    Label8 = PlaceControl<TLabel>(this, GroupBox1, "Label8", "Dias Cotação", 280, top, 150, 13);
+    Label8 = PlaceLabel(this, GroupBox1, "Label8", "Dias Cotação", 280, top);
     Label8->Font()->SetStyle(0);
     Q_Codigo = new TQuery(this);
     Q_Codigo->SetName("Q_Codigo");

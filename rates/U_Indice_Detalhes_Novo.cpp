@@ -4,10 +4,9 @@
 */
 #include "U_Indice_Detalhes_Novo.h"
 
-#include "Figuras.h"
+#include "JanelaCriada.h"
 #include "Layout.h"
 #include "QueryAvulsa.h"
-#include "RatesLayout.h"
 #include "U_Detalhe_Indice_Mascara.h"
 #include "U_Indice_Detalhes_Conta.h"
 #include "U_TAVRO.h"
@@ -17,8 +16,6 @@
 TF_Indice_Detalhe_Novo* F_Indice_Detalhe_Novo = nullptr;
 
 namespace {
-
-using rates::PutEdit;
 
 const char* const kSqlIndiceConta[] = {
     "SELECT /*PRG# 6522*/ I.*,",
@@ -96,24 +93,17 @@ const char* const kSqlExclui[] = {
     "  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL",
 };
 
+const char* const kSqlCodigo[] = {
+    "SELECT V.CODIGO_ISO ",
+    "FROM TAVRO_FIN.V_CODIGO_MOEDA V",
+};
+
 const char* const kSqlConta[] = {
     "select /*PRG# 6522*/ c.codigo_conta_contabil, ",
     "       tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) possui_filhos ",
     "  from tavro_fis.conta_contabil c ",
     " where conta = :conta and codigo_empresa = :codigo_empresa ",
 };
-
-template <std::size_t N>
-void Linhas(TStrings* sql, const char* const (&linhas)[N]) {
-    for (const char* linha : linhas) sql->Add(linha);
-}
-
-TSpeedButton* PutButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption,
-                        int left, int top, int width) {
-    auto* button = PlaceControl<TSpeedButton>(owner, parent, name, caption, left, top, width, 22);
-    button->Flat = true;
-    return button;
-}
 
 }  // namespace
 
@@ -146,40 +136,50 @@ TF_Indice_Detalhe_Novo::TF_Indice_Detalhe_Novo(TComponent* AOwner) : TF_DetailGr
     Q_Codigo = new TQuery(this);
     Q_Codigo->SetName("Q_Codigo");
     Q_Codigo->SetDatabaseName(kDataBaseName);
-    Q_Codigo->SQL()->Add("SELECT V.CODIGO_ISO ");
-    Q_Codigo->SQL()->Add("FROM TAVRO_FIN.V_CODIGO_MOEDA V");
+    Linhas(Q_Codigo->SQL(), kSqlCodigo);
     DS_Codigo = new TDataSource(this);
     DS_Codigo->SetName("DS_Codigo");
     DS_Codigo->SetDataSet(Q_Codigo);
 
-    // The currency's fields, in tab order.
+    // The currency's fields, in tab order, each under its label; the type to the right.
     Panel1 = PlaceControl<TPanel>(this, this, "Panel1", 0, 37, 640, 170);
     Panel1->SetAlign(alTop);
     Panel1->SetCaption("");
-    Label1 = PlaceControl<TLabel>(this, Panel1, "Label1", "Código Moeda", 8, 4, 150, 13);
-    DBEdit1 = PutEdit(this, Panel1, "DBEdit1", ds, "CODIGO_INDICE", 8, 18, 70);
-    Label2 = PlaceControl<TLabel>(this, Panel1, "Label2", "Descrição", 90, 4, 150, 13);
-    DBEdit2 = PutEdit(this, Panel1, "DBEdit2", ds, "DESCRICAO", 90, 18, 300);
-    Label3 = PlaceControl<TLabel>(this, Panel1, "Label3", "Máscara", 8, 44, 150, 13);
-    DBEdit3 = PutEdit(this, Panel1, "DBEdit3", ds, "MASCARA", 8, 58, 160);
-    b_pesquisa = PutButton(this, Panel1, "b_pesquisa", "", 170, 58, 21);
-    PoeFigura(b_pesquisa, fgLupa);
+    const struct {
+        TLabel*& label;
+        const char* name;
+        const char* caption;
+        int left, top;
+    } rotulos[] = {
+        {Label1, "Label1", "Código Moeda", 8, 4},      {Label2, "Label2", "Descrição", 90, 4},
+        {Label3, "Label3", "Máscara", 8, 44},          {Label4, "Label4", "Código Internacional (ISO)", 200, 44},
+        {Label5, "Label5", "Cifra", 340, 44},          {Label6, "Label6", "Extenso Singular", 8, 84},
+        {Label7, "Label7", "Extenso Plural", 200, 84},
+    };
+    for (const auto& r : rotulos) r.label = PlaceLabel(this, Panel1, r.name, r.caption, r.left, r.top);
+    const struct {
+        TDBEdit*& edit;
+        const char* name;
+        const char* field;
+        int left, top, width;
+    } campos[] = {
+        {DBEdit1, "DBEdit1", "CODIGO_INDICE", 8, 18, 70},     {DBEdit2, "DBEdit2", "DESCRICAO", 90, 18, 300},
+        {DBEdit3, "DBEdit3", "MASCARA", 8, 58, 160},          {DBEdit4, "DBEdit4", "CIFRA", 340, 58, 50},
+        {DBEdit5, "DBEdit5", "EXTENSO_SINGULAR", 8, 98, 190}, {DBEdit6, "DBEdit6", "EXTENSO_PLURAL", 200, 98, 190},
+    };
+    for (const auto& c : campos) c.edit = PlaceDBEdit(this, Panel1, c.name, ds, c.field, c.left, c.top, c.width);
+    for (TDBEdit* edit : {DBEdit3, DBEdit4, DBEdit5, DBEdit6})
+        edit->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBEdit3KeyDown(s, k, sh); };
+    b_pesquisa = PlaceSearchButton(this, Panel1, "b_pesquisa", 170, 58);
     b_pesquisa->OnClick = [this](TObject* s) { b_pesquisaClick(s); };
-    Label4 = PlaceControl<TLabel>(this, Panel1, "Label4", "Código Internacional (ISO)", 200, 44, 150, 13);
     cbCodigoInternacional = PlaceControl<TDBLookupComboBox>(this, Panel1, "cbCodigoInternacional", 200, 58, 100, 21);
     cbCodigoInternacional->KeyField = "CODIGO_ISO";
     cbCodigoInternacional->ListField = "CODIGO_ISO";
     cbCodigoInternacional->SetListSource(DS_Codigo);
     cbCodigoInternacional->SetDataSource(ds);
     cbCodigoInternacional->SetDataField("CODIGO_MOEDA");
-    Label5 = PlaceControl<TLabel>(this, Panel1, "Label5", "Cifra", 310, 44, 150, 13);
-    DBEdit4 = PutEdit(this, Panel1, "DBEdit4", ds, "CIFRA", 310, 58, 80);
-    Label6 = PlaceControl<TLabel>(this, Panel1, "Label6", "Extenso Singular", 8, 84, 150, 13);
-    DBEdit5 = PutEdit(this, Panel1, "DBEdit5", ds, "EXTENSO_SINGULAR", 8, 98, 190);
-    Label7 = PlaceControl<TLabel>(this, Panel1, "Label7", "Extenso Plural", 200, 84, 150, 13);
-    DBEdit6 = PutEdit(this, Panel1, "DBEdit6", ds, "EXTENSO_PLURAL", 200, 98, 190);
-    for (TDBEdit* edit : {DBEdit3, DBEdit4, DBEdit5, DBEdit6})
-        edit->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBEdit3KeyDown(s, k, sh); };
+    // The lookup box comes after the mask in the tab order, before the symbol.
+    cbCodigoInternacional->SetTabOrder(DBEdit4->TabOrder());
     CBCotacaoCompraVenda = PlaceControl<TDBCheckBox>(this, Panel1, "CBCotacaoCompraVenda",
                                                      "Utiliza Cotação \"Compra e Venda\"", 8, 134, 250, 17);
     CBCotacaoCompraVenda->ValueChecked = "1";
@@ -210,35 +210,30 @@ TF_Indice_Detalhe_Novo::TF_Indice_Detalhe_Novo(TComponent* AOwner) : TF_DetailGr
     DBGrid1->SetDataSource(DS_IndiceConta);
     DBGrid1->SetPopupMenu(PopupMenu2);
     DBGrid1->OnDblClick = [this](TObject* s) { b_modificaClick(s); };
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-        bool readOnly;
-        TColor color;
-    } colunas[] = {
-        {"CODIGO_EMPRESA", "Empresa", 50, false, clWindow},
-        {"RAZAO_SOCIAL", "Razão Social", 150, true, clWindow},
+    const TColunaGrade colunas[] = {
+        {"CODIGO_EMPRESA", "Empresa", 50},
+        {"RAZAO_SOCIAL", "Razão Social", 150, true},
         {"NR_CONTA_VPOSITIVA", "Conta Positiva", 80, false, clInfoBk},
-        {"NR_CONTA_VNEGATIVA", "Conta Negativa", 80, true, clWindow},
-        {"CODIGO_HISTORICO", "Histórico", 60, false, clWindow},
-        {"VARIACAO_CAMBIAL_DESC", "Variação Cambial", 180, false, clWindow},
+        {"NR_CONTA_VNEGATIVA", "Conta Negativa", 80, true},
+        {"CODIGO_HISTORICO", "Histórico", 60},
+        {"VARIACAO_CAMBIAL_DESC", "Variação Cambial", 180},
     };
-    for (const auto& c : colunas) {
-        TColumn* column = DBGrid1->Columns()->Add();
-        column->FieldName = c.field;
-        column->Title.Caption = c.title;
-        column->Title.Alignment = taCenter;
-        column->Width = c.width;
-        column->ReadOnly = c.readOnly;
-        column->Color = c.color;
+    PlaceColumns(DBGrid1, colunas);
+    const struct {
+        TSpeedButton*& button;
+        const char* name;
+        const char* caption;
+        int top;
+        void (TF_Indice_Detalhe_Novo::*click)(TObject*);
+    } botoes[] = {
+        {b_adiciona, "b_adiciona", "Ad&iciona", 18, &TF_Indice_Detalhe_Novo::b_adicionaClick},
+        {b_modifica, "b_modifica", "&Modifica", 44, &TF_Indice_Detalhe_Novo::b_modificaClick},
+        {b_exclui, "b_exclui", "Excl&ui", 70, &TF_Indice_Detalhe_Novo::b_excluiClick},
+    };
+    for (const auto& b : botoes) {
+        b.button = PlaceFlatButton(this, GroupBox1, b.name, b.caption, 536, b.top, 90);
+        b.button->OnClick = [this, click = b.click](TObject* s) { (this->*click)(s); };
     }
-    b_adiciona = PutButton(this, GroupBox1, "b_adiciona", "Ad&iciona", 536, 18, 90);
-    b_adiciona->OnClick = [this](TObject* s) { b_adicionaClick(s); };
-    b_modifica = PutButton(this, GroupBox1, "b_modifica", "&Modifica", 536, 44, 90);
-    b_modifica->OnClick = [this](TObject* s) { b_modificaClick(s); };
-    b_exclui = PutButton(this, GroupBox1, "b_exclui", "Excl&ui", 536, 70, 90);
-    b_exclui->OnClick = [this](TObject* s) { b_excluiClick(s); };
     Adiciona1->OnClick = [this](TObject* s) { Adiciona1Click(s); };
     Modifica1->OnClick = [this](TObject* s) { Modifica1Click(s); };
     Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };

@@ -4,8 +4,9 @@
 */
 #include "U_Indice_Novo.h"
 
+#include "JanelaCriada.h"
+#include "Layout.h"
 #include "QueryAvulsa.h"
-#include "RatesLayout.h"
 #include "U_Indice_Detalhes_Novo.h"
 #include "U_Library.h"
 #include "rtl/Exceptions.h"
@@ -17,20 +18,45 @@ TF_Indice_Novo* F_Indice_Novo = nullptr;
 
 namespace {
 
-void Linhas(TStrings* sql, std::initializer_list<const char*> linhas) {
-    sql->BeginUpdate();
-    sql->Clear();
-    for (const char* linha : linhas) sql->Add(linha);
-    sql->EndUpdate();
-}
+const char* const kSqlIndice[] = {
+    "select I.*,",
+    "       decode(I.tipo, 'D', 'Diario', 'S', 'Semanal', 'Q', 'Quinzenal', 'M', 'Mensal', 'A', 'Anual') "
+    "tipo_descricao",
+    "  from tavro_fin.indice I",
+};
 
-void Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
-    TColumn* coluna = grid->Columns()->Add();
-    coluna->FieldName = campo;
-    coluna->Title.Caption = titulo;
-    coluna->Title.Alignment = taCenter;
-    coluna->Width = largura;
-}
+const char* const kSqlModifica[] = {
+    "update tavro_fin.indice",
+    "set",
+    "  CODIGO_INDICE = :CODIGO_INDICE,",
+    "  DESCRICAO = :DESCRICAO,",
+    "  TIPO = :TIPO,",
+    "  MASCARA = :MASCARA,",
+    "  CIFRA = :CIFRA,",
+    "  EXTENSO_SINGULAR = :EXTENSO_SINGULAR,",
+    "  EXTENSO_PLURAL = :EXTENSO_PLURAL,",
+    "  UTILIZA_COTACAO_COMPRA_VENDA = :UTILIZA_COTACAO_COMPRA_VENDA,",
+    "  CODIGO_MOEDA  = :CODIGO_MOEDA",
+    "where",
+    "  CODIGO_INDICE = :OLD_CODIGO_INDICE",
+};
+
+const char* const kSqlInsere[] = {
+    "insert into tavro_fin.indice",
+    "  (CODIGO_INDICE, DESCRICAO, TIPO, MASCARA, CIFRA,",
+    "   EXTENSO_SINGULAR, EXTENSO_PLURAL, UTILIZA_COTACAO_COMPRA_VENDA, CODIGO_MOEDA",
+    "  )",
+    "values",
+    "  (:CODIGO_INDICE, :DESCRICAO, :TIPO, :MASCARA, :CIFRA,",
+    "   :EXTENSO_SINGULAR, :EXTENSO_PLURAL, :UTILIZA_COTACAO_COMPRA_VENDA, :CODIGO_MOEDA",
+    "  )",
+};
+
+const char* const kSqlExclui[] = {
+    "delete from tavro_fin.indice",
+    "where",
+    "  CODIGO_INDICE = :OLD_CODIGO_INDICE",
+};
 
 }  // namespace
 
@@ -43,27 +69,15 @@ TF_Indice_Novo::TF_Indice_Novo(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     Q_Indice->SetName("Q_Indice");
     Q_Indice->SetDatabaseName(kDataBaseName);
     Q_Indice->SetCachedUpdates(true);
-    Linhas(Q_Indice->SQL(),
-           {"select I.*,",
-            "       decode(I.tipo, 'D', 'Diario', 'S', 'Semanal', 'Q', 'Quinzenal', 'M', 'Mensal', 'A', 'Anual') "
-            "tipo_descricao",
-            "  from tavro_fin.indice I"});
+    Linhas(Q_Indice->SQL(), kSqlIndice);
     Q_Indice->AfterInsert = [this](TDataSet* DataSet) { Q_IndiceAfterInsert(DataSet); };
     Q_Indice->BeforePost = [this](TDataSet* DataSet) { Q_IndiceBeforePost(DataSet); };
 
     UpdateSQL1 = new TUpdateSQL(this);
     UpdateSQL1->SetName("UpdateSQL1");
-    Linhas(UpdateSQL1->ModifySQL(),
-           {"update tavro_fin.indice", "set", "  CODIGO_INDICE = :CODIGO_INDICE,", "  DESCRICAO = :DESCRICAO,",
-            "  TIPO = :TIPO,", "  MASCARA = :MASCARA,", "  CIFRA = :CIFRA,", "  EXTENSO_SINGULAR = :EXTENSO_SINGULAR,",
-            "  EXTENSO_PLURAL = :EXTENSO_PLURAL,", "  UTILIZA_COTACAO_COMPRA_VENDA = :UTILIZA_COTACAO_COMPRA_VENDA,",
-            "  CODIGO_MOEDA  = :CODIGO_MOEDA", "where", "  CODIGO_INDICE = :OLD_CODIGO_INDICE"});
-    Linhas(UpdateSQL1->InsertSQL(),
-           {"insert into tavro_fin.indice", "  (CODIGO_INDICE, DESCRICAO, TIPO, MASCARA, CIFRA,",
-            "   EXTENSO_SINGULAR, EXTENSO_PLURAL, UTILIZA_COTACAO_COMPRA_VENDA, CODIGO_MOEDA", "  )", "values",
-            "  (:CODIGO_INDICE, :DESCRICAO, :TIPO, :MASCARA, :CIFRA,",
-            "   :EXTENSO_SINGULAR, :EXTENSO_PLURAL, :UTILIZA_COTACAO_COMPRA_VENDA, :CODIGO_MOEDA", "  )"});
-    Linhas(UpdateSQL1->DeleteSQL(), {"delete from tavro_fin.indice", "where", "  CODIGO_INDICE = :OLD_CODIGO_INDICE"});
+    Linhas(UpdateSQL1->ModifySQL(), kSqlModifica);
+    Linhas(UpdateSQL1->InsertSQL(), kSqlInsere);
+    Linhas(UpdateSQL1->DeleteSQL(), kSqlExclui);
     Q_Indice->SetUpdateObject(UpdateSQL1);
 
     DS_Indice = new TDataSource(this);
@@ -75,9 +89,12 @@ TF_Indice_Novo::TF_Indice_Novo(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
                        dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack;
     DBGrid1->SetDataSource(DS_Indice);
-    Coluna(DBGrid1, "CODIGO_INDICE", "Moeda", 60);
-    Coluna(DBGrid1, "DESCRICAO", "Descrição", 300);
-    Coluna(DBGrid1, "TIPO_DESCRICAO", "Tipo", 100);
+    const TColunaGrade colunas[] = {
+        {"CODIGO_INDICE", "Moeda", 60},
+        {"DESCRICAO", "Descrição", 300},
+        {"TIPO_DESCRICAO", "Tipo", 100},
+    };
+    PlaceColumns(DBGrid1, colunas);
     DBGrid1->OnDblClick = [this](TObject* Sender) { B_AlteraClick(Sender); };
     DBGrid1->OnTitleClick = [this](TColumn* Column) { OnCliqueTitulo(Column); };
 

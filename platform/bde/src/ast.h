@@ -177,7 +177,8 @@ struct ColumnDef {
     bool hasPrecision = false;
     std::string defaultText;  // source text of DEFAULT
     bool notNull = false;
-    char identity = 0;  // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
+    bool byteLength = false;  // VARCHAR2(n BYTE): n bytes, not characters
+    char identity = 0;        // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
     int64_t identityStart = 1, identityIncrement = 1;
 };
 
@@ -237,6 +238,7 @@ struct Stmt {
     std::string viewText;  // CreateView: the query's source text
     // SetRole / AlterSession
     std::string role, password, param, value;
+    std::vector<std::pair<std::string, std::string>> moreSettings;  // AlterSession: the pairs after the first
     // Block
     std::vector<std::unique_ptr<Stmt>> body;
     size_t textEnd = 0;  // end of this statement's text inside a block

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "collation.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "regexp.h"
@@ -120,6 +121,7 @@ Val aggregate(const BuiltinCall& call) {
     // SUM and AVG in decimal (functions.cpp)
     std::string fn = n == "MAX" ? "max" : n == "MIN" ? "min" : n == "SUM" ? "bde_sum" : "bde_avg";
     if (n == "SUM" || n == "AVG") a = toNumber(a);
+    else if (n == "MAX" || n == "MIN") a.sql = collated(a.sql, compareCollation(call.exprs.session(), a.t, a.t, false));
     v.sql = fn + "(" + std::string(call.e.distinct ? "DISTINCT " : "") + a.sql + ")";
     v.t = a.t;
     if (v.t.k == TypeK::Number) v.t = numberType();
@@ -134,7 +136,7 @@ Val nvl(const BuiltinCall& call) {
     SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
     if (rt.k == TypeK::Text && b.t.k == TypeK::Text) rt.size = std::max(a.t.size, b.t.size);
     if (rt.k == TypeK::Number) rt = numberType();
-    v.sql = "coalesce(" + a.sql + "," + coerce(b, rt.k).sql + ")";
+    v.sql = "coalesce(" + a.sql + "," + convertNow(b, rt.k).sql + ")";
     v.t = rt;
     return v;
 }
@@ -143,7 +145,7 @@ Val nvl2(const BuiltinCall& call) {
     Val v;
     Val a = call.arg(0), b = call.arg(1), c = call.arg(2);
     SqlType rt = b.t.k == TypeK::Null ? c.t : b.t;
-    v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + coerce(c, rt.k).sql + " END";
+    v.sql = "CASE WHEN " + a.sql + " IS NOT NULL THEN " + b.sql + " ELSE " + convertNow(c, rt.k).sql + " END";
     v.t = rt;
     return v;
 }
@@ -154,6 +156,7 @@ Val coalesce(const BuiltinCall& call) {
     std::vector<SqlType> ts;
     for (size_t i = 0; i < call.argc; ++i) vals.push_back(call.arg(i)), ts.push_back(vals.back().t);
     SqlType rt = unify(ts, false);
+    sameFamily(rt, ts);
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
     v.sql = call.argc == 1 ? parts[0] : "coalesce(" + joinList(parts) + ")";
@@ -256,7 +259,7 @@ Val toDateCall(const BuiltinCall& call) {
     Val v;
     Val a = call.arg(0);
     if (a.t.k == TypeK::Date) return a;
-    if (a.t.k == TypeK::Number) inconsistent(textType(0), a.t);
+    if (a.t.k == TypeK::Number) a = toText(a);  // TO_DATE(20240315, 'YYYYMMDD') reads its digits
     if (call.argc >= 2) {
         v.sql = "bde_to_date(" + toText(a).sql + "," + toText(call.arg(1)).sql + nlsArgument(call) + ")";
         v.t = dateType();
@@ -289,6 +292,29 @@ Val substr(const BuiltinCall& call) {
     }
     v.sql += ")";
     v.t = textType(size);
+    return v;
+}
+
+// NLS_UPPER, NLS_LOWER, NLS_INITCAP (text [, 'NLS_SORT = sort']): as UPPER, LOWER and INITCAP
+// but for the case rules of the sort, the session's without the argument (collation.cpp).
+Val nlsCase(const BuiltinCall& call) {
+    Val s = toText(call.arg(0));
+    const char* kind = call.name == "NLS_UPPER" ? "'U'" : call.name == "NLS_LOWER" ? "'L'" : "'I'";
+    Val v;
+    v.sql = std::string("bde_nls_case(") + s.sql + ", " + kind + ", " +
+            (call.argc > 1 ? toText(call.arg(1)).sql : std::string("NULL")) + ")";
+    // ß becomes SS: twice as long at most
+    v.t = textType(call.name == "NLS_UPPER" ? std::min(4000, s.t.size * 2) : s.t.size);
+    return v;
+}
+
+// NLSSORT(text [, 'NLS_SORT = sort']): the RAW collation key of the text.
+Val nlsSort(const BuiltinCall& call) {
+    Val v;
+    v.sql = "bde_nlssort(" + toText(call.arg(0)).sql + ", " +
+            (call.argc > 1 ? toText(call.arg(1)).sql : std::string("NULL")) + ")";
+    v.t.k = TypeK::Blob;
+    v.t.raw = true;
     return v;
 }
 
@@ -389,6 +415,8 @@ Val greatestLeast(const BuiltinCall& call) {
     std::vector<std::string> parts;
     for (Val& x : vals) parts.push_back(coerce(x, rt.k).sql);
     if (call.argc == 1) return vals[0];
+    // SQLite's max() and min() of several values compare by the first collation among them
+    parts[0] = collated(parts[0], compareCollation(call.exprs.session(), rt, rt, false));
     v.sql = std::string(call.name == "GREATEST" ? "max(" : "min(") + joinList(parts) + ")";
     if (rt.k == TypeK::Number) rt = numberType();
     v.t = rt;
@@ -572,7 +600,8 @@ Val callOf(const std::string& fn, std::vector<std::string> args, const SqlType& 
 
 Val numberFn(const BuiltinCall& call) {
     const std::string& n = call.name;
-    if (n == "SQRT" || n == "EXP" || n == "LN") {
+    if (n == "SQRT" || n == "EXP" || n == "LN" || n == "SIN" || n == "COS" || n == "TAN" || n == "ASIN" ||
+        n == "ACOS" || n == "ATAN" || n == "SINH" || n == "COSH" || n == "TANH") {
         takes(call, 1, 1);
         return callOf("bde_math2", {quoteText(n), toNumber(call.arg(0)).sql}, numberType());
     }
@@ -583,6 +612,7 @@ Val numberFn(const BuiltinCall& call) {
         return callOf("bde_width_bucket", args, numberType());
     }
     takes(call, 2, 2);
+    if (n == "ATAN2") return callOf("bde_atan2", {toNumber(call.arg(0)).sql, toNumber(call.arg(1)).sql}, numberType());
     std::string fn = n == "POWER"       ? "bde_power"
                      : n == "LOG"       ? "bde_log"
                      : n == "REMAINDER" ? "bde_remainder"
@@ -723,6 +753,10 @@ const Builtin kBuiltins[] = {
     {"UPPER", 1, 1, false, false, letterCase},
     {"LOWER", 1, 1, false, false, letterCase},
     {"INITCAP", 1, 1, false, false, letterCase},
+    {"NLS_UPPER", 1, 2, false, false, nlsCase},
+    {"NLS_LOWER", 1, 2, false, false, nlsCase},
+    {"NLS_INITCAP", 1, 2, false, false, nlsCase},
+    {"NLSSORT", 1, 2, false, false, nlsSort},
     {"TRIM", 1, 2, false, false, trim},
     {"LTRIM", 1, 2, false, false, trim},
     {"RTRIM", 1, 2, false, false, trim},
@@ -752,6 +786,16 @@ const Builtin kBuiltins[] = {
     {"SQRT", 0, 255, false, false, numberFn},
     {"EXP", 0, 255, false, false, numberFn},
     {"LN", 0, 255, false, false, numberFn},
+    {"SIN", 0, 255, false, false, numberFn},
+    {"COS", 0, 255, false, false, numberFn},
+    {"TAN", 0, 255, false, false, numberFn},
+    {"ASIN", 0, 255, false, false, numberFn},
+    {"ACOS", 0, 255, false, false, numberFn},
+    {"ATAN", 0, 255, false, false, numberFn},
+    {"ATAN2", 0, 255, false, false, numberFn},
+    {"SINH", 0, 255, false, false, numberFn},
+    {"COSH", 0, 255, false, false, numberFn},
+    {"TANH", 0, 255, false, false, numberFn},
     {"LOG", 0, 255, false, false, numberFn},
     {"REMAINDER", 0, 255, false, false, numberFn},
     {"BITAND", 0, 255, false, false, numberFn},

@@ -26,7 +26,9 @@ struct SqlType {
     int scale = 0;
     bool hasPrecision = false;
     bool isChar = false;     // CHAR(n): blank-padded
+    bool bytes = false;      // Text: its size counts bytes (n BYTE)
     bool timestamp = false;  // Date: a TIMESTAMP (its difference is an interval, not a number)
+    bool raw = false;        // Blob: a RAW value (NLSSORT's), compared byte by byte
     int param = -1;          // Param: index of the parameter whose bound type decides
 };
 

@@ -216,7 +216,7 @@ Val Expressions::nvlChain(const Expr& e, Scope& sc) {
         SqlType rt = a.t.k == TypeK::Null ? b.t : a.t;
         if (rt.k == TypeK::Text && b.t.k == TypeK::Text) rt.size = std::max(a.t.size, b.t.size);
         if (rt.k == TypeK::Number) rt = numberType();
-        for (Val& p : b.parts) a.parts.push_back(coerce(p, rt.k));
+        for (Val& p : b.parts) a.parts.push_back(convertNow(p, rt.k));
         a.t = rt;
         return a;
     };

@@ -6,6 +6,7 @@
 ** answer: ANY over no rows is false, ALL over no rows is true, and a NULL met on the way makes
 ** an answer that no comparison decided unknown. Part of the Expressions half of a Translator.
 */
+#include "collation.h"
 #include "oraerror.h"
 #include "translator.h"
 
@@ -67,6 +68,7 @@ std::string Expressions::comparedColumns(const Query& sub, Scope& sc, std::vecto
         c.sql = "c" + std::to_string(j);
         c.t = s.cols[j].type;
         compareOperands(left[j], c);
+        left[j].sql = collated(left[j].sql, compareCollation(ses_, left[j].t, c.t, true));
         // a second row is an error where one value is compared, not a value left unread
         const std::string value = one && !s.oneRow ? "bde_one(" + c.sql + ")" : c.sql;
         list += (j ? ", " : "") + value + " AS bde_v" + std::to_string(j);
@@ -88,7 +90,10 @@ Val Expressions::quantified(const Expr& e, Scope& sc) {
         for (size_t i = 1; i < e.args.size(); ++i) {
             std::vector<Val> l = left, r = operands(*e.args[i], sc);
             if (e.args[0]->k == EK::List) sameCount(r.size(), l.size());
-            for (size_t j = 0; j < l.size(); ++j) compareOperands(l[j], r[j]);
+            for (size_t j = 0; j < l.size(); ++j) {
+                compareOperands(l[j], r[j]);
+                l[j].sql = collated(l[j].sql, compareCollation(ses_, l[j].t, r[j].t, true));
+            }
             terms.push_back(compared(l, r, op));
         }
         v.sql = joined(terms, 0, terms.size(), all ? "AND" : "OR");

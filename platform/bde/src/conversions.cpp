@@ -22,7 +22,6 @@ std::string modelOf(const BuiltinCall& call) { return call.argc >= 2 ? toText(ca
 Val convertOrDefault(const BuiltinCall& call, char kind) {
     Val x = call.arg(0);
     if (kind == 'D' && x.t.k == TypeK::Date) return x;
-    if (kind == 'D' && x.t.k == TypeK::Number) inconsistent(textType(0), x.t);
     const Val d = call.exprs.expr(*call.e.onError, call.sc);
     Val v;
     v.sql = std::string("bde_convert_or('") + kind + "', " + toText(x).sql + ", " + modelOf(call) + ", " +

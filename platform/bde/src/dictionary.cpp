@@ -116,9 +116,11 @@ void loadCatalog(bde_conn* c) {
             col.name = st.text(2);
             col.sqlName = st.text(3);
             col.type = declaredType(st.text(4), st.integer(5), st.integer(6), st.integer(7), st.integer(8) != 0);
-            // not_null holds flags: 1 NOT NULL, then the identity's kind (2 ALWAYS, 4 BY DEFAULT, 8 ON NULL)
+            // not_null holds flags: 1 NOT NULL, then the identity's kind (2 ALWAYS, 4 BY DEFAULT, 8 ON NULL),
+            // 16 a length in bytes
             const int flags = st.integer(9);
             col.notNull = (flags & 1) != 0;
+            col.type.bytes = (flags & 16) != 0;
             col.identity = flags & 2 ? 'A' : flags & 4 ? 'D' : flags & 8 ? 'N' : 0;
             col.defaultText = st.text(10);
             it->second.cols.push_back(std::move(col));
@@ -177,6 +179,16 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
     switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY: {
+            // "UNIQUE constraint failed: index 'S$K$nulls'": a key's rows with some columns null
+            const std::string index = after("failed: index '");
+            const size_t cut = index.rfind("$nulls'");
+            if (cut != std::string::npos && cut + 7 == index.size()) {
+                const std::string key = index.substr(0, cut);
+                const size_t dollar = key.find('$');
+                if (dollar != std::string::npos)
+                    raise(1,
+                          "unique constraint (" + key.substr(0, dollar) + "." + key.substr(dollar + 1) + ") violated");
+            }
             // "UNIQUE constraint failed: S$T.A, S$T.B"
             std::vector<std::string> cols;
             std::string table;
@@ -209,8 +221,11 @@ void raiseSqlite(bde_conn* c, int rc, const std::string& tSchema, const std::str
             size_t dot = part.rfind('.');
             std::string name = "\"" + part + "\"";
             if (dot != std::string::npos)
-                if (const CatObject* o = objectBySql(c, part.substr(0, dot)))
+                if (const CatObject* o = objectBySql(c, part.substr(0, dot))) {
                     name = "\"" + o->schema + "\".\"" + o->name + "\".\"" + part.substr(dot + 1) + "\"";
+                    // another table's column: a foreign key's ON DELETE SET NULL updated its rows
+                    if (!tName.empty() && (o->schema != tSchema || o->name != tName)) update = true;
+                }
             if (update) raise(1407, "cannot update (" + name + ") to NULL");
             raise(1400, "cannot insert NULL into (" + name + ")");
         }
@@ -380,7 +395,12 @@ void insertColumn(bde_conn* c, const std::string& schema, const std::string& tab
     SqlStatement st(c, c->db, "INSERT INTO \"bde$column\" VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     st.bind(1, schema).bind(2, table).bind(3, pos).bind(4, col.name).bind(5, col.sqlName).bind(6, oracleType);
     st.bind(7, col.type.size).bind(8, col.type.precision).bind(9, col.type.scale).bind(10, col.type.hasPrecision);
-    st.bind(11, int(col.notNull) | (col.identity == 'A' ? 2 : col.identity == 'D' ? 4 : col.identity == 'N' ? 8 : 0));
+    st.bind(11, int(col.notNull) |
+                    (col.identity == 'A'   ? 2
+                     : col.identity == 'D' ? 4
+                     : col.identity == 'N' ? 8
+                                           : 0) |
+                    (col.type.bytes ? 16 : 0));
     if (col.defaultText.empty()) st.bindNull(12);
     else st.bind(12, col.defaultText);
     st.run();
@@ -454,6 +474,23 @@ const CatObject* referencedKey(bde_conn* c, const ConstraintDef& k, const CatObj
     return ref;
 }
 
+// A UNIQUE key of several columns refuses two rows whose other columns are equal where the same
+// ones are null, (1, NULL) twice, as SQLite's does not: an index of the rows with some but not
+// all of them null, each null as a value no column holds. Empty when the key needs none.
+std::string nullableKeyIndex(const CatObject& o, const CatConstraint& k) {
+    if (k.kind != 'U' || k.cols.size() < 2) return {};
+    std::vector<std::string> values, someNull, someSet;
+    for (const std::string& col : k.cols) {
+        const CatColumn* cc = o.column(col);
+        if (!cc) return {};
+        values.push_back("ifnull(" + quoteIdent(cc->sqlName) + ", x'00')");
+        someNull.push_back(quoteIdent(cc->sqlName) + " IS NULL");
+        someSet.push_back(quoteIdent(cc->sqlName) + " IS NOT NULL");
+    }
+    return "CREATE UNIQUE INDEX " + quoteIdent(o.schema + "$" + k.name + "$nulls") + " ON " + o.sqlName + " (" +
+           joinList(values) + ") WHERE (" + joinList(someNull, " OR ") + ") AND (" + joinList(someSet, " OR ") + ")";
+}
+
 std::string referenceSql(const std::vector<std::string>& qcols, const CatObject& ref, const CatConstraint& cc) {
     std::vector<std::string> qr;
     for (const std::string& col : cc.refCols) qr.push_back(quoteIdent(col));
@@ -497,6 +534,7 @@ void createTable(bde_conn* c, const Stmt& st) {
         col.name = d.name;
         col.sqlName = d.name;
         col.type = declaredType(d.type, d.size, d.precision, d.scale, d.hasPrecision);
+        col.type.bytes = d.byteLength && col.type.k == TypeK::Text;
         col.notNull = d.notNull;
         col.defaultText = d.defaultText;
         col.identity = d.identity;
@@ -559,6 +597,8 @@ void createTable(bde_conn* c, const Stmt& st) {
         defs.push_back(quoteIdent(col.sqlName) + " " + sqliteType(col.type) + (col.notNull ? " NOT NULL" : ""));
     for (const std::string& p : parts) defs.push_back(p);
     exec(c, "CREATE TABLE " + o.sqlName + " (" + joinList(defs) + ")");
+    for (const CatConstraint& k : o.cons)
+        if (const std::string ix = nullableKeyIndex(o, k); !ix.empty()) exec(c, ix);
     insertObject(c, o);
     for (const ColumnDef& d : st.columns)
         if (d.identity) {
@@ -771,6 +811,9 @@ void alterTable(bde_conn* c, const Stmt& st) {
     const ScopeExit modern([c] { sqlite3_exec(c->db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); });
     exec(c, "ALTER TABLE " + work + " RENAME TO " + o.sqlName);
     for (const std::string& sql : rebuilt) exec(c, sql);
+    if (const std::string ix = nullableKeyIndex(o, cc); !ix.empty())
+        if (sqlite3_exec(c->db, ix.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            raise(2299, "cannot validate (" + label + ") - duplicate keys found");
     insertConstraint(c, schema, name, int(o.cons.size()), cc);
 }
 

@@ -42,7 +42,8 @@ struct Plan {
     Translation tr;
     std::vector<std::string> foldedParams;  // tr.params upper-cased, for binding by name
     int64_t version = 0;
-    bool internal = false;  // translated for the server side's own statement (never cached)
+    bool internal = false;   // translated for the server side's own statement (never cached)
+    std::string sort, comp;  // the session's NLS_SORT and NLS_COMP it was translated for
     sqlite3_stmt* idle = nullptr;
     Plan() = default;
     Plan(const Plan&) = delete;  // it owns the idle statement

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "collation.h"
 #include "engine.h"
 #include "oratext.h"
 #include "rtl/ScopeExit.h"
@@ -251,7 +252,54 @@ void runSetRole(bde_conn* c, const Stmt& st) {
     if (!granted) raise(1924, "role '" + st.role + "' not granted or does not exist");
 }
 
-void runAlterSession(bde_conn* c, const Stmt& st) { setNlsParameter(c->nls, st.param, st.value); }
+void runAlterSession(bde_conn* c, const Stmt& st) {
+    Nls next = c->nls;
+    setNlsParameter(next, st.param, st.value);
+    for (const auto& [param, value] : st.moreSettings) setNlsParameter(next, param, value);
+    requireSort(next.sort);  // a linguistic sort needs ICU: refused now rather than at each query
+    c->nls = std::move(next);
+}
+
+// Oracle checks a key once a statement has written all its rows; SQLite row by row, so an UPDATE
+// whose rows take one another's keys (SET ID = ID + 1) fails there. Such a statement, undone by
+// SQLite, runs again writing its key values pending, settles them, and then checks the foreign
+// keys, deferred meanwhile, that the two steps may have left broken. A key still broken fails as
+// the statement did.
+void settleKeys(bde_stmt* s, const Translation& tr, const OraError& first) {
+    bde_conn* c = s->conn;
+    int deferredBefore = 0, high = 0;
+    sqlite3_db_status(c->db, SQLITE_DBSTATUS_DEFERRED_FKS, &deferredBefore, &high, 0);
+    exec(c, "PRAGMA defer_foreign_keys = ON");
+    const ScopeExit immediate(
+        [c] { sqlite3_exec(c->db, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr); });
+    for (size_t i = 0; i < tr.keyRetry.size(); ++i) {
+        sqlite3_stmt* st = prepareSql(c, tr.keyRetry[i]);
+        const ScopeExit done([st] { sqlite3_finalize(st); });
+        const int64_t rows = s->rows;
+        try {
+            runDml(s, st, tr.targetSchema, tr.targetName, SK::Update);
+        } catch (const OraError& e) {
+            if (e.code() == 2290) throw first;  // a check that a pending value cannot pass
+            throw;
+        }
+        if (i > 0) s->rows = rows;  // settling writes no rows of its own
+    }
+    int deferred = 0;
+    sqlite3_db_status(c->db, SQLITE_DBSTATUS_DEFERRED_FKS, &deferred, &high, 0);
+    if (deferred && !deferredBefore) {
+        const CatObject* t = c->cat.find(tr.targetSchema, tr.targetName);
+        for (const auto& [key, o] : c->cat.objects)
+            for (const CatConstraint& k : o.cons) {
+                const bool parent = t && k.refSchema == t->schema && k.refName == t->name;
+                if (k.kind != 'R' || !(parent || &o == t)) continue;
+                SqlStatement orphans(c, c->db, orphanSql(c, o, k));
+                if (!orphans.step()) continue;
+                if (parent)
+                    raise(2292, "integrity constraint (" + o.schema + "." + k.name + ") violated - child record found");
+                raise(2291, "integrity constraint (" + o.schema + "." + k.name + ") violated - parent key not found");
+            }
+    }
+}
 
 void execute(bde_stmt* s) {
     bde_conn* c = s->conn;
@@ -282,7 +330,13 @@ void execute(bde_stmt* s) {
             ChangeScope scope(c);
             const ScopeExit undo([&scope] { scope.failure(); });
             scope.open();
-            runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
+            try {
+                runDml(s, s->st, tr.targetSchema, tr.targetName, tr.kind);
+            } catch (const OraError& e) {
+                if (e.code() != 1 || tr.keyRetry.empty()) throw;
+                s->rows = 0;
+                settleKeys(s, tr, e);
+            }
             scope.success();
             break;
         }
@@ -305,12 +359,17 @@ void execute(bde_stmt* s) {
     }
 }
 
+// Whether a plan was translated for the session's sort and comparison of now.
+bool sameCollation(const Plan& p, const bde_conn* c) { return p.sort == c->nls.sort && p.comp == c->nls.comp; }
+
 // A new translation of a text for the connection's dictionary of now.
 std::shared_ptr<Plan> makePlan(bde_conn* c, const std::string& text, bool internal) {
     auto plan = std::make_shared<Plan>();
     plan->text = text;
-    plan->tr = translate(text, c->cat, SessionInfo{c->schema, internal});
+    plan->tr = translate(text, c->cat, SessionInfo{c->schema, internal, c->nls.sort, c->nls.comp});
     plan->version = c->cat.version;
+    plan->sort = c->nls.sort;
+    plan->comp = c->nls.comp;
     plan->internal = internal;
     plan->foldedParams.reserve(plan->tr.params.size());
     for (const std::string& p : plan->tr.params) plan->foldedParams.push_back(utf8Upper(p));
@@ -381,7 +440,7 @@ bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
     if (conn->trace) conn->trace(conn->traceUser, maskPassword(text).c_str());
     refreshCatalog(conn);
     std::shared_ptr<Plan> plan = conn->cache.find(text);
-    if (!plan || plan->version != conn->cat.version) {
+    if (!plan || plan->version != conn->cat.version || !sameCollation(*plan, conn)) {
         plan = makePlan(conn, text, conn->internal);
         // Search windows put the typed values into the text, so texts keep coming: the cache
         // keeps a bounded number of them, and the statements used all the time stay. A text the
@@ -411,8 +470,9 @@ bde_stmt* prepareStatement(bde_conn* conn, const std::string& text) {
 void executeStatement(bde_stmt* stmt) {
     bde_conn* c = stmt->conn;
     refreshCatalog(c);
-    if (stmt->plan->version != c->cat.version) {
-        // the dictionary changed since the statement was prepared: translate it again
+    if (stmt->plan->version != c->cat.version || !sameCollation(*stmt->plan, c)) {
+        // the dictionary (or the session's sort) changed since the statement was prepared:
+        // translate it again
         std::string text = stmt->plan->tr.source.empty() ? stmt->plan->text : stmt->plan->tr.source;
         auto plan = makePlan(c, text, stmt->plan->internal);
         sqlite3_finalize(stmt->st);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "collation.h"
 #include "number.h"
 #include "oraerror.h"
 #include "oratext.h"
@@ -29,8 +30,9 @@ std::string convertForColumn(const std::string& v, const SqlType& from, const Sq
             return "bde_num(" + v + ")";  // also checks the range of a computed number
         case TypeK::Text: {
             std::string tv = from.k == TypeK::Date ? "bde_dtext(" + v + ")" : v;
-            return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," + (to.isChar ? "1" : "0") + "," +
-                   quoteText(qcol) + ")";
+            // flags: 1 blank-padded (CHAR), 2 the size counts bytes
+            return "bde_text_in(" + tv + "," + std::to_string(to.size) + "," +
+                   std::to_string((to.isChar ? 1 : 0) | (to.bytes ? 2 : 0)) + "," + quoteText(qcol) + ")";
         }
         case TypeK::Date:
             if (from.k == TypeK::Number) raise(932, "inconsistent datatypes: expected DATE got NUMBER");
@@ -189,9 +191,24 @@ Val coerce(const Val& v, TypeK k) {
     }
 }
 
+Val convertNow(const Val& v, TypeK k) {
+    Val r = coerce(v, k);
+    // a literal that is no number fails where it stands, also when its value is never taken
+    if (k == TypeK::Number && v.lit == Lit::Str && r.lit != Lit::Num) raise(1722, "invalid number");
+    return r;
+}
+
+void sameFamily(const SqlType& rt, const std::vector<SqlType>& ts) {
+    for (const SqlType& t : ts)
+        if (t.k != TypeK::Null && t.k != TypeK::Param && t.k != rt.k && !(t.k == TypeK::RowId && rt.k == TypeK::Text) &&
+            !(t.k == TypeK::Text && rt.k == TypeK::RowId))
+            inconsistent(rt, t);
+}
+
 // Oracle's implicit conversion for a comparison of a and b.
 void compareOperands(Val& a, Val& b) {
     TypeK ka = a.t.k, kb = b.t.k;
+    if (a.t.raw && b.t.raw) return;  // RAW with RAW: their bytes
     auto lob = [](TypeK k) { return k == TypeK::Blob || k == TypeK::Clob; };
     if (lob(ka) || lob(kb)) {
         if (lob(ka)) inconsistent(SqlType{}, a.t);
@@ -345,7 +362,7 @@ bool Expressions::findColumn(Scope& sc, const std::string& name, Val& out, bool 
         for (const ScopeItem& it : s->items)
             for (const ScopeCol& c : it.cols)
                 if (c.name == name && !it.usingCols.count(name)) {
-                    if (hit != &it) ++count;
+                    ++count;  // in two items, or twice in an inline view's select list
                     hit = &it;
                     col = &c;
                 }
@@ -379,6 +396,8 @@ void Expressions::noteUse(const ScopeItem* it, Scope* s) {
 Val Expressions::columnOf(const ScopeItem& it, Scope* s, const std::string& col,
                           const std::vector<std::string>& parts) {
     if (it.usingCols.count(col)) raise(25154, "column part of USING clause cannot have qualifier");
+    if (std::count_if(it.cols.begin(), it.cols.end(), [&](const ScopeCol& c) { return c.name == col; }) > 1)
+        raise(918, "column ambiguously defined");
     for (const ScopeCol& c : it.cols)
         if (c.name == col) {
             noteUse(&it, s);
@@ -648,7 +667,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 bool da = a.t.k == TypeK::Date, db = b.t.k == TypeK::Date;
                 if (da && db) {
                     if (op == "+") raise(975, "date + date not allowed");
-                    v.sql = "(" + a.sql + " - " + b.sql + ")";
+                    v.sql = "bde_date_diff(" + a.sql + ", " + b.sql + ")";
                     v.t = numberType();
                     return v;
                 }
@@ -674,7 +693,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             }
             // comparison
             compareOperands(a, b);
-            v.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+            v.sql = "(" + collated(a.sql, compareCollation(ses_, a.t, b.t, true)) + " " + op + " " + b.sql + ")";
             v.t = numberType();
             return v;
         }
@@ -689,8 +708,10 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 std::string cond;
                 if (e.simpleCase) {
                     Val a = operand, w = expr(*e.args[i], sc);
+                    // the operand and the values compared with it are of one family
+                    if (a.t.k != TypeK::Null && a.t.k != TypeK::Param) sameFamily(a.t, {w.t});
                     compareOperands(a, w);
-                    cond = "(" + a.sql + " = " + w.sql + ")";
+                    cond = "(" + collated(a.sql, compareCollation(ses_, a.t, w.t, true)) + " = " + w.sql + ")";
                 } else {
                     cond = expr(*e.args[i], sc).sql;
                 }
@@ -704,10 +725,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 ts.push_back(dflt.t);
             }
             SqlType rt = unify(ts, false);
-            for (const SqlType& t : ts)
-                if (t.k != TypeK::Null && t.k != TypeK::Param && t.k != rt.k &&
-                    !(t.k == TypeK::RowId && rt.k == TypeK::Text))
-                    inconsistent(rt, t);
+            sameFamily(rt, ts);
             v.sql = "CASE";
             for (auto& [c, r] : arms) v.sql += " WHEN " + c + " THEN " + coerce(r, rt.k).sql;
             if (e.hasElse) v.sql += " ELSE " + coerce(dflt, rt.k).sql;
@@ -740,6 +758,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 col.t = s.cols[0].type;
                 Val l = left;
                 compareOperands(l, col);
+                l.sql = collated(l.sql, compareCollation(ses_, l.t, col.t, true));
                 std::string sub = col.sql == "c0" ? s.sql : "SELECT " + col.sql + " FROM (" + s.sql + ")";
                 v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + sub + "))";
             } else {
@@ -753,12 +772,14 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                     if (a.sql != l.sql) l = a;
                 }
                 std::vector<std::string> parts;
+                std::string collation;
                 for (Val& it : items) {
                     Val a = l, b = it;
                     compareOperands(a, b);
                     parts.push_back(b.sql);
+                    if (collation.empty()) collation = compareCollation(ses_, a.t, b.t, true);
                 }
-                v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
+                v.sql = "(" + collated(l.sql, collation) + (e.negated ? " NOT IN (" : " IN (") + joinList(parts) + "))";
             }
             v.t = numberType();
             return v;
@@ -770,14 +791,20 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             compareOperands(x2, hi);
             if (x1.sql != x.sql) x = x1;
             else if (x2.sql != x.sql) x = x2;
+            x.sql = collated(x.sql, compareCollation(ses_, x.t, lo.t.k == TypeK::Null ? hi.t : lo.t, true));
             v.sql = "(" + x.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
             v.t = numberType();
             return v;
         }
         case EK::Like: {
             Val a = toText(expr(*e.args[0], sc)), p = toText(expr(*e.args[1], sc));
-            v.sql = "(" + a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
-            if (e.args.size() > 2) v.sql += " ESCAPE " + toText(expr(*e.args[2], sc)).sql;
+            // a sort that ignores case or accents: both sides folded alike
+            const std::string fold = likeFolding(ses_);
+            auto folded = [&fold](const std::string& sql) {
+                return fold.empty() ? sql : "bde_nls_fold(" + sql + ", '" + fold + "')";
+            };
+            v.sql = "(" + folded(a.sql) + (e.negated ? " NOT LIKE " : " LIKE ") + folded(p.sql);
+            if (e.args.size() > 2) v.sql += " ESCAPE " + folded(toText(expr(*e.args[2], sc)).sql);
             v.sql += ")";
             v.t = numberType();
             return v;

@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "collation.h"
 #include "engine.h"
 #include "number.h"
 #include "oratext.h"
@@ -182,6 +183,16 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     sqlite3_result_double(ctx, parseDate(t, f.empty() ? nls.dateFormat : f, nls));
 }
 
+void fnToTimestamp(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string t = asText(a[0]);
+    if (t.empty()) return sqlite3_result_null(ctx);
+    std::string f = asText(a[1]);
+    std::optional<Nls> own;
+    const Nls& nls = nlsOf(ctx, argc, a, true, own);
+    sqlite3_result_double(ctx, parseDate(t, f.empty() ? nls.dateFormat : f, nls, true));
+}
+
 void fnToCharNum(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     Decimal d;
     if (!asDecimal(connOf(ctx), a[0], d)) return sqlite3_result_null(ctx);
@@ -264,20 +275,7 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = utf8Lower(asText(a[0]));
-    std::string out;
-    bool startWord = true;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t j = i;
-        Utf8Next(s, j);
-        std::string ch = s.substr(i, j - i);
-        bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
-        out += startWord && alnum ? utf8Upper(ch) : ch;
-        startWord = !alnum;
-        i = j;
-    }
-    resultText(ctx, out);
+    resultText(ctx, utf8Initcap(asText(a[0])));
 }
 
 // bde_trim(text, set, mode): mode 1 leading, 2 trailing, 3 both; 4 added when the set must be
@@ -528,7 +526,7 @@ void fnPower(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultNumber(ctx, std::pow(dm, dn));
 }
 
-// SQRT, EXP and LN of one number.
+// SQRT, EXP, LN and the trigonometric and hyperbolic functions of one number, in binary.
 void fnMath2(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d;
     if (!asDouble(connOf(ctx), a[1], d)) return sqlite3_result_null(ctx);
@@ -538,8 +536,22 @@ void fnMath2(sqlite3_context* ctx, int, sqlite3_value** a) {
         return resultNumber(ctx, std::sqrt(d));
     }
     if (fn == "EXP") return resultNumber(ctx, std::exp(d));
+    if ((fn == "ASIN" || fn == "ACOS") && (d < -1 || d > 1)) outOfRange(d);
+    static const std::pair<std::string_view, double (*)(double)> kCircular[] = {
+        {"SIN", std::sin},   {"COS", std::cos},   {"TAN", std::tan},   {"ASIN", std::asin}, {"ACOS", std::acos},
+        {"ATAN", std::atan}, {"SINH", std::sinh}, {"COSH", std::cosh}, {"TANH", std::tanh}};
+    for (const auto& [name, f] : kCircular)
+        if (fn == name) return resultNumber(ctx, f(d));
     if (d <= 0) outOfRange(d);
     resultNumber(ctx, std::log(d));
+}
+
+// ATAN2(n1, n2): the angle of the point (n2, n1), from -pi to pi.
+void fnAtan2(sqlite3_context* ctx, int, sqlite3_value** a) {
+    bde_conn* c = connOf(ctx);
+    double y, x;
+    if (!asDouble(c, a[0], y) || !asDouble(c, a[1], x)) return sqlite3_result_null(ctx);
+    resultNumber(ctx, std::atan2(y, x));
 }
 
 // LOG(base, n)
@@ -695,7 +707,7 @@ void fnSysContext(sqlite3_context* ctx, int, sqlite3_value** a) {
     else if (p == "LANGUAGE") v = c->nlsValue("NLS_LANGUAGE") + "_" + c->nlsValue("NLS_TERRITORY") + ".AL32UTF8";
     else if (p == "LANG") v = languageAbbreviation(c->nlsValue("NLS_LANGUAGE"));
     else if (p == "NLS_CALENDAR") v = "GREGORIAN";
-    else if (p == "NLS_SORT") v = "BINARY";
+    else if (p == "NLS_SORT") v = c->nlsValue(p);
     else if (p == "CLIENT_IDENTIFIER" || p == "CLIENT_INFO" || p == "MODULE" || p == "ACTION") v.clear();  // never set
     else known = false;
     if (!known) raise(2003, "invalid USERENV parameter");
@@ -762,6 +774,71 @@ void fnDateChk(sqlite3_context* ctx, int, sqlite3_value** a) {
     double d = sqlite3_value_double(a[0]);
     checkDate(d);
     sqlite3_result_double(ctx, d);
+}
+
+// DATE minus DATE: a DATE holds whole seconds, so the difference is a whole number of seconds
+// in days, divided in decimal (the day fractions of the two dates are binary).
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const double secs = std::round((sqlite3_value_double(a[0]) - sqlite3_value_double(a[1])) * 86400.0);
+    const Decimal d = divide(decimalOf(int64_t(secs)), decimalOf(int64_t(86400)));
+    resultDecimal(ctx, d);
+}
+
+// A key value an UPDATE writes before its other rows have left theirs: a blob that no value of
+// a key column equals (a mark, the type, the bytes), settled into the value once every row is
+// written.
+constexpr std::string_view kPending{"\0bde$pending", 12};
+
+void fnPending(sqlite3_context* ctx, int, sqlite3_value** a) {
+    std::string out(kPending);
+    switch (sqlite3_value_type(a[0])) {
+        case SQLITE_NULL: return sqlite3_result_null(ctx);
+        case SQLITE_INTEGER: {
+            const int64_t i = sqlite3_value_int64(a[0]);
+            out += 'i';
+            out.append(reinterpret_cast<const char*>(&i), sizeof i);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(a[0]);
+            out += 'f';
+            out.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case SQLITE_TEXT:
+            out += 't';
+            out.append(reinterpret_cast<const char*>(sqlite3_value_text(a[0])), size_t(sqlite3_value_bytes(a[0])));
+            break;
+        default:
+            out += 'b';
+            out.append(static_cast<const char*>(sqlite3_value_blob(a[0])), size_t(sqlite3_value_bytes(a[0])));
+    }
+    sqlite3_result_blob64(ctx, out.data(), out.size(), SQLITE_TRANSIENT);
+}
+
+void fnSettle(sqlite3_context* ctx, int, sqlite3_value** a) {
+    const char* p = static_cast<const char*>(sqlite3_value_blob(a[0]));
+    const size_t n = size_t(sqlite3_value_bytes(a[0]));
+    if (sqlite3_value_type(a[0]) != SQLITE_BLOB || n <= kPending.size() ||
+        std::string_view(p, kPending.size()) != kPending)
+        return sqlite3_result_value(ctx, a[0]);
+    const char kind = p[kPending.size()];
+    const char* body = p + kPending.size() + 1;
+    const size_t len = n - kPending.size() - 1;
+    if (kind == 'i' && len == sizeof(int64_t)) {
+        int64_t i;
+        std::memcpy(&i, body, sizeof i);
+        return sqlite3_result_int64(ctx, i);
+    }
+    if (kind == 'f' && len == sizeof(double)) {
+        double d;
+        std::memcpy(&d, body, sizeof d);
+        return sqlite3_result_double(ctx, d);
+    }
+    if (kind == 't') return sqlite3_result_text64(ctx, body, len, SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_result_blob64(ctx, body, len, SQLITE_TRANSIENT);
 }
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -944,11 +1021,12 @@ void fnTextIn(sqlite3_context* ctx, int, sqlite3_value** a) {
     std::string s = asText(a[0]);
     if (s.empty()) return sqlite3_result_null(ctx);
     int size = sqlite3_value_int(a[1]);
-    size_t len = utf8Length(s);
+    const int flags = sqlite3_value_int(a[2]);  // 1 blank-padded, 2 the size counts bytes
+    size_t len = flags & 2 ? s.size() : utf8Length(s);
     if (size > 0 && int(len) > size)
         raise(12899, "value too large for column " + std::string(textOf(a[3])) + " (actual: " + std::to_string(len) +
                          ", maximum: " + std::to_string(size) + ")");
-    if (sqlite3_value_int(a[2]) && int(len) < size) s.append(size_t(size) - len, ' ');
+    if ((flags & 1) && int(len) < size) s.append(size_t(size) - len, ' ');
     resultText(ctx, s);
 }
 
@@ -1355,6 +1433,8 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_date", 1, guarded<fnDate>, true},
         {"bde_to_date", 2, guarded<fnToDate>, true},
         {"bde_to_date", 3, guarded<fnToDate>, true},
+        {"bde_to_timestamp", 2, guarded<fnToTimestamp>, true},
+        {"bde_to_timestamp", 3, guarded<fnToTimestamp>, true},
         {"bde_to_char_num", 2, guarded<fnToCharNum>, true},
         {"bde_to_char_num", 3, guarded<fnToCharNum>, true},
         {"bde_to_char_date", 2, guarded<fnToCharDate>, true},
@@ -1400,6 +1480,10 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
         {"bde_terms", -1, guarded<fnTerms>, false},  // a new list each time: never factored out
         {"bde_neg", 1, guarded<fnNeg>, true},
         {"bde_date_chk", 1, guarded<fnDateChk>, true},
+        {"bde_atan2", 2, guarded<fnAtan2>, true},
+        {"bde_date_diff", 2, guarded<fnDateDiff>, true},
+        {"bde_pending", 1, guarded<fnPending>, true},
+        {"bde_settle", 1, guarded<fnSettle>, true},
         {"bde_add_months", 2, guarded<fnAddMonths>, true},
         {"bde_last_day", 1, guarded<fnLastDay>, true},
         {"bde_sysdate", 0, guarded<fnSysdate>, true},
@@ -1440,6 +1524,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
     sqlite3_create_window_function(db, "bde_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<totalStep>,
                                    finalOf<avgValue>, finalOf<avgValue>, guarded<totalInverse>, nullptr);
     registerAggregates(db, conn);
+    registerCollations(db, conn);
 }
 
 }  // namespace bde

@@ -107,6 +107,14 @@ void noAggregateInJoins(const std::vector<FromItem>& from) {
 void Queries::checkGrouping(const Query& q, const std::vector<const Expr*>& conj, const Scope& sc, bool aggregate) {
     for (const Expr* c : conj) noAggregate(c);
     for (const ExprP& g : q.groupBy) noAggregate(g.get());
+    // GROUP BY names columns, never the select list's aliases
+    auto alias = [&](auto& self, const Expr& e) -> void {
+        if (e.k == EK::Name && e.parts.size() == 1 && !localColumn(e, sc))
+            for (const SelectItem& si : q.items)
+                if (si.hasAlias && si.alias == e.parts[0]) raise(904, "\"" + e.parts[0] + "\": invalid identifier");
+        for (const ExprP& a : e.args) self(self, *a);
+    };
+    for (const ExprP& g : q.groupBy) alias(alias, *g);
     noAggregateInJoins(q.from);
     if (!aggregate) return;
     for (const SelectItem& si : q.items) {
@@ -277,8 +285,14 @@ QOut Queries::groupingSetsBlock(const Query& q, Scope* parent, bool inlineView, 
         for (const Expr* e : given) exprs_.forget(e);
         // each branch carries the values of the ORDER BY as columns o0, o1, ...
         std::string sql = "SELECT ";
-        for (size_t i = 0; i < b.items.size(); ++i)
-            sql += (i ? ", " : "") + b.items[i].sql + " AS c" + std::to_string(i);
+        for (size_t i = 0; i < b.items.size(); ++i) {
+            // the grand total is one row, also of a block that calls no aggregate: an aggregate
+            // makes SQLite's block one group
+            const bool one = i == 0 && set.empty() && !b.nested;
+            sql += (i ? ", " : "") +
+                   (one ? "CASE WHEN count(*) < 0 THEN NULL ELSE " + b.items[i].sql + " END" : b.items[i].sql) +
+                   " AS c" + std::to_string(i);
+        }
         for (size_t k = 0; k < b.order.size(); ++k) sql += ", " + b.order[k].sql + " AS o" + std::to_string(k);
         std::string tail = " FROM " + b.from;
         if (!b.where.empty()) tail += " WHERE " + balancedAnd(b.where, 0, b.where.size());

@@ -15,6 +15,7 @@
 */
 #include <algorithm>
 
+#include "collation.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "rtl/ScopeExit.h"
@@ -127,7 +128,10 @@ void Queries::hierarchy(const Query& q, Scope& sc, std::vector<const Expr*>& giv
 
     // the rows, numbered in the siblings' order, and which of them are roots
     std::vector<std::string> siblings;
-    for (const OrderItem& oi : q.orderSiblings) siblings.push_back(orderTerm(oi, exprs_.expr(*oi.e, sc).sql));
+    for (const OrderItem& oi : q.orderSiblings) {
+        const Val v = exprs_.expr(*oi.e, sc);
+        siblings.push_back(orderTerm(oi, collated(v.sql, orderCollation(ses_, v.t))));
+    }
     std::string base = "SELECT " + a + ".*, row_number() OVER (" +
                        (siblings.empty() ? std::string() : "ORDER BY " + joinList(siblings)) + ") AS bde_sib";
     if (q.startWith) {

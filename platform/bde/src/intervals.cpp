@@ -141,7 +141,7 @@ Val toTimestamp(const BuiltinCall& call) {
     Val a = call.arg(0);
     if (a.t.k == TypeK::Number || isInterval(a)) inconsistent(textType(0), a.t);
     Val v = a.t.k == TypeK::Date ? a
-                                 : Val{"bde_to_date(" + toText(a).sql + "," +
+                                 : Val{"bde_to_timestamp(" + toText(a).sql + "," +
                                            (call.argc >= 2 ? toText(call.arg(1)).sql : std::string("NULL")) + ")",
                                        dateType(),
                                        Lit::None,

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "collation.h"
 #include "number.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
@@ -236,6 +237,8 @@ std::string nlsParameter(const Nls& nls, std::string_view name) {
     if (n == "NLS_CURRENCY") return nls.currency;
     if (n == "NLS_ISO_CURRENCY") return nls.isoTerritory;
     if (n == "NLS_DUAL_CURRENCY") return nls.dualCurrency;
+    if (n == "NLS_SORT") return nls.sort;
+    if (n == "NLS_COMP") return nls.comp;
     return std::string();
 }
 
@@ -249,6 +252,15 @@ void setNlsParameter(Nls& nls, std::string_view name, std::string_view valueIn) 
         const DateLanguage* l = dateLanguage(value);
         if (!l) badNls();
         nls.language = l;
+        if (n == "NLS_LANGUAGE") nls.sort = languageSort(l->name);
+    } else if (n == "NLS_SORT") {
+        const std::string sort = sortName(value);
+        if (sort.empty()) badNls();
+        nls.sort = sort;
+    } else if (n == "NLS_COMP") {
+        const std::string comp = compName(value);
+        if (comp.empty()) badNls();
+        nls.comp = comp;
     } else if (n == "NLS_TERRITORY") {
         const TerritoryDefaults* t = territoryDefaults(value);
         if (t) {
@@ -343,6 +355,8 @@ enum class DF {
     SCC,
     CC,
     SYYYY,
+    SYEAR,  // the year in words, SYEAR with its sign
+    YEAR,
     YCOMMA,  // Y,YYY
     YYYY,
     YYY,
@@ -372,6 +386,8 @@ enum class DF {
     SSSSS,
     SS,
     AM,
+    AD,  // AD, A.D., BC, B.C.
+    FF,  // the fraction of a second, FF1 to FF9
     Q,
     J,
     FM,
@@ -384,6 +400,7 @@ struct DElem {
     bool quoted = false;
     bool th = false, sp = false;  // the suffixes TH and SP
     std::string thCase;           // TH as written
+    int digits = 0;               // FF: the digits of FF1 ... FF9; 0 for FF
 };
 
 bool startsWithCI(std::string_view s, size_t i, std::string_view w) {
@@ -402,6 +419,9 @@ bool isNumeric(DF k) {
         case DF::DAY:
         case DF::DY:
         case DF::AM:
+        case DF::AD:
+        case DF::SYEAR:
+        case DF::YEAR:
         case DF::FM:
         case DF::FX: return false;
         default: return true;
@@ -411,14 +431,16 @@ bool isNumeric(DF k) {
 std::vector<DElem> parseDateFormat(std::string_view f) {
     // longest first where one element begins another
     static const std::pair<const char*, DF> table[] = {
-        {"SCC", DF::SCC},     {"CC", DF::CC},       {"SYYYY", DF::SYYYY}, {"Y,YYY", DF::YCOMMA}, {"YYYY", DF::YYYY},
-        {"YYY", DF::YYY},     {"YY", DF::YY},       {"Y", DF::Y},         {"IYYY", DF::IYYY},    {"IYY", DF::IYY},
-        {"IW", DF::IW},       {"IY", DF::IY},       {"I", DF::I},         {"RRRR", DF::RRRR},    {"RR", DF::RR},
-        {"RM", DF::RM},       {"MONTH", DF::MONTH}, {"MON", DF::MON},     {"MM", DF::MM},        {"DDD", DF::DDD},
-        {"DAY", DF::DAY},     {"DD", DF::DD},       {"DY", DF::DY},       {"D", DF::D},          {"WW", DF::WW},
-        {"W", DF::W},         {"HH24", DF::HH24},   {"HH12", DF::HH12},   {"HH", DF::HH12},      {"MI", DF::MI},
-        {"SSSSS", DF::SSSSS}, {"SS", DF::SS},       {"A.M.", DF::AM},     {"P.M.", DF::AM},      {"AM", DF::AM},
-        {"PM", DF::AM},       {"Q", DF::Q},         {"J", DF::J},         {"FM", DF::FM},        {"FX", DF::FX}};
+        {"SCC", DF::SCC},      {"CC", DF::CC},     {"SYEAR", DF::SYEAR}, {"SYYYY", DF::SYYYY}, {"YEAR", DF::YEAR},
+        {"Y,YYY", DF::YCOMMA}, {"YYYY", DF::YYYY}, {"YYY", DF::YYY},     {"YY", DF::YY},       {"Y", DF::Y},
+        {"IYYY", DF::IYYY},    {"IYY", DF::IYY},   {"IW", DF::IW},       {"IY", DF::IY},       {"I", DF::I},
+        {"RRRR", DF::RRRR},    {"RR", DF::RR},     {"RM", DF::RM},       {"MONTH", DF::MONTH}, {"MON", DF::MON},
+        {"MM", DF::MM},        {"DDD", DF::DDD},   {"DAY", DF::DAY},     {"DD", DF::DD},       {"DY", DF::DY},
+        {"D", DF::D},          {"WW", DF::WW},     {"W", DF::W},         {"HH24", DF::HH24},   {"HH12", DF::HH12},
+        {"HH", DF::HH12},      {"MI", DF::MI},     {"SSSSS", DF::SSSSS}, {"SS", DF::SS},       {"A.M.", DF::AM},
+        {"P.M.", DF::AM},      {"AM", DF::AM},     {"A.D.", DF::AD},     {"B.C.", DF::AD},     {"AD", DF::AD},
+        {"BC", DF::AD},        {"PM", DF::AM},     {"Q", DF::Q},         {"J", DF::J},         {"FF", DF::FF},
+        {"FM", DF::FM},        {"FX", DF::FX}};
     std::vector<DElem> out;
     size_t i = 0;
     while (i < f.size()) {
@@ -443,6 +465,7 @@ std::vector<DElem> parseDateFormat(std::string_view f) {
                     e.kind = k;
                     e.lit = std::string(f.substr(i, n));
                     i += n;
+                    if (k == DF::FF && i < f.size() && f[i] >= '1' && f[i] <= '9') e.digits = f[i++] - '0';
                     if (isNumeric(k)) {
                         // the suffixes: SPTH, THSP, SP, TH
                         if (startsWithCI(f, i, "SPTH") || startsWithCI(f, i, "THSP")) {
@@ -495,6 +518,31 @@ std::string caseLike(const std::string& element, const std::string& name) {
     return head + tail;
 }
 
+// Spelled words follow the element's case too, each word capitalised for "Ddsp" and "Year".
+std::string caseWords(const std::string& element, const std::string& words) {
+    std::string letters;
+    for (char ch : element)
+        if (std::isalpha((unsigned char)ch)) letters += ch;
+    const bool firstUpper = !letters.empty() && std::isupper((unsigned char)letters[0]);
+    const bool allUpper = firstUpper && (letters.size() == 1 || std::isupper((unsigned char)letters[1]));
+    if (allUpper) return words;
+    std::string out = utf8Lower(words);
+    if (firstUpper)
+        for (size_t k = 0; k < out.size(); ++k)
+            if (k == 0 || out[k - 1] == ' ' || out[k - 1] == '-') out[k] = char(std::toupper((unsigned char)out[k]));
+    return out;
+}
+
+// A suffix after digits (TH) is upper case where the element is: DDTH 3RD, ddth and Ddth 3rd.
+std::string caseOfSuffix(const std::string& element, const std::string& suffix) {
+    std::string letters;
+    for (char ch : element)
+        if (std::isalpha((unsigned char)ch)) letters += ch;
+    for (char ch : letters)
+        if (!std::isupper((unsigned char)ch)) return utf8Lower(suffix);
+    return suffix;
+}
+
 std::string pad(int64_t v, int width, bool fm) {
     char buf[32];
     if (fm) std::snprintf(buf, sizeof buf, "%lld", (long long)v);
@@ -539,6 +587,17 @@ std::string ordinalWords(std::string s) {
     return s + "TH";
 }
 
+// A year in words as YEAR writes it: by its two pairs of digits (NINETEEN NINETY-EIGHT, TWENTY
+// TEN), whole hundreds as such (NINETEEN HUNDRED), the years of a whole thousand by it (TWO
+// THOUSAND NINE).
+std::string yearWords(int64_t y) {
+    const int64_t high = y / 100, low = y % 100;
+    if (high == 0) return spell(low);
+    if (high % 10 == 0 && (low == 0 || low < 10)) return spell(y);
+    if (low == 0) return spell(high) + " HUNDRED";
+    return spell(high) + " " + spell(low);
+}
+
 std::string ordinalSuffix(int64_t v) {
     const int64_t t = v % 100, u = v % 10;
     if (t >= 11 && t <= 13) return "TH";
@@ -564,6 +623,14 @@ void isoWeek(int64_t day, int year, int& isoYear, int& week) {
 
 std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
     const std::vector<DElem> elems = parseDateFormat(fmt);
+    // a fraction of a second is written by FF, not rounded into the seconds
+    int64_t micros = 0;
+    for (const DElem& e : elems)
+        if (e.kind == DF::FF && std::isfinite(value)) {
+            micros = std::llround((value - std::floor(value)) * 86400e6) % 1000000;
+            value -= double(micros) / 86400e6;
+            break;
+        }
     DateParts p = decodeDate(value);
     int64_t days = daysFromCivil(p.year, p.month, p.day);
     int weekday = weekdayOf(days);  // 0 = Sunday
@@ -587,6 +654,21 @@ std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
                 if (!fm) out += ' ';
                 num = p.year, width = 4;
                 break;
+            case DF::SYEAR:
+            case DF::YEAR:
+                // the sign of a year of our era is a blank
+                if (e.kind == DF::SYEAR && !fm) out += ' ';
+                out += caseWords(e.lit, yearWords(p.year));
+                continue;
+            case DF::AD: out += caseLike(e.lit, e.lit.find('.') != std::string::npos ? "A.D." : "AD"); continue;
+            case DF::FF: {
+                // six digits (a microsecond is what a value keeps), cut to FFn's
+                std::string digits = pad(micros, 6, false);
+                const int n = e.digits ? e.digits : 6;
+                digits.resize(size_t(n), '0');
+                out += digits;
+                continue;
+            }
             case DF::YCOMMA: {
                 std::string t = pad(p.year, 4, fm);
                 if (t.size() > 3) t.insert(t.size() - 3, ",");
@@ -656,17 +738,18 @@ std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
         if (e.sp) {
             std::string words = spell(num);
             if (e.th) words = ordinalWords(words);
-            out += caseLike(e.lit, words);
+            out += caseWords(e.lit, words);
         } else {
             out += pad(num, width, fm);
-            if (e.th) out += caseLike(e.thCase, ordinalSuffix(num));
+            if (e.th) out += caseOfSuffix(e.lit, ordinalSuffix(num));
         }
     }
     return out;
 }
 
-double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
+double parseDate(std::string_view text, std::string_view fmt, const Nls& nls, bool fractions) {
     std::vector<DElem> elems = parseDateFormat(fmt);
+    double fraction = 0;  // FF: of a second
     const DateLanguage& lang = *nls.language;
     std::time_t t = std::time(nullptr);
     std::tm now{};
@@ -751,6 +834,8 @@ double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
             case DF::IW:
             case DF::WW:
             case DF::W:
+            case DF::SYEAR:
+            case DF::YEAR:
             case DF::Q: raise(1820, "format code cannot appear in date input format");
             default: break;
         }
@@ -788,7 +873,13 @@ double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
                 break;
             }
             case DF::YYY: year = (now.tm_year + 1900) / 1000 * 1000 + readInt(3); break;
-            case DF::YY: year = (now.tm_year + 1900) / 100 * 100 + readInt(2); break;
+            case DF::YY: {
+                // YY reads a year of four digits too, unless FX
+                const size_t start = i;
+                const int v = readInt(fx ? 2 : 4);
+                year = i - start > 2 ? v : (now.tm_year + 1900) / 100 * 100 + v;
+                break;
+            }
             case DF::Y: year = (now.tm_year + 1900) / 10 * 10 + readInt(1); break;
             case DF::RR: {
                 size_t start = i;
@@ -802,7 +893,16 @@ double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
                 }
                 break;
             }
-            case DF::MM: month = readInt(2); break;
+            case DF::MM:
+                // MM reads a month's name or abbreviation too, unless FX
+                if (!fx && std::isalpha((unsigned char)text[i])) {
+                    const int k = readName(lang.months, lang.monthAbbr, 12, false);
+                    if (k < 0) raise(1843, "not a valid month");
+                    month = k + 1;
+                } else {
+                    month = readInt(2);
+                }
+                break;
             case DF::RM: {
                 // the longest numeral first: VIII before VII before V
                 int best = -1;
@@ -863,6 +963,25 @@ double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
                 }
                 break;
             }
+            case DF::AD:
+                if (startsWithCI(text, i, "A.D.") || startsWithCI(text, i, "B.C.")) {
+                    if (std::toupper((unsigned char)text[i]) == 'B') yearOutOfRange();  // before our era
+                    i += 4;
+                } else if (startsWithCI(text, i, "AD") || startsWithCI(text, i, "BC")) {
+                    if (std::toupper((unsigned char)text[i]) == 'B') yearOutOfRange();
+                    i += 2;
+                } else {
+                    raise(1856, "BC/B.C. or AD/A.D. required");
+                }
+                break;
+            case DF::FF: {
+                if (!fractions) raise(1821, "date format not recognized");  // a DATE has none
+                const int most = e.digits ? e.digits : 9;
+                const size_t start = i;
+                const int64_t v = readInt64(most);
+                fraction = double(v) / std::pow(10.0, double(i - start));
+                break;
+            }
             case DF::J: {
                 julian = readInt64(7);
                 if (julian < 1 || julian > 5373484) raise(1854, "julian date must be between 1 and 5373484");
@@ -898,7 +1017,7 @@ double parseDate(std::string_view text, std::string_view fmt, const Nls& nls) {
     if (hour > 23) raise(1850, "hour must be between 0 and 23");
     if (minute > 59) raise(1851, "minutes must be between 0 and 59");
     if (second > 59) raise(1852, "seconds must be between 0 and 59");
-    return encodeDate({year, month, day, hour, minute, second});
+    return encodeDate({year, month, day, hour, minute, second}) + fraction / 86400.0;
 }
 
 // ---- ROUND, TRUNC, MONTHS_BETWEEN, NEXT_DAY -------------------------------------------------
@@ -1318,7 +1437,41 @@ std::string leftPad(std::string s, size_t width) {
 
 }  // namespace
 
+namespace {
+
+// TM, TM9 and TME: the fewest characters, in fixed notation (scientific past 64 characters) or,
+// for TME, always in scientific notation.
+std::string textMinimum(Decimal v, bool scientific, char decimalChar) {
+    if (v.coef == 0) return scientific ? "0E+00" : "0";
+    while (v.coef % 10 == 0) {
+        v.coef /= 10;
+        ++v.exp;
+    }
+    const std::string sign = v.coef < 0 ? "-" : "";
+    const std::string digits = digitText(v.coef);
+    const int pointPos = int(digits.size()) + v.exp;  // digits before the decimal point
+    std::string full;
+    if (pointPos <= 0) full = decimalChar + std::string(size_t(-pointPos), '0') + digits;
+    else if (v.exp >= 0) full = digits + std::string(size_t(v.exp), '0');
+    else full = digits.substr(0, size_t(pointPos)) + decimalChar + digits.substr(size_t(pointPos));
+    if (!scientific && sign.size() + full.size() <= 64) return sign + full;
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1) mantissa += decimalChar + digits.substr(1);
+    const int exp = pointPos - 1;
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+    return sign + mantissa + eb;
+}
+
+}  // namespace
+
 std::string formatNumber(const Decimal& value, std::string_view fmt, const Nls& nls) {
+    if (startsWithCI(fmt, 0, "TM")) {
+        // the text-minimum models stand alone
+        if (fmt.size() == 2 || (fmt.size() == 3 && fmt[2] == '9')) return textMinimum(value, false, nls.decimalChar);
+        if (fmt.size() == 3 && (fmt[2] == 'E' || fmt[2] == 'e')) return textMinimum(value, true, nls.decimalChar);
+        raise(1481, "invalid number format model");
+    }
     const NumModel m = parseNumberFormat(fmt);
     if (m.roman) {
         const Decimal r = roundDecimal(value, 0, false);
@@ -1535,6 +1688,21 @@ Decimal parseNumberModel(std::string_view textIn, std::string_view fmt, const Nl
 
 std::string utf8Upper(std::string_view s) { return AnsiUpperCase(std::string(s)); }
 std::string utf8Lower(std::string_view s) { return AnsiLowerCase(std::string(s)); }
+std::string utf8Initcap(std::string_view in) {
+    const std::string s = utf8Lower(in);
+    std::string out;
+    bool startWord = true;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i;
+        Utf8Next(s, j);
+        const std::string ch = s.substr(i, j - i);
+        const bool alnum = ch.size() > 1 || std::isalnum(static_cast<unsigned char>(ch[0]));
+        out += startWord && alnum ? utf8Upper(ch) : ch;
+        startWord = !alnum;
+        i = j;
+    }
+    return out;
+}
 size_t utf8Length(std::string_view s) { return Utf8Length(s); }
 size_t utf8Offset(std::string_view s, size_t cp) { return Utf8ByteOffset(s, cp); }
 bool utf8Valid(std::string_view s) { return Utf8IsValid(s); }

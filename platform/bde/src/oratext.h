@@ -65,14 +65,17 @@ struct Nls {
     std::string isoTerritory = "AMERICA";  // C prints its ISO code
     std::string dualCurrency = "$";        // U
     int firstWeekday = 0;                  // 0 = Sunday
+    std::string sort = "BINARY";           // NLS_SORT (collation.h)
+    std::string comp = "BINARY";           // NLS_COMP
 };
 const Nls& defaultNls();
 // The value of an NLS parameter as the session has it (NLS_DATE_FORMAT, NLS_DATE_LANGUAGE,
 // NLS_LANGUAGE, NLS_TERRITORY, NLS_NUMERIC_CHARACTERS, NLS_CURRENCY, NLS_ISO_CURRENCY,
-// NLS_DUAL_CURRENCY); empty for a name that is not one.
+// NLS_DUAL_CURRENCY, NLS_SORT, NLS_COMP); empty for a name that is not one.
 std::string nlsParameter(const Nls& nls, std::string_view name);
 // ALTER SESSION SET name = value: ORA-12705 for a value Oracle does not know, ORA-00922 for a
-// parameter that is not one. NLS_TERRITORY resets the territory's defaults.
+// parameter that is not one. NLS_TERRITORY resets the territory's defaults, NLS_LANGUAGE the
+// language's sort.
 void setNlsParameter(Nls& nls, std::string_view name, std::string_view value);
 // The third argument of TO_CHAR, TO_DATE and TO_NUMBER over the session's settings: for dates
 // NLS_DATE_LANGUAGE; for numbers NLS_NUMERIC_CHARACTERS, NLS_CURRENCY, NLS_ISO_CURRENCY, each
@@ -96,7 +99,8 @@ double checkNumber(double v);
 // TO_CHAR(date, fmt) and TO_DATE(text, fmt) with Oracle's datetime format models, the names
 // of the language and the first weekday of `nls`.
 std::string formatDate(double value, std::string_view fmt, const Nls& nls = defaultNls());
-double parseDate(std::string_view text, std::string_view fmt, const Nls& nls = defaultNls());
+// `fractions`: TO_TIMESTAMP's, whose FF reads a fraction of a second.
+double parseDate(std::string_view text, std::string_view fmt, const Nls& nls = defaultNls(), bool fractions = false);
 
 // A number as Oracle writes it without a format: "5", "1.5", ".5", "-.25".
 std::string numberText(double v);
@@ -113,6 +117,8 @@ double parseNumber(std::string_view text, bool& isInt, int64_t& asInt, char deci
 // UTF-8 helpers: Oracle's UPPER/LOWER convert accented Latin letters too.
 std::string utf8Upper(std::string_view s);
 std::string utf8Lower(std::string_view s);
+// INITCAP: each word's first letter in upper case, the others in lower case.
+std::string utf8Initcap(std::string_view s);
 size_t utf8Length(std::string_view s);
 // Byte offset of the code point at index `cp` (0-based); s.size() when beyond the end.
 size_t utf8Offset(std::string_view s, size_t cp);

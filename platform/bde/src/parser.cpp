@@ -196,7 +196,26 @@ public:
         }
         return q;
     }
-    ExprP condition() { return expr(); }
+    // A condition: comparisons and predicates joined by AND, OR and NOT; a value standing alone
+    // (WHERE 1) is ORA-00920.
+    ExprP condition() {
+        ExprP e = expr();
+        std::vector<const Expr*> todo{e.get()};
+        while (!todo.empty()) {
+            const Expr* c = todo.back();
+            todo.pop_back();
+            if ((c->k == EK::Binary && (c->s == "AND" || c->s == "OR")) || (c->k == EK::Unary && c->s == "NOT")) {
+                for (const ExprP& a : c->args) todo.push_back(a.get());
+                continue;
+            }
+            const bool predicate =
+                c->k == EK::In || c->k == EK::Between || c->k == EK::Like || c->k == EK::IsNull || c->k == EK::Exists ||
+                (c->k == EK::Binary && c->s != "+" && c->s != "-" && c->s != "*" && c->s != "/" && c->s != "||") ||
+                (c->k == EK::Func && c->parts.size() == 1 && (c->parts[0] == "REGEXP_LIKE" || c->parts[0] == "LNNVL"));
+            if (!predicate) raise(920, "invalid relational operator");
+        }
+        return e;
+    }
     void expectEnd() {
         if (peek().kind == TK::End) return;
         if (isOp(";")) raise(911, "invalid character");
@@ -271,6 +290,12 @@ private:
     }
 
     // ---- expressions ----
+    // A subquery inside an expression or condition: it orders its rows only to limit them.
+    QueryP valueQuery() {
+        QueryP q = query();
+        if (!q->orderBy.empty() && !q->limit) raise(907, "missing right parenthesis");
+        return q;
+    }
     ExprP make(EK k, size_t pos) {
         auto e = std::make_unique<Expr>(k);
         e->pos = pos;
@@ -344,7 +369,7 @@ private:
             size_t pos = next().pos;
             expectOp("(");
             auto e = make(EK::Exists, pos);
-            e->sub = query();
+            e->sub = valueQuery();
             expectOp(")");
             e->end = prevEnd();
             return e;
@@ -368,7 +393,7 @@ private:
             if (!list) return binary(op.c_str(), std::move(a), additive());
             if (!(isOp("(") && queryAhead(1))) raise(920, "invalid relational operator");
             auto sub = make(EK::Subq, next().pos);
-            sub->sub = query();
+            sub->sub = valueQuery();
             expectOp(")");
             sub->end = prevEnd();
             return binary(op.c_str(), std::move(a), std::move(sub));
@@ -425,7 +450,7 @@ private:
     void inOperand(Expr& e, bool list) {
         expectOp("(");
         if (queryAhead() && !operandAhead()) {
-            e.sub = query();
+            e.sub = valueQuery();
         } else {
             do {
                 if (!list) {
@@ -532,7 +557,7 @@ private:
                     size_t pos = next().pos;
                     if (queryAhead() && !operandAhead()) {
                         auto e = make(EK::Subq, pos);
-                        e->sub = query();
+                        e->sub = valueQuery();
                         expectOp(")");
                         e->end = prevEnd();
                         return e;
@@ -724,7 +749,7 @@ private:
         }
         if (!isKw("WHEN")) raise(905, "missing keyword");
         while (acceptKw("WHEN")) {
-            e->args.push_back(expr());
+            e->args.push_back(e->simpleCase ? expr() : condition());
             expectKw("THEN");
             e->args.push_back(expr());
         }
@@ -1166,7 +1191,7 @@ private:
             FromItem& f = q.from.back();
             if (kind == "CROSS") continue;
             if (acceptKw("ON")) {
-                f.on = expr();
+                f.on = condition();
             } else if (acceptKw("USING")) {
                 f.usingCols = columnList();
             } else {
@@ -1251,15 +1276,15 @@ private:
         }
         do joinChain(*q);
         while (acceptOp(","));
-        if (acceptKw("WHERE")) q->where = expr();
+        if (acceptKw("WHERE")) q->where = condition();
         if (isKw("START") || isKw("CONNECT")) hierarchical(*q);
         if (isKw("GROUP")) {
             next();
             expectKw("BY");
             groupByClause(*q);
-            if (acceptKw("HAVING")) q->having = expr();
+            if (acceptKw("HAVING")) q->having = condition();
         } else if (acceptKw("HAVING")) {
-            q->having = expr();
+            q->having = condition();
         }
         return q;
     }
@@ -1269,11 +1294,11 @@ private:
         for (int k = 0; k < 2; ++k) {
             if (!q.startWith && acceptKw("START")) {
                 expectKw("WITH");
-                q.startWith = expr();
+                q.startWith = condition();
             } else if (!q.connectBy && acceptKw("CONNECT")) {
                 expectKw("BY");
                 q.nocycle = acceptKw("NOCYCLE");
-                q.connectBy = expr();
+                q.connectBy = condition();
             }
         }
         if (!q.connectBy) raise(905, "missing keyword");  // START WITH alone
@@ -1347,7 +1372,7 @@ private:
             intos(-1, false);
         } else {
             while (acceptKw("WHEN")) {
-                s->whens.push_back(expr());
+                s->whens.push_back(condition());
                 expectKw("THEN");
                 intos(int(s->whens.size()) - 1, false);
             }
@@ -1380,7 +1405,7 @@ private:
         if (canAlias()) m.source.alias = next().text;
         expectKw("ON", 969, "missing ON keyword");
         expectOp("(");
-        m.on = expr();
+        m.on = condition();
         expectOp(")");
         while (acceptKw("WHEN")) {
             const bool matched = !acceptKw("NOT");
@@ -1397,10 +1422,10 @@ private:
                     expectOp("=");
                     m.sets.emplace_back(col.back(), expr());
                 } while (acceptOp(","));
-                if (acceptKw("WHERE")) m.updateWhere = expr();
+                if (acceptKw("WHERE")) m.updateWhere = condition();
                 if (acceptKw("DELETE")) {
                     expectKw("WHERE");
-                    m.deleteWhere = expr();
+                    m.deleteWhere = condition();
                 }
             } else {
                 if (m.insert) raise(905, "missing keyword");
@@ -1420,7 +1445,7 @@ private:
                 do m.insertValues.push_back(expr());
                 while (acceptOp(","));
                 expectOp(")");
-                if (acceptKw("WHERE")) m.insertWhere = expr();
+                if (acceptKw("WHERE")) m.insertWhere = condition();
             }
         }
         if (!m.update && !m.insert) raise(905, "missing keyword");
@@ -1454,7 +1479,7 @@ private:
             expectOp("=");
             s->sets.emplace_back(std::move(col), acceptKw("DEFAULT") ? nullptr : expr());
         } while (acceptOp(","));
-        if (acceptKw("WHERE")) s->where = expr();
+        if (acceptKw("WHERE")) s->where = condition();
         return s;
     }
     StmtP deleteStmt(size_t pos) {
@@ -1464,7 +1489,7 @@ private:
         acceptKw("FROM");
         dmlTarget(*s);
         if (canAlias()) s->alias = next().text;
-        if (acceptKw("WHERE")) s->where = expr();
+        if (acceptKw("WHERE")) s->where = condition();
         return s;
     }
     int intLiteral() {
@@ -1511,7 +1536,7 @@ private:
     std::string checkCondition() {
         expectOp("(");
         size_t start = peek().pos;
-        ExprP cond = expr();
+        ExprP cond = condition();
         size_t end = prevEnd();
         expectOp(")");
         return sql_.substr(start, end - start);
@@ -1570,7 +1595,8 @@ private:
             if (isOp("(")) {
                 next();
                 c.size = intLiteral();
-                if (!acceptKw("BYTE")) acceptKw("CHAR");
+                if (acceptKw("BYTE")) c.byteLength = true;
+                else acceptKw("CHAR");
                 expectOp(")");
             } else if (ty != "CHAR") {
                 raise(906, "missing left parenthesis");
@@ -1959,6 +1985,14 @@ public:
             if (v.kind != TK::String && v.kind != TK::Ident && v.kind != TK::Number)
                 raise(922, "missing or invalid option");
             s->value = next().text;
+            while (peek().kind == TK::Ident) {  // SET a = x b = y: each in turn
+                std::string param = ident(922, "missing or invalid option");
+                if (!acceptOp("=")) raise(922, "missing or invalid option");
+                const Token& w = peek();
+                if (w.kind != TK::String && w.kind != TK::Ident && w.kind != TK::Number)
+                    raise(922, "missing or invalid option");
+                s->moreSettings.emplace_back(std::move(param), next().text);
+            }
             expectEnd();
             return s;
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "collation.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "translator.h"
@@ -175,15 +176,40 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     std::string numberedRowid;
     const std::string numbered = dmlRownum(st, *o, sc, numberedRowid);
     if (st.k == SK::Update) {
-        std::vector<std::string> sets;
+        // the statement again with the key columns it sets written as pending values, then
+        // settled, for keys its rows pass one another on (SET ID = ID + 1): see keySettling
+        std::vector<std::string> sets, pendingSets, settles;
         for (const auto& [col, e] : st.sets) {
             const CatColumn* c = o->column(col);
             if (!c) raise(904, "\"" + col + "\": invalid identifier");
-            sets.push_back(quoteIdent(c->sqlName) + " = " + setValue(*c, e.get(), sc, qual(*c)));
+            const std::string value = setValue(*c, e.get(), sc, qual(*c));
+            sets.push_back(quoteIdent(c->sqlName) + " = " + value);
+            const bool key = std::any_of(o->cons.begin(), o->cons.end(), [&](const CatConstraint& k) {
+                return (k.kind == 'P' || k.kind == 'U') &&
+                       std::find(k.cols.begin(), k.cols.end(), c->name) != k.cols.end();
+            });
+            pendingSets.push_back(key ? quoteIdent(c->sqlName) + " = bde_pending(" + value + ")" : sets.back());
+            if (key) settles.push_back(quoteIdent(c->sqlName));
         }
-        for (const auto& [cols, sub] : st.rowSets) sets.push_back(rowSet(*o, cols, *sub, sc));
-        sql = "UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(sets);
-        if (!numbered.empty()) sql += " FROM " + numbered + " WHERE " + numberedRowid + " = " + target + ".rowid";
+        for (const auto& [cols, sub] : st.rowSets) {
+            sets.push_back(rowSet(*o, cols, *sub, sc));
+            settles.clear();  // a row of values is set as it is
+            pendingSets.clear();
+        }
+        std::string tail;
+        if (!numbered.empty()) tail += " FROM " + numbered + " WHERE " + numberedRowid + " = " + target + ".rowid";
+        if (st.where && numbered.empty()) tail += " WHERE " + exprs_.expr(*st.where, sc).sql;
+        sql = "UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(sets) + tail;
+        if (!settles.empty()) {
+            std::vector<std::string> settled, pending;
+            for (const std::string& k : settles) {
+                settled.push_back(k + " = bde_settle(" + k + ")");
+                pending.push_back("typeof(" + k + ") = 'blob'");
+            }
+            keyRetry_ = {"UPDATE " + o->sqlName + " AS " + target + " SET " + joinList(pendingSets) + tail,
+                         "UPDATE " + o->sqlName + " SET " + joinList(settled) + " WHERE " + joinList(pending, " OR ")};
+        }
+        return;
     } else {
         sql = "DELETE FROM " + o->sqlName + " AS " + target;
         if (!numbered.empty())
@@ -352,8 +378,10 @@ void Queries::selectList(const Query& q, Scope& sc, bool sequences, BlockParts& 
 
 void Queries::groupsAndHaving(const Query& q, Scope& sc, BlockParts& b) {
     for (size_t i = 0; i < q.groupBy.size(); ++i)
-        if (!b.groupSet || std::find(b.groupSet->begin(), b.groupSet->end(), i) != b.groupSet->end())
-            b.groupBy.push_back(exprs_.expr(*q.groupBy[i], sc).sql);
+        if (!b.groupSet || std::find(b.groupSet->begin(), b.groupSet->end(), i) != b.groupSet->end()) {
+            const Val v = exprs_.expr(*q.groupBy[i], sc);
+            b.groupBy.push_back(collated(v.sql, compareCollation(ses_, v.t, v.t, false)));
+        }
     if (q.having) b.having = exprs_.expr(*q.having, sc).sql;
     for (const Expr* e : b.given) exprs_.forget(e);  // the inner query's columns end with it
 }
@@ -387,14 +415,18 @@ void Queries::orderBy(const Query& q, Scope& sc, BlockParts& b) {
         }
         if (t.item >= 0) {
             t.sql = b.items[size_t(t.item)].sql;
+            t.collation = orderCollation(ses_, b.items[size_t(t.item)].out.type);
         } else {
             if (b.aggregate) checkGrouped(e, q, sc);
-            t.sql = exprs_.expr(e, sc).sql;
+            const Val v = exprs_.expr(e, sc);
+            t.sql = v.sql;
+            t.collation = orderCollation(ses_, v.t);
             // the select item it is, for DISTINCT
             const ScopeCol* col = localColumn(e, sc);
             for (size_t i = 0; i < b.items.size() && t.item < 0; ++i)
                 if (col ? b.items[i].column == col : b.items[i].e && sameExpr(*b.items[i].e, e, sc)) t.item = int(i);
         }
+        t.sql = collated(t.sql, t.collation);
         b.order.push_back(std::move(t));
     }
 }
@@ -452,7 +484,9 @@ QOut Queries::emitBlock(const Query& q, Scope& sc, const BlockParts& b, bool inl
     std::string sql = std::string("SELECT ") + (q.distinct ? "DISTINCT " : "");
     for (size_t i = 0; i < b.items.size(); ++i) {
         if (i) sql += ", ";
-        sql += b.items[i].sql + " AS c" + std::to_string(i);
+        const SqlType& t = b.items[i].out.type;
+        sql += (q.distinct ? collated(b.items[i].sql, compareCollation(ses_, t, t, false)) : b.items[i].sql) + " AS c" +
+               std::to_string(i);
     }
     std::vector<std::string> where = b.where;
     if (member_ && member_->q == &q) sql += memberColumns(b, where);
@@ -489,7 +523,7 @@ QOut Queries::emitBlock(const Query& q, Scope& sc, const BlockParts& b, bool inl
             std::vector<std::string> wterms;
             for (const OrderTerm& t : b.order) {
                 if (t.item < 0) raise(1791, "not a SELECTed expression");
-                wterms.push_back(orderTerm(*t.oi, "c" + std::to_string(t.item)));
+                wterms.push_back(orderTerm(*t.oi, "c" + std::to_string(t.item) + t.collation));
             }
             sql = "SELECT *, " + numbering(joinList(wterms)) + " FROM (" + sql + tail + ")";
         }
@@ -557,7 +591,8 @@ QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
         } else {
             raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
         }
-        terms.push_back(orderTerm(oi, inlineView ? "c" + std::to_string(k - 1) : std::to_string(k)));
+        terms.push_back(orderTerm(oi, (inlineView ? "c" + std::to_string(k - 1) : std::to_string(k)) +
+                                          orderCollation(ses_, out.cols[k - 1].type)));
     }
     if (!terms.empty()) {
         if (inlineView) {

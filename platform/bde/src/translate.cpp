@@ -154,7 +154,10 @@ static Translation translateHere(const std::string& sql, const Catalog& cat, con
         }
         case SK::Insert:
         case SK::Update:
-        case SK::Delete: tx.queries.dml(*st, tr.sql, tr.targetSchema, tr.targetName); break;
+        case SK::Delete:
+            tx.queries.dml(*st, tr.sql, tr.targetSchema, tr.targetName);
+            tr.keyRetry = std::move(tx.queries.keyRetry_);
+            break;
         case SK::Merge: tx.queries.merge(*st, tr.steps); break;
         case SK::MultiInsert: tx.queries.multiInsert(*st, tr.steps); break;
         case SK::Savepoint:

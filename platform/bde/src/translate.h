@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast.h"
@@ -57,13 +58,22 @@ struct Translation {
     std::vector<Step> steps;               // Block, Merge, MultiInsert
     std::shared_ptr<Stmt> stmt;            // DDL, SET ROLE, ALTER SESSION
     std::string source;                    // DDL: the text the tree was parsed from
-    bool cacheable = true;                 // SET ROLE is never cached (it holds a password)
+    // UPDATE of key columns: the statement that writes them pending and the one that settles
+    // them, run when the statement itself meets a key its own rows leave (empty: none)
+    std::vector<std::string> keyRetry;
+    bool cacheable = true;  // SET ROLE is never cached (it holds a password)
 };
 
 // What the translator needs to know of the session.
 struct SessionInfo {
+    SessionInfo(std::string schemaName, bool internalStatement = false, std::string nlsSort = {},
+                std::string nlsComp = {})
+        : schema(std::move(schemaName)), internal(internalStatement), sort(std::move(nlsSort)),
+          comp(std::move(nlsComp)) {}
     std::string schema;     // the user's schema, for unqualified names
     bool internal = false;  // the server side's own statement: it may name the private objects
+    std::string sort;       // NLS_SORT; empty: BINARY (views and checks compare in binary)
+    std::string comp;       // NLS_COMP
 };
 
 // The objects of SYS other than DUAL are the server side's own (the role passwords): no

@@ -92,6 +92,10 @@ Val toNumber(const Val& v);
 Val toText(const Val& v);
 Val toDate(const Val& v);
 Val coerce(const Val& v, TypeK k);
+// coerce, failing now for a literal text that is no number (NVL's and NVL2's second value).
+Val convertNow(const Val& v, TypeK k);
+// ORA-00932 for a type of `ts` outside the family of `rt` (COALESCE, CASE).
+void sameFamily(const SqlType& rt, const std::vector<SqlType>& ts);
 // The conversion Oracle applies to the two sides of a comparison.
 void compareOperands(Val& a, Val& b);
 // The type that DECODE, CASE, NVL and set operations give several values.
@@ -162,6 +166,7 @@ public:
     std::map<std::string, int> paramIndex;
 
     Val expr(const Expr& e, Scope& sc);
+    const SessionInfo& session() const { return ses_; }
     // The parameter of that name, numbered on first sight.
     Val param(const std::string& name);
     // A condition of the WHERE of the query block of `sc`: the items of `sc` it names go to
@@ -267,6 +272,8 @@ public:
     // MERGE and INSERT ALL | FIRST: the statements that do their work, in turn (multidml.cpp).
     void merge(const Stmt& st, std::vector<Step>& steps);
     void multiInsert(const Stmt& st, std::vector<Step>& steps);
+    // An UPDATE that sets key columns: the statement with them pending and the one settling them.
+    std::vector<std::string> keyRetry_;
     // Names of a top-level result: a repeated name gets the suffix _1, _2 ...
     static std::vector<OutColumn> resultNames(std::vector<OutColumn> cols);
 
@@ -340,6 +347,7 @@ private:
     };
     struct OrderTerm {
         std::string sql;
+        std::string collation;  // of the session's linguistic sort, in sql too
         const OrderItem* oi = nullptr;
         int item = -1;  // the select item it is, if any
     };

@@ -148,6 +148,11 @@ bool TSpeedButton::DialogChar(char32_t key) {
 
 /* ---- TToolBar, TToolButton ---- */
 
+namespace {
+// The blank the desktop's bar keeps on each side of a button's caption.
+constexpr int kToolButtonMargin = 7;
+}  // namespace
+
 TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 29); }
 
 void TToolBar::SetButtonWidth(int width) {
@@ -173,7 +178,11 @@ void TToolBar::AlignControls() {
         TControl* c = Controls(i);
         if (!c->Visible()) continue;
         if (auto* button = dynamic_cast<TToolButton*>(c)) {
-            const int width = button->IsSeparator() ? button->Width() : FButtonWidth;
+            // As the desktop's bar does, a button shown with its caption is never narrower
+            // than the caption.
+            const int width = button->IsSeparator() ? button->Width()
+                              : ShowCaptions        ? std::max(FButtonWidth, button->CaptionWidth())
+                                                    : FButtonWidth;
             button->SetBounds(x, 0, width, FButtonHeight);
         } else {
             c->SetBounds(x, c->Top(), c->Width(), c->Height());
@@ -234,6 +243,28 @@ void TToolButton::VisibleChanged() {
 
 void TToolButton::SetBounds(int left, int top, int width, int height) {
     TGraphicControl::SetBounds(left, top, width, height);
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+}
+
+void TToolButton::SetParent(TWinControl* parent) {
+    TGraphicControl::SetParent(parent);
+    if (auto* bar = dynamic_cast<TToolBar*>(parent)) bar->AlignControls();
+}
+
+int TToolButton::CaptionWidth() const {
+    const std::string text = StripHotkey(Caption());
+    if (text.empty()) return 0;
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    return c.TextWidth(text) + 2 * kToolButtonMargin;
+}
+
+void TToolButton::TextChanged() {
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+}
+
+void TToolButton::FontChanged() {
+    TGraphicControl::FontChanged();
     if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
 }
 

@@ -292,6 +292,107 @@ TEST_F(Dialect, ErrorsComeBackInOraclesForm) {
     EXPECT_EQ(bde_has_pending_changes(c), 0);
 }
 
+TEST_F(Dialect, ValuesOfSeveralTypesFollowOraclesConversionRules) {
+    runOnes(
+        c,
+        {
+            {"NVL converts its second value to the first's type", "NVL(1, 'a')", "ORA-01722: invalid number"},
+            {"a text that is a number converts", "NVL(NULL, 1) + NVL(1, '2')", "2"},
+            {"a number converts to the first's text", "NVL('a', 1) || NVL(NULL, 'b')", "ab"},
+            {"a date is no number", "NVL(1, SYSDATE)", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+            {"nor a number a date", "NVL(SYSDATE, 1)", "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+            {"NVL2 converts its third value to the second's", "NVL2(1, 2, 'x')", "ORA-01722: invalid number"},
+            {"COALESCE takes one family", "COALESCE(1, '2')",
+             "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+            {"COALESCE passes over NULLs", "COALESCE(NULL, 'a', 'b')", "a"},
+            {"a simple CASE compares one family", "CASE 1 WHEN '1' THEN 'one' END",
+             "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+            {"and returns one", "CASE 1 WHEN 1 THEN 'one' ELSE 2 END",
+             "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+            {"a searched CASE returns one family", "CASE WHEN 1 = 1 THEN SYSDATE ELSE 1 END",
+             "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+            {"DECODE converts its results to the first's type", "DECODE(2, 1, 'one', 2)", "2"},
+            {"a number result converts a text that is a number", "DECODE(2, 1, 1, '7') + 1", "8"},
+            {"a date result takes no number", "DECODE(2, 1, SYSDATE, 2)",
+             "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+            {"the subject converts to the first search value's type", "DECODE('1', 1, 'yes', 'no')", "yes"},
+            {"a date subject is no number", "DECODE(SYSDATE, 1, 'yes')",
+             "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        });
+}
+
+TEST_F(Dialect, SyntaxOracleRefusesIsRefused) {
+    must(c, "CREATE TABLE TAVRO.DUPLA (A NUMBER, B NUMBER)");
+    must(c, "INSERT INTO TAVRO.DUPLA VALUES (1, 2)");
+    const std::vector<StatementCase> cases = {
+        {.what = "a value is no condition", .sql = "SELECT 1 FROM DUAL WHERE 1", .error = "ORA-00920"},
+        {.what = "a column is none either", .sql = "SELECT 1 FROM TAVRO.DUPLA WHERE A AND B = 2", .error = "ORA-00920"},
+        {.what = "nor in HAVING", .sql = "SELECT COUNT(*) FROM TAVRO.DUPLA HAVING COUNT(*)", .error = "ORA-00920"},
+        {.what = "nor in a searched CASE",
+         .sql = "SELECT CASE WHEN A THEN 1 END FROM TAVRO.DUPLA",
+         .error = "ORA-00920"},
+        {.what = "nor in ON", .sql = "SELECT 1 FROM TAVRO.DUPLA X JOIN TAVRO.DUPLA Y ON X.A", .error = "ORA-00920"},
+        {.what = "nor in a DELETE", .sql = "DELETE FROM TAVRO.DUPLA WHERE 0", .error = "ORA-00920"},
+        {.what = "conditions joined and negated are",
+         .sql = "SELECT A FROM TAVRO.DUPLA WHERE NOT (A = 2 OR B IS NULL) AND (A BETWEEN 0 AND 1)",
+         .rows = {{"1"}}},
+        {.what = "a select-list alias is no name in GROUP BY",
+         .sql = "SELECT A + 1 AS N, COUNT(*) FROM TAVRO.DUPLA GROUP BY N",
+         .error = "ORA-00904: \"N\": invalid identifier"},
+        {.what = "a scalar subquery has no ORDER BY",
+         .sql = "SELECT (SELECT A FROM TAVRO.DUPLA ORDER BY A) FROM DUAL",
+         .error = "ORA-00907: missing right parenthesis"},
+        {.what = "nor has one under IN",
+         .sql = "SELECT 1 FROM DUAL WHERE 1 IN (SELECT A FROM TAVRO.DUPLA ORDER BY A)",
+         .error = "ORA-00907: missing right parenthesis"},
+        {.what = "unless it limits its rows",
+         .sql = "SELECT (SELECT A FROM TAVRO.DUPLA ORDER BY A FETCH FIRST 1 ROW ONLY) FROM DUAL",
+         .rows = {{"1"}}},
+        {.what = "an inline view may order its rows",
+         .sql = "SELECT A FROM (SELECT A FROM TAVRO.DUPLA ORDER BY A)",
+         .rows = {{"1"}}},
+        {.what = "a column an inline view names twice",
+         .sql = "SELECT A FROM (SELECT A, B A FROM TAVRO.DUPLA)",
+         .error = "ORA-00918: column ambiguously defined"},
+        {.what = "also read through its alias",
+         .sql = "SELECT V.A FROM (SELECT A, B AS A FROM TAVRO.DUPLA) V",
+         .error = "ORA-00918: column ambiguously defined"},
+        {.what = "its other columns read as ever",
+         .sql = "SELECT B FROM (SELECT A, A, B FROM TAVRO.DUPLA)",
+         .rows = {{"2"}}},
+    };
+    runCases(c, cases);
+}
+
+TEST_F(Dialect, ADateMinusADateIsExactToTheSecond) {
+    runOnes(c, {
+                   {"one second", "(SYSDATE + 1/86400 - SYSDATE) * 86400", "1"},
+                   {"a day and an hour", "(DATE '2024-03-02' + 1/24) - DATE '2024-03-01'", "1.04166666666667"},
+                   {"hours, minutes and seconds",
+                    "(TO_DATE('2024-01-01 10:01:30', 'YYYY-MM-DD HH24:MI:SS') - DATE '2024-01-01') * 86400", "36090"},
+                   {"backwards", "(DATE '2024-01-01' - (DATE '2024-01-01' + 7/86400)) * 86400", "-7"},
+               });
+}
+
+TEST_F(Dialect, ALengthInBytesCountsBytesAndOneInCharactersCharacters) {
+    must(c, "CREATE TABLE TAVRO.TEXTOS (B VARCHAR2(3 BYTE), C VARCHAR2(3 CHAR), D VARCHAR2(3), F CHAR(5 BYTE))");
+    runCases(c,
+             {
+                 {.what = "three characters of five bytes fit in characters",
+                  .sql = "INSERT INTO TAVRO.TEXTOS (C, D) VALUES ('ção', 'ção')"},
+                 {.what = "not in bytes",
+                  .sql = "INSERT INTO TAVRO.TEXTOS (B) VALUES ('ção')",
+                  .error = "ORA-12899: value too large for column \"TAVRO\".\"TEXTOS\".\"B\" (actual: 5, maximum: 3)"},
+                 {.what = "also when updated",
+                  .sql = "UPDATE TAVRO.TEXTOS SET B = 'çç'",
+                  .error = "ORA-12899: value too large for column \"TAVRO\".\"TEXTOS\".\"B\" (actual: 4, maximum: 3)"},
+                 {.what = "three bytes fit", .sql = "UPDATE TAVRO.TEXTOS SET B = 'ço', F = 'ç'"},
+                 {.what = "a CHAR pads its bytes",
+                  .sql = "SELECT B, LENGTHB(F), C, D FROM TAVRO.TEXTOS",
+                  .rows = {{"ço", "5", "ção", "ção"}}},
+             });
+}
+
 TEST_F(Dialect, AnErrorIsClearedByTheNextSuccessfulCall) {
     EXPECT_EQ(q("SELECT * FROM NADA").rc, BDE_ERROR);
     EXPECT_EQ(bde_errcode(c), 942);

@@ -141,7 +141,11 @@ TEST_F(Formats, TheThirdArgumentSetsTheNumbersCharactersAndCurrencies) {
 TEST_F(Formats, DateElementsAndTheirSuffixes) {
     runValues(c, {
                      {onTuesday("DDTH").c_str(), "05TH"},
-                     {onTuesday("fmDDth").c_str(), "5th"},
+                     {onTuesday("fmDDth").c_str(), "5TH"},
+                     {onTuesday("fmddTH").c_str(), "5th"},
+                     {"TO_CHAR(DATE '2024-03-03', 'ddth Ddth DDTH')", "03rd 03rd 03RD"},
+                     {"TO_CHAR(DATE '2024-03-03', 'Ddspth ddSPTH DDthsp')", "Third third THIRD"},
+                     {"TO_CHAR(DATE '2024-03-22', 'Ddsp Ddspth')", "Twenty-Two Twenty-Second"},
                      {onTuesday("DdSP").c_str(), "Five"},
                      {onTuesday("DDSPTH").c_str(), "FIFTH"},
                      {onTuesday("ddthsp").c_str(), "fifth"},
@@ -158,6 +162,32 @@ TEST_F(Formats, DateElementsAndTheirSuffixes) {
                      {"TO_CHAR(TIMESTAMP '2024-03-05 14:00:00', 'HH:MI a.m. A.M. pm')", "02:00 p.m. P.M. pm"},
                      {"TO_CHAR(TIMESTAMP '2024-03-05 09:00:00', 'HH:MI P.M.')", "09:00 A.M."},
                      {onTuesday("FXDD/MM/YYYY").c_str(), "05/03/2024"},
+                 });
+}
+
+TEST_F(Formats, TextMinimumNumbersAndTheYearInWords) {
+    runValues(c, {
+                     {"TO_CHAR(1234.5, 'TM')", "1234.5"},
+                     {"TO_CHAR(-0.25, 'tm9')", "-.25"},
+                     {"TO_CHAR(1234.5, 'TME')", "1.2345E+03"},
+                     {"TO_CHAR(0.00012, 'TME')", "1.2E-04"},
+                     {"TO_CHAR(-7, 'TME')", "-7E+00"},
+                     {"TO_CHAR(0, 'TM') || TO_CHAR(0, 'TME')", "00E+00"},
+                     {"TO_CHAR(1.5, 'TM', 'NLS_NUMERIC_CHARACTERS = '',.''')", "1,5"},
+                     {"TO_CHAR(1E50, 'TM')", "100000000000000000000000000000000000000000000000000"},
+                     {"TO_CHAR(5, 'TM99')", "ORA-01481"},
+                     {"TO_CHAR(5, 'FMTM')", "ORA-01481"},
+                     {onTuesday("YEAR").c_str(), "TWENTY TWENTY-FOUR"},
+                     {onTuesday("Year").c_str(), "Twenty Twenty-Four"},
+                     {"TO_CHAR(DATE '1998-01-01', 'year')", "nineteen ninety-eight"},
+                     {"TO_CHAR(DATE '2000-01-01', 'YEAR')", "TWO THOUSAND"},
+                     {"TO_CHAR(DATE '2009-01-01', 'YEAR')", "TWO THOUSAND NINE"},
+                     {"TO_CHAR(DATE '1900-01-01', 'YEAR')", "NINETEEN HUNDRED"},
+                     {onTuesday("SYEAR/FMSYEAR").c_str(), " TWENTY TWENTY-FOUR/TWENTY TWENTY-FOUR"},
+                     {onTuesday("YYYY AD B.C. bc a.d. Ad").c_str(), "2024 AD A.D. ad a.d. Ad"},
+                     {"TO_CHAR(TO_DATE('2024 AD', 'YYYY AD'), 'YYYY')", "2024"},
+                     {"TO_CHAR(TO_DATE('2024 A.D.', 'YYYY BC'), 'YYYY')", "2024"},
+                     {"TO_DATE('TWENTY', 'YEAR')", "ORA-01820"},
                  });
 }
 
@@ -208,6 +238,15 @@ TEST_F(Formats, ToDateReadsAsOracleDoesAndGivesItsErrors) {
         {d("'10 2024', 'IW YYYY'"), "ORA-01820"},
         {d("'05 05', 'DD DD'"), "ORA-01810"},
         {d("'05/03/2024', 'DD/MM/YYYY', 'NLS_CURRENCY = ''x'''"), "ORA-12702"},
+        // the string-to-date rules: MM reads a name, MON and MONTH either form, YY and RR four digits
+        {d("'05-MAR-2024', 'DD-MM-YYYY'"), "2024-03-05 00:00"},
+        {d("'05 march 2024', 'DD MM YYYY'"), "2024-03-05 00:00"},
+        {d("'05-MAR-2024', 'FXDD-MM-YYYY'"), "ORA-01858"},
+        {d("'05/03/1998', 'DD/MM/YY'"), "1998-03-05 00:00"},
+        {d("'05/03/98', 'DD/MM/RR'"), "1998-03-05 00:00"},
+        {d("'05/03/1998', 'FXDD/MM/YY'"), "ORA-01830"},
+        {d("20240305, 'YYYYMMDD'"), "2024-03-05 00:00"},
+        {d("'1998-03-05 10:30:15.25', 'YYYY-MM-DD HH24:MI:SS.FF'"), "ORA-01821"},
     };
     std::vector<Case> values;
     for (const auto& [expr, want] : cases) values.push_back({expr.c_str(), want});

@@ -40,6 +40,43 @@ TEST_F(Functions, ExtractAndTheDateLiterals) {
            });
 }
 
+TEST_F(Functions, TrigonometricAndHyperbolicFunctions) {
+    runOnes(c, {
+                   {"SIN, the reference's example", "ROUND(SIN(30 * 3.14159265359 / 180), 9)", ".5"},
+                   {"COS", "ROUND(COS(180 * 3.14159265359 / 180), 9)", "-1"},
+                   {"TAN", "ROUND(TAN(135 * 3.14159265359 / 180), 9)", "-1"},
+                   {"ASIN", "ROUND(ASIN(.3), 9)", ".304692654"},
+                   {"ACOS", "ROUND(ACOS(.3), 8)", "1.26610367"},
+                   {"ATAN", "ROUND(ATAN(.3), 9)", ".291456794"},
+                   {"ATAN2", "ROUND(ATAN2(.3, .2), 9)", ".982793723"},
+                   {"ATAN2 gives the quadrant", "ROUND(ATAN2(-1, -1) / ACOS(-1), 9)", "-.75"},
+                   {"SINH", "ROUND(SINH(1), 8)", "1.17520119"},
+                   {"COSH", "COSH(0)", "1"},
+                   {"TANH", "ROUND(TANH(.5), 9)", ".462117157"},
+                   {"NULL gives NULL", "NVL(TO_CHAR(ASIN(NULL)), 'null')", "null"},
+                   {"ASIN outside -1 to 1", "ASIN(2)", "ORA-01428: argument '2' is out of range"},
+                   {"ACOS outside -1 to 1", "ACOS(-1.5)", "ORA-01428: argument '-1.5' is out of range"},
+                   {"SINH past Oracle's numbers", "SINH(1000)", "ORA-01426: numeric overflow"},
+                   {"a text that is a number", "ROUND(ATAN('1') * 4, 9)", "3.141592654"},
+                   {"one argument only", "SIN(1, 2)", "ORA-00909: invalid number of arguments"},
+               });
+}
+
+TEST_F(Functions, ToTimestampReadsFractionsOfASecond) {
+    runOnes(c, {
+                   {"FF reads the fraction",
+                    "TO_CHAR(TO_TIMESTAMP('1998-03-05 10:30:15.25', 'YYYY-MM-DD HH24:MI:SS.FF'), 'HH24:MI:SS.FF3')",
+                    "10:30:15.250"},
+                   {"FF writes six digits", "TO_CHAR(TO_TIMESTAMP('10:30:15.123456', 'HH24:MI:SS.FF6'), 'SS.FF')",
+                    "15.123456"},
+                   {"FF1 to FF9 cut the digits written", "TO_CHAR(TO_TIMESTAMP('15.987', 'SS.FF'), 'SS.FF1 FF2')",
+                    "15.9 98"},
+                   {"FFn reads at most n digits", "TO_TIMESTAMP('15.987', 'SS.FF2')",
+                    "ORA-01830: date format picture ends before converting entire input string"},
+                   {"TO_DATE has no fractions", "TO_DATE('15.9', 'SS.FF')", "ORA-01821: date format not recognized"},
+               });
+}
+
 TEST_F(Functions, MonthsBetweenAndNextDay) {
     runOnes(
         c,

@@ -200,4 +200,31 @@ TEST_F(Grouping, MisusesComeBackWithOraclesErrors) {
     runCases(c, cases);
 }
 
+TEST_F(Grouping, AGroupingOfNoAggregateGivesEachGroupAndTheGrandTotalOnce) {
+    const std::vector<StatementCase> cases = {
+        {.what = "ROLLUP without an aggregate: the groups, then one grand-total row",
+         .sql = "SELECT DEPARTMENT_ID FROM EMPLOYEES WHERE DEPARTMENT_ID IN (30, 90)"
+                " GROUP BY ROLLUP(DEPARTMENT_ID) ORDER BY DEPARTMENT_ID",
+         .rows = {{"30"}, {"90"}, {"<null>"}}},
+        {.what = "CUBE without an aggregate",
+         .sql = "SELECT DEPARTMENT_ID, JOB_ID FROM EMPLOYEES WHERE DEPARTMENT_ID = 30"
+                " GROUP BY CUBE(DEPARTMENT_ID, JOB_ID) ORDER BY GROUPING_ID(DEPARTMENT_ID, JOB_ID), JOB_ID",
+         .rows = {{"30", "PU_CLERK"},
+                  {"30", "PU_MAN"},
+                  {"30", "<null>"},
+                  {"<null>", "PU_CLERK"},
+                  {"<null>", "PU_MAN"},
+                  {"<null>", "<null>"}}},
+        {.what = "HAVING GROUPING keeps the grand total alone",
+         .sql = "SELECT DEPARTMENT_ID, GROUPING(DEPARTMENT_ID) FROM EMPLOYEES GROUP BY ROLLUP(DEPARTMENT_ID)"
+                " HAVING GROUPING(DEPARTMENT_ID) = 1",
+         .rows = {{"<null>", "1"}}},
+        {.what = "HAVING GROUPING leaves the groups out of the grand total",
+         .sql = "SELECT DEPARTMENT_ID FROM EMPLOYEES WHERE DEPARTMENT_ID IN (30, 90)"
+                " GROUP BY ROLLUP(DEPARTMENT_ID) HAVING GROUPING(DEPARTMENT_ID) = 0 ORDER BY 1",
+         .rows = {{"30"}, {"90"}}},
+    };
+    runCases(c, cases);
+}
+
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Keys, AStatementThatBreaksAKeyFailsNamingItAndWritesNothing) {
                   true,
                   "ORA-00001: unique constraint (TAVRO_FIN.UK_FILHO) violated"},
                  {"the second of two rows breaks it",
-                  "INSERT INTO TAVRO_FIN.FILHO SELECT ID + 20, ID, NULL FROM TAVRO_FIN.PAI UNION ALL"
+                  "INSERT INTO TAVRO_FIN.FILHO SELECT ID + 20, ID, ID FROM TAVRO_FIN.PAI UNION ALL"
                   " SELECT 30, 7, NULL FROM DUAL",
                   {},
                   {},
@@ -129,9 +129,79 @@ TEST_F(Keys, AreCheckedAtTheEndOfTheStatement) {
     EXPECT_TRUE(run(c, "DELETE FROM TAVRO_FIN.CONTA").ok());
 }
 
+TEST_F(Keys, AnUpdateWhoseRowsTakeOneAnothersKeysSucceeds) {
+    must(c, "CREATE TABLE TAVRO_FIN.NUMS (ID NUMBER(4) CONSTRAINT PK_NUMS PRIMARY KEY, NOME VARCHAR2(10),"
+            " CONSTRAINT UK_NUMS UNIQUE (NOME))");
+    for (const char* sql : {"INSERT INTO TAVRO_FIN.NUMS VALUES (1, 'a')", "INSERT INTO TAVRO_FIN.NUMS VALUES (2, 'b')",
+                            "INSERT INTO TAVRO_FIN.NUMS VALUES (3, 'c')"})
+        must(c, sql);
+    EXPECT_EQ(run(c, "UPDATE TAVRO_FIN.NUMS SET ID = ID + 1").affected, 3);
+    runCases(
+        c,
+        {
+            {.what = "each row one up",
+             .sql = "SELECT ID, NOME FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2", "a"}, {"3", "b"}, {"4", "c"}}},
+            {.what = "two keys swapped", .sql = "UPDATE TAVRO_FIN.NUMS SET ID = 6 - ID, NOME = NOME WHERE ID <> 3"},
+            {.what = "and read back",
+             .sql = "SELECT ID, NOME FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2", "c"}, {"3", "b"}, {"4", "a"}}},
+            {.what = "a text key moved along",
+             .sql = "UPDATE TAVRO_FIN.NUMS SET NOME = CASE NOME WHEN 'a' THEN 'b' WHEN 'b' THEN 'c' ELSE 'a' END"},
+            {.what = "its values", .sql = "SELECT NOME FROM TAVRO_FIN.NUMS ORDER BY ID", .rows = {{"a"}, {"c"}, {"b"}}},
+            {.what = "a key the rows still share at the end",
+             .sql = "UPDATE TAVRO_FIN.NUMS SET ID = ID + 1 - MOD(ID, 2)",
+             .error = "ORA-00001: unique constraint (TAVRO_FIN.PK_NUMS) violated"},
+            {.what = "which wrote nothing",
+             .sql = "SELECT ID FROM TAVRO_FIN.NUMS ORDER BY ID",
+             .rows = {{"2"}, {"3"}, {"4"}}},
+            {.what = "a parent key its children still name",
+             .sql = "UPDATE TAVRO_FIN.PAI SET ID = ID + 1",
+             .error = "ORA-02292: integrity constraint (TAVRO_FIN.FK_FILHO_PAI) violated - child record found"},
+            {.what = "neither", .sql = "SELECT ID FROM TAVRO_FIN.PAI ORDER BY ID", .rows = {{"1"}, {"2"}}},
+        });
+}
+
+TEST_F(Keys, AUniqueKeyOfSeveralColumnsComparesTheColumnsThatAreNotNull) {
+    runCases(c, {
+                    {.what = "the same parent with no other value again",
+                     .sql = "INSERT INTO TAVRO_FIN.FILHO VALUES (12, 1, NULL)",
+                     .error = "ORA-00001: unique constraint (TAVRO_FIN.UK_FILHO) violated"},
+                    {.what = "also when it is updated so",
+                     .sql = "UPDATE TAVRO_FIN.FILHO SET OUTRO = NULL WHERE ID = 10",
+                     .error = "ORA-00001: unique constraint (TAVRO_FIN.UK_FILHO) violated"},
+                    {.what = "another parent with none", .sql = "INSERT INTO TAVRO_FIN.FILHO VALUES (12, 2, NULL)"},
+                    {.what = "rows with no value at all", .sql = "INSERT INTO TAVRO_FIN.FILHO VALUES (13, NULL, NULL)"},
+                    {.what = "as many as there are", .sql = "INSERT INTO TAVRO_FIN.FILHO VALUES (14, NULL, NULL)"},
+                    {.what = "the same values where the first is null",
+                     .sql = "INSERT INTO TAVRO_FIN.FILHO SELECT 15, NULL, 2 FROM DUAL"
+                            " UNION ALL SELECT 16, NULL, 2 FROM DUAL",
+                     .error = "ORA-00001: unique constraint (TAVRO_FIN.UK_FILHO) violated"},
+                    {.what = "a key added over such rows",
+                     .sql = "ALTER TABLE TAVRO_FIN.FILHO ADD CONSTRAINT UK_FILHO_DOIS UNIQUE (OUTRO, ID)"},
+                    {.what = "and kept when the table is rebuilt for the next",
+                     .sql = "INSERT INTO TAVRO_FIN.FILHO VALUES (15, 1, NULL)",
+                     .error = "ORA-00001: unique constraint (TAVRO_FIN.UK_FILHO) violated"},
+                });
+    must(c, "CREATE TABLE TAVRO_FIN.PAR (A NUMBER, B NUMBER)");
+    must(c, "INSERT INTO TAVRO_FIN.PAR VALUES (1, NULL)");
+    must(c, "INSERT INTO TAVRO_FIN.PAR VALUES (1, NULL)");
+    EXPECT_EQ(run(c, "ALTER TABLE TAVRO_FIN.PAR ADD CONSTRAINT UK_PAR UNIQUE (A, B)").error,
+              "ORA-02299: cannot validate (TAVRO_FIN.UK_PAR) - duplicate keys found");
+}
+
+TEST_F(Keys, OnDeleteSetNullIntoANotNullColumnFailsAsAnUpdate) {
+    must(c, "CREATE TABLE TAVRO_FIN.NETO (ID NUMBER(4) PRIMARY KEY, PAI NUMBER(4) NOT NULL"
+            " CONSTRAINT FK_NETO_PAI REFERENCES TAVRO_FIN.PAI ON DELETE SET NULL)");
+    must(c, "INSERT INTO TAVRO_FIN.NETO VALUES (1, 2)");
+    EXPECT_EQ(run(c, "DELETE FROM TAVRO_FIN.PAI WHERE ID = 2").error,
+              "ORA-01407: cannot update (\"TAVRO_FIN\".\"NETO\".\"PAI\") to NULL");
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM TAVRO_FIN.PAI WHERE ID = 2"), "1");
+}
+
 TEST_F(Keys, AddedToATableCheckItsRowsFirst) {
     must(c, "INSERT INTO TAVRO_FIN.FILHO VALUES (12, 2, NULL)");
-    must(c, "INSERT INTO TAVRO_FIN.FILHO VALUES (13, 2, NULL)");
+    must(c, "INSERT INTO TAVRO_FIN.FILHO VALUES (13, 2, 1)");
     runCases(c,
              {
                  {"rows without a parent",

@@ -84,4 +84,37 @@ TEST_F(ToolBarTest, AClickOnTheBarReachesTheButtonAtThatPlace) {
     EXPECT_EQ(log, (std::vector<std::string>{"First", "First"}));
 }
 
+// As the desktop's bar lays its buttons out: each takes its place in the row as it joins the
+// bar, at the width asked; shown with captions, a button is never narrower than its caption.
+TEST_F(VclTest, ABarWithCaptionsLaysEachButtonOutAsItJoinsAndFitsItsCaption) {
+    TForm* form = MakeForm("F_B");
+    form->SetBounds(0, 0, 400, 100);
+    auto* bar = Add<TToolBar>(form, "Bar");
+    bar->ShowCaptions = true;
+    bar->SetButtonWidth(68);
+    bar->SetButtonHeight(24);
+    std::vector<TToolButton*> buttons;
+    for (const char* caption : {"&OK", "&Cancela", "&Inconsistências"}) {
+        TToolButton* b = Add<TToolButton>(bar, std::string("B") + std::to_string(buttons.size()));
+        b->Font()->SetStyle(fsBold);
+        b->SetCaption(caption);
+        buttons.push_back(b);
+    }
+    TCanvas canvas;
+    canvas.Font()->Assign(*buttons[2]->Font());
+    const int wide = canvas.TextWidth("Inconsistências");
+    ASSERT_GT(wide, 68 - 14) << "the case needs a caption wider than the button asked";
+    EXPECT_EQ(buttons[0]->Left(), 0);
+    EXPECT_EQ(buttons[0]->Width(), 68);
+    EXPECT_EQ(buttons[1]->Left(), 68);
+    EXPECT_EQ(buttons[1]->Width(), 68);
+    EXPECT_EQ(buttons[2]->Left(), 136);
+    EXPECT_GE(buttons[2]->Width(), wide + 2);
+    EXPECT_EQ(buttons[2]->Height(), 24);
+    // Without captions shown, the width asked holds.
+    bar->ShowCaptions = false;
+    bar->AlignControls();
+    EXPECT_EQ(buttons[2]->Width(), 68);
+}
+
 }  // namespace

@@ -54,13 +54,19 @@ public:
     // A separator or divider becomes 8 wide, as the desktop's do.
     void SetStyle(TToolButtonStyle style);
     bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
-    // Its place on the bar asks the bar to lay the row out again.
+    // Its place on the bar, joining the bar and a new caption ask the bar to lay the row out
+    // again.
     void SetBounds(int left, int top, int width, int height) override;
+    void SetParent(TWinControl* parent) override;
+    // The width its caption needs with the bar's margins around it.
+    int CaptionWidth() const;
 
 protected:
     std::string Kind() const override { return "toolbutton"; }
     void Paint() override;
     void VisibleChanged() override;
+    void TextChanged() override;
+    void FontChanged() override;
     // A separator is no button: a click on it does nothing.
     void UserClick() override;
     bool DialogChar(char32_t key) override;
