@@ -113,9 +113,9 @@ void TF_ProcessarContabilizacaoInconsistencia::MakeGrid() {
         {&cxGrid1DBTableView1CODIGO_EMPRESA, "Empresa", "CODIGO_EMPRESA", 60},
         {&cxGrid1DBTableView1DATA, "Data", "DATA", 75},
         {&cxGrid1DBTableView1CHAVE, "Chave", "CHAVE", 70},
-        {&cxGrid1DBTableView1ESPECIE, "Espécie", "ESPECIE", 90},
+        {&cxGrid1DBTableView1ESPECIE, "Espécie", "ESPECIE", 110},
         {&cxGrid1DBTableView1DOCUMENTO, "Documento", "DOCUMENTO", 205},
-        {&cxGrid1DBTableView1DESCRICAO, "Descrição", "DESCRICAO", 250},
+        {&cxGrid1DBTableView1DESCRICAO, "Descrição", "DESCRICAO", 230},
     };
     for (const auto& c : columns) {
         TcxGridDBColumn* column = cxGrid1DBTableView1->CreateColumn();

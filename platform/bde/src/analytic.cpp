@@ -7,6 +7,10 @@
 ** too; DISTINCT without an ORDER BY is counted through ranks. Analytic functions stand only in
 ** the select list and the ORDER BY (ORA-30483).
 */
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "oraerror.h"
 #include "oratext.h"
 #include "translator.h"
@@ -16,10 +20,60 @@ namespace translator {
 
 namespace {
 
-bool ranking(const std::string& n) { return n == "ROW_NUMBER" || n == "RANK" || n == "DENSE_RANK"; }
+bool ranking(const std::string& n) {
+    return n == "ROW_NUMBER" || n == "RANK" || n == "DENSE_RANK" || n == "CUME_DIST" || n == "PERCENT_RANK";
+}
 bool offsetFn(const std::string& n) { return n == "LAG" || n == "LEAD"; }
+// the value functions, which read one row of their frame
+bool valueFn(const std::string& n) { return n == "FIRST_VALUE" || n == "LAST_VALUE" || n == "NTH_VALUE"; }
+bool ownAnalytic(const std::string& n) {
+    return ranking(n) || offsetFn(n) || valueFn(n) || n == "NTILE" || n == "RATIO_TO_REPORT";
+}
 
-// An analytic function in a condition or a grouping of this query block (not in its subqueries).
+// A frame offset that is the same for every row: literals, binds and functions of them.
+bool constantOffset(const Expr& e) {
+    if (e.k == EK::Name || e.sub || e.over) return false;
+    for (const ExprP& a : e.args)
+        if (!constantOffset(*a)) return false;
+    return true;
+}
+
+// The value of an offset of numeric literals and arithmetic on them; false for any other.
+bool foldOffset(const Expr& e, const Val& v, double& out) {
+    const std::string& t = e.k == EK::Num ? e.s : v.sql;
+    char* end = nullptr;
+    if (!t.empty()) {
+        out = std::strtod(t.c_str(), &end);
+        if (end && *end == 0 && std::isfinite(out)) return true;
+    }
+    Val none;
+    double a = 0, b = 0;
+    if (e.k == EK::Unary && e.s == "-" && e.args.size() == 1 && foldOffset(*e.args[0], none, a)) {
+        out = -a;
+        return true;
+    }
+    if (e.k != EK::Binary || e.args.size() != 2 || !foldOffset(*e.args[0], none, a) || !foldOffset(*e.args[1], none, b))
+        return false;
+    if (e.s == "+") out = a + b;
+    else if (e.s == "-") out = a - b;
+    else if (e.s == "*") out = a * b;
+    else if (e.s == "/" && b != 0) out = a / b;
+    else return false;
+    return std::isfinite(out);
+}
+
+[[noreturn]] void badFrame() { raise(30486, "invalid window aggregation group in the window specification"); }
+
+// The bounds Oracle takes: the start before the end, never the end of the partition first.
+void checkBounds(const Over& o) {
+    const FrameBound::Kind a = o.frameStart.kind, z = o.frameEnd.kind;
+    if (a == FrameBound::UnboundedFollowing || z == FrameBound::UnboundedPreceding) badFrame();
+    if (a == FrameBound::CurrentRow && z == FrameBound::Preceding) badFrame();
+    if (a == FrameBound::Following && (z == FrameBound::Preceding || z == FrameBound::CurrentRow)) badFrame();
+}
+
+}  // namespace
+
 bool hasWindow(const Expr* e) {
     if (!e) return false;
     if (e->over) return true;
@@ -28,10 +82,9 @@ bool hasWindow(const Expr* e) {
     return false;
 }
 
-}  // namespace
-
 bool Expressions::analyticOnly(const Expr& e) {
-    return e.parts.size() == 1 && (ranking(e.parts[0]) || offsetFn(e.parts[0]));
+    // and any function written with IGNORE | RESPECT NULLS, refused below if it takes none
+    return e.nulls || (e.parts.size() == 1 && ownAnalytic(e.parts[0]) && e.parts[0] != "RATIO_TO_REPORT");
 }
 
 void Queries::checkWindows(const Query& q) {
@@ -48,29 +101,74 @@ std::string Expressions::window(const Over& o, Scope& sc) {
         for (const ExprP& x : o.partitionBy) p.push_back(expr(*x, sc).sql);
         parts.push_back("PARTITION BY " + joinList(p));
     }
-    if (!o.orderBy.empty()) {
-        std::vector<std::string> terms;
-        for (const OrderItem& oi : o.orderBy) terms.push_back(orderTerm(oi, expr(*oi.e, sc).sql));
-        parts.push_back("ORDER BY " + joinList(terms));
-    }
+    std::vector<Val> keys;
+    for (const OrderItem& oi : o.orderBy) keys.push_back(expr(*oi.e, sc));
+    std::string frame;
     if (!o.frameUnit.empty()) {
+        const bool range = o.frameUnit == "RANGE";
+        const bool offsets = o.frameStart.offset || o.frameEnd.offset;
+        checkBounds(o);
+        if (range && offsets && keys.size() != 1) badFrame();
+        // months from a date: the date ordered by its month key, on which a month is 32 days
+        bool months = false;
+        for (const FrameBound* b : {&o.frameStart, &o.frameEnd})
+            if (range && b->offset && keys[0].t.k == TypeK::Date)
+                months = months || expr(*b->offset, sc).t.k == TypeK::IntervalYM;
+        std::vector<std::string> monthShifts;
+        // a RANGE offset is a distance in the key's own terms: a number, or days (a number or a
+        // day-to-second interval) from a date, as a date is a number of days
         auto bound = [&](const FrameBound& b) -> std::string {
             switch (b.kind) {
                 case FrameBound::UnboundedPreceding: return "UNBOUNDED PRECEDING";
                 case FrameBound::UnboundedFollowing: return "UNBOUNDED FOLLOWING";
                 case FrameBound::CurrentRow: return "CURRENT ROW";
                 case FrameBound::Preceding:
-                case FrameBound::Following: {
-                    Val n = toNumber(expr(*b.offset, sc));
-                    return n.sql + (b.kind == FrameBound::Preceding ? " PRECEDING" : " FOLLOWING");
-                }
+                case FrameBound::Following: break;
             }
-            return "CURRENT ROW";
+            // SQLite reads an offset once, and only as a value of its own (a subquery)
+            if (!constantOffset(*b.offset)) raise(3001, "unimplemented feature");
+            Val n = expr(*b.offset, sc);
+            if (range) {
+                const TypeK key = keys[0].t.k;
+                if (key != TypeK::Number && key != TypeK::Date && key != TypeK::Null && key != TypeK::Param &&
+                    key != TypeK::IntervalDS && key != TypeK::IntervalYM)
+                    raise(902, "invalid datatype");
+                const bool interval = n.t.k == TypeK::IntervalDS || n.t.k == TypeK::IntervalYM;
+                if (interval && key == TypeK::Number) inconsistent(numberType(), n.t);
+                if (interval && (key == TypeK::IntervalDS || key == TypeK::IntervalYM) && n.t.k != key)
+                    inconsistent(keys[0].t, n.t);
+                if (months) {
+                    // days and months together have no common measure on the month key
+                    if (n.t.k != TypeK::IntervalYM) raise(3001, "unimplemented feature");
+                    monthShifts.push_back(b.kind == FrameBound::Preceding ? "-(" + n.sql + ")" : n.sql);
+                }
+                if (!interval) n = toNumber(n);
+            } else {
+                n = toNumber(n);
+            }
+            // SQLite takes an offset of literals and binds only: the rest is folded here
+            const char* side = b.kind == FrameBound::Preceding ? " PRECEDING" : " FOLLOWING";
+            double value = 0;
+            if (!foldOffset(*b.offset, n, value)) {
+                if (b.offset->k != EK::Param) raise(3001, "unimplemented feature");
+                return (months ? "(" + n.sql + ")" : n.sql) + side;
+            }
+            if (!(value >= 0)) raise(1428, "argument '" + numberText(value) + "' is out of range");
+            if (!range) value = std::floor(value);
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", months ? value * 32 : value);
+            return text + std::string(side);
         };
-        if (o.frameUnit == "RANGE" && o.orderBy.size() != 1 && (o.frameStart.offset || o.frameEnd.offset))
-            raise(30486, "invalid window aggregation group in the OVER clause");
-        parts.push_back(o.frameUnit + " BETWEEN " + bound(o.frameStart) + " AND " + bound(o.frameEnd));
+        frame = o.frameUnit + " BETWEEN " + bound(o.frameStart);
+        frame += " AND " + bound(o.frameEnd);
+        if (months) keys[0].sql = "bde_month_key(" + keys[0].sql + ", " + joinList(monthShifts) + ")";
     }
+    if (!o.orderBy.empty()) {
+        std::vector<std::string> terms;
+        for (size_t i = 0; i < keys.size(); ++i) terms.push_back(orderTerm(o.orderBy[i], keys[i].sql));
+        parts.push_back("ORDER BY " + joinList(terms));
+    }
+    if (!frame.empty()) parts.push_back(frame);
     return joinList(parts, " ");
 }
 
@@ -97,11 +195,23 @@ Val Expressions::distinctOver(const Expr& e, Scope& sc) {
 Val Expressions::analytic(const Expr& e, Scope& sc) {
     const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
     const Builtin* b = findBuiltin(name);
-    const bool aggregate = b && b->aggregate;
+    const bool aggregate = b && b->aggregate && !ownAnalytic(name);
+    if (e.nulls && !valueFn(name) && !offsetFn(name)) raise(907, "missing right parenthesis");
+    if (e.fromLast && name != "NTH_VALUE") raise(923, "FROM keyword not found where expected");
     if (!e.over) raise(30484, "missing OVER clause for this function");
-    if (!aggregate && !ranking(name) && !offsetFn(name)) raise(923, "FROM keyword not found where expected");
+    if (!aggregate && !ownAnalytic(name)) raise(923, "FROM keyword not found where expected");
+    for (const ExprP& a : e.args)
+        if (hasWindow(a.get())) raise(30483, "window  functions are not allowed here");
     const Over& o = *e.over;
-    if (e.star && !(b && b->star)) raise(936, "missing expression");
+    if (e.star && !(aggregate && b->star)) raise(936, "missing expression");
+    auto arity = [&](size_t lo, size_t hi) {
+        if (e.args.size() < lo) raise(938, "not enough arguments for function");
+        if (e.args.size() > hi) raise(939, "too many arguments for function");
+    };
+    auto numeric = [](Val v) {
+        if (v.t.k == TypeK::Number) v.t = numberType();
+        return v;
+    };
     Val v;
     if (aggregate) {
         size_t argc = e.args.size();
@@ -112,28 +222,85 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
         if ((e.within || name == "MEDIAN") && !o.orderBy.empty()) raise(30487, "ORDER BY not allowed here");
         if (e.distinct && (name == "COUNT" || name == "MIN" || name == "MAX")) return distinctOver(e, sc);
         v = b->handler(BuiltinCall{*this, e, sc, name, argc});
+    } else if (name == "RATIO_TO_REPORT") {
+        // the value over the sum of its partition
+        arity(1, 1);
+        if (!o.orderBy.empty()) raise(30487, "ORDER BY not allowed here");
+        const std::string sum = "SUM";
+        const Builtin* s = findBuiltin(sum);
+        const Val total = s->handler(BuiltinCall{*this, e, sc, sum, 1});
+        v.sql = "bde_div(" + toNumber(expr(*e.args[0], sc)).sql + ", " + total.sql + " OVER (" + window(o, sc) + "))";
+        v.t = numberType();
+        return v;
+    } else if (valueFn(name)) {
+        // FIRST_VALUE (x), LAST_VALUE (x), NTH_VALUE (x, n) [FROM FIRST | LAST] over their frame;
+        // SQLite's own where they read NULLs as any value, else the engine's bde_nth
+        if (name == "NTH_VALUE") arity(2, 2);
+        else arity(1, 1);
+        const Val x = numeric(expr(*e.args[0], sc));
+        const bool last = name == "LAST_VALUE" || e.fromLast;
+        const int flags = (last ? 1 : 0) | (e.nulls == 'I' ? 2 : 0);
+        if (name != "NTH_VALUE" && e.nulls != 'I') {
+            v.sql = (last ? "last_value(" : "first_value(") + x.sql + ")";
+        } else {
+            const std::string n = name == "NTH_VALUE" ? toNumber(expr(*e.args[1], sc)).sql : std::string("1");
+            v.sql = "bde_nth(" + x.sql + ", " + n + ", " + std::to_string(flags) + ")";
+        }
+        v.t = x.t;
     } else {
         if (o.orderBy.empty()) raise(30485, "missing ORDER BY expression in the OVER clause");
         if (!o.frameUnit.empty()) raise(907, "missing right parenthesis");  // no frame for these
-        if (ranking(name)) {
-            if (!e.args.empty()) raise(939, "too many arguments for function");
+        if (name == "CUME_DIST" || name == "PERCENT_RANK") {
+            // in decimal, as Oracle divides: the rows up to the row and its peers, or its rank
+            // less one, over the rows of the partition (less one)
+            arity(0, 0);
+            std::string partition;
+            if (!o.partitionBy.empty()) {
+                std::vector<std::string> p;
+                for (const ExprP& x : o.partitionBy) p.push_back(expr(*x, sc).sql);
+                partition = "PARTITION BY " + joinList(p);
+            }
+            const std::string w = window(o, sc), n = "count(*) OVER (" + partition + ")";
+            v.sql = name == "CUME_DIST"
+                        ? "bde_div(count(*) OVER (" + w + "), " + n + ")"
+                        : "CASE WHEN " + n + " = 1 THEN 0 ELSE bde_div(rank() OVER (" + w + ") - 1, " + n + " - 1) END";
+            v.t = numberType();
+            return v;
+        } else if (ranking(name)) {
+            arity(0, 0);
             v.sql = name == "ROW_NUMBER" ? "row_number()" : name == "RANK" ? "rank()" : "dense_rank()";
+            v.t = numberType();
+        } else if (name == "NTILE") {
+            arity(1, 1);
+            v.sql = "ntile(" + toNumber(expr(*e.args[0], sc)).sql + ")";
             v.t = numberType();
         } else {
             // LAG (value [, offset [, default]]): the default converted to the value's type
-            if (e.args.empty()) raise(938, "not enough arguments for function");
-            if (e.args.size() > 3) raise(939, "too many arguments for function");
+            arity(1, 3);
             Val x = expr(*e.args[0], sc);
-            std::string sql = (name == "LAG" ? "lag(" : "lead(") + x.sql;
-            sql += ", " + (e.args.size() > 1 ? toNumber(expr(*e.args[1], sc)).sql : std::string("1"));
+            const std::string offset = e.args.size() > 1 ? toNumber(expr(*e.args[1], sc)).sql : std::string("1");
+            std::string fallback = "NULL";
             if (e.args.size() > 2) {
                 Val d = expr(*e.args[2], sc);
                 if (x.t.k == TypeK::Null) x.t = d.t;
-                sql += ", " + coerce(d, x.t.k).sql;
+                fallback = coerce(d, x.t.k).sql;
             }
-            v.sql = sql + ")";
+            x = numeric(x);
             v.t = x.t;
-            if (v.t.k == TypeK::Number) v.t = numberType();
+            v.lit = Lit::None;
+            if (e.nulls == 'I') {
+                // the offset-th value that is not NULL before (after) the row, or the default
+                const bool lag = name == "LAG";
+                v.sql = "CASE WHEN " + offset + " = 0 THEN " + x.sql + " ELSE coalesce(bde_nth(" + x.sql + ", " +
+                        offset + ", " + (lag ? "3" : "2") + ") OVER (" + window(o, sc) +
+                        (lag ? " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING"
+                             : " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING") +
+                        "), " + fallback + ") END";
+                return v;
+            }
+            v.sql = (name == "LAG" ? "lag(" : "lead(") + x.sql + ", " + offset;
+            if (e.args.size() > 2) v.sql += ", " + fallback;
+            v.sql += ")";
         }
     }
     v.sql += " OVER (" + window(o, sc) + ")";

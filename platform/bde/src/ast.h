@@ -50,6 +50,10 @@ struct Expr {
     ExprP onError;                                 // TO_NUMBER, TO_DATE: the value of DEFAULT ... ON CONVERSION ERROR
     std::string asType;                            // VALIDATE_CONVERSION: the type of expr AS type
     std::shared_ptr<const AggregateOrder> within;  // WITHIN GROUP or KEEP of an aggregate
+    // FIRST_VALUE, NTH_VALUE, LAG ...: 'I' IGNORE NULLS, 'R' RESPECT NULLS (inside or after the
+    // brackets); NTH_VALUE's FROM LAST
+    char nulls = 0;
+    bool fromLast = false;
     explicit Expr(EK kind) : k(kind) {}
 };
 
@@ -60,6 +64,24 @@ struct SelectItem {
     std::string alias;
     bool hasAlias = false;
     size_t pos = 0, end = 0;
+};
+
+// PIVOT (agg [AS alias], ... FOR col | (cols) IN (value | (values) [AS alias], ...)) and
+// UNPIVOT [INCLUDE | EXCLUDE NULLS] (col | (cols) FOR col | (cols) IN (col | (cols) [AS literal | (literals)], ...))
+struct PivotIn {
+    std::vector<ExprP> values;      // PIVOT: the values; UNPIVOT: the literals of AS
+    std::vector<std::string> cols;  // UNPIVOT: the columns
+    std::string alias;              // PIVOT
+    size_t pos = 0;
+};
+struct Pivot {
+    bool unpivot = false, includeNulls = false;
+    std::vector<ExprP> aggregates;  // PIVOT
+    std::vector<std::string> aggAliases;
+    std::vector<std::string> measures;  // UNPIVOT: the value columns
+    std::vector<std::string> forCols;
+    std::vector<PivotIn> in;
+    size_t pos = 0;
 };
 
 struct FromItem {
@@ -73,6 +95,7 @@ struct FromItem {
     ExprP on;
     std::vector<std::string> usingCols;
     std::vector<FromItem> nested;  // a bracketed join in place of a table: its items
+    std::shared_ptr<const Pivot> pivot;
 };
 
 // One query name of a WITH clause (subquery factoring).

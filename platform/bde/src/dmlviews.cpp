@@ -61,7 +61,8 @@ void Queries::viewDml(const Stmt& st, const Query& q, bool check, const CatObjec
     splitAnd(q.where.get(), conj);
     for (size_t i = 0; i < q.from.size(); ++i) {
         const FromItem& f = q.from[i];
-        if (f.sub || !f.nested.empty() || !f.usingCols.empty() || !(f.join.empty() || f.join == "INNER")) notLegal();
+        if (f.sub || f.pivot || !f.nested.empty() || !f.usingCols.empty() || !(f.join.empty() || f.join == "INNER"))
+            notLegal();
         const CatObject* o = resolveObject(f.name, true);
         if (o->kind != "TABLE") notLegal();
         objs.push_back(o);

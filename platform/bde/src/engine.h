@@ -163,6 +163,7 @@ std::string atLine(int line);  // "\nORA-06512: at line N"
 void registerFunctions(sqlite3* db, bde_conn* conn);
 // LISTAGG, KEEP, MEDIAN, VARIANCE and STDDEV (aggregates.cpp), registered with them.
 void registerAggregates(sqlite3* db, bde_conn* conn);
+void registerNavigation(sqlite3* db, bde_conn* conn);  // navigation.cpp
 // An interval as Oracle shows it: days as '+01 02:30:00.000000', months as '+01-06'.
 std::string intervalText(double v, bool yearMonth);
 

@@ -75,6 +75,8 @@ std::string kindName(const SqlType& t) {
         case TypeK::Blob: return "BLOB";
         case TypeK::Clob: return "CLOB";
         case TypeK::RowId: return "ROWID";
+        case TypeK::IntervalDS: return "INTERVAL DAY TO SECOND";
+        case TypeK::IntervalYM: return "INTERVAL YEAR TO MONTH";
         default: return "-";
     }
 }

@@ -339,6 +339,7 @@ std::string Queries::memberColumns(const BlockParts& b, std::vector<std::string>
 }
 
 ScopeItem Queries::fromItem(const FromItem& f, const std::string& sqlAlias) {
+    if (f.pivot && !std::exchange(pivotSource_, false)) return pivotItem(f, sqlAlias);
     ScopeItem it;
     const QueryName* named = nullptr;
     if (!f.sub && f.name.size() == 1)

@@ -1524,6 +1524,7 @@ void registerFunctions(sqlite3* db, bde_conn* conn) {
     sqlite3_create_window_function(db, "bde_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, conn, guarded<totalStep>,
                                    finalOf<avgValue>, finalOf<avgValue>, guarded<totalInverse>, nullptr);
     registerAggregates(db, conn);
+    registerNavigation(db, conn);
     registerCollations(db, conn);
 }
 

@@ -9,7 +9,8 @@
 ** NOCYCLE). Without PRIOR (CONNECT BY LEVEL <= n) every row is a child of every row: the path
 ** is kept only when there are several rows, so that DUAL makes any number of levels.
 ** What the block reads of the hierarchy is carried by each row as well, and only when named:
-** a SYS_CONNECT_BY_PATH or a CONNECT_BY_ROOT value, built level by level from the parent's, and
+** a SYS_CONNECT_BY_PATH or a CONNECT_BY_ROOT value, built level by level from the parent's, a
+** PRIOR value of the select list (the parent's own, NULL at a root), and
 ** CONNECT_BY_ISLEAF and CONNECT_BY_ISCYCLE, asked of the rows once the hierarchy is complete.
 ** The WHERE clause filters the rows of the hierarchy afterwards, as Oracle's does.
 */
@@ -49,8 +50,9 @@ void collectUse(const Expr* e, HierarchyUse& u) {
     if (!e) return;
     if ((e->k == EK::Func && e->parts.size() == 1 && e->parts[0] == "SYS_CONNECT_BY_PATH" && e->args.size() == 2 &&
          !e->over) ||
-        (e->k == EK::Unary && e->s == "CONNECT_BY_ROOT"))
+        (e->k == EK::Unary && (e->s == "CONNECT_BY_ROOT" || e->s == "PRIOR")))
         u.values.push_back(e);
+    if (e->k == EK::Unary && e->s == "PRIOR") return;  // the parent's value, taken whole
     if (isName(*e, "CONNECT_BY_ISLEAF")) u.leaf = true;
     if (isName(*e, "CONNECT_BY_ISCYCLE")) u.cycle = true;
     for (const ExprP& a : e->args) collectUse(a.get(), u);
@@ -196,7 +198,12 @@ void Queries::hierarchy(const Query& q, Scope& sc, std::vector<const Expr*>& giv
         const std::string col = "bde_x" + std::to_string(k);
         Val v;
         std::string atRoot, atChild;
-        if (e.k == EK::Unary) {
+        if (e.k == EK::Unary && e.s == "PRIOR") {
+            // the parent's value: NULL at a root
+            v = exprs_.expr(*e.args[0], parentScope);
+            atRoot = "NULL";
+            atChild = v.sql;
+        } else if (e.k == EK::Unary) {
             it.levelSql = "1";
             Val r = exprs_.expr(*e.args[0], sc);
             atRoot = r.sql;

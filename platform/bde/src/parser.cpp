@@ -789,6 +789,7 @@ private:
                 do {
                     e->args.push_back(expr());
                     if (e->args.size() == 1) conversionForm(*e);
+                    if (e->args.size() == 1) nullsClause(*e);
                 } while (acceptOp(","));
             }
             std::shared_ptr<AggregateOrder> within;
@@ -815,6 +816,12 @@ private:
                 expectOp(")");
             }
             e->within = std::move(within);
+            if (isKw("FROM") && (isKw("FIRST", 1) || isKw("LAST", 1)) &&
+                (isKw("OVER", 2) || isKw("IGNORE", 2) || isKw("RESPECT", 2))) {
+                next();
+                e->fromLast = next().text == "LAST";
+            }
+            if (!e->nulls) nullsClause(*e);
             if (isKw("OVER") && isOp("(", 1)) e->over = overClause();
             e->end = prevEnd();
             return e;
@@ -933,6 +940,14 @@ private:
             return out;
         }
         return {compositeColumns(q, extended)};
+    }
+
+    // RESPECT NULLS | IGNORE NULLS of FIRST_VALUE, LAG ...
+    void nullsClause(Expr& e) {
+        if ((isKw("IGNORE") || isKw("RESPECT")) && isKw("NULLS", 1)) {
+            e.nulls = next().text[0];
+            next();
+        }
     }
 
     // OVER ([PARTITION BY e, ...] [ORDER BY ... [ROWS|RANGE frame]])
@@ -1148,8 +1163,80 @@ private:
         } else {
             f.name = dottedName();
         }
-        if (canAlias() && !joinAhead() && !(isKw("USING") && isOp("(", 1))) f.alias = next().text;
+        if (canAlias() && !joinAhead() && !(isKw("USING") && isOp("(", 1)) && !pivotAhead()) f.alias = next().text;
+        if (pivotAhead()) {
+            f.pivot = pivotClause();
+            if (canAlias() && !joinAhead() && !(isKw("USING") && isOp("(", 1))) f.alias = next().text;
+        }
         q.from.push_back(std::move(f));
+    }
+    bool pivotAhead() const {
+        if (isKw("PIVOT")) return isOp("(", 1) || (isKw("XML", 1) && isOp("(", 2));
+        return isKw("UNPIVOT") && (isOp("(", 1) || ((isKw("INCLUDE", 1) || isKw("EXCLUDE", 1)) && isKw("NULLS", 2)));
+    }
+    std::vector<std::string> pivotColumns() {
+        std::vector<std::string> cols;
+        if (!acceptOp("(")) return {ident()};
+        do cols.push_back(ident());
+        while (acceptOp(","));
+        expectOp(")");
+        return cols;
+    }
+    std::shared_ptr<const Pivot> pivotClause() {
+        Nest nest(depth_);
+        auto p = std::make_shared<Pivot>();
+        p->pos = peek().pos;
+        p->unpivot = next().text == "UNPIVOT";
+        if (!p->unpivot && isKw("XML")) raise(3001, "unimplemented feature");
+        if (p->unpivot && (isKw("INCLUDE") || isKw("EXCLUDE"))) {
+            p->includeNulls = next().text == "INCLUDE";
+            next();  // NULLS
+        }
+        expectOp("(");
+        if (p->unpivot) {
+            p->measures = pivotColumns();
+        } else {
+            do {
+                p->aggregates.push_back(expr());
+                std::string alias;
+                if (acceptKw("AS") || canAlias()) alias = ident();
+                p->aggAliases.push_back(alias);
+            } while (acceptOp(","));
+        }
+        expectKw("FOR");
+        p->forCols = pivotColumns();
+        expectKw("IN");
+        expectOp("(");
+        do {
+            PivotIn in;
+            in.pos = peek().pos;
+            if (p->unpivot) {
+                in.cols = pivotColumns();
+                if (acceptKw("AS")) {
+                    if (acceptOp("(")) {
+                        do in.values.push_back(expr());
+                        while (acceptOp(","));
+                        expectOp(")");
+                    } else {
+                        in.values.push_back(expr());
+                    }
+                }
+            } else {
+                // several FOR columns take a bracketed list of values each
+                if (p->forCols.size() > 1 && acceptOp("(")) {
+                    do in.values.push_back(expr());
+                    while (acceptOp(","));
+                    expectOp(")");
+                } else {
+                    in.values.push_back(expr());
+                }
+                if (acceptKw("AS") || canAlias()) in.alias = ident();
+            }
+            p->in.push_back(std::move(in));
+        } while (acceptOp(","));
+        expectOp(")");
+        expectOp(")");
+        return p;
     }
     // A subquery starts at token k (after an opening bracket): SELECT, WITH, or a bracket and one of them.
     // At a bracket that opens a subquery inside a bracket: whether the subquery is the first

@@ -506,8 +506,12 @@ QOut Queries::emitBlock(const Query& q, Scope& sc, const BlockParts& b, bool inl
     out.oneRow = b.aggregate ? q.groupBy.empty() || b.nested : sc.parent && !inlineView && keyLookup(q, sc, b);
     // An outer query without its own order keeps the order of the single inline view it reads.
     bool inherits = terms.empty() && !b.aggregate && !q.distinct && sc.items.size() == 1 && sc.items[0].ordered;
+    // an analytic function in the order is a value of the rows before they are numbered
+    bool windowOrder = false;
+    for (const OrderTerm& t : b.order)
+        windowOrder = windowOrder || hasWindow(t.item >= 0 ? b.items[size_t(t.item)].e : t.oi->e.get());
     if (inlineView && !terms.empty()) {
-        if (!q.distinct && !firstRows.empty()) {
+        if (!q.distinct && (!firstRows.empty() || windowOrder)) {
             // sorted and cut by SQLite's LIMIT, then numbered in that order
             std::string keys;
             std::vector<std::string> wterms;
@@ -515,8 +519,8 @@ QOut Queries::emitBlock(const Query& q, Scope& sc, const BlockParts& b, bool inl
                 keys += ", " + b.order[k].sql + " AS o" + std::to_string(k);
                 wterms.push_back(orderTerm(*b.order[k].oi, "o" + std::to_string(k)));
             }
-            sql = "SELECT *, " + numbering(joinList(wterms)) + " FROM (" + sql + keys + tail + " ORDER BY " +
-                  joinList(terms) + " LIMIT " + firstRows + ")";
+            sql = "SELECT *, " + numbering(joinList(wterms)) + " FROM (" + sql + keys + tail +
+                  (firstRows.empty() ? ")" : " ORDER BY " + joinList(terms) + " LIMIT " + firstRows + ")");
         } else if (!q.distinct) {
             sql += ", " + numbering(joinList(terms)) + tail;
         } else {

@@ -150,6 +150,8 @@ bool datetimeArithmetic(const std::string& op, Val a, Val b, Val& out);
 // The entry of an unqualified function name; null when there is none.
 const Builtin* findBuiltin(std::string_view name);
 bool hasAggregate(const Expr* e);
+// An analytic function in `e`, not in its subqueries (analytic.cpp).
+bool hasWindow(const Expr* e);
 // ORA-00934 for an aggregate in `e`, where none may stand (grouping.cpp).
 void noAggregate(const Expr* e);
 
@@ -418,6 +420,11 @@ private:
     // The values of the hierarchy its rows carry are given as their columns (`carried`).
     void hierarchy(const Query& q, Scope& sc, std::vector<const Expr*>& carried);
     static void checkWindows(const Query& q);
+    // PIVOT and UNPIVOT of a FROM item (pivot.cpp): an inline view over the item's own rows.
+    bool pivotSource_ = false;  // the item being read is the source of its pivot
+    ScopeItem pivotItem(const FromItem& f, const std::string& sqlAlias);
+    ScopeItem pivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
+    ScopeItem unpivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
     // Grouping (grouping.cpp): a column of the block `sc`, named by `e`; whether two expressions
     // are the same for GROUP BY; the GROUP BY expression `e` is, if any.
     const ScopeCol* localColumn(const Expr& e, const Scope& sc) const;

@@ -2,7 +2,8 @@
 ** Analytic functions as Oracle's SQL Reference shows them: ranking with ties, LAG and LEAD with
 ** offset and default, aggregates over partitions, the default window (RANGE up to the current
 ** row and its peers), explicit frames, Oracle's NULL order in the window's ORDER BY, and the
-** places where analytic functions are refused.
+** places where analytic functions are refused; the value functions with IGNORE NULLS, the
+** distributions, frames over dates and the frames Oracle refuses.
 */
 #include "Employees.h"
 
@@ -114,6 +115,143 @@ TEST_F(Analytic, MisusesComeBackWithOraclesErrors) {
         {.what = "LAG without its value",
          .sql = "SELECT LAG() OVER (ORDER BY SALARY) FROM EMPLOYEES",
          .error = "ORA-00938: not enough arguments for function"},
+    };
+    runCases(c, cases);
+}
+
+TEST_F(Analytic, ValueFunctionsReadTheirFrame) {
+    const std::vector<StatementCase> cases = {
+        {.what = "FIRST_VALUE and LAST_VALUE over the default frame and to the partition's end",
+         .sql = "SELECT LAST_NAME, FIRST_VALUE(LAST_NAME) OVER (ORDER BY SALARY) LOW,"
+                " LAST_VALUE(LAST_NAME) OVER (ORDER BY SALARY) UPTO, LAST_VALUE(LAST_NAME) OVER (ORDER BY SALARY"
+                " ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) HIGH FROM EMPLOYEES WHERE DEPARTMENT_ID = 30"
+                " ORDER BY SALARY",
+         .rows = {{"Tobias", "Tobias", "Tobias", "Raphaely"},
+                  {"Baida", "Tobias", "Baida", "Raphaely"},
+                  {"Khoo", "Tobias", "Khoo", "Raphaely"},
+                  {"Raphaely", "Tobias", "Raphaely", "Raphaely"}}},
+        {.what = "IGNORE NULLS inside and after the brackets, RESPECT NULLS",
+         .sql = "SELECT LAST_NAME, FIRST_VALUE(COMMISSION_PCT IGNORE NULLS) OVER (ORDER BY EMPLOYEE_ID) F,"
+                " FIRST_VALUE(COMMISSION_PCT) RESPECT NULLS OVER (ORDER BY EMPLOYEE_ID) R,"
+                " LAST_VALUE(COMMISSION_PCT) IGNORE NULLS OVER (ORDER BY EMPLOYEE_ID DESC) L FROM EMPLOYEES"
+                " WHERE EMPLOYEE_ID IN (100, 101, 145, 146) ORDER BY EMPLOYEE_ID",
+         .rows = {{"King", "<null>", "<null>", ".4"},
+                  {"Kochhar", "<null>", "<null>", ".4"},
+                  {"Russell", ".4", "<null>", ".4"},
+                  {"Partners", ".4", "<null>", ".3"}}},
+        {.what = "NTH_VALUE from the first and from the last row, and IGNORE NULLS",
+         .sql = "SELECT LAST_NAME, NTH_VALUE(SALARY, 2) OVER (ORDER BY EMPLOYEE_ID ROWS BETWEEN UNBOUNDED PRECEDING"
+                " AND UNBOUNDED FOLLOWING) SECOND, NTH_VALUE(SALARY, 2) FROM LAST OVER (ORDER BY EMPLOYEE_ID"
+                " ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) BACK, NTH_VALUE(COMMISSION_PCT, 2) FROM FIRST IGNORE"
+                " NULLS OVER (ORDER BY EMPLOYEE_ID) C FROM EMPLOYEES WHERE DEPARTMENT_ID IN (80, 90)"
+                " ORDER BY EMPLOYEE_ID",
+         .rows = {{"King", "17000", "<null>", "<null>"},
+                  {"Kochhar", "17000", "24000", "<null>"},
+                  {"De Haan", "17000", "17000", "<null>"},
+                  {"Russell", "17000", "17000", "<null>"},
+                  {"Partners", "17000", "14000", ".3"},
+                  {"Tucker", "17000", "13500", ".3"},
+                  {"Bernstein", "17000", "10000", ".3"}}},
+        {.what = "LAG and LEAD skipping NULLs, with an offset and a default",
+         .sql = "SELECT LAST_NAME, LAG(COMMISSION_PCT) IGNORE NULLS OVER (ORDER BY EMPLOYEE_ID) BEFORE,"
+                " LEAD(COMMISSION_PCT IGNORE NULLS, 2, 0) OVER (ORDER BY EMPLOYEE_ID) SECOND_AFTER,"
+                " LEAD(COMMISSION_PCT) OVER (ORDER BY EMPLOYEE_ID) AFTER,"
+                " LEAD(COMMISSION_PCT) IGNORE NULLS OVER (ORDER BY EMPLOYEE_ID) AFTER_SET FROM EMPLOYEES"
+                " WHERE EMPLOYEE_ID IN (100, 101, 145, 146, 150) ORDER BY EMPLOYEE_ID",
+         .rows = {{"King", "<null>", ".3", "<null>", ".4"},
+                  {"Kochhar", "<null>", ".3", ".4", ".4"},
+                  {"Russell", "<null>", ".3", ".3", ".3"},
+                  {"Partners", ".4", "0", ".3", ".3"},
+                  {"Tucker", ".3", "0", "<null>", "<null>"}}},
+        {.what = "NTILE, CUME_DIST, PERCENT_RANK and RATIO_TO_REPORT, as the Reference shows them",
+         .sql = "SELECT LAST_NAME, NTILE(2) OVER (ORDER BY SALARY) T,"
+                " CUME_DIST() OVER (PARTITION BY JOB_ID ORDER BY SALARY) CD,"
+                " PERCENT_RANK() OVER (PARTITION BY JOB_ID ORDER BY SALARY) PR,"
+                " RATIO_TO_REPORT(SALARY) OVER (PARTITION BY JOB_ID) RR FROM EMPLOYEES WHERE JOB_ID LIKE 'PU%'"
+                " ORDER BY SALARY",
+         .rows = {{"Tobias", "1", ".333333333333333", "0", ".318181818181818"},
+                  {"Baida", "1", ".666666666666667", ".5", ".329545454545455"},
+                  {"Khoo", "2", "1", "1", ".352272727272727"},
+                  {"Raphaely", "2", "1", "0", "1"}}},
+        {.what = "RANGE over a date: days as a number or an interval, before and after the row",
+         .sql = "SELECT LAST_NAME, COUNT(*) OVER (ORDER BY HIRE_DATE RANGE BETWEEN INTERVAL '60' DAY PRECEDING AND"
+                " CURRENT ROW) D60, COUNT(*) OVER (ORDER BY HIRE_DATE RANGE 100 PRECEDING) D100,"
+                " COUNT(*) OVER (ORDER BY HIRE_DATE RANGE BETWEEN 1 FOLLOWING AND 60 FOLLOWING) NEXT60,"
+                " SUM(SALARY) OVER (ORDER BY HIRE_DATE ROWS BETWEEN 1 FOLLOWING AND 2 FOLLOWING) NEXT2"
+                " FROM EMPLOYEES WHERE DEPARTMENT_ID = 80 OR DEPARTMENT_ID IS NULL ORDER BY HIRE_DATE",
+         .rows = {{"Russell", "1", "1", "0", "23500"},
+                  {"Partners", "1", "2", "1", "19500"},
+                  {"Tucker", "2", "2", "1", "16500"},
+                  {"Bernstein", "2", "3", "0", "7000"},
+                  {"Grant", "1", "1", "0", "<null>"}}},
+        {.what = "RANGE over a date in months: the same day of an earlier month",
+         .sql = "SELECT LAST_NAME, COUNT(*) OVER (ORDER BY HIRE_DATE RANGE BETWEEN INTERVAL '3' MONTH PRECEDING"
+                " AND CURRENT ROW) M3 FROM EMPLOYEES WHERE DEPARTMENT_ID = 80 OR DEPARTMENT_ID IS NULL"
+                " ORDER BY HIRE_DATE",
+         .rows = {{"Russell", "1"}, {"Partners", "1"}, {"Tucker", "2"}, {"Bernstein", "3"}, {"Grant", "1"}}},
+        {.what = "RANGE over a timestamp in hours and days",
+         .sql = "SELECT LAST_NAME, COUNT(*) OVER (ORDER BY TO_TIMESTAMP(TO_CHAR(HIRE_DATE, 'YYYY-MM-DD'),"
+                " 'YYYY-MM-DD') RANGE BETWEEN INTERVAL '12' HOUR PRECEDING AND INTERVAL '25' DAY FOLLOWING) N"
+                " FROM EMPLOYEES WHERE DEPARTMENT_ID = 80 ORDER BY HIRE_DATE",
+         .rows = {{"Russell", "1"}, {"Partners", "2"}, {"Tucker", "1"}, {"Bernstein", "1"}}},
+        {.what = "an analytic function in ORDER BY, with a row limit and in an inline view",
+         .sql = "SELECT LAST_NAME FROM (SELECT LAST_NAME FROM EMPLOYEES ORDER BY RANK() OVER (ORDER BY SALARY DESC),"
+                " LAST_NAME FETCH FIRST 3 ROWS ONLY) WHERE ROWNUM <= 2",
+         .rows = {{"King"}, {"De Haan"}}},
+        {.what = "ORDER BY a count over each partition and a position",
+         .sql = "SELECT LAST_NAME FROM EMPLOYEES ORDER BY COUNT(*) OVER (PARTITION BY DEPARTMENT_ID) DESC, 1"
+                " FETCH FIRST 2 ROWS ONLY",
+         .rows = {{"Baida"}, {"Bernstein"}}},
+    };
+    runCases(c, cases);
+}
+
+TEST_F(Analytic, FramesAndFunctionsOracleRefuses) {
+    const std::vector<StatementCase> cases = {
+        {.what = "a RANGE offset with two ORDER BY keys",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY, EMPLOYEE_ID RANGE 1 PRECEDING) FROM EMPLOYEES",
+         .error = "ORA-30486: invalid window aggregation group in the window specification"},
+        {.what = "a frame that starts at the partition's end",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY ROWS BETWEEN UNBOUNDED FOLLOWING AND CURRENT ROW)"
+                " FROM EMPLOYEES",
+         .error = "ORA-30486: invalid window aggregation group in the window specification"},
+        {.what = "a frame that ends before the row it starts at",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) FROM EMPLOYEES",
+         .error = "ORA-30486: invalid window aggregation group in the window specification"},
+        {.what = "a frame that starts after the row and ends at it",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY RANGE BETWEEN 1 FOLLOWING AND CURRENT ROW) FROM EMPLOYEES",
+         .error = "ORA-30486: invalid window aggregation group in the window specification"},
+        {.what = "a RANGE offset over a text",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY LAST_NAME RANGE 1 PRECEDING) FROM EMPLOYEES",
+         .error = "ORA-00902: invalid datatype"},
+        {.what = "an interval from a number",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY RANGE INTERVAL '1' DAY PRECEDING) FROM EMPLOYEES",
+         .error = "ORA-00932: inconsistent datatypes: expected NUMBER got INTERVAL DAY TO SECOND"},
+        {.what = "a month before a day that month has not",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY D RANGE INTERVAL '1' MONTH PRECEDING) FROM"
+                " (SELECT TO_DATE('31/03/2005', 'DD/MM/YYYY') D FROM DUAL)",
+         .error = "ORA-01839: date not valid for month specified"},
+        {.what = "a negative offset",
+         .sql = "SELECT COUNT(*) OVER (ORDER BY SALARY ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM EMPLOYEES",
+         .error = "ORA-01428: argument '-1' is out of range"},
+        {.what = "RATIO_TO_REPORT with an ORDER BY",
+         .sql = "SELECT RATIO_TO_REPORT(SALARY) OVER (ORDER BY SALARY) FROM EMPLOYEES",
+         .error = "ORA-30487: ORDER BY not allowed here"},
+        {.what = "NTH_VALUE of row 0",
+         .sql = "SELECT NTH_VALUE(SALARY, 0) OVER (ORDER BY SALARY) FROM EMPLOYEES",
+         .error = "ORA-01428: argument '0' is out of range"},
+        {.what = "IGNORE NULLS on an aggregate",
+         .sql = "SELECT SUM(SALARY IGNORE NULLS) OVER () FROM EMPLOYEES",
+         .error = "ORA-00907: missing right parenthesis"},
+        {.what = "an analytic function inside another",
+         .sql = "SELECT FIRST_VALUE(RANK() OVER (ORDER BY SALARY)) OVER (ORDER BY SALARY) FROM EMPLOYEES",
+         .error = "ORA-30483: window  functions are not allowed here"},
+        {.what = "FIRST_VALUE without OVER",
+         .sql = "SELECT FIRST_VALUE(SALARY) FROM EMPLOYEES",
+         .error = "ORA-30484: missing OVER clause for this function"},
+        {.what = "a frame for NTILE",
+         .sql = "SELECT NTILE(2) OVER (ORDER BY SALARY ROWS UNBOUNDED PRECEDING) FROM EMPLOYEES",
+         .error = "ORA-00907: missing right parenthesis"},
     };
     runCases(c, cases);
 }

@@ -129,6 +129,14 @@ TEST_F(Hierarchy, PathsRootsAndLeavesAsTheReferenceShowsThem) {
                 " START WITH last_name = 'Raphaely' CONNECT BY PRIOR employee_id = manager_id"
                 " ORDER SIBLINGS BY last_name",
          .rows = {{" /Raphaely"}, {"   /Raphaely/Baida"}, {"   /Raphaely/Khoo"}, {"   /Raphaely/Tobias"}}},
+        {.what = "PRIOR in the select list and ORDER BY: the parent's value, NULL at the root",
+         .sql = "SELECT LAST_NAME, PRIOR LAST_NAME MANAGER, PRIOR SALARY - SALARY GAP FROM EMPLOYEES"
+                " START WITH EMPLOYEE_ID = 114 CONNECT BY PRIOR EMPLOYEE_ID = MANAGER_ID"
+                " ORDER BY PRIOR SALARY NULLS FIRST, LAST_NAME",
+         .rows = {{"Raphaely", "<null>", "<null>"},
+                  {"Baida", "Raphaely", "8100"},
+                  {"Khoo", "Raphaely", "7900"},
+                  {"Tobias", "Raphaely", "8200"}}},
         {.what = "a number in the path, and a NULL as nothing between separators",
          .sql = "SELECT SYS_CONNECT_BY_PATH(department_id, '/') FROM employees START WITH employee_id = 146"
                 " CONNECT BY PRIOR employee_id = manager_id",
