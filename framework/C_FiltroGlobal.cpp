@@ -110,7 +110,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
     BorderStyle = bsDialog;
     BorderIcons = biSystemMenu;
     Position = poScreenCenter;
-    SetBounds(0, 0, 520, 400);
+    SetBounds(0, 0, 540, 400);
 
     PlaceDialogStrip(this);
 
@@ -135,7 +135,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         {Label1, TabSheet1, "Label1", "Campos disponíveis", 8, 8},
         {Label2, TabSheet1, "Label2", "Critério", 8, 182},
         {Label3, TabSheet2, "Label3", "Campos disponíveis", 8, 8},
-        {Label4, TabSheet2, "Label4", "Classificar por", 304, 8},
+        {Label4, TabSheet2, "Label4", "Classificar por", 319, 8},
     };
     for (const auto& r : rotulos) r.label = PlaceLabel(this, r.parent, r.name, r.caption, r.left, r.top);
 
@@ -150,9 +150,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         int left, top, width, height;
         void (TF_FiltroGlobal::*dblClick)(TObject*);
     } listas[] = {
-        {ListFieldWhere, TabSheet1, "ListFieldWhere", true, 8, 24, 180, 150, &TF_FiltroGlobal::ListFieldWhereDblClick},
-        {ListFieldOrder, TabSheet2, "ListFieldOrder", true, 8, 24, 190, 280, &TF_FiltroGlobal::ListFieldOrderDblClick},
-        {ListFieldOrderSelect, TabSheet2, "ListFieldOrderSelect", false, 304, 24, 190, 280,
+        {ListFieldWhere, TabSheet1, "ListFieldWhere", true, 8, 24, 205, 150, &TF_FiltroGlobal::ListFieldWhereDblClick},
+        {ListFieldOrder, TabSheet2, "ListFieldOrder", true, 8, 24, 205, 280, &TF_FiltroGlobal::ListFieldOrderDblClick},
+        {ListFieldOrderSelect, TabSheet2, "ListFieldOrderSelect", false, 319, 24, 205, 280,
          &TF_FiltroGlobal::ListFieldOrderSelectDblClick},
     };
     for (const auto& l : listas) {
@@ -160,7 +160,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         l.list->OnDblClick = clique(l.dblClick);
     }
 
-    GroupBox1 = PlaceControl<TGroupBox>(this, TabSheet1, "GroupBox1", "Operadores", 196, 16, 300, 158);
+    GroupBox1 = PlaceControl<TGroupBox>(this, TabSheet1, "GroupBox1", "Operadores", 220, 16, 300, 158);
 
     const struct {
         TSpeedButton*& button;
@@ -190,8 +190,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         {SpeedButton10, GroupBox1, "SpeedButton10", "Finalizado por", "", 196, 72, 90,
          &TF_FiltroGlobal::SpeedButton10Click},
         {SpeedButton12, GroupBox1, "SpeedButton12", "Período", "", 8, 100, 90, &TF_FiltroGlobal::SpeedButton12Click},
-        {SpeedButton1, TabSheet1, "SpeedButton1", "&Limpar", "", 330, 178, 80, &TF_FiltroGlobal::SpeedButton1Click},
-        {SpeedButton2, TabSheet1, "SpeedButton2", "&Restaurar", "", 414, 178, 80, &TF_FiltroGlobal::SpeedButton2Click},
+        {SpeedButton1, TabSheet1, "SpeedButton1", "&Limpar", "", 350, 178, 80, &TF_FiltroGlobal::SpeedButton1Click},
+        {SpeedButton2, TabSheet1, "SpeedButton2", "&Restaurar", "", 434, 178, 80, &TF_FiltroGlobal::SpeedButton2Click},
     };
     for (const auto& o : operadores) {
         o.button = PlaceControl<TSpeedButton>(this, o.parent, o.name, o.caption, o.left, o.top, o.width, 22);
@@ -199,7 +199,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         o.button->ShowHint = *o.hint != 0;
         o.button->OnClick = clique(o.click);
     }
-    MemoWhere = PlaceControl<TMemo>(this, TabSheet1, "MemoWhere", 8, 202, 488, 110);
+    MemoWhere = PlaceControl<TMemo>(this, TabSheet1, "MemoWhere", 8, 202, 508, 110);
 
     const struct {
         TButton*& button;
@@ -212,10 +212,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner) : TForm(AOwner) {
         {B_Remove, "B_Remove", "<< &Remove", 92, &TF_FiltroGlobal::B_RemoveClick},
     };
     for (const auto& b : botoes) {
-        b.button = PlaceControl<TButton>(this, TabSheet2, b.name, b.caption, 206, b.top, 90, 25);
+        b.button = PlaceControl<TButton>(this, TabSheet2, b.name, b.caption, 221, b.top, 90, 25);
         b.button->OnClick = clique(b.click);
     }
-    ckDesc = PlaceControl<TCheckBox>(this, TabSheet2, "ckDesc", "Decrescente", 206, 130, 90, 17);
+    ckDesc = PlaceControl<TCheckBox>(this, TabSheet2, "ckDesc", "Decrescente", 221, 130, 90, 17);
     // The chosen fields come last in the tab order, after the buttons that fill them.
     ListFieldOrderSelect->SetTabOrder(ckDesc->TabOrder());
 

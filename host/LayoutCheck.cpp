@@ -146,6 +146,10 @@ void CheckTexts(const Control& c, std::vector<std::string>& faults) {
         // A grid's cell partly scrolled out of sight is cut by the grid's edge, not by its box.
         const Box own{0, 0, c.bounds.Width(), c.bounds.bottom - c.bounds.top};
         if (c.kind == "grid" && (clip.right >= own.right || clip.bottom >= own.bottom)) continue;
+        // So is the row a grid shows in part at the foot of its rows.
+        const bool onlyBelow =
+            p.box.left >= clip.left && p.box.right <= clip.right && p.box.top >= clip.top && p.box.bottom > clip.bottom;
+        if (c.kind == "grid" && onlyBelow) continue;
         faults.push_back(c.path + ": \"" + p.text + "\" cut by its box (" + std::to_string(p.box.Width()) +
                          " pixels wide at " + std::to_string(p.box.left) + "," + std::to_string(p.box.top) +
                          ", the box " + std::to_string(clip.left) + "," + std::to_string(clip.top) + " to " +

@@ -116,12 +116,6 @@ void TCustomForm::Deactivate() {
     if (OnDeactivate) OnDeactivate(this);
 }
 
-bool TCustomForm::Query(ws_query& q) {
-    if (q.what != WS_Q_FRAME) return TWinControl::Query(q);
-    q.value = BorderStyle == bsNone ? 0 : 1;
-    return true;
-}
-
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);

@@ -368,8 +368,8 @@ WS_API int ws_paint_get(ws_hwnd hwnd, int index, ws_paint_op* out);
 ** texts in the faces the PDF embeds (a point is 96/72 of a pixel). A top-level window is drawn
 ** with the desktop's frame, WS_SNAPSHOT_BORDER pixels wide, and a title bar of
 ** WS_SNAPSHOT_CAPTION pixels holding its caption, so its client area's corner stands at
-** (WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION), unless it answers WS_Q_FRAME
-** with 0: then the picture is its client area alone; a control's picture is its own area. A window that is not showing is refused (WS_ERR_STATE). */
+** (WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION); a control's picture is its own
+** area. A window that is not showing is refused (WS_ERR_STATE). */
 enum { WS_SNAPSHOT_BORDER = 3, WS_SNAPSHOT_CAPTION = 18 };
 WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path);
 
@@ -517,10 +517,6 @@ enum {
     WS_Q_COLUMN = 23        /* column index2 of every column: text = caption, value = 1 visible,
                              0 hidden */
 };
-
-/* A top-level window's frame as the desktop draws it around its client area: 1 a border and a
-** title bar (a window that does not answer has them), 0 neither. */
-enum { WS_Q_FRAME = 24 };
 
 /* The print dialog of a report: the driver answers print or cancel. */
 enum { WS_WAIT_PRINT_DIALOG = 6 }; /* answer with ws_print_dialog_answer; wait.caption: title */

@@ -117,13 +117,12 @@ WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path) {
     RepaintTree(hwnd);
     const Window* w = find(hwnd);
     if (!w) return fail(WS_ERR_NO_WINDOW, "the window was destroyed while it painted");
-    // A window without border and title bar is drawn as its client area alone.
-    const bool framed = w->parent == 0 && ws_ui_int(hwnd, WS_Q_FRAME, 0, 0, 1) != 0;
-    const int x = framed ? WS_SNAPSHOT_BORDER : 0;
-    const int y = framed ? WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION : 0;
+    const bool topLevel = w->parent == 0;
+    const int x = topLevel ? WS_SNAPSHOT_BORDER : 0;
+    const int y = topLevel ? WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION : 0;
     const int width = w->width + 2 * x, height = w->height + y + x;
 
-    const std::vector<Op> frame = framed ? Frame(hwnd, w->width, w->height) : std::vector<Op>{};
+    const std::vector<Op> frame = topLevel ? Frame(hwnd, w->width, w->height) : std::vector<Op>{};
     std::vector<ws_backend_picture_op> ops;
     const Box all{0, 0, width, height};
     for (const Op& op : frame) ops.push_back(Placed(op, 0, 0, all));

@@ -113,8 +113,6 @@ protected:
     ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override;
     void CreateHandle() override;
     std::string Kind() const override { return "form"; }
-    // Its frame from its border style: none has no border and no title bar.
-    bool Query(ws_query& q) override;
     bool DialogKey(WORD key, TShiftState shift) override;
     virtual void DoCreate();
     virtual void DoDestroy();
