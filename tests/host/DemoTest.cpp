@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,7 +35,9 @@ std::pair<int, int> TamanhoPng(const std::string& path) {
     in.read(reinterpret_cast<char*>(h), sizeof h);
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!in || !std::equal(signature, signature + 8, h) || std::string(h + 12, h + 16) != "IHDR") return {0, 0};
-    auto be32 = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    auto be32 = [&](int at) {
+        return static_cast<int>((std::uint32_t(h[at]) << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]);
+    };
     return {be32(16), be32(20)};
 }
 

@@ -34,7 +34,7 @@ struct Case {
 
 std::vector<Case> Cases() {
     return {
-        {"the currency list, sorted; the mask picker with a long value; the account window",
+        {"the currency list, sorted; the mask picker with a long value; the account window; the search window's bar and grid",
          "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
          "open ratesplug modal\n"
          "expect layout F_Indice_Novo\n"
@@ -50,6 +50,11 @@ std::vector<Case> Cases() {
          "click F_Detalhe_Indice_Mascara.B_Cancela\n"
          "click F_Indice_Detalhe_Novo.b_modifica\n"
          "expect layout F_Indice_Detalhes_Conta\n"
+         "click F_Indice_Detalhes_Conta.DBEdit3\n"
+         "key F3\n"
+         "expect layout F_PesquisaGlobal2.ToolBar1\n"
+         "expect layout F_PesquisaGlobal2.DBGrid1\n"
+         "click F_PesquisaGlobal2.B_Cancela\n"
          "click F_Indice_Detalhes_Conta.B_Sair\n"
          "click F_Indice_Detalhe_Novo.B_Sair\n"
          "click F_Indice_Novo.B_Sair\n"},

@@ -68,8 +68,13 @@ sqlite3* raw() {
 
 // Every row of the query read, under the session's sort `sort`.
 void ordered(benchmark::State& state, const char* sort, const char* orderBy = "NOME") {
-    const std::string set = std::string("ALTER SESSION SET NLS_SORT = ") + sort;
-    if (bde_exec(engine(), set.c_str()) != BDE_OK) return state.SkipWithError(bde_errmsg(engine()));
+    // the session starts in BINARY (so the run also serves an engine that has no NLS_SORT)
+    static std::string current = "BINARY";
+    if (current != sort) {
+        const std::string set = std::string("ALTER SESSION SET NLS_SORT = ") + sort;
+        if (bde_exec(engine(), set.c_str()) != BDE_OK) return state.SkipWithError(bde_errmsg(engine()));
+        current = sort;
+    }
     const std::string sql = std::string("SELECT ID, NOME FROM TAVRO.PALAVRA ORDER BY ") + orderBy;
     for (auto _ : state) {
         bde_stmt* st = nullptr;

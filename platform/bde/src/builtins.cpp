@@ -36,7 +36,12 @@ Val count(const BuiltinCall& call) {
     if (call.e.star) {
         v.sql = "count(*)";
     } else {
-        v.sql = std::string("count(") + (call.e.distinct ? "DISTINCT " : "") + call.arg(0).sql + ")";
+        const Val a = call.arg(0);
+        // DISTINCT under the session's linguistic comparison: the values its sort holds equal are one
+        const std::string x =
+            call.e.distinct ? "DISTINCT " + collated(a.sql, compareCollation(call.exprs.session(), a.t, a.t, false))
+                            : a.sql;
+        v.sql = "count(" + x + ")";
     }
     v.t = numberType();
     return v;

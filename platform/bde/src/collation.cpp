@@ -77,6 +77,7 @@ const SortDef* sortDef(const std::string& base) {
 
 struct Icu {
     decltype(&ucol_open) open = nullptr;
+    decltype(&ucol_close) close = nullptr;
     decltype(&ucol_setStrength) setStrength = nullptr;
     decltype(&ucol_strcollUTF8) strcoll = nullptr;
     decltype(&ucol_getSortKey) sortKey = nullptr;
@@ -98,7 +99,8 @@ const Icu& icu() {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
             return fn != nullptr;
         };
-        l.ok = sym(l.open, TAVRO_ICU_TEXT(ucol_open)) && sym(l.setStrength, TAVRO_ICU_TEXT(ucol_setStrength)) &&
+        l.ok = sym(l.open, TAVRO_ICU_TEXT(ucol_open)) && sym(l.close, TAVRO_ICU_TEXT(ucol_close)) &&
+               sym(l.setStrength, TAVRO_ICU_TEXT(ucol_setStrength)) &&
                sym(l.strcoll, TAVRO_ICU_TEXT(ucol_strcollUTF8)) && sym(l.sortKey, TAVRO_ICU_TEXT(ucol_getSortKey)) &&
                sym(l.fromUtf8, TAVRO_ICU_TEXT(u_strFromUTF8)) && sym(l.caseOpen, TAVRO_ICU_TEXT(ucasemap_open)) &&
                sym(l.toUpper, TAVRO_ICU_TEXT(ucasemap_utf8ToUpper)) &&
@@ -125,6 +127,11 @@ std::string folded(std::string_view s, int level) {
 class Sorter {
 public:
     Sorter(int level, UCollator* coll) : level_(level), coll_(coll) {}
+    ~Sorter() {
+        if (coll_) icu().close(coll_);
+    }
+    Sorter(const Sorter&) = delete;
+    Sorter& operator=(const Sorter&) = delete;
     int compare(std::string_view a, std::string_view b) const {
         if (coll_) {
             UErrorCode err = U_ZERO_ERROR;
