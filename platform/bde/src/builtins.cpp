@@ -224,11 +224,13 @@ Val toCharCall(const BuiltinCall& call) {
                 for (const char* lang : {"AMERICAN", "BRAZILIAN PORTUGUESE", "SPANISH"}) {
                     Nls nls;
                     nls.language = dateLanguage(lang);
-                    const std::string t = formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls);
+                    const std::string t =
+                        formatDate(encodeDate({2000, 9, 25, 23, 59, 59}), f.litText, nls, a.t.timestamp);
                     size = std::max(size, int(utf8Length(t)));
                 }
             }
-            v.sql = "bde_to_char_date(" + a.sql + "," + f.sql + nlsArgument(call) + ")";
+            v.sql = std::string(a.t.timestamp ? "bde_to_char_ts(" : "bde_to_char_date(") + a.sql + "," + f.sql +
+                    nlsArgument(call) + ")";
             v.t = textType(size);
         } else {
             v = wrap("bde_dtext", a, textType(10));

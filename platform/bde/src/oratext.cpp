@@ -621,12 +621,12 @@ void isoWeek(int64_t day, int year, int& isoYear, int& week) {
 
 }  // namespace
 
-std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
+std::string formatDate(double value, std::string_view fmt, const Nls& nls, bool timestamp) {
     const std::vector<DElem> elems = parseDateFormat(fmt);
     // a fraction of a second is written by FF, not rounded into the seconds
     int64_t micros = 0;
     for (const DElem& e : elems)
-        if (e.kind == DF::FF && std::isfinite(value)) {
+        if ((timestamp || e.kind == DF::FF) && std::isfinite(value)) {
             micros = std::llround((value - std::floor(value)) * 86400e6) % 1000000;
             value -= double(micros) / 86400e6;
             break;
@@ -662,6 +662,7 @@ std::string formatDate(double value, std::string_view fmt, const Nls& nls) {
                 continue;
             case DF::AD: out += caseLike(e.lit, e.lit.find('.') != std::string::npos ? "A.D." : "AD"); continue;
             case DF::FF: {
+                if (!timestamp) raise(1821, "date format not recognized");  // a DATE has no fraction
                 // six digits (a microsecond is what a value keeps), cut to FFn's
                 std::string digits = pad(micros, 6, false);
                 const int n = e.digits ? e.digits : 6;

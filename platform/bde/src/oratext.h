@@ -98,7 +98,8 @@ double checkNumber(double v);
 
 // TO_CHAR(date, fmt) and TO_DATE(text, fmt) with Oracle's datetime format models, the names
 // of the language and the first weekday of `nls`.
-std::string formatDate(double value, std::string_view fmt, const Nls& nls = defaultNls());
+// A TIMESTAMP's (`timestamp`) seconds are cut, not rounded, by its fraction, which FF writes.
+std::string formatDate(double value, std::string_view fmt, const Nls& nls = defaultNls(), bool timestamp = false);
 // `fractions`: TO_TIMESTAMP's, whose FF reads a fraction of a second.
 double parseDate(std::string_view text, std::string_view fmt, const Nls& nls = defaultNls(), bool fractions = false);
 

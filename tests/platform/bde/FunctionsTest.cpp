@@ -73,6 +73,9 @@ TEST_F(Functions, ToTimestampReadsFractionsOfASecond) {
                     "15.9 98"},
                    {"FFn reads at most n digits", "TO_TIMESTAMP('15.987', 'SS.FF2')",
                     "ORA-01830: date format picture ends before converting entire input string"},
+                   {"a timestamp's seconds are not rounded up by their fraction",
+                    "TO_CHAR(TO_TIMESTAMP('10:30:15.9', 'HH24:MI:SS.FF'), 'HH24:MI:SS')", "10:30:15"},
+                   {"nor has TO_CHAR of a DATE", "TO_CHAR(SYSDATE, 'SS.FF')", "ORA-01821: date format not recognized"},
                    {"TO_DATE has no fractions", "TO_DATE('15.9', 'SS.FF')", "ORA-01821: date format not recognized"},
                });
 }
