@@ -179,7 +179,10 @@ enum class SK {
     CreateView,
     CreateIndex,
     Drop,
-    AlterTable,  // ALTER TABLE ... ADD constraint
+    AlterTable,  // ALTER TABLE ...: its action in Stmt::action
+    AlterSequence,
+    Truncate,  // TRUNCATE TABLE
+    Comment,   // COMMENT ON TABLE | COLUMN
     Commit,
     Rollback,
     SetRole,
@@ -203,6 +206,10 @@ struct ColumnDef {
     bool byteLength = false;  // VARCHAR2(n BYTE): n bytes, not characters
     char identity = 0;        // GENERATED ... AS IDENTITY: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
     int64_t identityStart = 1, identityIncrement = 1;
+    bool defaultOnNull = false;  // DEFAULT ON NULL: a null given takes the default
+    // ALTER TABLE ... MODIFY: what the clause names (a type, DEFAULT, NOT NULL or NULL)
+    bool hasType = true, hasDefault = false;
+    int nullity = 0;  // 1 NOT NULL, 2 NULL written
 };
 
 struct ConstraintDef {
@@ -259,6 +266,13 @@ struct Stmt {
     int64_t start = 1, increment = 1, minValue = 0, maxValue = 0, cache = 20;
     bool hasMin = false, hasMax = false, hasStart = false;
     std::string viewText;  // CreateView: the query's source text
+    // AlterTable: "ADD", "MODIFY", "DROP COLUMN" (cols), "DROP CONSTRAINT" (param; "PRIMARY KEY"
+    // or "UNIQUE" with cols), "RENAME COLUMN" (param TO value), "RENAME TO" (value). Drop, Truncate:
+    // CASCADE [CONSTRAINTS]. Comment: on `name` (a column when cols names one), the text in value.
+    std::string action;
+    bool cascade = false;
+    // CreateSequence, AlterSequence: CYCLE, and what an ALTER SEQUENCE names
+    bool cycle = false, hasCycle = false, hasIncrement = false, hasCache = false, noMin = false, noMax = false;
     // SetRole / AlterSession
     std::string role, password, param, value;
     std::vector<std::pair<std::string, std::string>> moreSettings;  // AlterSession: the pairs after the first

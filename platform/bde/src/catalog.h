@@ -46,7 +46,8 @@ struct CatColumn {
     SqlType type;
     bool notNull = false;
     std::string defaultText;
-    char identity = 0;  // an identity column: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
+    char identity = 0;           // an identity column: 'A' ALWAYS, 'D' BY DEFAULT, 'N' BY DEFAULT ON NULL
+    bool defaultOnNull = false;  // DEFAULT ON NULL: a null given takes the default
 };
 
 struct CatConstraint {
@@ -72,6 +73,7 @@ struct CatObject {
     int64_t seqStart = 1, seqIncrement = 1, seqMin = 0, seqMax = 0;  // SEQUENCE
     int64_t seqCache = 20;
     bool seqHasMin = false, seqHasMax = false;
+    bool builtin = false;  // a view of the dictionary itself (USER_TAB_COMMENTS ...): sqlName is its query
 
     const CatColumn* column(const std::string& n) const {
         for (const CatColumn& c : cols)
@@ -83,6 +85,7 @@ struct CatObject {
 struct Catalog {
     std::map<std::string, CatObject> objects;  // "SCHEMA.NAME"
     int64_t version = -1;                      // bde$meta 'version' when loaded
+    bool comments = false;                     // the database keeps comments (bde$comment)
 
     const CatObject* find(const std::string& schema, const std::string& name) const {
         auto it = objects.find(schema + "." + name);

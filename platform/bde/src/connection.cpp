@@ -230,7 +230,7 @@ void createFile(bde_conn* c) {
     const char* seqSql =
         "PRAGMA journal_mode = WAL;"
         "CREATE TABLE IF NOT EXISTS bde_sequence(name TEXT PRIMARY KEY, next_value INTEGER, increment INTEGER,"
-        " has_min INTEGER, min_value INTEGER, has_max INTEGER, max_value INTEGER, cache_size INTEGER)";
+        " has_min INTEGER, min_value INTEGER, has_max INTEGER, max_value INTEGER, cache_size INTEGER, cycle INTEGER)";
     if (sqlite3_exec(c->seqdb, seqSql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string m = err ? err : "";
         sqlite3_free(err);

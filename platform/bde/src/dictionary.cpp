@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "ddl.h"
 #include "engine.h"
 #include "oratext.h"
 #include "rtl/ScopeExit.h"
@@ -28,6 +29,8 @@ const char* const kSchemaSql =
     "CREATE TABLE IF NOT EXISTS \"bde$constraint\"(schema TEXT, name TEXT, tname TEXT, pos INTEGER, kind TEXT,"
     " cols TEXT, ref_schema TEXT, ref_name TEXT, ref_cols TEXT, on_delete TEXT, check_text TEXT,"
     " PRIMARY KEY(schema, name));"
+    "CREATE TABLE IF NOT EXISTS \"bde$comment\"(schema TEXT, tname TEXT, cname TEXT, text TEXT,"
+    " PRIMARY KEY(schema, tname, cname));"
     "CREATE TABLE IF NOT EXISTS \"SYS$DUAL\"(\"DUMMY\" TEXT);"
     "INSERT INTO \"SYS$DUAL\" SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM \"SYS$DUAL\");"
     "INSERT OR IGNORE INTO \"bde$object\"(schema, name, kind, sqlname) VALUES('SYS', 'DUAL', 'TABLE', '\"SYS$DUAL\"');"
@@ -117,11 +120,12 @@ void loadCatalog(bde_conn* c) {
             col.sqlName = st.text(3);
             col.type = declaredType(st.text(4), st.integer(5), st.integer(6), st.integer(7), st.integer(8) != 0);
             // not_null holds flags: 1 NOT NULL, then the identity's kind (2 ALWAYS, 4 BY DEFAULT, 8 ON NULL),
-            // 16 a length in bytes
+            // 16 a length in bytes, 32 DEFAULT ON NULL
             const int flags = st.integer(9);
             col.notNull = (flags & 1) != 0;
             col.type.bytes = (flags & 16) != 0;
             col.identity = flags & 2 ? 'A' : flags & 4 ? 'D' : flags & 8 ? 'N' : 0;
+            col.defaultOnNull = (flags & 32) != 0;
             col.defaultText = st.text(10);
             it->second.cols.push_back(std::move(col));
         }
@@ -146,6 +150,11 @@ void loadCatalog(bde_conn* c) {
             it->second.cons.push_back(std::move(k));
         }
     }
+    {
+        SqlStatement st = dictionaryQuery(c, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'bde$comment'");
+        cat.comments = st.step() && st.int64(0) > 0;
+    }
+    addDictionaryViews(cat);
     c->cat = std::move(cat);
     c->cache.clear();
 }
@@ -372,8 +381,6 @@ void raiseForeignKey(bde_conn* c, sqlite3_stmt* st, const std::string& tSchema, 
 
 // ---- DDL ------------------------------------------------------------------------------------
 
-namespace {
-
 // The sequence that gives an identity column its values.
 std::string identitySequence(const std::string& table, const std::string& column) {
     return "ISEQ$$_" + table + "_" + column;
@@ -400,7 +407,7 @@ void insertColumn(bde_conn* c, const std::string& schema, const std::string& tab
                      : col.identity == 'D' ? 4
                      : col.identity == 'N' ? 8
                                            : 0) |
-                    (col.type.bytes ? 16 : 0));
+                    (col.type.bytes ? 16 : 0) | (col.defaultOnNull ? 32 : 0));
     if (col.defaultText.empty()) st.bindNull(12);
     else st.bind(12, col.defaultText);
     st.run();
@@ -537,6 +544,7 @@ void createTable(bde_conn* c, const Stmt& st) {
         col.type.bytes = d.byteLength && col.type.k == TypeK::Text;
         col.notNull = d.notNull;
         col.defaultText = d.defaultText;
+        col.defaultOnNull = d.defaultOnNull;
         col.identity = d.identity;
         if (d.identity) {
             if (!d.defaultText.empty()) raise(30665, "invalid NOT NULL constraint specified on an identity column");
@@ -673,23 +681,29 @@ void createSequence(bde_conn* c, const Stmt& st) {
     if (st.hasMin && st.hasMax && st.minValue >= st.maxValue) raise(4004, "MINVALUE must be less than MAXVALUE");
     if (st.hasMin && o.seqStart < st.minValue) raise(4006, "START WITH cannot be less than MINVALUE");
     if (st.hasMax && o.seqStart > st.maxValue) raise(4008, "START WITH cannot be more than MAXVALUE");
+    Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false, st.cycle, o.seqCache};
+    checkCycle(s, o.seqCache);
+    o.seqMin = s.minValue;
+    o.seqHasMin = s.hasMin;
     insertObject(c, o);
     std::string key = schema + "." + name;
     c->seqBlocks.erase(key);
     if (c->memory) {
-        Sequence s{o.seqStart, o.seqIncrement, o.seqMin, o.seqMax, o.seqHasMin, o.seqHasMax, false};
         c->memSequences[key] = s;
     } else {
-        SqlStatement s = SqlStatement::tryPrepare(
-            c, c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-        const bool hasCache = s.ok();
+        SqlStatement q = SqlStatement::tryPrepare(
+            c, c->seqdb,
+            "INSERT OR REPLACE INTO bde_sequence(name, next_value, increment, has_min, min_value, has_max,"
+            " max_value, cache_size) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        const bool hasCache = q.ok();
         // a sequence file of an older layout, without the cache size: the default cache then
         if (!hasCache)
-            s = SqlStatement(c, c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        s.bind(1, key).bind(2, o.seqStart).bind(3, o.seqIncrement).bind(4, o.seqHasMin).bind(5, o.seqMin);
-        s.bind(6, o.seqHasMax).bind(7, o.seqMax);
-        if (hasCache) s.bind(8, o.seqCache);
-        s.run();
+            q = SqlStatement(c, c->seqdb, "INSERT OR REPLACE INTO bde_sequence VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        q.bind(1, key).bind(2, o.seqStart).bind(3, o.seqIncrement).bind(4, o.seqHasMin).bind(5, o.seqMin);
+        q.bind(6, o.seqHasMax).bind(7, o.seqMax);
+        if (hasCache) q.bind(8, o.seqCache);
+        q.run();
+        if (st.cycle) writeSequenceCycle(c, key, true);
     }
 }
 
@@ -728,95 +742,6 @@ void createIndex(bde_conn* c, const Stmt& st) {
 
 std::string unquoted(const std::string& sqlName) { return sqlName.substr(1, sqlName.size() - 2); }
 
-// ALTER TABLE ... ADD a unique key, a foreign key or a check: SQLite takes a constraint only when
-// its table is made, so the table is made again with it (its rows, indexes and the references of
-// other tables kept) once its rows are found to satisfy it. The caller turns SQLite's foreign
-// keys off around the transaction, so that dropping the old table deletes nothing.
-void alterTable(bde_conn* c, const Stmt& st) {
-    std::string schema = objectSchema(c, st.name), name = st.name.back();
-    checkSchemaWritable(c, schema);
-    const CatObject* found = c->cat.find(schema, name);
-    if (!found || found->kind != "TABLE" || schema == "SYS") raise(942, "table or view does not exist");
-    const CatObject& o = *found;
-    const ConstraintDef& k = st.constraints.at(0);
-    if (k.kind == 'P') raise(1735, "invalid ALTER TABLE option (a primary key is declared with its table)");
-    CatConstraint cc;
-    cc.name = k.name.empty() ? nextConstraintName(c) : k.name;
-    checkConstraintName(c, schema, cc.name);
-    cc.kind = k.kind;
-    cc.cols = k.cols;
-    std::vector<std::string> qcols;
-    for (const std::string& col : k.cols) {
-        if (!o.column(col)) raise(904, "\"" + col + "\": invalid identifier");
-        qcols.push_back(quoteIdent(col));
-    }
-    const std::string label = schema + "." + cc.name;
-    std::string part = "CONSTRAINT " + quoteIdent(cc.name) + " ";
-    if (k.kind == 'U') {
-        std::vector<std::string> mine = k.cols;
-        std::sort(mine.begin(), mine.end());
-        for (const CatConstraint& x : o.cons) {
-            std::vector<std::string> theirs = x.cols;
-            std::sort(theirs.begin(), theirs.end());
-            if ((x.kind == 'P' || x.kind == 'U') && theirs == mine)
-                raise(2261, "such unique or primary key already exists in the table");
-        }
-        part += "UNIQUE (" + joinList(qcols) + ")";
-    } else if (k.kind == 'C') {
-        cc.checkText = k.checkText;
-        part += "CHECK (" + translateCheck(k.checkText, o, c->cat, SessionInfo{c->schema, c->internal}) + ")";
-    } else {
-        std::vector<std::string> rcols;
-        const CatObject* ref = referencedKey(c, k, nullptr, {}, rcols);
-        for (const CatConstraint& x : o.cons)
-            if (x.kind == 'R' && x.cols == k.cols && x.refSchema == ref->schema && x.refName == ref->name)
-                raise(2275, "such a referential constraint already exists in the table");
-        cc.refSchema = ref->schema;
-        cc.refName = ref->name;
-        cc.refCols = rcols;
-        cc.onDelete = k.onDelete;
-        part += referenceSql(qcols, *ref, cc);
-        SqlStatement orphans(c, c->db, orphanSql(c, o, cc));
-        if (orphans.step()) raise(2298, "cannot validate (" + label + ") - parent keys not found");
-    }
-    std::string table, companions;
-    std::vector<std::string> rebuilt;  // the table's own indexes and triggers, made again after it
-    {
-        SqlStatement q(c, c->db, "SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
-        q.bind(1, unquoted(o.sqlName));
-        while (q.step()) {
-            if (q.text(0) == "table") table = q.text(1);
-            else rebuilt.push_back(q.text(1));
-        }
-    }
-    const std::string head = "CREATE TABLE " + o.sqlName;
-    const size_t close = table.rfind(')');
-    if (table.compare(0, head.size(), head) != 0 || close == std::string::npos)
-        raise(600, "internal error code, arguments: [alter table], [" + o.sqlName + "]");
-    const std::string work = quoteIdent(unquoted(o.sqlName) + "$new");
-    exec(c, "CREATE TABLE " + work + table.substr(head.size(), close - head.size()) + ", " + part + ")");
-    char* err = nullptr;
-    if (sqlite3_exec(c->db, ("INSERT INTO " + work + " SELECT * FROM " + o.sqlName).c_str(), nullptr, nullptr, &err) !=
-        SQLITE_OK) {
-        sqlite3_free(err);
-        const int ext = sqlite3_extended_errcode(c->db);
-        if (ext == SQLITE_CONSTRAINT_UNIQUE) raise(2299, "cannot validate (" + label + ") - duplicate keys found");
-        if (ext == SQLITE_CONSTRAINT_CHECK) raise(2293, "cannot validate (" + label + ") - check constraint violated");
-        raiseSqlite(c, ext, "", "", false);
-    }
-    exec(c, "DROP TABLE " + o.sqlName);
-    // The legacy rename leaves the views and the references of other tables as they are written:
-    // they name the table, which is this one again once it is renamed.
-    exec(c, "PRAGMA legacy_alter_table = ON");
-    const ScopeExit modern([c] { sqlite3_exec(c->db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); });
-    exec(c, "ALTER TABLE " + work + " RENAME TO " + o.sqlName);
-    for (const std::string& sql : rebuilt) exec(c, sql);
-    if (const std::string ix = nullableKeyIndex(o, cc); !ix.empty())
-        if (sqlite3_exec(c->db, ix.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            raise(2299, "cannot validate (" + label + ") - duplicate keys found");
-    insertConstraint(c, schema, name, int(o.cons.size()), cc);
-}
-
 void dropObject(bde_conn* c, const Stmt& st) {
     std::string schema = objectSchema(c, st.name), name = st.name.back();
     const CatObject* o = c->cat.find(schema, name);
@@ -830,6 +755,7 @@ void dropObject(bde_conn* c, const Stmt& st) {
                     " = " + quoteText(n));
     };
     if (o->kind == "TABLE") {
+        if (st.cascade) dropReferencesTo(c, *o);
         for (const auto& [key, other] : c->cat.objects)
             for (const CatConstraint& k : other.cons)
                 if (k.kind == 'R' && k.refSchema == schema && k.refName == name && &other != o)
@@ -864,9 +790,8 @@ void dropObject(bde_conn* c, const Stmt& st) {
         }
     }
     del("bde$object", "name", name);
+    if (c->cat.comments) del("bde$comment", "tname", name);
 }
-
-}  // namespace
 
 // DDL commits the session's pending work first and then itself, as Oracle's does; inside a
 // structure change it is one more step of that transaction, undone alone when it fails.
@@ -874,7 +799,7 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
     if (c->structure && st.k == SK::CreateSequence)
         raise(604, "error occurred at recursive SQL level 1 - a sequence is kept apart from transactions: create it"
                    " outside a structure change");
-    if (c->structure && st.k == SK::Drop && st.objectKind == "SEQUENCE")
+    if (c->structure && (st.k == SK::AlterSequence || (st.k == SK::Drop && st.objectKind == "SEQUENCE")))
         raise(604, "error occurred at recursive SQL level 1 - a sequence is kept apart from transactions: drop it"
                    " outside a structure change");
     const bool inside = c->structure;
@@ -882,7 +807,7 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
     // A table made again must not cascade its old rows' deletion: SQLite's foreign keys are off
     // for that transaction (they can be switched only outside one; a structure change has them
     // off throughout).
-    const bool rebuild = st.k == SK::AlterTable && !inside;
+    const bool rebuild = (st.k == SK::AlterTable || (st.k == SK::Drop && st.cascade)) && !inside;
     if (rebuild) exec(c, "PRAGMA foreign_keys = OFF");
     const ScopeExit keysOn([c, rebuild] {
         if (rebuild) sqlite3_exec(c->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
@@ -903,11 +828,14 @@ void runDdl(bde_conn* c, const Stmt& st, const std::string& sql) {
             loadCatalog(c);
         });
         switch (st.k) {
-            case SK::CreateTable: createTable(c, st); break;
+            case SK::CreateTable: st.query ? createTableAs(c, st, sql) : createTable(c, st); break;
             case SK::CreateView: createView(c, st, sql); break;
             case SK::CreateSequence: createSequence(c, st); break;
             case SK::CreateIndex: createIndex(c, st); break;
             case SK::AlterTable: alterTable(c, st); break;
+            case SK::AlterSequence: alterSequence(c, st); break;
+            case SK::Truncate: truncateTable(c, st); break;
+            case SK::Comment: commentOn(c, st); break;
             case SK::Drop: dropObject(c, st); break;
             default: break;
         }

@@ -82,6 +82,8 @@ private:
 struct Sequence {
     int64_t next = 1, increment = 1, minValue = 0, maxValue = 0;
     bool hasMin = false, hasMax = false, exhausted = false;
+    bool cycle = false;  // past its limit it starts again at the other
+    int64_t cache = 20;  // the values a session takes at once (of a file database)
 };
 
 // The values of a file database's sequence that this session took from the sequence file in
@@ -134,6 +136,8 @@ void loadCatalog(bde_conn* c);
 void refreshCatalog(bde_conn* c);  // another session's committed DDL
 void runDdl(bde_conn* c, const Stmt& st, const std::string& sql);
 std::string colText(sqlite3_stmt* st, int i);
+// ORA-04063 when `sql` failed to prepare because a view it reads lost its table or column (ddl.cpp).
+void raiseBrokenView(bde_conn* c, const std::string& sql);
 [[noreturn]] void raiseSqlite(bde_conn* c, int rc, const std::string& targetSchema, const std::string& targetName,
                               bool update);
 // The foreign key a DML statement that SQLite refused for one broke, as Oracle's ORA-02291 or

@@ -354,6 +354,9 @@ void execute(bde_stmt* s) {
         case SK::CreateSequence:
         case SK::CreateIndex:
         case SK::AlterTable:
+        case SK::AlterSequence:
+        case SK::Truncate:
+        case SK::Comment:
         case SK::Drop: runDdl(c, *tr.stmt, tr.source); break;
         default: break;
     }
@@ -426,6 +429,7 @@ sqlite3_stmt* prepareSql(bde_conn* c, const std::string& sql) {
         const std::string why = sqlite3_errmsg(c->db);
         if (why == "parser stack overflow" || why.rfind("Expression tree is too large", 0) == 0)
             raise(3095, "expression level is too deep");
+        raiseBrokenView(c, sql);  // a view whose table or column is gone: ORA-04063
         raiseSqlite(c, sqlite3_extended_errcode(c->db), "", "", false);
     }
     return st;

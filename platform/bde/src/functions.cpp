@@ -1141,6 +1141,12 @@ int64_t valuesWithin(const Sequence& s, int64_t want, bool& fitsAfter, int64_t& 
     return int64_t(n);
 }
 
+// A sequence that cycles starts again at its MINVALUE going up, at its MAXVALUE going down.
+void restartCycle(Sequence& s) {
+    s.next = s.increment > 0 ? s.minValue : s.maxValue;
+    s.exhausted = false;
+}
+
 // Takes the next block of a file database's sequence from its file, in one short write
 // transaction of its own: never part of (or waiting for) the session's transaction.
 void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
@@ -1153,7 +1159,12 @@ void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
     });
     SqlStatement st = SqlStatement::tryPrepare(c, db,
                                                "SELECT next_value, increment, has_min, min_value, has_max, max_value,"
-                                               " cache_size FROM bde_sequence WHERE name = ?1");
+                                               " cache_size, cycle FROM bde_sequence WHERE name = ?1");
+    const bool hasCycle = st.ok();  // older files keep no CYCLE: none of their sequences cycles
+    if (!hasCycle)
+        st = SqlStatement::tryPrepare(c, db,
+                                      "SELECT next_value, increment, has_min, min_value, has_max, max_value,"
+                                      " cache_size FROM bde_sequence WHERE name = ?1");
     const bool hasCache = st.ok();
     if (!hasCache)  // an older sequence file, without the cache size
         st = SqlStatement(c, db,
@@ -1170,9 +1181,14 @@ void takeBlock(bde_conn* c, const std::string& key, SequenceBlock& block) {
     seq.hasMax = st.integer(4) != 0;
     seq.maxValue = st.int64(5);
     const int64_t cache = hasCache && !st.isNull(6) ? st.int64(6) : 20;
+    seq.cycle = hasCycle && st.integer(7) != 0;
     bool fits = false;
     int64_t after = 0;
     int64_t n = seq.exhausted || seq.increment == 0 ? 0 : valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
+    if (n == 0 && seq.cycle && seq.increment != 0) {
+        restartCycle(seq);
+        n = valuesWithin(seq, std::max<int64_t>(cache, 1), fits, after);
+    }
     if (n == 0) exhausted(key, seq.increment);
     SqlStatement update(c, db, "UPDATE bde_sequence SET next_value = ?2 WHERE name = ?1");
     update.bind(1, key);
@@ -1195,7 +1211,11 @@ int64_t nextSequenceValue(bde_conn* c, const std::string& key) {
         Sequence& seq = it->second;
         bool fits = false;
         int64_t after = 0;
-        if (seq.exhausted || valuesWithin(seq, 1, fits, after) == 0) exhausted(key, seq.increment);
+        if (seq.exhausted || valuesWithin(seq, 1, fits, after) == 0) {
+            if (!seq.cycle) exhausted(key, seq.increment);
+            restartCycle(seq);
+            if (valuesWithin(seq, 1, fits, after) == 0) exhausted(key, seq.increment);
+        }
         value = seq.next;
         seq.next = after;
         seq.exhausted = !fits;

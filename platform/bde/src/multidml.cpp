@@ -125,7 +125,7 @@ std::string Queries::setValue(const CatColumn& c, const Expr* e, Scope& sc, cons
 
 std::string Queries::identityValue(const CatColumn& c, const std::string& value) {
     if (c.identity == 'A') raise(32795, "cannot insert into a generated always identity column");
-    if (c.identity == 'N') return "COALESCE(" + value + ", " + columnDefault(c).sql + ")";
+    if (c.identity == 'N' || c.defaultOnNull) return "COALESCE(" + value + ", " + columnDefault(c).sql + ")";
     return value;
 }
 

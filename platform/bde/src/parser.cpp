@@ -1652,9 +1652,17 @@ private:
         s.constraints.push_back(std::move(c));
         return true;
     }
-    void columnDef(Stmt& s) {
+    void columnDef(Stmt& s, bool modify = false) {
         ColumnDef c;
         c.name = ident();
+        // MODIFY may leave the type as it is and name only a default or NULL / NOT NULL
+        c.hasType = !modify ||
+                    !(peek().kind != TK::Ident || isKw("DEFAULT") || isKw("NOT") || isKw("NULL") || isKw("CONSTRAINT"));
+        if (c.hasType) columnType(c);
+        columnClauses(s, c);
+        s.columns.push_back(std::move(c));
+    }
+    void columnType(ColumnDef& c) {
         const Token& t = peek();
         if (t.kind != TK::Ident) raise(902, "invalid datatype");
         std::string ty = next().text;
@@ -1701,6 +1709,8 @@ private:
             if (c.precision < 1 || c.precision > 38)
                 raise(1727, "numeric precision specifier is out of range (1 to 38)");
         }
+    }
+    void columnClauses(Stmt& s, ColumnDef& c) {
         while (true) {
             if (acceptKw("GENERATED")) {
                 // GENERATED [ALWAYS | BY DEFAULT [ON NULL]] AS IDENTITY [(START WITH n INCREMENT BY n)]
@@ -1735,6 +1745,11 @@ private:
                 continue;
             }
             if (acceptKw("DEFAULT")) {
+                c.hasDefault = true;
+                if (isKw("ON") && isKw("NULL", 1)) {
+                    next(), next();
+                    c.defaultOnNull = c.notNull = true;
+                }
                 size_t start = peek().pos;
                 ExprP d = expr();
                 c.defaultText = sql_.substr(start, prevEnd() - start);
@@ -1745,7 +1760,9 @@ private:
             if (acceptKw("NOT")) {
                 expectKw("NULL", 908, "missing NULL keyword");
                 c.notNull = true;
+                c.nullity = 1;
             } else if (acceptKw("NULL")) {
+                c.nullity = 2;
             } else if (acceptKw("PRIMARY")) {
                 expectKw("KEY");
                 s.constraints.push_back({cname, 'P', {c.name}, "", {}, {}, ""});
@@ -1768,7 +1785,6 @@ private:
                 break;
             }
         }
-        s.columns.push_back(std::move(c));
     }
     StmtP createStmt(size_t pos) {
         auto s = std::make_unique<Stmt>();
@@ -1782,6 +1798,15 @@ private:
             if (s->orReplace || s->unique) raise(922, "missing or invalid option");
             s->k = SK::CreateTable;
             s->name = dottedName();
+            // CREATE TABLE name [(column, ...)] AS query: the columns from the query
+            if (isOp("(") && (peek(1).kind == TK::Ident || peek(1).kind == TK::QIdent) &&
+                (isOp(",", 2) || isOp(")", 2)))
+                s->cols = columnList();
+            if (acceptKw("AS")) {
+                s->query = query();
+                return s;
+            }
+            if (!s->cols.empty()) raise(905, "missing keyword");
             expectOp("(");
             do {
                 if (acceptKw("CONSTRAINT")) {
@@ -1816,9 +1841,7 @@ private:
                     s->cache = n;
                 } else if (acceptKw("NOCACHE")) {
                     s->cache = 1;
-                } else if (acceptKw("NOCYCLE") || acceptKw("ORDER") || acceptKw("NOORDER") || acceptKw("NOMINVALUE") ||
-                           acceptKw("NOMAXVALUE")) {
-                } else {
+                } else if (!sequenceOption(*s)) {
                     raise(933, "SQL command not properly ended");
                 }
             }
@@ -1863,8 +1886,158 @@ private:
         else raise(950, "invalid DROP option");
         s->name = dottedName();
         if (s->objectKind == "TABLE") {
-            if (acceptKw("CASCADE")) expectKw("CONSTRAINTS");
+            if (acceptKw("CASCADE")) {
+                expectKw("CONSTRAINTS");
+                s->cascade = true;
+            }
             acceptKw("PURGE");
+        }
+        return s;
+    }
+    // The options CREATE and ALTER SEQUENCE share past START, INCREMENT, MINVALUE, MAXVALUE, CACHE.
+    bool sequenceOption(Stmt& s) {
+        if (isKw("CYCLE") || isKw("NOCYCLE")) {
+            s.cycle = next().text == "CYCLE";
+            s.hasCycle = true;
+        } else if (acceptKw("NOMINVALUE")) {
+            s.noMin = true;
+        } else if (acceptKw("NOMAXVALUE")) {
+            s.noMax = true;
+        } else if (!acceptKw("ORDER") && !acceptKw("NOORDER")) {
+            return false;
+        }
+        return true;
+    }
+    StmtP alterSequenceStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::AlterSequence;
+        s->pos = pos;
+        s->name = dottedName();
+        if (peek().kind != TK::Ident) raise(2286, "no options specified for ALTER SEQUENCE");
+        while (peek().kind == TK::Ident) {
+            if (acceptKw("START")) {
+                raise(2283, "cannot alter starting sequence number");
+            } else if (acceptKw("INCREMENT")) {
+                expectKw("BY");
+                s->increment = seqLiteral();
+                s->hasIncrement = true;
+                if (s->increment == 0) raise(4002, "INCREMENT must be a non-zero integer");
+            } else if (acceptKw("MINVALUE")) {
+                s->minValue = seqLiteral();
+                s->hasMin = true;
+            } else if (acceptKw("MAXVALUE")) {
+                s->maxValue = seqLiteral();
+                s->hasMax = true;
+            } else if (acceptKw("CACHE")) {
+                int n = intLiteral();
+                if (n < 2) raise(4010, "the number of values to CACHE must be greater than 1");
+                s->cache = n;
+                s->hasCache = true;
+            } else if (acceptKw("NOCACHE")) {
+                s->cache = 1;
+                s->hasCache = true;
+            } else if (!sequenceOption(*s)) {
+                raise(933, "SQL command not properly ended");
+            }
+        }
+        return s;
+    }
+    // ALTER TABLE name ADD | MODIFY | DROP | RENAME ...
+    StmtP alterTableStmt(size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->k = SK::AlterTable;
+        s->pos = pos;
+        s->name = dottedName();
+        auto constraintOrColumns = [&](bool modify) {
+            const bool parenthesized = acceptOp("(");
+            do {
+                std::string name;
+                if (acceptKw("CONSTRAINT")) {
+                    name = ident();
+                    if (!tableConstraint(*s, name)) raise(1735, "invalid ALTER TABLE option");
+                } else if (modify || !tableConstraint(*s, "")) {
+                    columnDef(*s, modify);
+                }
+            } while (parenthesized && acceptOp(","));
+            if (parenthesized) expectOp(")");
+        };
+        if (acceptKw("ADD")) {
+            s->action = "ADD";
+            constraintOrColumns(false);
+        } else if (acceptKw("MODIFY")) {
+            s->action = "MODIFY";
+            constraintOrColumns(true);
+            if (!s->constraints.empty()) raise(1735, "invalid ALTER TABLE option");
+        } else if (acceptKw("DROP")) {
+            if (acceptKw("CONSTRAINT")) {
+                s->action = "DROP CONSTRAINT";
+                s->param = ident();
+            } else if (acceptKw("PRIMARY")) {
+                expectKw("KEY");
+                s->action = "DROP CONSTRAINT";
+                s->param = "PRIMARY KEY";
+            } else if (acceptKw("UNIQUE")) {
+                s->action = "DROP CONSTRAINT";
+                s->param = "UNIQUE";
+                s->cols = columnList();
+            } else {
+                s->action = "DROP COLUMN";
+                if (acceptKw("COLUMN")) s->cols.push_back(ident());
+                else if (isOp("(")) s->cols = columnList();
+                else raise(905, "missing keyword");
+            }
+            if (acceptKw("CASCADE")) {
+                if (s->action == "DROP COLUMN") expectKw("CONSTRAINTS");
+                s->cascade = true;
+            }
+        } else if (acceptKw("RENAME")) {
+            if (acceptKw("COLUMN")) {
+                s->action = "RENAME COLUMN";
+                s->param = ident();
+                expectKw("TO", 905, "missing keyword");
+                s->value = ident();
+            } else if (acceptKw("TO")) {
+                s->action = "RENAME TO";
+                s->value = ident();
+            } else {
+                raise(14155, "missing PARTITION or SUBPARTITION keyword");
+            }
+        } else {
+            raise(1735, "invalid ALTER TABLE option");
+        }
+        return s;
+    }
+    // TRUNCATE TABLE name [DROP | REUSE STORAGE]; RENAME old TO new; COMMENT ON TABLE | COLUMN ... IS 'text'
+    StmtP otherDdlStmt(const std::string& verb, size_t pos) {
+        auto s = std::make_unique<Stmt>();
+        s->pos = pos;
+        if (verb == "TRUNCATE") {
+            s->k = SK::Truncate;
+            expectKw("TABLE", 3290, "invalid truncate command - missing CLUSTER or TABLE keyword");
+            s->name = dottedName();
+            if (acceptKw("DROP") || acceptKw("REUSE")) expectKw("STORAGE");
+        } else if (verb == "RENAME") {
+            s->k = SK::AlterTable;
+            s->action = "RENAME TO";
+            s->name = {ident()};
+            expectKw("TO", 905, "missing keyword");
+            s->value = ident();
+        } else {
+            s->k = SK::Comment;
+            expectKw("ON", 905, "missing keyword");
+            if (acceptKw("COLUMN")) {
+                s->name = dottedName();
+                if (s->name.size() < 2) raise(905, "missing keyword");
+                s->cols = {s->name.back()};
+                s->name.pop_back();
+            } else if (!acceptKw("TABLE")) {
+                raise(905, "missing keyword");
+            } else {
+                s->name = dottedName();
+            }
+            expectKw("IS", 905, "missing keyword");
+            if (peek().kind != TK::String) raise(1780, "string literal required");
+            s->value = next().text;
         }
         return s;
     }
@@ -1908,6 +2081,10 @@ private:
             if (!inBlock) {
                 if (t.text == "CREATE") return next(), createStmt(pos);
                 if (t.text == "DROP") return next(), dropStmt(pos);
+                if (t.text == "ALTER" && isKw("TABLE", 1)) return next(), next(), alterTableStmt(pos);
+                if (t.text == "ALTER" && isKw("SEQUENCE", 1)) return next(), next(), alterSequenceStmt(pos);
+                if (t.text == "TRUNCATE" || t.text == "COMMENT" || (t.text == "RENAME" && peek(1).kind != TK::Op))
+                    return next(), otherDdlStmt(t.text, pos);
             }
         }
         return nullptr;
@@ -2042,21 +2219,6 @@ public:
                     while (peek().kind != TK::End && peek().pos < end) next();
                 }
             }
-            expectEnd();
-            return s;
-        }
-        if (isKw("ALTER") && isKw("TABLE", 1)) {
-            next(), next();
-            auto s = std::make_unique<Stmt>();
-            s->k = SK::AlterTable;
-            s->pos = pos;
-            s->name = dottedName();
-            expectKw("ADD", 1735, "invalid ALTER TABLE option");
-            const bool parenthesized = acceptOp("(");
-            std::string name;
-            if (acceptKw("CONSTRAINT")) name = ident();
-            if (!tableConstraint(*s, name)) raise(1735, "invalid ALTER TABLE option");
-            if (parenthesized) expectOp(")");
             expectEnd();
             return s;
         }

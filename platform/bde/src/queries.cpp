@@ -117,6 +117,7 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
     exprs_.statementSequences(&st, st.query.get());
     if (st.targetQuery) return viewDml(st, *st.targetQuery, false, nullptr, sql, tSchema, tName);
     const CatObject* o = resolveObject(st.name, true);
+    if (o->builtin) raise(1031, "insufficient privileges");  // the dictionary changes through DDL only
     if (o->kind == "VIEW") {
         bool check = false;
         const QueryP q = parseViewQuery(o->source, check);

@@ -76,9 +76,9 @@ struct SessionInfo {
     std::string comp;       // NLS_COMP
 };
 
-// The objects of SYS other than DUAL are the server side's own (the role passwords): no
+// The objects of SYS other than DUAL and the dictionary's views are the server side's own (the role passwords): no
 // session's statement sees them.
-inline bool privateObject(const CatObject& o) { return o.schema == "SYS" && o.name != "DUAL"; }
+inline bool privateObject(const CatObject& o) { return o.schema == "SYS" && o.name != "DUAL" && !o.builtin; }
 
 Translation translate(const std::string& sql, const Catalog& cat, const SessionInfo& session);
 

@@ -185,3 +185,24 @@ TEST_F(BdeSql, SeedsStartedTogetherCreateTheDatabaseOnce) {
     EXPECT_EQ(created, 1);
     EXPECT_EQ(refused, 3);
 }
+
+// An administrator mends the database at the prompt: the table made again keeps the keys of
+// version 1.1, and a second session sees the change and its comment.
+TEST_F(BdeSql, DdlMendsATableAndItsKeysStayChecked) {
+    CliRun r = cli({db_}, "ALTER TABLE TAVRO_FIS.HISTORICO ADD (ATIVO NUMBER(1) DEFAULT 1 NOT NULL);\n"
+                          "ALTER TABLE TAVRO_FIS.HISTORICO MODIFY DESCRICAO VARCHAR2(80);\n"
+                          "COMMENT ON TABLE TAVRO_FIS.HISTORICO IS 'Históricos contábeis';\n"
+                          "ALTER TABLE TAVRO_FIS.HISTORICO MODIFY DESCRICAO VARCHAR2(10);\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ORA-01441: cannot decrease column length because some value is too big\n");
+    r = cli({"-c", "SELECT COUNT(*) N FROM TAVRO_FIS.HISTORICO WHERE ATIVO = 1", "-c",
+             "SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'TAVRO_FIS' AND TABLE_NAME = 'HISTORICO'", db_});
+    EXPECT_EQ(r.out, "N\n5\nCOMMENTS\nHistóricos contábeis\n");
+    r = cli({"-c", "INSERT INTO TAVRO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (90, 100, 'X')",
+             db_});
+    EXPECT_EQ(r.err, "ORA-00001: unique constraint (TAVRO_FIS.UK_HISTORICO_CODIGO) violated\n");
+    // the accounts of a currency still refer to the history made again
+    r = cli({"-c", "DELETE FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 5", db_});
+    EXPECT_EQ(r.err, "ORA-02292: integrity constraint (TAVRO_FIN.FK_INDICE_CONTA_HISTORICO) violated - child record"
+                     " found\n");
+}
