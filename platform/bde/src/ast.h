@@ -284,6 +284,8 @@ struct Stmt {
     std::vector<InsertInto> intos;
     std::vector<ExprP> whens;
     bool first = false;
+    // the parameters of the whole text, as first written, in the order they first stand in it
+    std::vector<std::string> params;
 };
 using StmtP = std::unique_ptr<Stmt>;
 

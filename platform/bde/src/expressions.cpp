@@ -93,6 +93,7 @@ void padChar(Val& a, Val& b) {
             if (len < size) {
                 lit.litText += std::string(size - len, ' ');
                 lit.sql = quoteText(lit.litText);
+                lit.converted = true;
             }
         };
         padTo(b, utf8Length(a.litText));
@@ -100,6 +101,7 @@ void padChar(Val& a, Val& b) {
         return;
     }
     a.sql = "(" + a.sql + " COLLATE BDE_PAD)";
+    a.converted = true;
 }
 
 }  // namespace
@@ -110,6 +112,7 @@ Val wrap(const char* fn, const Val& v, SqlType t) {
     Val r;
     r.sql = std::string(fn) + "(" + v.sql + ")";
     r.t = t;
+    r.converted = true;
     return r;
 }
 
@@ -134,6 +137,7 @@ Val toNumber(const Val& v) {
                     r.t = numberType();
                     r.lit = Lit::Num;
                     r.litText = r.sql;
+                    r.converted = true;
                     return r;
                 } catch (const OraError&) {
                     // invalid: fails when it is evaluated, as Oracle's does
@@ -162,6 +166,7 @@ Val toText(const Val& v) {
                 r.sql = quoteText(r.litText);
                 r.t = textType(int(r.litText.size()));
                 r.lit = Lit::Str;
+                r.converted = true;
                 return r;
             }
             return wrap("bde_text", v, t);
@@ -236,6 +241,13 @@ void compareOperands(Val& a, Val& b) {
         a = toText(a);
         b = toText(b);
     }
+}
+
+// `v` as its comparison with `other` converts it; whether that comparison converted it.
+static bool convertedFor(Val& v, Val other) {
+    v.converted = false;
+    compareOperands(v, other);
+    return v.converted;
 }
 
 // The type that DECODE, CASE, NVL and set operations give several values.
@@ -761,17 +773,16 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
                 Val l = left;
                 compareOperands(l, col);
                 l.sql = collated(l.sql, compareCollation(ses_, l.t, col.t, true));
-                std::string sub = col.sql == "c0" ? s.sql : "SELECT " + col.sql + " FROM (" + s.sql + ")";
+                std::string sub = col.converted ? "SELECT " + col.sql + " FROM (" + s.sql + ")" : s.sql;
                 v.sql = "(" + l.sql + (e.negated ? " NOT IN (" : " IN (") + sub + "))";
             } else {
                 std::vector<Val> items;
                 for (size_t i = 1; i < e.args.size(); ++i) items.push_back(expr(*e.args[i], sc));
                 // the left side takes the conversion the first differing item asks for
                 Val l = left;
-                for (Val& it : items) {
-                    Val a = l, b = it;
-                    compareOperands(a, b);
-                    if (a.sql != l.sql) l = a;
+                for (const Val& it : items) {
+                    Val a = l;
+                    if (convertedFor(a, it)) l = a;
                 }
                 std::vector<std::string> parts;
                 std::string collation;
@@ -789,10 +800,9 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
         case EK::Between: {
             Val x = expr(*e.args[0], sc), lo = expr(*e.args[1], sc), hi = expr(*e.args[2], sc);
             Val x1 = x, x2 = x;
-            compareOperands(x1, lo);
-            compareOperands(x2, hi);
-            if (x1.sql != x.sql) x = x1;
-            else if (x2.sql != x.sql) x = x2;
+            const bool byLow = convertedFor(x1, lo), byHigh = convertedFor(x2, hi);
+            if (byLow) x = x1;
+            else if (byHigh) x = x2;
             x.sql = collated(x.sql, compareCollation(ses_, x.t, lo.t.k == TypeK::Null ? hi.t : lo.t, true));
             v.sql = "(" + x.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
             v.t = numberType();

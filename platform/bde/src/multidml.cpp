@@ -106,7 +106,7 @@ Val Queries::columnDefault(const CatColumn& c) {
     ExprP d = parseExpression(c.defaultText);
     Scope empty;
     Translator t(c.defaultText, cat_, ses_);
-    t.exprs.allowSequences(true);
+    SequencePlace allowed(t.exprs, true);
     return t.exprs.expr(*d, empty);
 }
 

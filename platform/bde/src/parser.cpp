@@ -288,13 +288,23 @@ StmtP Parser::top() {
     return s;
 }
 
+std::vector<std::string> Parser::params() const {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const Token& t : toks_)
+        if (t.kind == TK::Param && seen.insert(t.text).second) names.push_back(t.text);
+    return names;
+}
+
 }  // namespace parser
 
 using parser::Parser;
 
 StmtP parseStatement(const std::string& sql) {
     Parser p(sql);
-    return p.top();
+    StmtP s = p.top();
+    s->params = p.params();
+    return s;
 }
 
 QueryP parseViewQuery(const std::string& text, bool& checkOption) {

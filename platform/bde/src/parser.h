@@ -44,6 +44,8 @@ public:
     QueryP query();
 
     StmtP top();
+    // The parameters of the text, as first written, in the order they first stand in it.
+    std::vector<std::string> params() const;
 
 private:
     const std::string& sql_;

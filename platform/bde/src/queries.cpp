@@ -227,7 +227,7 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
         ExprP d = parseExpression(c.defaultText);
         Scope empty;
         Translator t(c.defaultText, cat_, ses_);
-        t.exprs.allowSequences(true);
+        SequencePlace allowed(t.exprs, true);
         Val v = t.exprs.expr(*d, empty);
         names.push_back(quoteIdent(c.sqlName));
         values.push_back(convertForColumn(v.sql, v.t, c.type, qual(c)));

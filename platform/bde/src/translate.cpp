@@ -143,8 +143,7 @@ static Translation translateHere(const std::string& sql, const Catalog& cat, con
     tr.kind = st->k;
     Translator tx(sql, cat, session);
     // parameters are numbered in the order of their first occurrence in the text
-    for (const Token& t : tokenize(sql))
-        if (t.kind == TK::Param) tx.exprs.param(t.text);
+    for (const std::string& name : st->params) tx.exprs.param(name);
     switch (st->k) {
         case SK::Select: {
             QOut o = tx.queries.statementQuery(*st->query);
@@ -228,9 +227,8 @@ static Translation translateHere(const std::string& sql, const Catalog& cat, con
                             Scope empty;
                             Val v;
                             try {
-                                const bool before = tx.exprs.allowSequences(true);  // as PL/SQL allows them
+                                SequencePlace allowed(tx.exprs, true);  // as PL/SQL allows them
                                 v = tx.exprs.expr(*a, empty);
-                                tx.exprs.allowSequences(before);
                             } catch (const OraError& e) {
                                 throw OraError(6550, blockError(sql, a->pos, e.what(), false));
                             }

@@ -1,6 +1,8 @@
 /*
-** translator: the insides of the SQL translation, shared by its sources only (translate,
-** expressions, builtins, queries). A translation of one text is a Translator: its Expressions
+** translator: the insides of the SQL translation, shared by its sources only: translate.cpp,
+** the Expressions half (expressions, builtins, conversions, intervals, chains, conditions,
+** analytic, hierarchy) and the Queries half (queries, fromclause, grouping, pivot, rowlimit,
+** dmlviews, multidml), each split by clause. A translation of one text is a Translator: its Expressions
 ** give every expression its Oracle type and its SQLite text, resolving names through the
 ** scopes of the query blocks around it; its Queries build the query blocks, set operations
 ** and DML around those expressions. The two call each other (a subquery inside an expression,
@@ -73,6 +75,7 @@ struct Val {
     SqlType t;
     Lit lit = Lit::None;
     std::string litText;
+    bool converted = false;  // the result of an implicit conversion: its text is not the value's own
 };
 
 // A query's SQLite text and result columns.
@@ -176,8 +179,6 @@ public:
     Val condition(const Expr& c, Scope& sc, std::set<const ScopeItem*>& used, const ScopeItem*& outer);
     // The name Oracle gives a select item without an alias: a column its own, else the text.
     std::string exprName(const Expr& e) const;
-    // Whether NEXTVAL and CURRVAL may stand where expressions are now translated; the old setting.
-    bool allowSequences(bool allow) { return std::exchange(seqAllowed_, allow); }
     // The statement about to be translated (a DML statement, or a query's select list): the
     // sequences whose NEXTVAL it names, for CURRVAL beside them.
     void statementSequences(const Stmt* st, const Query* q);
@@ -186,6 +187,10 @@ public:
     void forget(const Expr* e) { given_.erase(e); }
 
 private:
+    friend class SequencePlace;
+    // Whether NEXTVAL and CURRVAL may stand where expressions are now translated; the old setting.
+    bool allowSequences(bool allow) { return std::exchange(seqAllowed_, allow); }
+
     const std::string& src_;
     const Catalog& cat_;
     const SessionInfo& ses_;
