@@ -60,7 +60,7 @@ std::vector<Val> Expressions::operands(const Expr& e, Scope& sc) {
 // too), named bde_v0, bde_v1 ...: "SELECT ... FROM (subquery)".
 std::string Expressions::comparedColumns(const Query& sub, Scope& sc, std::vector<Val>& left, std::vector<Val>& cols,
                                          bool one) {
-    QOut s = queries_.query(sub, &sc, false);
+    QOut s = queries_.query(sub, {.parent = &sc});
     sameCount(s.cols.size(), left.size());
     std::string list;
     for (size_t j = 0; j < left.size(); ++j) {

@@ -225,7 +225,7 @@ void Queries::viewDml(const Stmt& st, const Query& q, bool check, const CatObjec
     std::vector<Val> vals;
     std::string from;
     if (st.query) {
-        const QOut sub = query(*st.query, nullptr, false);
+        const QOut sub = query(*st.query, {});
         for (size_t i = 0; i < sub.cols.size(); ++i)
             vals.push_back(Val{"bde_vi.c" + std::to_string(i), sub.cols[i].type, Lit::None, {}});
         from = " FROM (" + sub.sql + ") AS bde_vi";

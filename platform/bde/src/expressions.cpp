@@ -748,7 +748,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             return v;
         }
         case EK::Subq: {
-            QOut s = queries_.query(*e.sub, &sc, false);
+            QOut s = queries_.query(*e.sub, {.parent = &sc});
             if (s.cols.size() != 1) raise(913, "too many values");
             // a second row is an error, not a value left unread
             v.sql = s.oneRow ? "(" + s.sql + ")" : "(SELECT bde_one(c0) FROM (" + s.sql + "))";
@@ -756,7 +756,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             return v;
         }
         case EK::Exists: {
-            QOut s = queries_.query(*e.sub, &sc, false);
+            QOut s = queries_.query(*e.sub, {.parent = &sc});
             v.sql = std::string(e.negated ? "(NOT " : "(") + "EXISTS (" + s.sql + "))";
             v.t = numberType();
             return v;
@@ -765,7 +765,7 @@ Val Expressions::expr(const Expr& e, Scope& sc) {
             if (!e.quantifier.empty() || e.args[0]->k == EK::List) return quantified(e, sc);
             Val left = expr(*e.args[0], sc);
             if (e.sub) {
-                QOut s = queries_.query(*e.sub, &sc, false);
+                QOut s = queries_.query(*e.sub, {.parent = &sc});
                 if (s.cols.size() != 1) raise(913, "too many values");
                 Val col;
                 col.sql = "c0";

@@ -196,9 +196,8 @@ std::string cycleKey(const std::vector<std::string>& sqls, const std::vector<Sql
 
 // ---- query names ----------------------------------------------------------------------------
 
-QOut Queries::withQuery(const Query& q, Scope* parent, bool inlineView, bool top) {
+QOut Queries::withQuery(const Query& q, const BindContext& cx) {
     const size_t outer = queryNames_.size();
-    const bool ranked = std::exchange(rankNext_, false);
     try {
         std::string with;
         bool recursive = false;
@@ -214,7 +213,7 @@ QOut Queries::withQuery(const Query& q, Scope* parent, bool inlineView, bool top
             }
             if (!w.cycleCols.empty())
                 raise(32480, "SEARCH and CYCLE clauses can only be specified for recursive WITH clause elements");
-            QOut sub = query(*w.q, nullptr, true);  // as an inline view: its order is kept
+            QOut sub = query(*w.q, {.inlineView = true});  // as an inline view: its order is kept
             if (!w.cols.empty()) {
                 if (w.cols.size() != sub.cols.size())
                     raise(32038, "number of WITH clause column names does not match number of elements in select-list");
@@ -226,9 +225,9 @@ QOut Queries::withQuery(const Query& q, Scope* parent, bool inlineView, bool top
             queryNames_.push_back(std::move(n));  // seen by the query names after it
         }
         with = (recursive ? "WITH RECURSIVE " : "WITH ") + with;
-        topBlock_ = top && !q.compound;
-        rankBlock_ = ranked;
-        QOut out = q.compound ? compound(q, parent, inlineView) : block(q, parent, inlineView);
+        BindContext body = cx;
+        body.firstRows.clear();  // the rows of its order are read through its query names
+        QOut out = q.compound ? compound(q, body) : block(q, body);
         out.sql = with + " " + out.sql;
         queryNames_.resize(outer);
         return out;
@@ -262,7 +261,7 @@ std::string Queries::recursiveWith(const WithItem& w, QueryName& n) {
         raise(32486, "unsupported operation in recursive branch of recursive WITH clause");
 
     // the anchor gives the columns their types
-    QOut anchor = query(anchorQ, nullptr, false);
+    QOut anchor = query(anchorQ, {});
     if (w.cols.size() != anchor.cols.size())
         raise(32038, "number of WITH clause column names does not match number of elements in select-list");
     n.recursive = true;
@@ -293,7 +292,7 @@ std::string Queries::recursiveWith(const WithItem& w, QueryName& n) {
     RecursiveMember* saved = std::exchange(member_, &m);
     QOut member;
     try {
-        member = query(memberQ, nullptr, false);
+        member = query(memberQ, {});
     } catch (...) {
         member_ = saved;
         throw;
@@ -338,8 +337,11 @@ std::string Queries::memberColumns(const BlockParts& b, std::vector<std::string>
            " END AS " + mark + ", " + path + " AS bde_cy";
 }
 
-ScopeItem Queries::fromItem(const FromItem& f, const std::string& sqlAlias) {
-    if (f.pivot && !std::exchange(pivotSource_, false)) return pivotItem(f, sqlAlias);
+ScopeItem Queries::fromItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows) {
+    return f.pivot ? pivotItem(f, sqlAlias, firstRows) : sourceItem(f, sqlAlias, firstRows);
+}
+
+ScopeItem Queries::sourceItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows) {
     ScopeItem it;
     const QueryName* named = nullptr;
     if (!f.sub && f.name.size() == 1)
@@ -348,7 +350,7 @@ ScopeItem Queries::fromItem(const FromItem& f, const std::string& sqlAlias) {
     if (named && member_ && named->sqlName == member_->sqlName) member_->alias = sqlAlias;
     if (f.sub || named) {
         QOut sub;
-        if (f.sub) sub = query(*f.sub, nullptr, true);
+        if (f.sub) sub = query(*f.sub, {.inlineView = true, .firstRows = firstRows});
         it.alias = f.sub ? f.alias : f.alias.empty() ? named->name : f.alias;
         it.explicitAlias = !f.alias.empty();
         it.sqlAlias = sqlAlias;
@@ -386,7 +388,7 @@ std::string Queries::joinOperand(const FromItem& f, Scope& sc, std::vector<std::
         size_t j = 0;
         return "(" + joinChain(f.nested, j, sc, cols) + ")";
     }
-    sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
+    sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++), {}));
     const size_t k = sc.items.size() - 1;
     for (size_t j = 0; j < sc.items[k].cols.size(); ++j) cols.emplace_back(k, j);
     return sc.items[k].fromSql;

@@ -138,7 +138,7 @@ std::string Queries::rowSet(const CatObject& o, const std::vector<std::string>& 
         if (std::find(targets.begin(), targets.end(), c) != targets.end()) raise(957, "duplicate column name");
         targets.push_back(c);
     }
-    const QOut q = query(sub, &sc, false);
+    const QOut q = query(sub, {.parent = &sc});
     if (q.cols.size() < targets.size()) raise(947, "not enough values");
     if (q.cols.size() > targets.size()) raise(913, "too many values");
     std::vector<std::string> names, values;
@@ -157,7 +157,7 @@ void Queries::merge(const Stmt& st, std::vector<Step>& steps) {
     if (o->kind != "TABLE") raise(1732, "data manipulation operation not legal on this view");
     Scope both;
     both.items.push_back(tableItem(*o, st.alias.empty() ? o->name : st.alias, !st.alias.empty(), "bde_mt"));
-    both.items.push_back(fromItem(m.source, "bde_ms"));
+    both.items.push_back(fromItem(m.source, "bde_ms", {}));
     Scope source;
     source.items.push_back(both.items[1]);
     const ScopeItem& target = both.items[0];
@@ -221,7 +221,7 @@ void Queries::merge(const Stmt& st, std::vector<Step>& steps) {
 
 void Queries::multiInsert(const Stmt& st, std::vector<Step>& steps) {
     SequencePlace none(exprs_, false);
-    const QOut sub = query(*st.query, nullptr, false);
+    const QOut sub = query(*st.query, {});
     ScopeItem rows;
     rows.sqlAlias = "bde_mi";
     rows.fromSql = "(" + sub.sql + ") AS bde_mi";

@@ -60,9 +60,8 @@ ScopeItem viewItem(const FromItem& f, const std::string& sqlAlias, const std::st
 
 }  // namespace
 
-ScopeItem Queries::pivotItem(const FromItem& f, const std::string& sqlAlias) {
-    pivotSource_ = true;  // read by fromItem at once
-    ScopeItem source = fromItem(f, sqlAlias + "_s");
+ScopeItem Queries::pivotItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows) {
+    ScopeItem source = sourceItem(f, sqlAlias + "_s", firstRows);
     const Pivot& p = *f.pivot;
     Scope sc;
     sc.items.push_back(source);

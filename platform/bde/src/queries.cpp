@@ -77,21 +77,15 @@ const CatObject* Queries::resolveObject(const std::vector<std::string>& name, bo
 
 QOut Queries::statementQuery(const Query& q) {
     exprs_.statementSequences(nullptr, &q);
-    seqTop_ = true;
-    return query(q, nullptr, false);
+    return query(q, {.statement = true});
 }
 
-QOut Queries::query(const Query& q, Scope* parent, bool inlineView) {
-    if (q.limit && std::exchange(limitOpen_, nullptr) != &q) return limitRows(q, parent, inlineView);
+QOut Queries::query(const Query& q, const BindContext& cx) {
+    if (q.limit && !cx.unlimited) return limitRows(q, cx);
     SequencePlace none(exprs_, false);  // never in a subquery
-    const bool top = std::exchange(seqTop_, false);
-    std::string firstRows = std::exchange(nextLimit_, {});
-    if (!q.with.empty()) return withQuery(q, parent, inlineView, top);
-    topBlock_ = top && !q.compound;
-    rankBlock_ = std::exchange(rankNext_, false);
-    if (!q.compound) blockLimit_ = std::move(firstRows);
-    if (q.compound) return compound(q, parent, inlineView);
-    return block(q, parent, inlineView);
+    if (!q.with.empty()) return withQuery(q, cx);
+    if (q.compound) return compound(q, cx);
+    return block(q, cx);
 }
 
 // Names of a top-level result: BDE gives a repeated name the suffix _1, _2 ...
@@ -142,8 +136,7 @@ void Queries::dml(const Stmt& st, std::string& sql, std::string& tSchema, std::s
         std::vector<std::string> names, values;
         Scope empty;
         if (st.query) {
-            seqTop_ = true;
-            QOut sub = query(*st.query, nullptr, false);
+            QOut sub = query(*st.query, {.statement = true});
             if (sub.cols.size() < cols.size()) raise(947, "not enough values");
             if (sub.cols.size() > cols.size()) raise(913, "too many values");
             for (size_t i = 0; i < cols.size(); ++i) {
@@ -239,22 +232,20 @@ void Queries::addDefaults(const CatObject& o, const std::vector<const CatColumn*
 // A query block goes through named steps, each filling its part of a BlockParts with values
 // (FROM items in the scope, select items with their types, ORDER BY terms as items); emitBlock
 // alone writes the SQLite text.
-QOut Queries::block(const Query& q, Scope* parent, bool inlineView) {
+QOut Queries::block(const Query& q, const BindContext& cx) {
     // NEXTVAL and CURRVAL in the select list of a statement's own query, unless it is DISTINCT or grouped or sorted
-    const bool sequences = std::exchange(topBlock_, false) && !q.distinct && q.groupBy.empty() && q.orderBy.empty();
-    const std::string firstRows = std::exchange(blockLimit_, {});  // only these are read of its order
-    const bool ranked = std::exchange(rankBlock_, false);
+    const bool sequences = cx.statement && !q.distinct && q.groupBy.empty() && q.orderBy.empty();
     checkWindows(q);
-    if (groupingSetsOf(q)) return groupingSetsBlock(q, parent, inlineView, ranked);
+    if (groupingSetsOf(q)) return groupingSetsBlock(q, cx.parent, cx.inlineView, cx.ranked);
     Scope sc;
-    sc.parent = parent;
+    sc.parent = cx.parent;
     BlockParts b;
     fromAndWhere(q, sc, b);
     groupingOf(q, sc, b);
     selectList(q, sc, sequences, b);
     groupsAndHaving(q, sc, b);
     orderBy(q, sc, b);
-    QOut out = emitBlock(q, sc, b, inlineView, firstRows, ranked);
+    QOut out = emitBlock(q, sc, b, cx.inlineView, cx.firstRows, cx.ranked);
     for (const Expr* e : b.carried) exprs_.forget(e);
     return out;
 }
@@ -269,9 +260,8 @@ void Queries::fromAndWhere(const Query& q, Scope& sc, BlockParts& b) {
     for (const FromItem& f : q.from) {
         if (q.ansiJoins) break;
         // the top n of a single ordered inline view: it need sort no further than its first n rows
-        if (!rownum.numbered && !rownum.limit.empty() && q.from.size() == 1 && f.sub && conj.empty())
-            nextLimit_ = rownum.limit;
-        sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++)));
+        const bool topRows = !rownum.numbered && !rownum.limit.empty() && q.from.size() == 1 && f.sub && conj.empty();
+        sc.items.push_back(fromItem(f, "t" + std::to_string(aliasCounter_++), topRows ? rownum.limit : std::string()));
     }
     if (q.connectBy) {
         if (q.ansiJoins) raise(1437, "cannot have join with CONNECT BY");
@@ -556,11 +546,11 @@ QOut Queries::emitBlock(const Query& q, Scope& sc, const BlockParts& b, bool inl
     return out;
 }
 
-QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
-    const bool ranked = std::exchange(rankBlock_, false);
+QOut Queries::compound(const Query& q, const BindContext& cx) {
+    const bool ranked = cx.ranked, inlineView = cx.inlineView;
     std::vector<QOut> parts;
     for (const QueryP& b : q.branches) {
-        QOut o = query(*b, parent, false);
+        QOut o = query(*b, {.parent = cx.parent});
         if (b->compound || !b->orderBy.empty() || o.limited || b->connectBy) {
             std::string cols;
             for (size_t i = 0; i < o.cols.size(); ++i) cols += (i ? ", c" : "c") + std::to_string(i);

@@ -13,14 +13,17 @@
 namespace bde {
 namespace translator {
 
-QOut Queries::limitRows(const Query& q, Scope* parent, bool inlineView) {
+QOut Queries::limitRows(const Query& q, const BindContext& cx) {
     const RowLimit& l = *q.limit;
-    rankNext_ = l.ties && !q.orderBy.empty();
-    limitOpen_ = &q;
-    QOut in = query(q, parent, true);
+    BindContext rows = cx;  // the query's own rows, numbered in its order
+    rows.inlineView = true;
+    rows.ranked = l.ties && !q.orderBy.empty();
+    rows.unlimited = true;
+    QOut in = query(q, rows);
+    const bool inlineView = cx.inlineView;
     // the offset and the count are values of the statement, not of a row
     Scope none;
-    none.parent = parent;
+    none.parent = cx.parent;
     auto whole = [&](const Expr& e) {
         const Val v = toNumber(exprs_.expr(e, none));
         return "max(0, CAST(" + v.sql + " AS INTEGER))";

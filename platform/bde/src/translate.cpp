@@ -276,7 +276,7 @@ std::string translateCheck(const std::string& text, const CatObject& table, cons
 
 ViewTranslation translateView(const Query& q, const std::string& src, const Catalog& cat, const SessionInfo& s) {
     Translator tx(src, cat, s);
-    QOut o = tx.queries.query(q, nullptr, false);
+    QOut o = tx.queries.query(q, {});
     if (!tx.exprs.params.empty()) raise(1027, "bind variables not allowed for data definition operations");
     ViewTranslation vt;
     vt.sql = o.sql;

@@ -78,6 +78,18 @@ struct Val {
     bool converted = false;  // the result of an implicit conversion: its text is not the value's own
 };
 
+// What the place a query stands in asks of its translation, handed down the calls that
+// translate it (never kept between them): the scope around it, and how the query around it
+// reads its rows.
+struct BindContext {
+    Scope* parent = nullptr;  // the scope of the query around it, for the names it takes from there
+    bool inlineView = false;  // read as a FROM item: it keeps its order through bde_rn
+    bool statement = false;   // a statement's own query: NEXTVAL and CURRVAL in its select list
+    bool ranked = false;      // ordered, its rows also ranked in that order (bde_rk), for WITH TIES
+    bool unlimited = false;   // its row-limiting clause is applied around it (limitRows)
+    std::string firstRows{};  // ROWNUM <= n around it: only its first n rows in its order are read
+};
+
 // A query's SQLite text and result columns.
 struct QOut {
     std::string sql;
@@ -271,7 +283,7 @@ class Queries {
 public:
     Queries(const Catalog& cat, const SessionInfo& ses, Expressions& exprs) : cat_(cat), ses_(ses), exprs_(exprs) {}
 
-    QOut query(const Query& q, Scope* parent, bool inlineView);
+    QOut query(const Query& q, const BindContext& cx);
     // The query of a SELECT statement (NEXTVAL and CURRVAL allowed in its select list).
     QOut statementQuery(const Query& q);
     // INSERT, UPDATE or DELETE: its SQLite text and the table it changes.
@@ -311,14 +323,12 @@ private:
     RecursiveMember* member_ = nullptr;
     // A recursive query name: the SQLite text of its common table expression, `n` its columns.
     std::string recursiveWith(const WithItem& w, QueryName& n);
-    bool seqTop_ = false;    // the next query is a statement's own (sequences in its select list)
-    bool topBlock_ = false;  // the next query block is that query
-    // ROWNUM <= n of a block around the next query: the number of its rows read in its order
-    std::string nextLimit_, blockLimit_;
 
-    QOut withQuery(const Query& q, Scope* parent, bool inlineView, bool top);
-    // The item of a FROM entry: a query name of a WITH around it, an inline view, a table or view.
-    ScopeItem fromItem(const FromItem& f, const std::string& sqlAlias);
+    QOut withQuery(const Query& q, const BindContext& cx);
+    // The item of a FROM entry: a query name of a WITH around it, an inline view, a table or view,
+    // or the pivot of one (`firstRows`: the rows of an inline view's order read, empty for all).
+    ScopeItem fromItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows);
+    ScopeItem sourceItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows);
     // The FROM clause of a block with ANSI joins: its items into `sc`, its SQLite text; the
     // columns SELECT * gives, as (item, column) of `sc`, into `star`.
     std::string joinedFrom(const Query& q, Scope& sc, std::vector<std::pair<size_t, size_t>>& star);
@@ -376,7 +386,7 @@ private:
         std::string having;
         std::vector<OrderTerm> order;
     };
-    QOut block(const Query& q, Scope* parent, bool inlineView);
+    QOut block(const Query& q, const BindContext& cx);
     // The steps of a block: its FROM items, joins, WHERE and ROWNUM; the checks of grouping; the
     // select list; GROUP BY and HAVING; ORDER BY; and its SQLite text, the ordered wrapper of an
     // inline view included.
@@ -392,7 +402,7 @@ private:
                    bool ranked);
     // The hidden columns of a recursive member's rows, and the condition on their parents.
     std::string memberColumns(const BlockParts& b, std::vector<std::string>& where) const;
-    QOut compound(const Query& q, Scope* parent, bool inlineView);
+    QOut compound(const Query& q, const BindContext& cx);
     void addDefaults(const CatObject& o, const std::vector<const CatColumn*>& cols, std::vector<std::string>& names,
                      std::vector<std::string>& values);
     // The INSERT of `values` computed in `sc` (none: the columns of its one item) into the columns
@@ -416,18 +426,14 @@ private:
     void viewDml(const Stmt& st, const Query& q, bool check, const CatObject* view, std::string& sql,
                  std::string& tSchema, std::string& tName);
     // The row-limiting clause around the translation of `q` (rowlimit.cpp).
-    QOut limitRows(const Query& q, Scope* parent, bool inlineView);
-    bool rankNext_ = false;             // the next query block numbers its rows with their rank too (bde_rk)
-    bool rankBlock_ = false;            // the block being translated does
-    const Query* limitOpen_ = nullptr;  // the query whose rows limitRows is translating, without its limit
+    QOut limitRows(const Query& q, const BindContext& cx);
     // A hierarchical query block: its one FROM item becomes the rows of the hierarchy
     // (hierarchy.cpp); analytic functions only where Oracle takes them (analytic.cpp).
     // The values of the hierarchy its rows carry are given as their columns (`carried`).
     void hierarchy(const Query& q, Scope& sc, std::vector<const Expr*>& carried);
     static void checkWindows(const Query& q);
     // PIVOT and UNPIVOT of a FROM item (pivot.cpp): an inline view over the item's own rows.
-    bool pivotSource_ = false;  // the item being read is the source of its pivot
-    ScopeItem pivotItem(const FromItem& f, const std::string& sqlAlias);
+    ScopeItem pivotItem(const FromItem& f, const std::string& sqlAlias, const std::string& firstRows);
     ScopeItem pivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
     ScopeItem unpivotOf(const FromItem& f, const Pivot& p, Scope& sc, const std::string& sqlAlias);
     // Grouping (grouping.cpp): a column of the block `sc`, named by `e`; whether two expressions
