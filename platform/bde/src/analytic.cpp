@@ -272,7 +272,10 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
             v.t = numberType();
         } else if (name == "NTILE") {
             arity(1, 1);
-            v.sql = "ntile(" + toNumber(expr(*e.args[0], sc)).sql + ")";
+            // fewer buckets than one are out of range, as Oracle has it (SQLite's own error is none of its)
+            const std::string n = toNumber(expr(*e.args[0], sc)).sql;
+            v.sql = "ntile(CASE WHEN " + n + " IS NULL OR " + n + " >= 1 THEN " + n +
+                    " ELSE bde_raise(1428, 'argument ''' || bde_text(" + n + ") || ''' is out of range') END)";
             v.t = numberType();
         } else {
             // LAG (value [, offset [, default]]): the default converted to the value's type
