@@ -547,7 +547,7 @@ struct StatementShape {
     std::size_t Where = std::string::npos;
 };
 
-StatementShape ShapeOf(const std::string& sql) {
+StatementShape ReadShape(const std::string& sql) {
     struct Word {
         std::string Text;
         std::size_t End;
@@ -642,17 +642,27 @@ void TUpdateSQL::BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind 
     }
 }
 
+const TUpdateSQL::Shape& TUpdateSQL::ShapeOf(TUpdateKind kind) const {
+    Shape& shape = FShapes[kind];
+    std::string text = FSQL[kind]->Text();
+    if (text != shape.Text || shape.Text.empty()) {
+        StatementShape read = ReadShape(text);
+        shape = Shape{std::move(text), std::move(read.Table), std::move(read.SetColumns), read.Where};
+    }
+    return shape;
+}
+
 void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const {
     const TUpdateMode mode = FDataSet->UpdateMode();
     if (mode == upWhereKeyOnly || kind == ukInsert || record.Status == usInserted) return;
     auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
-    const std::string text = FSQL[kind]->Text();
-    const StatementShape shape = ShapeOf(text);
+    const Shape& shape = ShapeOf(kind);
+    const std::string& text = shape.Text;
     if (shape.Table.empty() || shape.Where == std::string::npos) return;  // no one row to find
     std::vector<std::string> columns;
     if (kind == ukModify) columns = shape.SetColumns;
     else if (mode == upWhereAll) {
-        const StatementShape modify = ShapeOf(FSQL[ukModify]->Text());
+        const Shape& modify = ShapeOf(ukModify);
         if (SameText(modify.Table, shape.Table)) columns = modify.SetColumns;
     }
     auto old = [&](int index) {
@@ -669,12 +679,22 @@ void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind
         compared.push_back(field->Index());
         list += (list.empty() ? "" : ", ") + column;
     }
-    TQuery q;
-    q.SetDatabaseName(ds->DatabaseName());
-    q.SQL()->Add("SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + shape.Table + " WHERE " +
-                 text.substr(shape.Where));
+    // Kept prepared between saves while its text and database stay: a save then costs one
+    // execution of it.
+    const std::string select = "SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + shape.Table +
+                               " WHERE " + text.substr(shape.Where);
+    std::unique_ptr<TQuery>& check = FChecks[kind];
+    if (!check || check->DatabaseName() != ds->DatabaseName() || check->Text() != select) {
+        check = std::make_unique<TQuery>();
+        check->SetDatabaseName(ds->DatabaseName());
+        check->SQL()->Add(select);
+        check->Prepare();
+    }
+    TQuery& q = *check;
+    q.Close();
     BindRow(q, record, kind);
     q.Open();
+    const ScopeExit done([&q] { q.Close(); });
     const std::string row = "(the row of " + UpperCase(shape.Table) + " was ";
     if (q.Eof())
         throw EDBEngineError(

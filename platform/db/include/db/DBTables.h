@@ -339,8 +339,17 @@ private:
     void BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind) const;
     // The read of UpdateMode: raises when the row is gone or changed.
     void CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const;
+    // What that read takes of a statement: the table, the columns set, where its WHERE begins.
+    struct Shape {
+        std::string Text, Table;
+        std::vector<std::string> SetColumns;
+        std::size_t Where = std::string::npos;
+    };
+    const Shape& ShapeOf(TUpdateKind kind) const;  // read again only when the statement changed
 
     std::unique_ptr<TStringList> FSQL[3];
+    mutable Shape FShapes[3];
+    mutable std::unique_ptr<TQuery> FChecks[3];  // the reads, by kind
     TBDEDataSet* FDataSet = nullptr;
 };
 
