@@ -218,6 +218,7 @@ void ShowPainted(Transcript& out, const std::vector<ui::PaintOp>& ops) {
             case WS_PAINT_FRAME: out.Answer("frame " + corners + " color " + Hex(op.color)); break;
             case WS_PAINT_LINE: out.Answer("line " + corners + " color " + Hex(op.color)); break;
             case WS_PAINT_IMAGE: out.Answer("image " + corners + " \"" + op.text + "\""); break;
+            case WS_PAINT_MARK: out.Answer("mark " + corners + " \"" + op.text + "\" color " + Hex(op.color)); break;
             default: break;
         }
     }

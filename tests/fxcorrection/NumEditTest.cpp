@@ -221,13 +221,16 @@ TEST_F(NumEditTest, UnfocusedItPaintsTheFormattedValueAlignedInItsMargins) {
 
     edit->SetDecimals(0);
     edit->SetValue(2024);
-    // 8 pt model font: 5 pixels a character; new-style 3D border: margins 1 + 1 and 1.
+    // The text's width in the face that draws it; new-style 3D border: margins 1 + 1 and 1.
     struct Case {
         TAlignment alignment;
         int x;
     };
     const int width = edit->Width();
-    const Case cases[] = {{taRightJustify, width - 25 - 2 - 1}, {taLeftJustify, 2}, {taCenter, (width - 25) / 2}};
+    TCanvas measure;
+    measure.Font()->Assign(*edit->Font());
+    const int w = measure.TextWidth("2.024");
+    const Case cases[] = {{taRightJustify, width - w - 2 - 1}, {taLeftJustify, 2}, {taCenter, (width - w) / 2}};
     for (const Case& c : cases) {
         edit->SetAlignment(c.alignment);
         ui::PaintOp text = PaintedText();

@@ -77,7 +77,7 @@ TEST_F(CorrectionScript, AMonthsRunPostsItsEntriesAndTheUserSeesWhatAnotherSessi
     EXPECT_EQ(t.Answer("caret", 2), f + ".NumEdit2 \"2024\" caret 4, 0 selected\n");
     // Unfocused, the year is drawn grouped, centred in its white box.
     EXPECT_EQ(t.Answer("painted " + f + ".NumEdit2"),
-              "fill (0,0)-(57,21) color FFFFFF\ntext (16,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
+              "fill (0,0)-(57,21) color FFFFFF\ntext (15,1) \"2.024\" font \"MS Sans Serif\" 8 color 000000\n");
     // The list the user read is what another session reads from the table.
     const std::string grid = t.Answer("show F_ProcessarContabilizacaoInconsistencia.cxGrid1");
     EXPECT_NE(

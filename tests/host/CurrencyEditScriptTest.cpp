@@ -145,8 +145,9 @@ TEST_F(CurrencyEditScript, TheAccountGridDrawsNothingPastItsRightEdge) {
                                           "click F_Indice_Detalhe_Novo.B_Sair\n"
                                           "click F_Indice_Novo.B_Sair\n");
     const std::string painted = t.Answer("painted F_Indice_Detalhe_Novo.DBGrid1");
-    // The grid is 520 pixels wide; the last column starts at 437.
-    EXPECT_NE(painted.find("fill (437,0)-(520,15)"), std::string::npos) << painted;
+    // The grid is 520 pixels wide inside a 2-pixel edge; the last column's title starts at 439
+    // and is cut at the edge.
+    EXPECT_NE(painted.find("fill (439,2)-(518,17)"), std::string::npos) << painted;
     const std::regex fill(R"(fill \((-?\d+),-?\d+\)-\((-?\d+),)");
     int fills = 0;
     for (std::sregex_iterator it(painted.begin(), painted.end(), fill), end; it != end; ++it, ++fills)

@@ -144,22 +144,23 @@ TEST_F(CurrencyScript, GridsDrawTitlesAsSetNumbersToTheRightAndTheSearchButtonsT
     const hosttest::Transcript t(o.out);
     EXPECT_EQ(t.Failures(), std::vector<std::string>{}) << o.out;
     const std::string f = " font \"MS Sans Serif\" 8 color 000000";
-    // The currency list: "Moeda" centred over its 60 pixels from 12, the code to the right.
+    // The currency list: "Moeda" centred over its 60 pixels from 14 (the edge and the indicator),
+    // the code to the right.
     const std::string lista = t.Answer("painted F_Indice_Novo.DBGrid1");
-    EXPECT_TRUE(Contem(lista, "text (29,1) \"Moeda\"" + f)) << lista;
-    EXPECT_TRUE(Contem(lista, "text (200,1) \"Descrição\"" + f)) << lista;
-    EXPECT_TRUE(Contem(lista, "text (65,31) \"2\"" + f)) << lista;
-    EXPECT_TRUE(Contem(lista, "text (75,31) \"Dólar Americano\"" + f)) << lista;
+    EXPECT_TRUE(Contem(lista, "text (27,4) \"Moeda\"" + f)) << lista;
+    EXPECT_TRUE(Contem(lista, "text (201,4) \"Descrição\"" + f)) << lista;
+    EXPECT_TRUE(Contem(lista, "text (66,35) \"2\"" + f)) << lista;
+    EXPECT_TRUE(Contem(lista, "text (77,35) \"Dólar Americano\"" + f)) << lista;
     // The account grid: centred titles, the company code and the account numbers to the right.
     const std::string contas = t.Answer("painted F_Indice_Detalhe_Novo.DBGrid1");
-    EXPECT_TRUE(Contem(contas, "text (19,1) \"Empresa\"" + f)) << contas;
-    EXPECT_TRUE(Contem(contas, "text (55,31) \"2\"" + f)) << contas;
-    EXPECT_TRUE(Contem(contas, "text (65,31) \"Ação Ltda\"" + f)) << contas;
-    EXPECT_TRUE(Contem(contas, "text (338,31) \"320.103\"" + f)) << contas;
+    EXPECT_TRUE(Contem(contas, "text (17,4) \"Empresa\"" + f)) << contas;
+    EXPECT_TRUE(Contem(contas, "text (56,35) \"2\"" + f)) << contas;
+    EXPECT_TRUE(Contem(contas, "text (67,35) \"Ação Ltda\"" + f)) << contas;
+    EXPECT_TRUE(Contem(contas, "text (336,35) \"320.103\"" + f)) << contas;
     // The mask picker: centred titles over columns right-aligned by their own setting.
     const std::string mascaras = t.Answer("painted F_Detalhe_Indice_Mascara.DBGrid1");
-    EXPECT_TRUE(Contem(mascaras, "text (69,1) \"Máscara\"" + f)) << mascaras;
-    EXPECT_TRUE(Contem(mascaras, "text (130,31) \"00.000\"" + f)) << mascaras;
+    EXPECT_TRUE(Contem(mascaras, "text (68,4) \"Máscara\"" + f)) << mascaras;
+    EXPECT_TRUE(Contem(mascaras, "text (129,35) \"00.000\"" + f)) << mascaras;
     // Each small picture button draws its picture, centred.
     for (const std::string& b : botoes)
         EXPECT_TRUE(Contem(t.Answer("painted " + b), "image (3,3)-(19,19) \"bitmap 16x16 24 bpp\"\n"))

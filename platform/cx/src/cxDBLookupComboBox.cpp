@@ -5,6 +5,7 @@
 #include "cx/cxDBLookupComboBox.h"
 
 #include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
 
 /* ---- columns and properties ---- */
 
@@ -145,8 +146,5 @@ bool TcxDBLookupComboBox::Query(ws_query& q) {
 }
 
 void TcxDBLookupComboBox::PaintWindow(TCanvas& canvas) {
-    canvas.FillRect(ClientRect());
-    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
-    canvas.Brush()->Style = bsClear;
-    canvas.TextRect(Rect(2, 2, Width() - 2, Height() - 2), 3, 3, Text());
+    PaintComboFace(canvas, *this, Text(), Focused(), taLeftJustify);
 }

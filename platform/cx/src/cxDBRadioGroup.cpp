@@ -125,23 +125,28 @@ void TcxDBRadioGroup::Paint() {
     TCanvas* c = Canvas();
     c->FillRect(ClientRect());
     const int h = c->TextHeight("0");
-    c->Brush()->Color = clBtnShadow;
-    c->FrameRect(Rect(0, h / 2, Width(), Height()));
+    // An etched frame under the caption, each item a radio button's round box and dot.
+    TRect frame = Rect(0, h / 2, Width(), Height());
+    Frame3D(*c, frame, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(*c, frame, clBtnHighlight, clBtnShadow, 1);
     c->Brush()->Color = Color();
-    if (!Enabled()) c->Font()->SetColor(clGrayText);
-    c->TextOut(8, 0, StripHotkey(Caption()));
+    const std::string caption = StripHotkey(Caption());
+    if (!caption.empty()) c->FillRect(Rect(6, 0, 10 + c->TextWidth(caption), h));
+    c->Brush()->Style = bsClear;
+    if (Enabled()) c->TextOut(8, 0, caption);
+    else DrawDisabledText(*c, ClientRect(), 8, 0, caption);
     const int checked = ItemIndex();
+    const TColor inside = Enabled() ? clWindow : clBtnFace;
     for (int i = 0; i < FProperties.Items()->Count(); ++i) {
         const TRect r = ItemRect(i);
-        const int x = r.Left, y = r.Top + 3;
-        c->Brush()->Color = clWindow;
-        c->Rectangle(x, y, x + h, y + h);
-        if (i == checked) {
-            c->Brush()->Color = clWindowText;
-            c->FillRect(Rect(x + 3, y + 3, x + h - 3, y + h - 3));
-        }
+        const int x = r.Left, y = r.Top + (r.Height() - 12) / 2;
+        c->Mark(x, y, "radio", clWindowText, inside);
+        if (i == checked) c->Mark(x + 4, y + 4, "dot", Enabled() ? clWindowText : clGrayText, inside);
+        const std::string text = FProperties.Items()->Items(i)->Caption;
+        const int ty = r.Top + (r.Height() - h) / 2;
         c->Brush()->Style = bsClear;
-        c->TextOut(x + h + 4, y, FProperties.Items()->Items(i)->Caption);
-        c->Brush()->Style = bsSolid;
+        if (Enabled()) c->TextRect(Rect(x + 16, r.Top, r.Right, r.Bottom), x + 16, ty, text);
+        else DrawDisabledText(*c, Rect(x + 16, r.Top, r.Right, r.Bottom), x + 16, ty, text);
     }
+    c->Brush()->Style = bsSolid;
 }

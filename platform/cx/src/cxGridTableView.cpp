@@ -63,9 +63,10 @@ TAlignment TcxGridColumn::ValueAlignment() const {
 
 void TcxGridColumn::ApplyBestFit() {
     if (!FView) return;
-    TFont defaultFont;
-    const TFont& font = FView->Control() ? *FView->Control()->Font() : defaultFont;
-    size_t widest = Utf8Length(Caption);
+    // As wide as the widest of its caption and its values, as they are drawn.
+    TCanvas canvas;
+    if (FView->Control()) canvas.Font()->Assign(*FView->Control()->Font());
+    int widest = canvas.TextWidth(Caption);
     TcxGridDBDataController* dc = FView->DataController();
     TDataSet* ds = dc->DataSet();
     TField* f = FBinding->Field();
@@ -73,10 +74,10 @@ void TcxGridColumn::ApplyBestFit() {
         DisplayRecord shown(*ds, -1);
         for (int r = 0; r < ds->RowCount_(); ++r) {
             shown.Show(r);
-            widest = std::max(widest, Utf8Length(FProperties->DisplayText(f->Value(), f->DisplayText())));
+            widest = std::max(widest, canvas.TextWidth(FProperties->DisplayText(f->Value(), f->DisplayText())));
         }
     }
-    Width = std::max(MinWidth, (int)widest * font.CharWidth() + 8);
+    Width = std::max(MinWidth, widest + 8);
 }
 
 /* ---- rows and cells ---- */
@@ -170,15 +171,27 @@ void TcxGridTableView::ApplyBestFit() {
     Changed();
 }
 
+struct TcxGridTableView::Layout {
+    int left = 0, right = 0;  // the cells' columns: right of the indicator, left of the bar
+    int indicator = 0;
+    bool vertical = false, horizontal = false;  // the scroll bars shown
+    int rowHeight = 0;
+    int groupTop = 0, groupBottom = 0;
+    int headerTop = 0, headerBottom = 0;
+    int dataTop = 0, dataBottom = 0;  // the rows' area; the footer starts at dataBottom
+    int footerBottom = 0;
+};
+
 std::vector<int> TcxGridTableView::ShownWidths() const {
     std::vector<int> widths;
     for (TcxGridColumn* c : ShownColumns_()) widths.push_back(c->Width);
     TcxGrid* grid = Control();
     if (!OptionsView.ColumnAutoWidth || !grid || widths.empty()) return widths;
-    // The columns share the client width in proportion to their widths; the last one takes
-    // what rounding leaves.
+    // The columns share the width left of the vertical scroll bar (when the rows need one) in
+    // proportion to their widths; the last one takes what rounding leaves.
     const int total = std::accumulate(widths.begin(), widths.end(), 0);
-    const int avail = grid->ClientWidth();
+    const Layout l = MakeLayout(false);
+    const int avail = l.right - l.left;
     if (total <= 0 || avail <= 0) return widths;
     int used = 0;
     for (size_t i = 0; i + 1 < widths.size(); ++i) {
@@ -207,24 +220,33 @@ void TcxGridTableView::Scrolled_() {
     Changed();
 }
 
-struct TcxGridTableView::Layout {
-    int rowHeight = 0;
-    int groupTop = 0, groupBottom = 0;
-    int headerTop = 0, headerBottom = 0;
-    int dataTop = 0, dataBottom = 0;  // the rows' area; the footer starts at dataBottom
-    int footerBottom = 0;
-};
-
 int TcxGridTableView::RowHeight() const {
     TcxGrid* grid = Control();
     return (grid ? grid->Font()->TextHeight() : 13) + 4;
 }
 
-TcxGridTableView::Layout TcxGridTableView::MakeLayout() const {
+TcxGridTableView::Layout TcxGridTableView::MakeLayout(bool columns) const {
     Layout l;
     l.rowHeight = RowHeight();
     TcxGrid* grid = Control();
-    const int height = grid ? grid->ClientHeight() : 0;
+    const int width = grid ? grid->ClientWidth() : 0;
+    int height = grid ? grid->ClientHeight() : 0;
+    l.indicator = OptionsView.Indicator ? 12 : 0;
+    l.left = l.indicator;
+    l.right = width;
+    const int rows = FDataController ? FDataController->RecordCount() : 0;
+    const int fixed = (OptionsView.GroupByBox ? 2 * l.rowHeight : 0) + BandHeaderHeight_() +
+                      (OptionsView.Header ? l.rowHeight : 0) + (OptionsView.Footer ? l.rowHeight : 0);
+    int widths = 0;
+    if (columns && !OptionsView.ColumnAutoWidth)
+        for (TcxGridColumn* c : ShownColumns_()) widths += c->Width;
+    // Bars where the rows or the columns do not fit; one bar can make the other needed.
+    for (int round = 0; round < 2; ++round) {
+        l.vertical = rows * l.rowHeight > height - fixed - (l.horizontal ? kScrollBarSize : 0);
+        l.horizontal = widths > width - l.indicator - (l.vertical ? kScrollBarSize : 0);
+    }
+    if (l.vertical) l.right = std::max(l.left, width - kScrollBarSize);
+    if (l.horizontal) height = std::max(0, height - kScrollBarSize);
     int y = 0;
     l.groupTop = y;
     if (OptionsView.GroupByBox) y += 2 * l.rowHeight;
@@ -237,6 +259,29 @@ TcxGridTableView::Layout TcxGridTableView::MakeLayout() const {
     l.dataBottom = OptionsView.Footer ? height - l.rowHeight : height;
     if (l.dataBottom < l.dataTop) l.dataBottom = l.dataTop;
     return l;
+}
+
+int TcxGridTableView::LeftColumn_() const {
+    // The focused column is kept in sight, the scroll moving no further than it must.
+    const std::vector<TcxGridColumn*> shown = ShownColumns_();
+    const std::vector<int> widths = ShownWidths();
+    const Layout l = MakeLayout();
+    int focused = -1;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->Index() == FFocusedColumn) focused = (int)i;
+    int left = std::clamp(FLeftColumn, 0, std::max(0, (int)shown.size() - 1));
+    if (!l.horizontal) left = 0;
+    if (focused >= 0) {
+        if (focused < left) left = focused;
+        auto rightOf = [&](int from) {
+            int x = l.left;
+            for (int i = from; i <= focused; ++i) x += widths[i];
+            return x;
+        };
+        while (left < focused && rightOf(left) > l.right) ++left;
+    }
+    FLeftColumn = left;
+    return left;
 }
 
 int TcxGridTableView::PageRows() const {
@@ -278,6 +323,14 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
     const Layout l = MakeLayout();
     const std::vector<int> widths = ShownWidths();
     const std::vector<TcxGridColumn*> visible = ShownColumns_();
+    const int first = LeftColumn_();
+    // Columns scrolled out at the left stand left of the cells' area, cut away.
+    int scrolled = 0;
+    for (int i = 0; i < first; ++i) scrolled += widths[i];
+    const int x0 = bounds.Left + l.left - scrolled;
+    const TRect cells = Rect(bounds.Left + l.left, bounds.Top, bounds.Left + l.right, bounds.Bottom);
+    const TRect savedClip = canvas.ClipRect();
+    auto clipToCells = [&](bool on) { canvas.SetClipRect(on ? cells : savedClip); };
     auto restoreFont = [&] {
         if (grid) canvas.Font()->Assign(*grid->Font());
     };
@@ -290,15 +343,19 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
     }
     if (l.headerTop > l.groupBottom) PaintBandHeaders_(canvas, bounds, l.groupBottom, l.headerTop);
     if (OptionsView.Header) {
-        int x = bounds.Left;
+        int x = x0;
         canvas.Brush()->Color = clBtnFace;
         restoreFont();
         canvas.Font()->SetColor(clBtnText);
+        if (l.indicator) canvas.FillRect(Rect(bounds.Left, l.headerTop, bounds.Left + l.indicator, l.headerBottom));
+        clipToCells(true);
         for (size_t i = 0; i < visible.size(); ++i) {
-            cx.DrawText(visible[i]->Caption, Rect(x, l.headerTop, x + widths[i], l.headerBottom),
-                        visible[i]->HeaderAlignmentHorz);
+            if (x + widths[i] > cells.Left && x < cells.Right)
+                cx.DrawText(visible[i]->Caption, Rect(x, l.headerTop, x + widths[i], l.headerBottom),
+                            visible[i]->HeaderAlignmentHorz);
             x += widths[i];
         }
+        clipToCells(false);
     }
     const int rows = FDataController->RecordCount();
     if (rows == 0) {
@@ -309,25 +366,49 @@ void TcxGridTableView::Paint_(TCanvas& canvas, const TRect& bounds) {
                     Rect(bounds.Left, l.dataTop, bounds.Right, l.dataTop + l.rowHeight), taCenter);
     }
     int y = l.dataTop;
+    const int focusedRow = FDataController->FocusedRecordIndex();
     for (int r = FTopRow; r < rows && y + l.rowHeight <= l.dataBottom; ++r, y += l.rowHeight) {
-        int x = bounds.Left;
+        int x = x0;
+        if (l.indicator) {
+            // The indicator column: the focused row's triangle on the button face.
+            canvas.Brush()->Color = clBtnFace;
+            canvas.FillRect(Rect(bounds.Left, y, bounds.Left + l.indicator, y + l.rowHeight));
+            TRect edge = Rect(bounds.Left, y, bounds.Left + l.indicator, y + l.rowHeight);
+            Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
+            if (r == focusedRow)
+                canvas.Mark(bounds.Left + (l.indicator - 5) / 2, y + (l.rowHeight - 9) / 2, "indicator", clBtnText,
+                            clBtnFace);
+        }
+        clipToCells(true);
         for (size_t i = 0; i < visible.size(); ++i) {
-            DrawCell(canvas, r, visible[i], Rect(x, y, x + widths[i], y + l.rowHeight));
+            if (x + widths[i] > cells.Left && x < cells.Right)
+                DrawCell(canvas, r, visible[i], Rect(x, y, x + widths[i], y + l.rowHeight));
             x += widths[i];
         }
+        clipToCells(false);
+    }
+    if (l.vertical)
+        DrawScrollBar(canvas, Rect(bounds.Left + l.right, l.headerTop, bounds.Right, l.dataBottom), true, FTopRow,
+                      std::max(1, (l.dataBottom - l.dataTop) / l.rowHeight), rows);
+    if (l.horizontal) {
+        const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        DrawScrollBar(canvas, Rect(bounds.Left, l.footerBottom, bounds.Left + l.right, l.footerBottom + kScrollBarSize),
+                      false, scrolled, l.right - l.left, total);
     }
     if (OptionsView.Footer) {
-        int x = bounds.Left;
+        int x = x0;
         canvas.Brush()->Color = clBtnFace;
         restoreFont();
         canvas.Font()->SetColor(clBtnText);
-        canvas.FillRect(Rect(bounds.Left, l.dataBottom, bounds.Right, l.footerBottom));
+        canvas.FillRect(Rect(bounds.Left, l.dataBottom, bounds.Left + l.right, l.footerBottom));
+        clipToCells(true);
         for (size_t i = 0; i < visible.size(); ++i) {
             std::string text = FDataController->Summary()->FooterText(visible[i]);
-            if (!text.empty())
+            if (!text.empty() && x + widths[i] > cells.Left && x < cells.Right)
                 cx.DrawText(text, Rect(x, l.dataBottom, x + widths[i], l.footerBottom), visible[i]->ValueAlignment());
             x += widths[i];
         }
+        clipToCells(false);
     }
 }
 
@@ -363,7 +444,9 @@ void TcxGridTableView::MouseDown_(int x, int y) {
     int row = FTopRow + (y - l.dataTop) / l.rowHeight;
     if (row >= FDataController->RecordCount()) return;
     const std::vector<int> widths = ShownWidths();
-    int left = 0;
+    if (x < l.left || x >= l.right) return;
+    int left = l.left;
+    for (int i = 0; i < LeftColumn_(); ++i) left -= widths[i];
     for (size_t i = 0; i < widths.size(); ++i) {
         if (x >= left && x < left + widths[i]) {
             FocusCell(row, (int)i);
@@ -439,6 +522,8 @@ bool TcxGridTableView::Query_(ws_query& q) {
         case WS_Q_ROW_COUNT: q.value = FDataController->RecordCount(); return true;
         case WS_Q_COL_COUNT: q.value = VisibleColumnCount(); return true;
         case WS_Q_ROW: q.value = FDataController->FocusedRecordIndex(); return true;
+        case WS_Q_TOP_INDEX: q.value = FTopRow; return true;
+        case WS_Q_LEFT_COL: q.value = LeftColumn_(); return true;
         case WS_Q_COL: {
             TcxGridColumn* c = Controller()->FocusedColumn();
             q.value = c ? c->VisibleIndex() : -1;

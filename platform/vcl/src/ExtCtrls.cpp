@@ -118,24 +118,78 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
 
 TSpeedButton::~TSpeedButton() = default;
 
+namespace {
+
+// A glyph as a button draws it: the colour of its bottom left pixel shows the button's face
+// through; a disabled button's glyph is its dark pixels in the shadow colour.
+void DrawGlyph(TCanvas& canvas, int x, int y, const TBitmap& glyph, TColor face, bool enabled) {
+    std::vector<uint32_t> pixels = glyph.Pixels();
+    if (pixels.empty()) {
+        canvas.Draw(x, y, const_cast<TBitmap*>(&glyph));
+        return;
+    }
+    const int w = glyph.Width(), h = glyph.Height();
+    const uint32_t clear = pixels[(size_t)(h - 1) * w];
+    auto rgb = [](TColor color) {
+        const int bgr = ColorToRGB(color);
+        return (uint32_t)(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+    };
+    const uint32_t back = rgb(face), shadow = rgb(clBtnShadow);
+    for (uint32_t& p : pixels) {
+        if (p == clear) p = back;
+        else if (!enabled) {
+            const int light = (int)(((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+            p = light < 0xC0 ? shadow : back;
+        }
+    }
+    canvas.DrawPixels(Rect(x, y, x + w, y + h), pixels, w, h, glyph.Description());
+}
+
+// A button's glyph and caption laid out as the class library lays them: side by side or one
+// above the other as Layout says, 4 pixels apart, the pair centred on the button; a pressed
+// button's content one pixel down and right.
+void PaintButtonContent(TCanvas& canvas, const TControl& button, const TBitmap* glyph, TButtonLayout layout,
+                        bool pressed, TColor face) {
+    const std::string text = StripHotkey(button.Caption());
+    const bool hasGlyph = glyph && !glyph->Empty(), hasText = !text.empty();
+    const int gw = hasGlyph ? glyph->Width() : 0, gh = hasGlyph ? glyph->Height() : 0;
+    const int tw = hasText ? canvas.TextWidth(text) : 0, th = hasText ? canvas.TextHeight(text) : 0;
+    const int spacing = hasGlyph && hasText ? 4 : 0;
+    const int W = button.Width(), H = button.Height(), shift = pressed ? 1 : 0;
+    int gx = 0, gy = 0, tx = 0, ty = 0;
+    if (layout == blGlyphTop || layout == blGlyphBottom) {
+        const int top = (H - (gh + spacing + th) + 1) / 2;
+        gx = (W - gw + 1) / 2;
+        tx = (W - tw + 1) / 2;
+        gy = layout == blGlyphTop ? top : top + th + spacing;
+        ty = layout == blGlyphTop ? top + gh + spacing : top;
+    } else {
+        const int left = (W - (gw + spacing + tw) + 1) / 2;
+        gy = (H - gh + 1) / 2;
+        ty = (H - th + 1) / 2;
+        gx = layout == blGlyphLeft ? left : left + tw + spacing;
+        tx = layout == blGlyphLeft ? left + gw + spacing : left;
+    }
+    if (hasGlyph) DrawGlyph(canvas, gx + shift, gy + shift, *glyph, face, button.Enabled());
+    if (!hasText) return;
+    canvas.Brush()->Style = bsClear;
+    if (button.Enabled()) canvas.TextRect(button.ClientRect(), tx + shift, ty + shift, text);
+    else DrawDisabledText(canvas, button.ClientRect(), tx, ty, text);
+}
+
+}  // namespace
+
 void TSpeedButton::Paint() {
     TCanvas* c = Canvas();
+    // A flat button shows its parent's colour and no edge; another is raised, or sunken while
+    // down.
+    const TColor face = Flat && Parent() ? Parent()->Color() : Color();
+    c->Brush()->Color = face;
     c->FillRect(ClientRect());
-    if (!Flat) {
-        c->Brush()->Color = clBtnShadow;
-        c->FrameRect(ClientRect());
-        c->Brush()->Color = Color();
-    }
-    std::string text = StripHotkey(Caption());
-    // A glyph alone is centred on the button; with a caption it keeps to the left.
-    if (!FGlyph->Empty()) {
-        if (text.empty())
-            c->Draw((Width() - FGlyph->Width() + 1) / 2, (Height() - FGlyph->Height() + 1) / 2, FGlyph.get());
-        else c->Draw(2, 2, FGlyph.get());
-    }
-    if (!Enabled()) c->Font()->SetColor(clGrayText);
-    c->Brush()->Style = bsClear;
-    c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);
+    TRect r = ClientRect();
+    if (Down) Frame3D(*c, r, clBtnShadow, clBtnHighlight, 1);
+    else if (!Flat) DrawRaisedEdge(*c, r);
+    PaintButtonContent(*c, *this, FGlyph.get(), Layout, Down, face);
 }
 
 bool TSpeedButton::DialogChar(char32_t key) {
@@ -270,11 +324,23 @@ void TToolButton::FontChanged() {
 
 void TToolButton::Paint() {
     TCanvas* c = Canvas();
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    const bool flat = bar && bar->Flat;
+    // On a flat bar a button is drawn on the bar's own colour with no edge, and a divider as an
+    // etched line; on another bar a button is raised.
+    const TColor face = flat ? bar->Color() : Color();
+    c->Brush()->Color = face;
     c->FillRect(ClientRect());
-    if (IsSeparator()) return;
-    std::string text = StripHotkey(Caption());
-    c->Brush()->Style = bsClear;
-    c->TextRect(ClientRect(), (Width() - c->TextWidth(text)) / 2, (Height() - c->TextHeight(text)) / 2, text);
+    if (IsSeparator()) {
+        if (FStyle == tbsDivider) {
+            TRect line = Rect(Width() / 2 - 1, 0, Width() / 2 + 1, Height());
+            Frame3D(*c, line, clBtnShadow, clBtnHighlight, 1);
+        }
+        return;
+    }
+    TRect r = ClientRect();
+    if (!flat) DrawRaisedEdge(*c, r);
+    PaintButtonContent(*c, *this, nullptr, blGlyphTop, false, face);
 }
 
 /* ---- TPageControl, TTabSheet ---- */
@@ -310,8 +376,94 @@ void TPageControl::InsertPage(TTabSheet* page) {
     FPages.push_back(page);
     page->FPageControl = this;
     page->SetParent(this);
-    page->SetAlign(alClient);
+    AlignControls();
     if (!FActivePage) SetActivePage(page);
+}
+
+int TPageControl::TabHeight() const {
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    return c.TextHeight("0") + 6;
+}
+
+TRect TPageControl::TabRect(int index) const {
+    // Tabs in one row from the left, each its caption and 6 pixels either side; the active
+    // one 2 pixels larger on every side but the bottom.
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    int x = 2;
+    const int h = TabHeight();
+    for (int i = 0; i < (int)FPages.size(); ++i) {
+        if (!FPages[i]->TabVisible) continue;
+        const int w = c.TextWidth(StripHotkey(FPages[i]->Caption())) + 12;
+        if (i == index) {
+            if (FPages[i] == FActivePage) return Rect(x - 2, 0, x + w + 2, h + 1);
+            return Rect(x, 2, x + w, h);
+        }
+        x += w;
+    }
+    return Rect(0, 0, 0, 0);
+}
+
+TRect TPageControl::DisplayRect() const {
+    const int top = FPages.empty() ? 0 : TabHeight();
+    return Rect(4, top + 4, std::max(4, Width() - 4), std::max(top + 4, Height() - 4));
+}
+
+void TPageControl::AlignControls() {
+    const TRect r = DisplayRect();
+    for (TTabSheet* page : FPages) page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    TWinControl::AlignControls();
+}
+
+void TPageControl::PaintWindow(TCanvas& canvas) {
+    canvas.FillRect(ClientRect());
+    const int top = FPages.empty() ? 0 : TabHeight();
+    // The body: a raised edge below the tabs.
+    TRect body = Rect(0, top, Width(), Height());
+    DrawRaisedEdge(canvas, body);
+    const int active = ActivePageIndex();
+    for (int i = 0; i < (int)FPages.size(); ++i) {
+        if (!FPages[i]->TabVisible) continue;
+        const TRect t = TabRect(i);
+        const bool raised = i == active;
+        canvas.Brush()->Color = Color();
+        // The active tab stands on the body, over its top edge.
+        canvas.FillRect(Rect(t.Left, t.Top, t.Right, raised ? t.Bottom + 1 : t.Bottom));
+        canvas.Brush()->Color = clBtnHighlight;
+        canvas.FillRect(Rect(t.Left, t.Top + 2, t.Left + 1, t.Bottom));
+        canvas.FillRect(Rect(t.Left + 2, t.Top, t.Right - 2, t.Top + 1));
+        canvas.FillRect(Rect(t.Left + 1, t.Top + 1, t.Left + 2, t.Top + 2));
+        canvas.Brush()->Color = cl3DDkShadow;
+        canvas.FillRect(Rect(t.Right - 1, t.Top + 2, t.Right, t.Bottom));
+        canvas.FillRect(Rect(t.Right - 2, t.Top + 1, t.Right - 1, t.Top + 2));
+        canvas.Brush()->Color = clBtnShadow;
+        canvas.FillRect(Rect(t.Right - 2, t.Top + 2, t.Right - 1, t.Bottom));
+        canvas.Brush()->Color = Color();
+        const std::string text = StripHotkey(FPages[i]->Caption());
+        canvas.Brush()->Style = bsClear;
+        const int x = t.Left + (t.Width() - canvas.TextWidth(text)) / 2;
+        const int y = t.Top + (t.Height() - canvas.TextHeight(text)) / 2 + (raised ? -1 : 0);
+        if (Enabled()) canvas.TextRect(t, x, y, text);
+        else DrawDisabledText(canvas, t, x, y, text);
+        canvas.Brush()->Style = bsSolid;
+    }
+}
+
+void TPageControl::WMLButtonDown(TWMMouse& message) {
+    TWinControl::WMLButtonDown(message);
+    // A click on a tab opens its page, as choosing it does.
+    for (int i = 0; i < (int)FPages.size(); ++i) {
+        const TRect t = TabRect(i);
+        if (FPages[i]->TabVisible && message.XPos >= t.Left && message.XPos < t.Right && message.YPos >= t.Top &&
+            message.YPos < t.Bottom) {
+            ws_action a{};
+            a.what = WS_ACT_CHOOSE_ITEM;
+            a.index = i;
+            Action(a);
+            return;
+        }
+    }
 }
 
 void TPageControl::RemovePage(TTabSheet* page) {
@@ -330,6 +482,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     FActivePage = page;
     if (page) page->SetVisible(true);
     if (old) old->SetVisible(false);
+    Repaint();
 }
 
 int TPageControl::ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }

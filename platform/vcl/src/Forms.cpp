@@ -150,6 +150,12 @@ void TCustomForm::SetVisible(bool visible) {
             Application->HandleException(this);
         }
         if (!Visible() || !WindowHandle()) return;  // the show handler hid or freed it
+        // The desktop draws the frame and title bar the border style gives the window.
+        ws_set_frame(WindowHandle(), BorderStyle == bsNone       ? WS_FRAME_NONE
+                                     : BorderStyle == bsDialog   ? WS_FRAME_DIALOG
+                                     : BorderStyle == bsSingle   ? WS_FRAME_SINGLE
+                                     : BorderStyle == bsSizeable ? WS_FRAME_SIZEABLE
+                                                                 : WS_FRAME_TOOL);
         ws_show(WindowHandle(), 1);
     } else {
         try {

@@ -23,6 +23,9 @@ int ColorToRGB(TColor color) {
         case 16: return 0x808080;  // button shadow
         case 17: return 0x808080;  // grey text
         case 18: return 0x000000;  // button text
+        case 20: return 0xFFFFFF;  // button highlight
+        case 21: return 0x404040;  // 3D dark shadow
+        case 22: return 0xC8D0D4;  // 3D light
         case 24: return 0xE1FFFF;  // info background
         default: return 0xC8D0D4;
     }
@@ -71,12 +74,21 @@ void TFont::Changed() {
     if (OnChange) OnChange(this);
 }
 
-int TFont::CharWidth() const {
-    int size = FSize > 0 ? FSize : 1;
-    return (size * 5 + 4) / 8 + ((FStyle & fsBold) ? 1 : 0);
+namespace {
+
+TPoint ScreenExtent(const TFont& font, const char* text) {
+    TPoint size;
+    if (ws_text_extent(WS_SURFACE_SCREEN, font.Name().c_str(), font.Size(), (int)font.Style(), text, &size.X,
+                       &size.Y) != WS_OK)
+        throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
+    return size;
 }
 
-int TFont::TextHeight() const { return (FSize > 0 ? FSize : 1) + 5; }
+}  // namespace
+
+int TFont::CharWidth() const { return ScreenExtent(*this, "0").X; }
+
+int TFont::TextHeight() const { return ScreenExtent(*this, "0").Y; }
 
 /* ---- TCanvas ---- */
 
@@ -129,45 +141,44 @@ void TCanvas::TextRect(const TRect& cell, int x, int y, const std::string& text)
         rect.Bottom = std::max(rect.Top, std::min(rect.Bottom, FClip.Bottom));
     }
     if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
-    if (Surface() == WS_SURFACE_PAGE) {
-        // On a page the text keeps the characters up to the first that ends past the
-        // rectangle, that one included, and the page cuts it at the rectangle's edge.
-        int bytes = 0, fits = 0;
-        if (ws_text_fit(WS_SURFACE_PAGE, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), text.c_str(),
-                        rect.Right - x, &bytes, &fits) != WS_OK)
+    if (y >= rect.Bottom || x >= rect.Right || text.empty()) return;
+    const int surface = Surface();
+    const char* face = FFont->Name().c_str();
+    const int size = FFont->Size(), style = (int)FFont->Style();
+    auto fit = [&](const std::string& part, int width, int& bytes, int& fits) {
+        if (ws_text_fit(surface, face, size, style, part.c_str(), width, &bytes, &fits) != WS_OK)
             throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
-        std::u32string all = Utf8Decode(text);
-        std::u32string head = Utf8Decode(text.substr(0, bytes));
-        if (head.size() < all.size()) head.push_back(all[head.size()]);
-        const std::string kept = Utf8Encode(head);
-        if (!kept.empty() && y < rect.Bottom && x < rect.Right) {
-            ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
-            ws_dc_text_out(FHandle, x, y, kept.c_str(), 0);
-            ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
-        }
-        return;
+    };
+    // What shows are the characters (even partly) inside the rectangle: those wholly left of it
+    // are dropped and the text keeps the characters up to the first that ends past its right
+    // edge, that one included; the surface cuts it at the edges. What follows the rectangle is
+    // not measured, so a long text costs what shows of it (no character of a face is narrower
+    // than an eighth of its size in points, in pixels or in a page's units).
+    const double perUnit = surface == WS_SURFACE_PAGE ? 72.0 / 254.0 : 72.0 / 96.0;
+    const size_t most = (size_t)((rect.Right - x) * perUnit * 8 / std::max(1, std::abs(size ? size : 8))) + 8;
+    size_t cut = 0;
+    for (size_t chars = 0; cut < text.size() && chars < most; ++chars) Utf8Next(text, cut);
+    std::string rest = text.substr(0, cut);
+    int keptX = x;
+    if (x < rect.Left) {
+        int bytes = 0, fits = 0;
+        fit(rest, rect.Left - x, bytes, fits);
+        rest.erase(0, (size_t)bytes);
+        keptX = x + fits;
     }
-    // On the screen the text is cut to the rectangle by the model font: the characters that
-    // are (even partly) inside it are what shows.
-    // What follows the rectangle is not read, so a long text costs what shows of it. As in the
-    // class library, only TextOut moves the pen.
-    int cw = FFont->CharWidth();
-    size_t from = std::string::npos, to = 0, pos = 0;
-    int keptX = x, px = x;
-    while (pos < text.size() && (cw <= 0 || px < rect.Right)) {
-        const size_t start = pos;
-        Utf8Next(text, pos);
-        if (px + cw > rect.Left && px < rect.Right) {
-            if (from == std::string::npos) from = start, keptX = px;
-            to = pos;
-        }
-        px += cw;
+    const int room = rect.Right - keptX;
+    int bytes = 0, fits = 0;
+    fit(rest, room, bytes, fits);
+    if (bytes < (int)rest.size()) {
+        size_t next = (size_t)bytes;
+        Utf8Next(rest, next);
+        bytes = (int)next;
     }
-    if (from != std::string::npos && y < rect.Bottom) {
-        ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
-        ws_dc_text_out(FHandle, keptX, y, text.substr(from, to - from).c_str(), 0);
-        ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
-    }
+    rest.resize((size_t)bytes);
+    if (rest.empty()) return;
+    ws_dc_set_clip(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    ws_dc_text_out(FHandle, keptX, y, rest.c_str(), 0);
+    ws_dc_set_clip(FHandle, saved.Left, saved.Top, saved.Right, saved.Bottom);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -209,7 +220,112 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
     else ws_dc_image(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, graphic->Description().c_str());
 }
 
+void TCanvas::DrawPixels(const TRect& rect, const std::vector<uint32_t>& pixels, int width, int height,
+                         const std::string& description) {
+    if (pixels.size() != (size_t)width * (size_t)height || pixels.empty()) return;
+    Prepare();
+    ws_dc_bitmap(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, description.c_str(), pixels.data(), width,
+                 height);
+}
+
 void TCanvas::SetClipRect(const TRect& rect) { FClip = rect; }
+
+void TCanvas::Mark(int x, int y, const char* mark, TColor color, TColor back) {
+    struct Size {
+        const char* name;
+        int width, height;
+    };
+    static const Size kSizes[] = {{"tick", 7, 7},  {"dot", 4, 4},      {"radio", 12, 12}, {"down", 7, 4},
+                                  {"up", 7, 4},    {"left", 4, 7},     {"right", 4, 7},   {"indicator", 5, 9},
+                                  {"close", 8, 7}, {"minimize", 6, 2}, {"maximize", 9, 9}};
+    Prepare();
+    for (const Size& size : kSizes)
+        if (std::string(size.name) == mark) {
+            ws_dc_mark(FHandle, x, y, x + size.width, y + size.height, mark, ColorToRGB(color), ColorToRGB(back));
+            return;
+        }
+    throw EInvalidOperation(std::string("No such mark: ") + mark);
+}
+
+/* ---- the desktop's edges and bars ---- */
+
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
+    const TColor saved = canvas.Brush()->Color;
+    for (; width > 0 && rect.Right > rect.Left && rect.Bottom > rect.Top; --width) {
+        canvas.Brush()->Color = topColor;
+        canvas.FillRect(Rect(rect.Left, rect.Top, rect.Right - 1, rect.Top + 1));
+        canvas.FillRect(Rect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom - 1));
+        canvas.Brush()->Color = bottomColor;
+        canvas.FillRect(Rect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom));
+        canvas.FillRect(Rect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom));
+        rect = Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
+    }
+    canvas.Brush()->Color = saved;
+}
+
+void DrawSunkenEdge(TCanvas& canvas, TRect& rect) {
+    Frame3D(canvas, rect, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(canvas, rect, cl3DDkShadow, cl3DLight, 1);
+}
+
+void DrawRaisedEdge(TCanvas& canvas, TRect& rect) {
+    Frame3D(canvas, rect, cl3DLight, cl3DDkShadow, 1);
+    Frame3D(canvas, rect, clBtnHighlight, clBtnShadow, 1);
+}
+
+void DrawDisabledText(TCanvas& canvas, const TRect& rect, int x, int y, const std::string& text) {
+    const TColor color = canvas.Font()->Color();
+    const TBrushStyle style = canvas.Brush()->Style;
+    canvas.Brush()->Style = bsClear;
+    canvas.Font()->SetColor(clBtnHighlight);
+    canvas.TextRect(Rect(rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1), x + 1, y + 1, text);
+    canvas.Font()->SetColor(clGrayText);
+    canvas.TextRect(rect, x, y, text);
+    canvas.Font()->SetColor(color);
+    canvas.Brush()->Style = style;
+}
+
+void DrawScrollBar(TCanvas& canvas, const TRect& rect, bool vertical, int position, int page, int total) {
+    const TColor saved = canvas.Brush()->Color;
+    // The track: the desktop's checkered grey, drawn as its mean.
+    canvas.Brush()->Color = 0xE4E8EA;
+    canvas.FillRect(rect);
+    const int length = vertical ? rect.Height() : rect.Width();
+    const int across = vertical ? rect.Width() : rect.Height();
+    const int button = std::min(across, length / 2);
+    auto box = [&](int from, int to) {
+        return vertical ? Rect(rect.Left, rect.Top + from, rect.Right, rect.Top + to)
+                        : Rect(rect.Left + from, rect.Top, rect.Left + to, rect.Bottom);
+    };
+    auto drawButton = [&](TRect r) {
+        canvas.Brush()->Color = clBtnFace;
+        canvas.FillRect(r);
+        DrawRaisedEdge(canvas, r);
+    };
+    const bool fits = total <= page || total <= 0;
+    const TColor arrow = fits ? clGrayText : clBtnText;
+    TRect first = box(0, button), second = box(length - button, length);
+    drawButton(first);
+    drawButton(second);
+    if (vertical) {
+        canvas.Mark(first.Left + (first.Width() - 7) / 2, first.Top + (first.Height() - 4) / 2, "up", arrow, clBtnFace);
+        canvas.Mark(second.Left + (second.Width() - 7) / 2, second.Top + (second.Height() - 4) / 2, "down", arrow,
+                    clBtnFace);
+    } else {
+        canvas.Mark(first.Left + (first.Width() - 4) / 2, first.Top + (first.Height() - 7) / 2, "left", arrow,
+                    clBtnFace);
+        canvas.Mark(second.Left + (second.Width() - 4) / 2, second.Top + (second.Height() - 7) / 2, "right", arrow,
+                    clBtnFace);
+    }
+    const int track = length - 2 * button;
+    if (!fits && track >= 8) {
+        const int thumb = std::max(8, (int)((long long)track * page / total));
+        const int range = std::max(1, total - page);
+        const int at = button + (int)((long long)(track - thumb) * std::clamp(position, 0, range) / range);
+        drawButton(box(at, at + thumb));
+    }
+    canvas.Brush()->Color = saved;
+}
 
 /* ---- TBitmap ---- */
 

@@ -5,6 +5,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rtl/ScopeExit.h"
 #include "rtl/SysUtils.h"
@@ -55,12 +56,12 @@ void TLabel::Paint() {
     TCanvas* c = Canvas();
     if (Transparent) c->Brush()->Style = bsClear;
     else c->FillRect(ClientRect());
-    if (!Enabled()) c->Font()->SetColor(clGrayText);
     std::string text = StripHotkey(Caption());
     int w = c->TextWidth(text);
     int x = Alignment == taLeftJustify ? 0 : Alignment == taRightJustify ? Width() - w : (Width() - w) / 2;
     c->Brush()->Style = bsClear;
-    c->TextRect(ClientRect(), x, 0, text);
+    if (Enabled()) c->TextRect(ClientRect(), x, 0, text);
+    else DrawDisabledText(*c, ClientRect(), x, 0, text);
 }
 
 bool TLabel::DialogChar(char32_t key) {
@@ -76,15 +77,42 @@ bool TLabel::DialogChar(char32_t key) {
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
 
 void TButtonControl::PaintWindow(TCanvas& canvas) {
-    canvas.FillRect(ClientRect());
-    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
+    // A push button: the raised face, a black frame around it when it is the default or has the
+    // focus, the caption centred (embossed grey when disabled).
+    TRect r = ClientRect();
+    canvas.FillRect(r);
+    const auto* button = dynamic_cast<const TButton*>(this);
+    if (Focused() || (button && button->Default)) {
+        canvas.Brush()->Color = clWindowFrame;
+        canvas.FrameRect(r);
+        canvas.Brush()->Color = Color();
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    }
+    DrawRaisedEdge(canvas, r);
     std::string text = StripHotkey(Caption());
     canvas.Brush()->Style = bsClear;
-    canvas.TextRect(ClientRect(), (Width() - canvas.TextWidth(text)) / 2, (Height() - canvas.TextHeight(text)) / 2,
-                    text);
-    canvas.Brush()->Color = clWindowFrame;
-    canvas.FrameRect(ClientRect());
+    const int x = (Width() - canvas.TextWidth(text)) / 2, y = (Height() - canvas.TextHeight(text)) / 2;
+    if (Enabled()) canvas.TextRect(r, x, y, text);
+    else DrawDisabledText(canvas, r, x, y, text);
 }
+
+namespace {
+
+// A check box's or radio button's caption beside its mark, as the desktop draws it.
+void PaintCaptionBeside(TCanvas& canvas, const TControl& control, int markWidth, TAlignment alignment) {
+    std::string text = StripHotkey(control.Caption());
+    canvas.Brush()->Style = bsClear;
+    const int h = canvas.TextHeight(text);
+    const int y = (control.Height() - h) / 2;
+    // The caption stands 4 pixels right of the mark (left of it when the mark is on the right).
+    const TRect area = alignment == taRightJustify
+                           ? Rect(markWidth + 4, 0, control.Width(), control.Height())
+                           : Rect(0, 0, std::max(0, control.Width() - markWidth - 4), control.Height());
+    if (control.Enabled()) canvas.TextRect(area, area.Left, y, text);
+    else DrawDisabledText(canvas, area, area.Left, y, text);
+}
+
+}  // namespace
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
 
@@ -144,6 +172,7 @@ void TCustomEdit::SetTextValue(const std::string& text) {
     if (value == TControl::GetText()) return;
     TControl::SetTextValue(value);
     FSelStart = FSelLength = FAnchor = 0;
+    FFirstVisible = 0;
     Change();
 }
 
@@ -287,20 +316,39 @@ void TCustomEdit::CMEnter() {
     TWinControl::CMEnter();
 }
 
+std::string TCustomEdit::ShownText() const {
+    if (!PasswordChar) return TextValue();
+    std::string mask;
+    for (int i = 0; i < Length(); ++i) Utf8Append(mask, PasswordChar);
+    return mask;
+}
+
 int TCustomEdit::CaretFromX(int x) const {
     TCanvas c;
     c.Font()->Assign(*Font());
-    int cw = c.Font()->CharWidth();
-    int len = Length();
-    int textWidth = len * cw;
+    unsigned align = Params().Style & 3;
+    // A left-aligned box shows its text from its first visible character on.
+    const int first = align == ES_LEFT ? std::min(FFirstVisible, Length()) : 0;
+    const std::string text = ShownText().substr(first ? ByteOfChar(first) : 0);
     int border = BorderWidth();
     int left = border + (Margins() & 0xFFFF);
-    unsigned align = Params().Style & 3;
-    int x0 = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - textWidth
-             : align == ES_CENTER ? (Width() - textWidth) / 2
+    int x0 = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - c.TextWidth(text)
+             : align == ES_CENTER ? (Width() - c.TextWidth(text)) / 2
                                   : left;
-    int index = cw > 0 ? (x - x0 + cw / 2) / cw : 0;
-    return std::clamp(index, 0, len);
+    // The caret goes to the character boundary nearest the click.
+    const int at = x - x0;
+    if (at <= 0) return first;
+    int bytes = 0, fits = 0;
+    if (ws_text_fit(WS_SURFACE_SCREEN, c.Font()->Name().c_str(), c.Font()->Size(), (int)c.Font()->Style(), text.c_str(),
+                    at, &bytes, &fits) != WS_OK)
+        return 0;
+    int index = (int)Utf8Length(std::string_view(text).substr(0, (size_t)bytes));
+    if ((size_t)bytes < text.size()) {
+        size_t next = (size_t)bytes;
+        Utf8Next(text, next);
+        if (c.TextWidth(text.substr(0, next)) - at < at - fits) ++index;
+    }
+    return std::clamp(first + index, 0, Length());
 }
 
 void TCustomEdit::WMLButtonDown(TWMMouse& message) {
@@ -364,27 +412,122 @@ void TCustomEdit::DefaultChar(char32_t key) {
     TypeText(s);
 }
 
-void TCustomEdit::PaintWindow(TCanvas& canvas) {
-    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
-    TRect r = ClientRect();
-    canvas.FillRect(r);
-    int border = BorderWidth();
-    if (border) {
+namespace {
+
+// The most characters that can show in `width` pixels of the font: no character of a face is
+// narrower than an eighth of its size in points.
+int MostChars(const TFont& font, int width) {
+    const int size = std::max(1, std::abs(font.Size() ? font.Size() : 8));
+    return std::max(0, width) * 6 / size + 2;
+}
+
+int CharsIn(const std::string& text, size_t from, size_t to) {
+    return (int)Utf8Length(std::string_view(text).substr(from, to - from));
+}
+
+// The bytes of `count` characters of text from byte `from` (fewer at its end).
+size_t Advance(const std::string& text, size_t from, int count) {
+    while (count-- > 0 && from < text.size()) Utf8Next(text, from);
+    return from;
+}
+
+// Draws a control's sunken or flat frame and returns the area inside it.
+TRect PaintBoxFrame(TCanvas& canvas, const TControl& control, int border) {
+    TRect r = control.ClientRect();
+    if (border >= 2) DrawSunkenEdge(canvas, r);
+    else if (border == 1) {
+        const TColor color = canvas.Brush()->Color;
         canvas.Brush()->Color = clWindowFrame;
         canvas.FrameRect(r);
-        canvas.Brush()->Color = Color();
+        canvas.Brush()->Color = color;
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
     }
+    return r;
+}
+
+}  // namespace
+
+void TCustomEdit::PaintCaretAndSelection(TCanvas& canvas, const TRect& area, int x, int y, const std::string& text,
+                                         int from, int to) {
+    if (!Focused()) return;
+    const int h = canvas.TextHeight("0");
+    const size_t base = ByteOfChar(from);
+    auto xOf = [&](int index) {
+        index = std::clamp(index, from, std::max(from, to));
+        return x + canvas.TextWidth(text.substr(base, ByteOfChar(index) - base));
+    };
+    const int selFrom = std::max(FSelStart, from), selTo = std::min(FSelStart + FSelLength, to);
+    if (FSelLength > 0 && selFrom < selTo) {
+        const int left = xOf(selFrom), right = std::min(area.Right, xOf(selTo));
+        const TRect band = Rect(std::max(area.Left, left), std::max(area.Top, y), right, std::min(area.Bottom, y + h));
+        if (band.Right > band.Left) {
+            canvas.Brush()->Style = bsSolid;
+            canvas.Brush()->Color = clHighlight;
+            canvas.FillRect(band);
+            const TColor color = canvas.Font()->Color();
+            canvas.Font()->SetColor(clHighlightText);
+            canvas.Brush()->Style = bsClear;
+            const size_t b = ByteOfChar(selFrom);
+            canvas.TextRect(band, left, y, text.substr(b, ByteOfChar(selTo) - b));
+            canvas.Font()->SetColor(color);
+        }
+    }
+    const int caret = CaretIndex();
+    if (caret >= from && caret <= to) {
+        const int cx = xOf(caret);
+        if (cx >= area.Left && cx < area.Right) {
+            canvas.Brush()->Style = bsSolid;
+            canvas.Brush()->Color = clWindowText;
+            canvas.FillRect(Rect(cx, std::max(area.Top, y), cx + 1, std::min(area.Bottom, y + h)));
+        }
+    }
+    canvas.Brush()->Color = Color();
+}
+
+void TCustomEdit::PaintWindow(TCanvas& canvas) {
+    const TRect inside = PaintBoxFrame(canvas, *this, BorderWidth());
+    canvas.FillRect(inside);
     std::string mask;
-    if (PasswordChar)
-        for (int i = 0; i < Length(); ++i) Utf8Append(mask, PasswordChar);
+    if (PasswordChar) mask = ShownText();
     const std::string& text = PasswordChar ? mask : TextValue();
+    const int border = BorderWidth();
+    const TRect area = Rect(border, border, Width() - border, Height() - border);
+    const int left = border + (Margins() & 0xFFFF), room = TextAreaWidth();
     unsigned align = Params().Style & 3;
-    // Only an aligned text is measured: a long text at the left costs what shows of it.
-    int x = align == ES_RIGHT    ? Width() - border - (Margins() >> 16) - canvas.TextWidth(text)
-            : align == ES_CENTER ? (Width() - canvas.TextWidth(text)) / 2
-                                 : border + (Margins() & 0xFFFF);
+    int first = 0, x = left;
+    if (align == ES_RIGHT || align == ES_CENTER) {
+        const int w = canvas.TextWidth(text);
+        x = align == ES_RIGHT ? Width() - border - (Margins() >> 16) - w : (Width() - w) / 2;
+    } else if (Params().Style & ES_AUTOHSCROLL) {
+        // A box that scrolls keeps its caret in sight: the first character shown moves as far as
+        // it must. Only what shows is measured, so a long text costs what shows of it.
+        const int caret = CaretIndex();
+        first = std::min(FFirstVisible, Length());
+        if (Focused()) {
+            first = std::min(first, caret);
+            first = std::max(first, caret - MostChars(*canvas.Font(), room));
+            for (int tries = 0; tries < 4; ++tries) {
+                const size_t from = ByteOfChar(first);
+                const std::string shown = text.substr(from, ByteOfChar(caret) - from);
+                const int over = canvas.TextWidth(shown) - (room - 1);
+                if (over <= 0) break;
+                int bytes = 0, fits = 0;
+                ws_text_fit(WS_SURFACE_SCREEN, canvas.Font()->Name().c_str(), canvas.Font()->Size(),
+                            (int)canvas.Font()->Style(), shown.c_str(), over, &bytes, &fits);
+                first += CharsIn(shown, 0, (size_t)bytes) + (fits < over ? 1 : 0);
+            }
+            FFirstVisible = first;
+        }
+    }
+    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     canvas.Brush()->Style = bsClear;
-    canvas.TextRect(Rect(border, border, Width() - border, Height() - border), x, border, text);
+    const size_t from = ByteOfChar(first);
+    const std::string shown =
+        first ? text.substr(from, Advance(text, from, MostChars(*canvas.Font(), room) + 1) - from) : std::string();
+    const std::string& drawn = first ? shown : text;
+    canvas.TextRect(area, x, border, drawn);
+    PaintCaretAndSelection(canvas, area, x, border, text, first,
+                           std::min(Length(), first + MostChars(*canvas.Font(), room) + 1));
 }
 
 bool TCustomEdit::Query(ws_query& q) {
@@ -489,7 +632,10 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
     params.Style |= ES_MULTILINE;
 }
 
-void TCustomMemo::SetTextValue(const std::string& text) { TCustomEdit::SetTextValue(AdjustLineBreaks(text)); }
+void TCustomMemo::SetTextValue(const std::string& text) {
+    FTopByte = 0;
+    TCustomEdit::SetTextValue(AdjustLineBreaks(text));
+}
 
 int TCustomMemo::GetDlgCode() const {
     int code = DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -510,8 +656,142 @@ void TCustomMemo::DefaultChar(char32_t key) {
     TCustomEdit::DefaultChar(key);
 }
 
+int TCustomMemo::LineHeight() const {
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    return std::max(1, c.TextHeight("0"));
+}
+
+size_t TCustomMemo::ParagraphStart(size_t byte) const {
+    const std::string& t = TextValue();
+    byte = std::min(byte, t.size());
+    const size_t nl = byte == 0 ? std::string::npos : t.rfind('\n', byte - 1);
+    return nl == std::string::npos ? 0 : nl + 1;
+}
+
+std::vector<TCustomMemo::Line> TCustomMemo::ParagraphLines(size_t from) const {
+    const std::string& t = TextValue();
+    size_t end = t.find('\n', from);
+    if (end == std::string::npos) end = t.size();
+    size_t stop = end;
+    if (stop > from && t[stop - 1] == '\r') --stop;
+    const bool wrap = WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth;
+    if (!wrap || stop == from) return {Line{from, stop - from}};
+    const int border = BorderWidth();
+    int width = Width() - 2 * border - 2 - ((ScrollBars == ssVertical) ? kScrollBarSize : 0);
+    const std::string paragraph = t.substr(from, stop - from);
+    std::vector<ws_text_line> wrapped(8);
+    int n = -1;
+    for (int round = 0; round < 2; ++round) {
+        n = ws_text_wrap(WS_SURFACE_SCREEN, Font()->Name().c_str(), Font()->Size(), (int)Font()->Style(),
+                         paragraph.c_str(), std::max(1, width), wrapped.data(), (int)wrapped.size());
+        if (n <= (int)wrapped.size()) break;
+        wrapped.resize((size_t)n);
+    }
+    if (n <= 0) return {Line{from, stop - from}};
+    std::vector<Line> lines;
+    for (int i = 0; i < n; ++i) lines.push_back(Line{from + (size_t)wrapped[i].start, (size_t)wrapped[i].length});
+    return lines;
+}
+
+std::vector<TCustomMemo::Line> TCustomMemo::LinesFrom(size_t from, int count) const {
+    const std::string& t = TextValue();
+    std::vector<Line> lines;
+    size_t paragraph = ParagraphStart(from);
+    while ((int)lines.size() < count) {
+        for (const Line& l : ParagraphLines(paragraph))
+            if (l.start >= from && (int)lines.size() < count) lines.push_back(l);
+        const size_t nl = t.find('\n', paragraph);
+        if (nl == std::string::npos) break;
+        paragraph = nl + 1;
+    }
+    return lines;
+}
+
+void TCustomMemo::PaintWindow(TCanvas& canvas) {
+    TRect area = PaintBoxFrame(canvas, *this, BorderWidth());
+    canvas.FillRect(area);
+    const bool vertical = ScrollBars == ssVertical || ScrollBars == ssBoth;
+    const bool horizontal = ScrollBars == ssHorizontal || ScrollBars == ssBoth;
+    if (vertical) area.Right -= kScrollBarSize;
+    if (horizontal) area.Bottom -= kScrollBarSize;
+    const std::string& text = TextValue();
+    const int lineHeight = LineHeight();
+    const int shown = std::max(1, area.Height() / lineHeight);
+    // The lines broken at the text's line breaks (and wrapped), scrolled so that the caret's
+    // line shows; only the lines about the first shown one and the caret's are laid out.
+    const size_t caretByte = ByteOfChar(CaretIndex());
+    size_t top = std::min(FTopByte, text.size());
+    if (top > 0) top = LinesFrom(top, 1).empty() ? 0 : LinesFrom(top, 1).front().start;
+    std::vector<Line> lines = LinesFrom(top, shown);
+    auto caretLine = [&]() {
+        const std::vector<Line> own = ParagraphLines(ParagraphStart(caretByte));
+        size_t start = own.front().start;
+        for (const Line& l : own)
+            if (l.start <= caretByte) start = l.start;
+        return start;
+    };
+    if (Focused()) {
+        const size_t at = caretLine();
+        const bool inSight = std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.start == at; });
+        if (!inSight) {
+            if (at < top) {
+                top = at;
+            } else {
+                // The caret's line last: the lines before it, paragraph by paragraph back.
+                std::vector<size_t> starts;
+                size_t paragraph = ParagraphStart(caretByte);
+                std::vector<Line> own = ParagraphLines(paragraph);
+                for (const Line& l : own)
+                    if (l.start <= at) starts.push_back(l.start);
+                while ((int)starts.size() < shown && paragraph > 0) {
+                    paragraph = ParagraphStart(paragraph - 1);
+                    std::vector<size_t> before;
+                    for (const Line& l : ParagraphLines(paragraph)) before.push_back(l.start);
+                    starts.insert(starts.begin(), before.begin(), before.end());
+                }
+                top = starts[starts.size() > (size_t)shown ? starts.size() - (size_t)shown : 0];
+            }
+            lines = LinesFrom(top, shown);
+        }
+        FTopByte = top;
+    }
+    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
+    canvas.Brush()->Style = bsClear;
+    const int left = area.Left + (Margins() & 0xFFFF);
+    const int caret = CaretIndex();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const int y = area.Top + (int)i * lineHeight;
+        canvas.TextRect(area, left, y, text.substr(l.start, l.length));
+        if (caretByte >= l.start && caretByte <= l.start + l.length &&
+            (i + 1 == lines.size() || caretByte < lines[i + 1].start)) {
+            const int lineFirst = caret - CharsIn(text, l.start, caretByte);
+            PaintCaretAndSelection(canvas, area, left, y, text, lineFirst,
+                                   lineFirst + CharsIn(text, l.start, l.start + l.length));
+            canvas.Brush()->Style = bsClear;
+        }
+    }
+    if (vertical || horizontal) {
+        const int total = vertical ? (int)LinesFrom(0, INT32_MAX).size() : 0;
+        const int position = vertical ? (int)LinesFrom(0, INT32_MAX).size() - (int)LinesFrom(top, INT32_MAX).size() : 0;
+        if (vertical)
+            DrawScrollBar(canvas, Rect(area.Right, area.Top, area.Right + kScrollBarSize, area.Bottom), true, position,
+                          shown, total);
+        if (horizontal)
+            DrawScrollBar(canvas, Rect(area.Left, area.Bottom, area.Right, area.Bottom + kScrollBarSize), false, 0, 1,
+                          1);
+    }
+}
+
+int TCustomMemo::TopLine() const {
+    const size_t top = std::min(FTopByte, TextValue().size());
+    return (int)LinesFrom(0, INT32_MAX).size() - (int)LinesFrom(top, INT32_MAX).size();
+}
+
 bool TCustomMemo::Query(ws_query& q) {
     switch (q.what) {
+        case WS_Q_TOP_INDEX: q.value = TopLine(); return true;
         case WS_Q_ITEM_COUNT:
         case WS_Q_ITEM: AnswerItems(q, *FLines, -1); return q.handled != 0;
         default: return TCustomEdit::Query(q);
@@ -613,6 +893,44 @@ void TComboBox::DefaultChar(char32_t key) {
     }
 }
 
+void PaintComboFace(TCanvas& canvas, const TControl& control, const std::string& text, bool focused,
+                    TAlignment alignment) {
+    // The sunken frame, the white box, the drop-down button at its right end and the text,
+    // highlighted while the box has the focus.
+    canvas.Brush()->Color = control.Enabled() ? control.Color() : clBtnFace;
+    TRect r = PaintBoxFrame(canvas, control, 2);
+    canvas.FillRect(r);
+    TRect button = Rect(std::max(r.Left, r.Right - kScrollBarSize), r.Top, r.Right, r.Bottom);
+    canvas.Brush()->Color = clBtnFace;
+    canvas.FillRect(button);
+    TRect face = button;
+    DrawRaisedEdge(canvas, face);
+    canvas.Mark(button.Left + (button.Width() - 7) / 2, button.Top + (button.Height() - 4) / 2, "down",
+                control.Enabled() ? clBtnText : clGrayText, clBtnFace);
+    const TRect area = Rect(r.Left + 1, r.Top + 1, button.Left - 1, r.Bottom - 1);
+    canvas.Brush()->Color = control.Enabled() ? control.Color() : clBtnFace;
+    canvas.Brush()->Style = bsClear;
+    const int w = canvas.TextWidth(text), h = canvas.TextHeight(text);
+    const int x = alignment == taRightJustify ? area.Right - 1 - w
+                  : alignment == taCenter     ? area.Left + (area.Width() - w) / 2
+                                              : area.Left + 1;
+    const int y = area.Top + (area.Height() - h) / 2;
+    if (!control.Enabled()) {
+        canvas.Font()->SetColor(clGrayText);
+    } else if (focused) {
+        canvas.Brush()->Style = bsSolid;
+        canvas.Brush()->Color = clHighlight;
+        canvas.FillRect(area);
+        canvas.Brush()->Style = bsClear;
+        canvas.Font()->SetColor(clHighlightText);
+    }
+    canvas.TextRect(area, x, y, text);
+}
+
+void TComboBox::PaintWindow(TCanvas& canvas) {
+    PaintComboFace(canvas, *this, Text(), Focused() && Style == csDropDownList, taLeftJustify);
+}
+
 bool TComboBox::Query(ws_query& q) {
     switch (q.what) {
         case WS_Q_ITEM_COUNT:
@@ -654,6 +972,21 @@ bool TCheckBox::DialogChar(char32_t key) {
     return true;
 }
 
+void TCheckBox::PaintWindow(TCanvas& canvas) {
+    canvas.FillRect(ClientRect());
+    // The 13-pixel sunken box, white (button face when disabled or grayed), with its tick.
+    const int x = Alignment == taRightJustify ? 0 : Width() - 13, y = (Height() - 13) / 2;
+    TRect box = Rect(x, y, x + 13, y + 13);
+    DrawSunkenEdge(canvas, box);
+    canvas.Brush()->Color = Enabled() && FState != cbGrayed ? clWindow : clBtnFace;
+    canvas.FillRect(box);
+    if (FState != cbUnchecked)
+        canvas.Mark(x + 3, y + 3, "tick", Enabled() && FState == cbChecked ? clWindowText : clGrayText,
+                    canvas.Brush()->Color);
+    canvas.Brush()->Color = Color();
+    PaintCaptionBeside(canvas, *this, 13, Alignment);
+}
+
 bool TCheckBox::Query(ws_query& q) {
     if (q.what == WS_Q_CHECKED) {
         q.value = FState == cbChecked ? 1 : FState == cbGrayed ? 2 : 0;
@@ -689,6 +1022,16 @@ bool TRadioButton::DialogChar(char32_t key) {
     return true;
 }
 
+void TRadioButton::PaintWindow(TCanvas& canvas) {
+    canvas.FillRect(ClientRect());
+    // The 12-pixel round sunken box, white (button face when disabled), with its dot.
+    const int y = (Height() - 12) / 2;
+    const TColor inside = Enabled() ? clWindow : clBtnFace;
+    canvas.Mark(0, y, "radio", clWindowText, inside);
+    if (FChecked) canvas.Mark(4, y + 4, "dot", Enabled() ? clWindowText : clGrayText, inside);
+    PaintCaptionBeside(canvas, *this, 12, taRightJustify);
+}
+
 bool TRadioButton::Query(ws_query& q) {
     if (q.what == WS_Q_CHECKED) {
         q.value = FChecked ? 1 : 0;
@@ -705,11 +1048,17 @@ void TGroupBox::Paint() {
     TCanvas* c = Canvas();
     c->FillRect(ClientRect());
     int h = c->TextHeight("0");
-    c->Brush()->Color = clBtnShadow;
-    c->FrameRect(Rect(0, h / 2, Width(), Height()));
+    // The etched frame, its caption over the top line.
+    TRect frame = Rect(0, h / 2, Width(), Height());
+    Frame3D(*c, frame, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(*c, frame, clBtnHighlight, clBtnShadow, 1);
     c->Brush()->Color = Color();
     std::string text = StripHotkey(Caption());
-    c->TextOut(8, 0, text);
+    if (!text.empty()) c->FillRect(Rect(6, 0, 10 + c->TextWidth(text), h));
+    c->Brush()->Style = bsClear;
+    if (Enabled()) c->TextOut(8, 0, text);
+    else DrawDisabledText(*c, ClientRect(), 8, 0, text);
+    c->Brush()->Style = bsSolid;
 }
 
 /* ---- TListBox ---- */
@@ -726,7 +1075,57 @@ int TListBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems-
 
 void TListBox::SetItemIndex(int index) {
     FItemIndex = index >= 0 && index < FItems->Count() ? index : -1;
+    // The chosen item is scrolled into sight.
+    if (FItemIndex >= 0) {
+        const int shown = VisibleItems();
+        if (FItemIndex < FTopIndex) FTopIndex = FItemIndex;
+        else if (FItemIndex >= FTopIndex + shown) FTopIndex = FItemIndex - shown + 1;
+    }
     Repaint();
+}
+
+void TListBox::SetTopIndex(int index) {
+    FTopIndex = std::clamp(index, 0, std::max(0, FItems->Count() - 1));
+    Repaint();
+}
+
+int TListBox::ItemHeight() const {
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    return std::max(1, c.TextHeight("0") + 1);
+}
+
+int TListBox::VisibleItems() const {
+    const int border = 2;
+    return std::max(1, (Height() - 2 * border) / ItemHeight());
+}
+
+void TListBox::PaintWindow(TCanvas& canvas) {
+    TRect area = PaintBoxFrame(canvas, *this, 2);
+    canvas.FillRect(area);
+    const int count = FItems->Count();
+    const int shown = VisibleItems();
+    FTopIndex = std::clamp(FTopIndex, 0, std::max(0, count - shown));
+    if (count > shown) {
+        DrawScrollBar(canvas, Rect(area.Right - kScrollBarSize, area.Top, area.Right, area.Bottom), true, FTopIndex,
+                      shown, count);
+        area.Right -= kScrollBarSize;
+    }
+    // Items one a line from the top one shown; the chosen one in the highlight colours.
+    const int h = ItemHeight();
+    for (int i = FTopIndex; i < count && (i - FTopIndex) * h < area.Height(); ++i) {
+        const TRect line =
+            Rect(area.Left, area.Top + (i - FTopIndex) * h, area.Right, area.Top + (i - FTopIndex + 1) * h);
+        const bool chosen = i == ItemIndex();
+        canvas.Brush()->Style = bsSolid;
+        canvas.Brush()->Color = chosen ? clHighlight : Color();
+        if (chosen) canvas.FillRect(Rect(line.Left, line.Top, line.Right, std::min(line.Bottom, area.Bottom)));
+        canvas.Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
+        canvas.Brush()->Style = bsClear;
+        canvas.TextRect(Rect(line.Left, line.Top, line.Right, std::min(line.Bottom, area.Bottom)), line.Left + 2,
+                        line.Top, FItems->Strings(i));
+    }
+    canvas.Brush()->Color = Color();
 }
 
 bool TListBox::Sorted() const { return FItems->Sorted(); }
@@ -763,6 +1162,7 @@ bool TListBox::Query(ws_query& q) {
         case WS_Q_ITEM_COUNT:
         case WS_Q_ITEM:
         case WS_Q_ITEM_INDEX: AnswerItems(q, *FItems, ItemIndex()); return q.handled != 0;
+        case WS_Q_TOP_INDEX: q.value = FTopIndex; return true;
         default: return TWinControl::Query(q);
     }
 }

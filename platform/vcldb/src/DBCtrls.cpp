@@ -404,8 +404,5 @@ bool TDBLookupComboBox::Query(ws_query& q) {
 }
 
 void TDBLookupComboBox::PaintWindow(TCanvas& canvas) {
-    canvas.FillRect(ClientRect());
-    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
-    canvas.Brush()->Style = bsClear;
-    canvas.TextRect(Rect(2, 2, Width() - 2, Height() - 2), 3, 3, DisplayValue());
+    PaintComboFace(canvas, *this, DisplayValue(), Focused(), taLeftJustify);
 }

@@ -80,7 +80,11 @@ void TDBGridColumns::RebuildDefault() {
         c->FieldName = f->FieldName();
         c->Title.Caption = f->DisplayLabel();
         c->Visible = f->Visible();
-        c->Width = std::max(f->DisplayWidth(), (int)Utf8Length(c->Title.Caption)) * FGrid->Font()->CharWidth() + 4;
+        // A digit's width for each character of the field's display width, or the title's
+        // width when that is wider.
+        TCanvas canvas;
+        canvas.Font()->Assign(*FGrid->Font());
+        c->Width = std::max(f->DisplayWidth() * canvas.Font()->CharWidth(), canvas.TextWidth(c->Title.Caption)) + 4;
         FItems.push_back(std::move(c));
     }
 }
@@ -341,6 +345,8 @@ bool TCustomDBGrid::Query(ws_query& q) {
             return true;
         }
         case WS_Q_READONLY: q.value = FReadOnly || !(Options & dgEditing) ? 1 : 0; return true;
+        case WS_Q_TOP_INDEX: q.value = MakeSight().top; return true;
+        case WS_Q_LEFT_COL: q.value = MakeSight().left; return true;
         case WS_Q_CELL: {
             if (q.index2 < 0 || q.index2 >= (int)visible.size()) return false;
             TColumn* c = FColumns->Items(visible[q.index2]);
@@ -366,48 +372,147 @@ bool TCustomDBGrid::Query(ws_query& q) {
     }
 }
 
+TCustomDBGrid::Sight TCustomDBGrid::MakeSight() const {
+    Sight v;
+    TDataSet* ds = DataSet();
+    const std::vector<int> visible = VisibleColumns();
+    TCanvas c;
+    c.Font()->Assign(*Font());
+    // A row is a line of text and 3 pixels, and its grid line.
+    v.rowHeight = c.TextHeight("Wg") + 3 + 1;
+    v.titleHeight = (Options & dgTitles) ? v.rowHeight : 0;
+    v.indicator = (Options & dgIndicator) ? 11 + 1 : 0;
+    const int border = 2;
+    const int rows = ds ? ds->RowCount_() : 0;
+    int widths = 0;
+    for (int i : visible) widths += FColumns->Items(i)->Width + 1;
+    TRect area = Rect(border, border, Width() - border, Height() - border);
+    // Bars where the rows or the columns do not fit; one bar can make the other needed.
+    for (int round = 0; round < 2; ++round) {
+        const int w = area.Width() - v.indicator - (v.vertical ? kScrollBarSize : 0);
+        const int h = area.Height() - v.titleHeight - (v.horizontal ? kScrollBarSize : 0);
+        v.vertical = rows * v.rowHeight > h;
+        v.horizontal = widths > w;
+    }
+    v.data = Rect(area.Left + v.indicator, area.Top + v.titleHeight, area.Right - (v.vertical ? kScrollBarSize : 0),
+                  area.Bottom - (v.horizontal ? kScrollBarSize : 0));
+    v.rows = std::max(1, v.data.Height() / v.rowHeight);
+    // The current row and column are kept in sight, the scroll moving no further than it must.
+    const int current = ds ? ds->RecNo() - 1 : -1;
+    int top = std::clamp(FTopRow, 0, std::max(0, rows - v.rows));
+    if (current >= 0) {
+        if (current < top) top = current;
+        else if (current >= top + v.rows) top = current - v.rows + 1;
+    }
+    v.top = top;
+    const auto selected = std::find(visible.begin(), visible.end(), FSelected);
+    const int col = selected == visible.end() ? 0 : (int)(selected - visible.begin());
+    int left = std::clamp(FLeftCol, 0, std::max(0, (int)visible.size() - 1));
+    if (col < left) left = col;
+    auto rightOf = [&](int from, int to) {
+        int x = v.data.Left;
+        for (int i = from; i <= to; ++i) x += FColumns->Items(visible[i])->Width + 1;
+        return x;
+    };
+    while (left < col && rightOf(left, col) > v.data.Right + 1) ++left;
+    v.left = visible.empty() ? 0 : left;
+    FTopRow = v.top;
+    FLeftCol = v.left;
+    return v;
+}
+
 void TCustomDBGrid::Paint() {
     TCanvas* c = Canvas();
     c->FillRect(ClientRect());
+    TRect edge = ClientRect();
+    DrawSunkenEdge(*c, edge);
     TDataSet* ds = DataSet();
-    std::vector<int> visible = VisibleColumns();
-    int rowHeight = Font()->TextHeight() + 2;
-    int x0 = (Options & dgIndicator) ? 12 : 0;
-    // Columns past the client area are not drawn; the one the edge crosses is cut there.
-    const int right = ClientWidth();
-    int y = 0;
-    if (Options & dgTitles) {
-        int x = x0;
+    const std::vector<int> visible = VisibleColumns();
+    const Sight v = MakeSight();
+    const int rowHeight = v.rowHeight;
+    const int right = v.data.Right;
+    const int rows = ds ? ds->RowCount_() : 0;
+    const int current = ds ? ds->RecNo() - 1 : -1;
+    auto fixedCell = [&](const TRect& r) {
+        // A title or indicator cell: raised, in the button face.
         c->Brush()->Color = clBtnFace;
-        for (int i : visible) {
-            if (x >= right) break;
-            TColumn* col = FColumns->Items(i);
-            c->TextRect(Rect(x, 0, std::min(x + col->Width, right), rowHeight),
-                        AlignedLeft(*c, col->Title.Alignment, x, col->Width, col->Title.Caption), 1,
+        c->FillRect(r);
+        TRect inside = r;
+        Frame3D(*c, inside, clBtnHighlight, clBtnShadow, 1);
+    };
+    // Grid lines: the gaps between cells, in the face colour.
+    const TColor lines = clBtnFace;
+    if (Options & dgTitles) {
+        const int top = edge.Top;
+        if (v.indicator) fixedCell(Rect(edge.Left, top, edge.Left + v.indicator - 1, top + rowHeight - 1));
+        int x = v.data.Left;
+        for (size_t k = (size_t)v.left; k < visible.size() && x < right; ++k) {
+            TColumn* col = FColumns->Items(visible[k]);
+            const TRect cell = Rect(x, top, std::min(x + col->Width, right), top + rowHeight - 1);
+            fixedCell(cell);
+            c->Brush()->Style = bsClear;
+            c->Font()->SetColor(Font()->Color());
+            c->TextRect(cell, AlignedLeft(*c, col->Title.Alignment, x, col->Width, col->Title.Caption), top + 2,
                         col->Title.Caption);
+            c->Brush()->Style = bsSolid;
             x += col->Width + 1;
         }
-        y += rowHeight;
     }
-    if (!ds) return;
-    int rows = ds->RowCount_();
-    DisplayRecord shown(*ds, -1);
-    for (int r = 0; r < rows && y < Height(); ++r, y += rowHeight) {
-        int x = x0;
+    int y = v.data.Top;
+    DisplayRecord shown(ds, -1);
+    for (int r = v.top; ds && r < rows && r < v.top + v.rows + 1 && y < v.data.Bottom; ++r, y += rowHeight) {
         shown.Show(r);
-        bool current = r == ds->RecNo() - 1;
-        for (int i : visible) {
-            if (x >= right) break;
+        const bool isCurrent = r == current;
+        const int bottom = std::min(y + rowHeight - 1, v.data.Bottom);
+        if (v.indicator) {
+            const TRect cell = Rect(edge.Left, y, edge.Left + v.indicator - 1, bottom);
+            fixedCell(cell);
+            // The current row's mark: the triangle while browsing, a star for a new row.
+            if (isCurrent && ds->State() == dsInsert) {
+                c->Brush()->Style = bsClear;
+                c->TextRect(cell, cell.Left + 2, y + 1, "*");
+                c->Brush()->Style = bsSolid;
+            } else if (isCurrent) {
+                c->Mark(cell.Left + (cell.Width() - 5) / 2, y + (rowHeight - 1 - 9) / 2, "indicator", clBtnText,
+                        clBtnFace);
+            }
+        }
+        int x = v.data.Left;
+        for (size_t k = (size_t)v.left; k < visible.size() && x < right; ++k) {
+            const int i = visible[k];
             TColumn* col = FColumns->Items(i);
             TField* f = col->Field();
             std::string text = f ? f->DisplayText() : "";
-            if (current && FEditing && i == FSelected) text = FEditText;
-            bool selected = current && (i == FSelected || (Options & dgRowSelect));
+            if (isCurrent && FEditing && i == FSelected) text = FEditText;
+            bool selected = isCurrent && (i == FSelected || (Options & dgRowSelect));
             c->Brush()->Color = selected ? clHighlight : col->Color;
             c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
-            c->TextRect(Rect(x, y, std::min(x + col->Width, right), y + rowHeight),
+            c->TextRect(Rect(x, y, std::min(x + col->Width, right), bottom),
                         AlignedLeft(*c, col->Alignment(), x, col->Width, text), y + 1, text);
+            c->Brush()->Color = lines;
+            if (Options & dgColLines)
+                c->FillRect(Rect(std::min(x + col->Width, right), y, std::min(x + col->Width + 1, right), bottom + 1));
             x += col->Width + 1;
         }
+        c->Brush()->Color = lines;
+        if (Options & dgRowLines) c->FillRect(Rect(v.data.Left, bottom, std::min(x, right), bottom + 1));
     }
+    if (v.vertical)
+        DrawScrollBar(*c, Rect(v.data.Right, edge.Top, v.data.Right + kScrollBarSize, v.data.Bottom), true, v.top,
+                      v.rows, rows);
+    if (v.horizontal) {
+        int total = 0, before = 0, page = v.data.Width();
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const int w = FColumns->Items(visible[k])->Width + 1;
+            if ((int)k < v.left) before += w;
+            total += w;
+        }
+        DrawScrollBar(*c, Rect(edge.Left, v.data.Bottom, v.data.Right, v.data.Bottom + kScrollBarSize), false, before,
+                      page, total);
+    }
+    if (v.vertical && v.horizontal) {
+        c->Brush()->Color = clBtnFace;
+        c->FillRect(Rect(v.data.Right, v.data.Bottom, v.data.Right + kScrollBarSize, v.data.Bottom + kScrollBarSize));
+    }
+    c->Brush()->Color = Color();
 }

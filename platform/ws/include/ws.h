@@ -147,6 +147,11 @@ WS_API ws_hwnd ws_parent(ws_hwnd hwnd);
 WS_API int ws_set_parent(ws_hwnd hwnd, ws_hwnd parent);
 WS_API ws_hwnd ws_owner(ws_hwnd hwnd);
 WS_API ws_hwnd ws_top_level(ws_hwnd hwnd);
+/* The frame the desktop draws around a top-level window: sizeable (the default), single, a
+** dialog's (a title bar with only its close button), a tool window's, or none (no title bar). */
+enum { WS_FRAME_SIZEABLE = 0, WS_FRAME_SINGLE = 1, WS_FRAME_DIALOG = 2, WS_FRAME_NONE = 3, WS_FRAME_TOOL = 4 };
+WS_API int ws_set_frame(ws_hwnd hwnd, int frame);
+WS_API int ws_frame(ws_hwnd hwnd);
 /* Children in creation order; returns their number (fills at most `max`). */
 WS_API int ws_children(ws_hwnd hwnd, ws_hwnd* out, int max);
 
@@ -296,7 +301,14 @@ WS_API void ws_reset_logs(void);
 typedef int ws_dc;
 
 enum { WS_FONT_BOLD = 1, WS_FONT_ITALIC = 2, WS_FONT_UNDERLINE = 4, WS_FONT_STRIKEOUT = 8 };
-enum { WS_PAINT_FILL = 1, WS_PAINT_FRAME = 2, WS_PAINT_TEXT = 3, WS_PAINT_LINE = 4, WS_PAINT_IMAGE = 5 };
+enum {
+    WS_PAINT_FILL = 1,
+    WS_PAINT_FRAME = 2,
+    WS_PAINT_TEXT = 3,
+    WS_PAINT_LINE = 4,
+    WS_PAINT_IMAGE = 5,
+    WS_PAINT_MARK = 6 /* one of the desktop's marks (ws_dc_mark), named by its text */
+};
 
 typedef struct ws_paint_op {
     int op;                       /* WS_PAINT_... */
@@ -325,6 +337,14 @@ WS_API int ws_dc_line(ws_dc dc, int x1, int y1, int x2, int y2, int color);
 /* Text at (x, y); with opaque 1 the text's background is filled with the brush. */
 WS_API int ws_dc_text_out(ws_dc dc, int x, int y, const char* text, int opaque);
 WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const char* description);
+/* One of the marks the desktop draws its controls with, filling the rectangle (a mark at its own
+** size is one pixel a point of it): "tick" (a check box's, 7 x 7), "dot" (a chosen radio
+** button's, 4 x 4), "radio" (a radio button's round sunken box, 12 x 12, its inside in
+** back_color), "down", "up" (a drop-down or scroll button's arrow, 7 x 4), "left", "right"
+** (4 x 7), "indicator" (a grid's current-row triangle, 5 x 9), "close" (8 x 7), "minimize"
+** (6 x 2), "maximize" (9 x 9) (a title bar's buttons). The mark is drawn in color. A mark
+** is kept whole when the clip rectangle cuts it (the picture cuts it); an unknown one is refused. */
+WS_API int ws_dc_mark(ws_dc dc, int left, int top, int right, int bottom, const char* mark, int color, int back_color);
 /* An image with its pixels (`width` x `height`, rows top to bottom, 0x00RRGGBB each), drawn
 ** scaled to the rectangle; recorded as an image operation with its description. */
 WS_API int ws_dc_bitmap(ws_dc dc, int left, int top, int right, int bottom, const char* description,
@@ -332,11 +352,12 @@ WS_API int ws_dc_bitmap(ws_dc dc, int left, int top, int right, int bottom, cons
 
 /* ---- measuring text ---- */
 
-/* Text is measured as it is drawn on a kind of surface. On the screen every character (code
-** point) of a font of Size points is (Size * 5 + 4) / 8 pixels wide, one more when bold, and a
-** text is Size + 5 high: one model font, whatever its name. On a print page a text has the
-** metrics of the face the document files draw it in (its advance width and line height, in
-** tenths of a millimetre), so what is measured is what prints. */
+/* Text is measured as it is drawn, with the metrics of the face that draws it (the desktop's
+** sans, serif and mono fonts are drawn in metric-compatible installed faces): on the screen in
+** pixels, a point being 96/72 of a pixel, as a window's picture draws it; on a print page in
+** tenths of a millimetre, as the document files draw it. So what a layout measures as fitting is
+** what shows and what prints. A width is rounded up to a whole unit, a height to the nearest.
+** The faces are loaded when a text is first measured. */
 enum { WS_SURFACE_SCREEN = 0, WS_SURFACE_PAGE = 1 };
 /* The kind of a drawing surface: WS_SURFACE_PAGE for a page of a document, else the screen. */
 WS_API int ws_dc_surface(ws_dc dc);
@@ -367,8 +388,9 @@ WS_API int ws_paint_get(ws_hwnd hwnd, int index, ws_paint_op* out);
 ** what they painted is drawn one pixel a unit, each control cut to its parents' client areas,
 ** texts in the faces the PDF embeds (a point is 96/72 of a pixel). A top-level window is drawn
 ** with the desktop's frame, WS_SNAPSHOT_BORDER pixels wide, and a title bar of
-** WS_SNAPSHOT_CAPTION pixels holding its caption, so its client area's corner stands at
-** (WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION); a control's picture is its own
+** WS_SNAPSHOT_CAPTION pixels holding its caption and buttons, so its client area's corner stands
+** at (WS_SNAPSHOT_BORDER, WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION), unless it has no frame
+** (WS_FRAME_NONE): then the picture is its client area alone; a control's picture is its own
 ** area. A window that is not showing is refused (WS_ERR_STATE). */
 enum { WS_SNAPSHOT_BORDER = 3, WS_SNAPSHOT_CAPTION = 18 };
 WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path);
@@ -514,8 +536,10 @@ enum {
     WS_Q_CELL_CHECKED = 21, /* int: check state of cell (index, index2): 0, 1, 2 grayed;
                              unanswered for a cell that shows no check box */
     WS_Q_COLUMN_COUNT = 22, /* int: every column, hidden ones included */
-    WS_Q_COLUMN = 23        /* column index2 of every column: text = caption, value = 1 visible,
+    WS_Q_COLUMN = 23,       /* column index2 of every column: text = caption, value = 1 visible,
                              0 hidden */
+    WS_Q_TOP_INDEX = 25,    /* int: the first item, line or grid row drawn (scrolled to) */
+    WS_Q_LEFT_COL = 26      /* int: the first scrolling column a grid draws (visible ones from 0) */
 };
 
 /* The print dialog of a report: the driver answers print or cancel. */

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "DocumentFiles.h"
 #include "ws_state.h"
@@ -36,7 +38,9 @@ namespace {
 void add_op(Dc& dc, Op op) {
     ws_paint_op& r = op.raw;
     if (dc.clipped && r.op != WS_PAINT_TEXT) {
-        if (r.op == WS_PAINT_LINE) {
+        if (r.op == WS_PAINT_MARK) {
+            if (r.right <= dc.cl || r.left >= dc.cr || r.bottom <= dc.ct || r.top >= dc.cb) return;
+        } else if (r.op == WS_PAINT_LINE) {
             // Lines are kept when one end lies inside the clip rectangle.
             auto inside = [&](int x, int y) { return x >= dc.cl && x < dc.cr && y >= dc.ct && y < dc.cb; };
             if (!inside(r.left, r.top) && !inside(r.right, r.bottom)) return;
@@ -215,6 +219,21 @@ WS_API int ws_dc_image(ws_dc dc, int left, int top, int right, int bottom, const
     if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
     Op op = shape_op(WS_PAINT_IMAGE, left, top, right, bottom, 0);
     op.text = str(description);
+    add_op(*d, std::move(op));
+    return ok();
+}
+
+WS_API int ws_dc_mark(ws_dc dc, int left, int top, int right, int bottom, const char* mark, int color, int back_color) {
+    Dc* d = get_dc(dc);
+    if (!d) return fail(WS_ERR_NOT_FOUND, "no such drawing surface");
+    static const char* const kMarks[] = {"tick",  "dot",       "radio", "down",     "up",      "left",
+                                         "right", "indicator", "close", "minimize", "maximize"};
+    const std::string name = str(mark);
+    if (std::find(std::begin(kMarks), std::end(kMarks), name) == std::end(kMarks))
+        return fail(WS_ERROR, "no such mark: " + name);
+    Op op = shape_op(WS_PAINT_MARK, left, top, right, bottom, color);
+    op.raw.back_color = back_color;
+    op.text = name;
     add_op(*d, std::move(op));
     return ok();
 }

@@ -1,7 +1,8 @@
 /*
 ** PrintBackend.cpp: the window system's print back end (libws_print.so): the metrics of a
 ** print page's texts, shaped by pango in the faces the PDF embeds, and the PDF itself (cairo,
-** with pango for the text), so that what is measured is what is drawn.
+** with pango for the text), so that what is measured is what is drawn; the screen's texts are
+** measured the same way in its pixels, so a window's layout is that of its picture.
 **
 ** A page's operations share the units of its page size, tenths of a millimetre; font sizes are
 ** points. The PDF page is the document's page size, and every operation is drawn where the
@@ -184,14 +185,14 @@ private:
         key += std::to_string(Points(font.size));
         key += '\x1f';
         key += std::to_string(font.style);
-        key += '\x1f';
+        key += font.screen ? "\x1fs\x1f" : "\x1fp\x1f";
         return key;
     }
 
     void Set(const ws_backend_font& font, const char* text, int width, bool singleLine) {
         const std::string key = Key(font);
         if (key != FFont) {
-            SetFont(FLayout, font.name, font.size, font.style, kPointsPerUnit, true);
+            SetFont(FLayout, font.name, font.size, font.style, font.screen ? kPointsPerPixel : kPointsPerUnit, true);
             FFont = key;
         }
         pango_layout_set_single_paragraph_mode(FLayout, singleLine);
@@ -315,6 +316,55 @@ void DrawPixels(cairo_t* cr, const ws_paint_op& op, const uint32_t* pixels, int 
     cairo_surface_destroy(image);
 }
 
+// The desktop's marks, a character a pixel: 'x' in the mark's colour, 'w' in its back colour,
+// 's', 'd', 'l', 'h' the shadow, dark shadow, light and highlight of a sunken edge, '.' none.
+struct Mark {
+    const char* name;
+    int width, height;
+    const char* rows;
+};
+const Mark kMarks[] = {
+    {"tick", 7, 7, "......x.....xxx...xxxxx.xxx.xxxxx...xxx.....x...."},
+    {"dot", 4, 4, ".xx.xxxxxxxx.xx."},
+    {"radio", 12, 12,
+     "....ssss......ssddddss...sddwwwwdds..sdwwwwwwlh.sdwwwwwwwwlhsdwwwwwwwwlhsdwwwwwwwwlhsdwwwwwwwwlh"
+     ".sdwwwwwwlh..sllwwwwllh...hhllllhh......hhhh...."},
+    {"down", 7, 4, "xxxxxxx.xxxxx...xxx.....x..."},
+    {"up", 7, 4, "...x.....xxx...xxxxx.xxxxxxx"},
+    {"right", 4, 7, "x...xx..xxx.xxxxxxx.xx..x..."},
+    {"left", 4, 7, "...x..xx.xxxxxxx.xxx..xx...x"},
+    {"indicator", 5, 9, "x....xx...xxx..xxxx.xxxxxxxxx.xxx..xx...x...."},
+    {"close", 8, 7, "xx....xx.xx..xx...xxxx.....xx.....xxxx...xx..xx.xx....xx"},
+    {"minimize", 6, 2, "xxxxxxxxxxxx"},
+    {"maximize", 9, 9, "xxxxxxxxxxxxxxxxxxx.......xx.......xx.......xx.......xx.......xx.......xxxxxxxxxx"},
+};
+
+void DrawMark(cairo_t* cr, const ws_paint_op& op) {
+    const std::string name = op.text ? op.text : "";
+    const Mark* mark = nullptr;
+    for (const Mark& m : kMarks)
+        if (name == m.name) mark = &m;
+    if (!mark || op.right <= op.left || op.bottom <= op.top) return;
+    const double cw = (double)(op.right - op.left) / mark->width, ch = (double)(op.bottom - op.top) / mark->height;
+    for (int y = 0; y < mark->height; ++y)
+        for (int x = 0; x < mark->width; ++x) {
+            int color = -1;
+            switch (mark->rows[y * mark->width + x]) {
+                case 'x': color = op.color; break;
+                case 'w': color = op.back_color; break;
+                case 's': color = 0x808080; break;
+                case 'd': color = 0x404040; break;
+                case 'l': color = 0xC8D0D4; break;
+                case 'h': color = 0xFFFFFF; break;
+                default: break;
+            }
+            if (color == -1) continue;
+            SetColor(cr, color);
+            cairo_rectangle(cr, op.left + x * cw, op.top + y * ch, cw, ch);
+            cairo_fill(cr);
+        }
+}
+
 void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
     switch (op.op) {
         case WS_PAINT_FILL:
@@ -345,6 +395,7 @@ void DrawOp(cairo_t* cr, TextDrawer& texts, const ws_paint_op& op) {
             cairo_stroke(cr);
             break;
         case WS_PAINT_TEXT: texts.Draw(cr, op); break;
+        case WS_PAINT_MARK: DrawMark(cr, op); break;
         default: break;
     }
 }

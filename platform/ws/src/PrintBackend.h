@@ -3,12 +3,13 @@
 ** (libws_print.so, beside libws.so) that shapes text with pango and writes PDF and PNG with
 ** cairo.
 **
-** The window system loads the module the first time a print page's text is measured, a
-** document is saved as PDF or a window as a picture, so a process that only draws on the screen or to the spool never
-** maps the font and PDF libraries. The module sees no window-system state: it is handed the
+** The window system loads the module the first time a text is measured, a document is saved
+** as PDF or a window as a picture, so a process that measures no text never maps the font and
+** PDF libraries. The module sees no window-system state: it is handed the
 ** document's reading functions and a function to write the PDF's bytes through.
 **
-** Lengths on a page are in its units, tenths of a millimetre; font sizes are points.
+** Lengths on a page are in its units, tenths of a millimetre, on the screen in pixels; font sizes
+** are points.
 */
 #ifndef TAVRO_WS_SRC_PRINTBACKEND_H
 #define TAVRO_WS_SRC_PRINTBACKEND_H
@@ -20,8 +21,9 @@ extern "C" {
 // A font as a text is drawn in it.
 struct ws_backend_font {
     const char* name;
-    int size;   // points; 0 is 8 points, a negative size its magnitude
-    int style;  // WS_FONT_... bits
+    int size;    // points; 0 is 8 points, a negative size its magnitude
+    int style;   // WS_FONT_... bits
+    int screen;  // 1: measured in the screen's pixels (a point is 96/72 of one), else in a page's units
 };
 
 // The document being written, read through the window system's own functions.
@@ -78,7 +80,7 @@ struct ws_print_backend {
 typedef const ws_print_backend* (*ws_print_backend_entry)(void);
 }
 
-constexpr int kWsPrintBackendVersion = 3;
+constexpr int kWsPrintBackendVersion = 4;
 constexpr const char* kWsPrintBackendEntry = "ws_print_backend";
 constexpr const char* kWsPrintBackendFile = "libws_print.so";
 

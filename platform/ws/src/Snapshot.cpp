@@ -5,7 +5,7 @@
 ** reads. Each window's operations are moved to its place in the picture and cut to the part of
 ** it that its parents' client areas leave showing; children are drawn over their parent, in
 ** the order they were made. A top-level window gets the frame and title bar the desktop draws
-** around its client area. The drawing itself (cairo, pango) is the print back end's.
+** around its client area, as its frame style has them. The drawing itself (cairo, pango) is the print back end's.
 */
 #include <algorithm>
 #include <string>
@@ -80,14 +80,27 @@ void Collect(ws_hwnd h, int x, int y, const Box& clip, std::vector<ws_backend_pi
     }
 }
 
-// The frame and title bar around a top-level window's client area (its own width and height).
-std::vector<Op> Frame(ws_hwnd h, int width, int height) {
+// The frame and title bar around a top-level window's client area (its own width and height),
+// as its frame style has them: a raised edge, the title bar with its caption and buttons (a
+// dialog's and a tool window's only the close button).
+std::vector<Op> Frame(ws_hwnd h, int frame, int width, int height) {
     const int b = WS_SNAPSHOT_BORDER, c = WS_SNAPSHOT_CAPTION;
     const int right = width + 2 * b, bottom = height + c + 2 * b;
     std::vector<Op> ops;
-    ops.push_back(shape_op(WS_PAINT_FILL, 0, 0, right, bottom, 0xC0C0C0));
-    ops.push_back(shape_op(WS_PAINT_FRAME, 0, 0, right, bottom, 0x404040));
-    ops.push_back(shape_op(WS_PAINT_FILL, b, b, right - b, b + c, 0x800000));
+    auto fill = [&](int l, int t, int r, int bt, int color) {
+        ops.push_back(shape_op(WS_PAINT_FILL, l, t, r, bt, color));
+    };
+    fill(0, 0, right, bottom, 0xC8D0D4);
+    // The raised edge: light and highlight above and left, dark shadow and shadow below and right.
+    fill(0, 0, right - 1, 1, 0xC8D0D4);
+    fill(0, 0, 1, bottom - 1, 0xC8D0D4);
+    fill(0, bottom - 1, right, bottom, 0x404040);
+    fill(right - 1, 0, right, bottom, 0x404040);
+    fill(1, 1, right - 2, 2, 0xFFFFFF);
+    fill(1, 1, 2, bottom - 2, 0xFFFFFF);
+    fill(1, bottom - 2, right - 1, bottom - 1, 0x808080);
+    fill(right - 2, 1, right - 1, bottom - 1, 0x808080);
+    fill(b, b, right - b, b + c - 1, 0x800000);
     Op caption;
     caption.raw.op = WS_PAINT_TEXT;
     caption.raw.left = b;
@@ -95,13 +108,35 @@ std::vector<Op> Frame(ws_hwnd h, int width, int height) {
     caption.raw.right = right - b;
     caption.raw.bottom = b + c;
     caption.raw.x = b + 4;
-    caption.raw.y = b + (c - (8 + 5)) / 2;  // the screen's height of an 8-point text
+    int textHeight = 0;
+    ws_text_extent(WS_SURFACE_SCREEN, "MS Sans Serif", 8, WS_FONT_BOLD, "", nullptr, &textHeight);
+    caption.raw.y = b + (c - 1 - textHeight) / 2;
     caption.raw.color = 0xFFFFFF;
     caption.raw.back_color = -1;
     caption.raw.font_size = 8;
     caption.raw.font_style = WS_FONT_BOLD;
     caption.font = "MS Sans Serif";
     caption.text = ws_ui_text(h, WS_Q_TEXT, 0, 0);
+    // The buttons, 16 x 14, right to left: close, then maximize and minimize.
+    const char* buttons[3] = {"close", "maximize", "minimize"};
+    const int count = frame == WS_FRAME_DIALOG || frame == WS_FRAME_TOOL ? 1 : 3;
+    int x = right - b - 2;
+    for (int i = 0; i < count; ++i) {
+        const int bw = 16, bh = 14, top = b + 2;
+        const int left = x - bw;
+        fill(left, top, x, top + bh, 0x404040);
+        fill(left, top, x - 1, top + bh - 1, 0xFFFFFF);
+        fill(left + 1, top + 1, x - 1, top + bh - 1, 0x808080);
+        fill(left + 1, top + 1, x - 2, top + bh - 2, 0xC8D0D4);
+        const int mw = i == 0 ? 8 : i == 1 ? 9 : 6, mh = i == 0 ? 7 : i == 1 ? 9 : 2;
+        Op mark = shape_op(WS_PAINT_MARK, left + (bw - mw) / 2, i == 2 ? top + bh - 5 : top + (bh - mh) / 2,
+                           left + (bw - mw) / 2 + mw, (i == 2 ? top + bh - 5 : top + (bh - mh) / 2) + mh, 0x000000);
+        mark.text = buttons[i];
+        ops.push_back(std::move(mark));
+        // Maximize stands 2 pixels right of minimize; close stands apart.
+        x = left - (i == 0 ? 2 : 0);
+    }
+    caption.raw.right = x - 2;
     ops.push_back(std::move(caption));
     return ops;
 }
@@ -117,12 +152,13 @@ WS_API int ws_snapshot_png(ws_hwnd hwnd, const char* path) {
     RepaintTree(hwnd);
     const Window* w = find(hwnd);
     if (!w) return fail(WS_ERR_NO_WINDOW, "the window was destroyed while it painted");
-    const bool topLevel = w->parent == 0;
-    const int x = topLevel ? WS_SNAPSHOT_BORDER : 0;
-    const int y = topLevel ? WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION : 0;
+    // A window without border and title bar is drawn as its client area alone.
+    const bool framed = w->parent == 0 && w->frame != WS_FRAME_NONE;
+    const int x = framed ? WS_SNAPSHOT_BORDER : 0;
+    const int y = framed ? WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION : 0;
     const int width = w->width + 2 * x, height = w->height + y + x;
 
-    const std::vector<Op> frame = topLevel ? Frame(hwnd, w->width, w->height) : std::vector<Op>{};
+    const std::vector<Op> frame = framed ? Frame(hwnd, w->frame, w->width, w->height) : std::vector<Op>{};
     std::vector<ws_backend_picture_op> ops;
     const Box all{0, 0, width, height};
     for (const Op& op : frame) ops.push_back(Placed(op, 0, 0, all));

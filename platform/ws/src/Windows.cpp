@@ -292,6 +292,19 @@ WS_API int ws_is_enabled(ws_hwnd hwnd) {
     return w->enabled && (w->parent || w->blocked == 0) ? 1 : 0;
 }
 
+WS_API int ws_set_frame(ws_hwnd hwnd, int frame) {
+    Window* w = find(hwnd);
+    if (!w) return fail(WS_ERR_NO_WINDOW, "no such window");
+    if (frame < WS_FRAME_SIZEABLE || frame > WS_FRAME_TOOL) return fail(WS_ERROR, "no such frame");
+    w->frame = frame;
+    return ok();
+}
+
+WS_API int ws_frame(ws_hwnd hwnd) {
+    Window* w = find(hwnd);
+    return w ? w->frame : WS_FRAME_SIZEABLE;
+}
+
 WS_API int ws_set_bounds(ws_hwnd hwnd, int left, int top, int width, int height) {
     Window* w = find(hwnd);
     if (!w) return fail(WS_ERR_NO_WINDOW, "no such window");

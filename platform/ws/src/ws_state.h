@@ -45,6 +45,7 @@ struct Window {
     int left = 0, top = 0, width = 0, height = 0;
     ws_hwnd last_focus = 0;
     bool destroying = false;
+    int frame = WS_FRAME_SIZEABLE;
     std::vector<Op> painted;
 };
 

@@ -118,11 +118,12 @@ TEST_F(GridTest, TheViewListsTheRowsOfItsVisibleColumnsAndTellsTheHiddenOnes) {
     EXPECT_EQ(view->ViewData()->Rows(1).DisplayTexts(2), "0");
 
     // The centred caption sits in the middle of its header cell; numbers are right-aligned.
-    const int cw = grid->Font()->CharWidth();
+    TCanvas measure;
+    measure.Font()->Assign(*grid->Font());
     bool centred = false, right = false;
     for (const ui::PaintOp& op : ui::Painted(g)) {
-        if (op.text == "Nome" && op.y < 17) centred = op.x == 64 + (64 - 4 * cw) / 2;
-        if (op.text == "10") right = op.x == 64 - 2 * cw - 2;
+        if (op.text == "Nome" && op.y < 17) centred = op.x == 64 + (64 - measure.TextWidth("Nome")) / 2;
+        if (op.text == "10") right = op.x == 64 - measure.TextWidth("10") - 2;
     }
     EXPECT_TRUE(centred);
     EXPECT_TRUE(right);
@@ -280,9 +281,11 @@ TEST_F(GridTest, ColumnsShareTheWidthOrFitTheirContent) {
     table.FieldByName("NOME")->SetAsString("Um nome bem mais comprido");
     table.Post();
     view->ApplyBestFit();
-    const int cw = grid->Font()->CharWidth();
-    EXPECT_EQ(nome->Width, 25 * cw + 8) << "the longest value";
-    EXPECT_EQ(codigo->Width, std::max(codigo->MinWidth, 6 * cw + 8)) << "the caption is wider than the values";
+    TCanvas measure;
+    measure.Font()->Assign(*grid->Font());
+    EXPECT_EQ(nome->Width, measure.TextWidth("Um nome bem mais comprido") + 8) << "the longest value";
+    EXPECT_EQ(codigo->Width, std::max(codigo->MinWidth, measure.TextWidth("Código") + 8))
+        << "the caption is wider than the values";
     EXPECT_EQ(view->ShownWidths(), (std::vector<int>{codigo->Width, nome->Width}));
 }
 

@@ -121,8 +121,10 @@ public:
 
 TEST_F(ControlsTest, WithoutAutomaticScrollingTypingStopsAtTheVisibleWidth) {
     auto* e = Add<TFixedEdit>(form, "E");
-    // 8 pt model font: 5 pixels a character; 2 border and 1 margin pixels on each side.
-    e->SetWidth(2 * 2 + 2 + 5 * 4);
+    // Room for "1234" in the face that draws it; 2 border and 1 margin pixels on each side.
+    TCanvas c;
+    const int digits = c.TextWidth("1234");
+    e->SetWidth(2 * 2 + 2 + digits);
     form->Show();
     ui::Type("123456");
     EXPECT_EQ(e->Text(), "1234");
@@ -131,7 +133,7 @@ TEST_F(ControlsTest, WithoutAutomaticScrollingTypingStopsAtTheVisibleWidth) {
     auto text = std::find_if(ops.begin(), ops.end(), [](const ui::PaintOp& o) { return o.op == WS_PAINT_TEXT; });
     ASSERT_NE(text, ops.end());
     EXPECT_EQ(text->text, "1234");
-    EXPECT_EQ(text->x, e->Width() - 2 - 1 - 20) << "right-aligned by its style";
+    EXPECT_EQ(text->x, e->Width() - 2 - 1 - digits) << "right-aligned by its style";
 }
 
 TEST_F(ControlsTest, ClickingPlacesTheCaretAndFocusesWithoutAutoSelect) {

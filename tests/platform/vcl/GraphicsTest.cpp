@@ -1,5 +1,5 @@
 /*
-** The canvas and bitmaps: the model font's metrics, text cut to a rectangle, colours of what a
+** The canvas and bitmaps: text measured with the face that draws it, text cut to a rectangle, colours of what a
 ** control painted (a derived edit that paints itself while unfocused, as TNumEdit does), and
 ** BMP images read from bytes, malformed ones refused.
 */
@@ -82,13 +82,35 @@ TEST_F(GraphicsTest, BitmapsLoadFromBmpBytesAndMalformedOnesRaise) {
     }
 }
 
-TEST_F(GraphicsTest, TheModelFontHasFixedWidthsBySizeAndStyle) {
-    TCanvas c;
-    EXPECT_EQ(c.TextWidth("2.024"), 25);  // 8 pt: 5 pixels a character
-    EXPECT_EQ(c.TextHeight("x"), 13);
-    c.Font()->SetSize(10);
-    c.Font()->SetStyle(fsBold);
-    EXPECT_EQ(c.TextWidth("ação"), 4 * 7);
+TEST_F(GraphicsTest, TheScreenMeasuresWithTheFaceThatDrawsTheText) {
+    // Liberation Sans, the face the desktop's sans fonts are drawn in: digits 0.556 em, a full
+    // stop 0.278, "W" 0.956, "i" 0.222; 8 points are 10.67 pixels, a line 1.15 em. On the screen
+    // each character advances whole pixels, as the desktop's do; a page keeps the face's widths.
+    struct Case {
+        const char* text;
+        int size;
+        TFontStyles style;
+        double face;  // pixels
+        int width, height;
+    } cases[] = {
+        {"2.024", 8, 0, 26.7, 27, 12},      {"WWWW", 8, 0, 40.8, 40, 12}, {"iiii", 8, 0, 9.5, 8, 12},
+        {"ação", 10, fsBold, 30.4, 29, 15}, {"", 8, 0, 0, 0, 12},
+    };
+    for (const Case& k : cases) {
+        TCanvas c;
+        c.Font()->SetSize(k.size);
+        c.Font()->SetStyle(k.style);
+        EXPECT_EQ(c.TextWidth(k.text), k.width) << k.text;
+        EXPECT_EQ(c.TextHeight(k.text), k.height) << k.text;
+        // A print page measures the same face in its units, 254/96 of a pixel's.
+        int pageWidth = 0;
+        ASSERT_EQ(ws_text_extent(WS_SURFACE_PAGE, "MS Sans Serif", k.size, (int)k.style, k.text, &pageWidth, nullptr),
+                  WS_OK);
+        EXPECT_NEAR(pageWidth * 96.0 / 254.0, k.face, 1.0) << k.text;
+    }
+    TFont font;
+    EXPECT_EQ(font.CharWidth(), 6) << "a digit's width";
+    EXPECT_EQ(font.TextHeight(), 12);
 }
 
 // Paints its own text while unfocused, framed, grey when disabled, as TNumEdit does.
@@ -127,7 +149,8 @@ TEST_F(GraphicsTest, WhatAControlPaintedIsReadWithItsColours) {
     EXPECT_EQ(ops[1].op, WS_PAINT_FILL);
     EXPECT_EQ(ops[1].color, ColorToRGB(clInactiveBorder));
     EXPECT_EQ(ops[2].op, WS_PAINT_TEXT);
-    EXPECT_EQ(ops[2].text, "234,00") << "characters wholly left of the rectangle are cut";
+    // "1.2" (15 pixels) lies wholly left of the rectangle, 16 pixels right of the text's start.
+    EXPECT_EQ(ops[2].text, "34,00") << "characters wholly left of the rectangle are cut";
     EXPECT_EQ(ops[2].color, ColorToRGB(clGrayText));
     EXPECT_EQ(ops[2].right, 29);
     EXPECT_EQ(ui::Color("F_G.N"), clInactiveBorder);

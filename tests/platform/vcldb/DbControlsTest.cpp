@@ -2,8 +2,9 @@
 ** Data-aware controls on an in-memory data set: the edit writing its field before its exit
 ** handler (and keeping the focus on a text the field refuses), the lookup box moving its list
 ** and setting its field, the grid (default columns, current row, cell editing, read-only
-** columns, title clicks, its pop-up menu before the window's), the check box's values, and a
-** window's picture against what its controls painted.
+** columns, title clicks, its pop-up menu before the window's, scrolling to the current cell with
+** its bars and indicator), the check box's values, and a window's picture against what its
+** controls painted.
 */
 #include <cairo.h>
 #include <stdlib.h>
@@ -353,6 +354,54 @@ TEST_F(DBControlsTest, ACheckBoxShowsAndWritesItsCheckedAndUncheckedValues) {
 }
 
 // The pixels of a PNG file, 0x00RRGGBB each, read back with cairo.
+TEST_F(DBControlsTest, AGridScrollsToItsCurrentCellWithScrollBarsAndMarksTheCurrentRow) {
+    indice.Close();
+    indice.rows.clear();
+    for (int i = 1; i <= 40; ++i)
+        indice.rows.push_back({i, "Moeda " + std::to_string(i), "M" + std::to_string(i), "0"});
+    indice.Open();
+    auto* g = Add<TDBGrid>(form, "G");
+    g->SetDataSource(&dsIndice);
+    g->SetBounds(0, 0, 150, 120);
+    form->Show();
+    const std::string path = "F_D.G";
+    auto scrolled = [&](int what) { return (int)ws_ui_int(ui::Find(path), what, 0, 0, -1); };
+    auto find = [](const std::vector<ui::PaintOp>& ops, int op, const std::string& text) {
+        auto it =
+            std::find_if(ops.begin(), ops.end(), [&](const ui::PaintOp& o) { return o.op == op && o.text == text; });
+        return it == ops.end() ? nullptr : &*it;
+    };
+    std::vector<ui::PaintOp> ops = ui::Painted(path);
+    EXPECT_EQ(scrolled(WS_Q_TOP_INDEX), 0);
+    EXPECT_NE(find(ops, WS_PAINT_MARK, "down"), nullptr) << "a vertical bar: the rows do not fit";
+    EXPECT_NE(find(ops, WS_PAINT_MARK, "right"), nullptr) << "a horizontal bar: the columns do not fit";
+    const ui::PaintOp* mark = find(ops, WS_PAINT_MARK, "indicator");
+    const ui::PaintOp* first = find(ops, WS_PAINT_TEXT, "1");
+    ASSERT_TRUE(mark && first);
+    EXPECT_LT(mark->left, first->x) << "in the indicator column";
+    EXPECT_LE(std::abs((mark->top + mark->bottom) / 2 - (first->y + 6)), 3) << "on the current row";
+
+    // The last row: scrolled into sight, the mark beside it.
+    indice.Last();
+    ops = ui::Painted(path);
+    EXPECT_GT(scrolled(WS_Q_TOP_INDEX), 30);
+    const ui::PaintOp* last = find(ops, WS_PAINT_TEXT, "40");
+    mark = find(ops, WS_PAINT_MARK, "indicator");
+    ASSERT_TRUE(last && mark);
+    EXPECT_LT(last->y + 12, 120);
+    EXPECT_LE(std::abs((mark->top + mark->bottom) / 2 - (last->y + 6)), 3);
+    EXPECT_EQ(find(ops, WS_PAINT_TEXT, "1"), nullptr);
+
+    // A column past the right edge: scrolled to when it is selected.
+    EXPECT_EQ(find(ops, WS_PAINT_TEXT, "M40"), nullptr);
+    g->SetSelectedIndex(2);
+    ops = ui::Painted(path);
+    EXPECT_GT(scrolled(WS_Q_LEFT_COL), 0);
+    const ui::PaintOp* code = find(ops, WS_PAINT_TEXT, "M40");
+    ASSERT_NE(code, nullptr);
+    EXPECT_LT(code->x, 150 - 2);
+}
+
 struct Png {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -399,9 +448,12 @@ TEST_F(DBControlsTest, AWindowsPictureHoldsItsTitleBarAndWhatItsControlsPaintedW
     ASSERT_EQ(png.width, 320 + 2 * WS_SNAPSHOT_BORDER);
     ASSERT_EQ(png.height, 200 + WS_SNAPSHOT_CAPTION + 2 * WS_SNAPSHOT_BORDER);
 
-    // The title bar, its caption at its left end and nothing written at its right end.
+    // The title bar, its caption at its left end, nothing written in its middle, its close
+    // button at its right end.
     const int titleRow = WS_SNAPSHOT_BORDER + WS_SNAPSHOT_CAPTION / 2;
-    EXPECT_EQ(png.At(png.width - 10, titleRow), 0x000080u);
+    EXPECT_EQ(png.At(png.width / 2, titleRow), 0x000080u);
+    EXPECT_EQ(png.At(png.width - WS_SNAPSHOT_BORDER - 2 - 16 + 2, WS_SNAPSHOT_BORDER + 2 + 2), 0xD4D0C8u)
+        << "the close button";
     int light = 0;
     for (int y = WS_SNAPSHOT_BORDER; y < cy; ++y)
         for (int x = WS_SNAPSHOT_BORDER; x < 60; ++x) light += (png.At(x, y) & 0xFF00) > 0x8000;
@@ -409,18 +461,22 @@ TEST_F(DBControlsTest, AWindowsPictureHoldsItsTitleBarAndWhatItsControlsPaintedW
 
     const uint32_t formColor = Rgb(ui::Painted("F_D").front().color);  // the form's ground
     // The grid's lines where its painting put them: the grid's own colour in the gap before each
-    // title cell, in the grid's place.
+    // title cell (inside the grid's 2-pixel edge, right of the indicator), in the grid's place.
     const std::vector<ui::PaintOp> grid = ui::Painted("F_D.DBGrid1");
     ASSERT_FALSE(grid.empty());
-    const int gx = cx + 12, gy = cy + 40, middle = 7;
-    int lines = 0;
+    const int gx = cx + 12, gy = cy + 40, middle = 3;  // above the titles' text
+    int lines = 0, inside = 0;
+    for (int x = 14, i = 0; i < g->Columns()->Count(); x += g->Columns()->Items(i++)->Width + 1) inside += x < 296;
     for (const ui::PaintOp& op : grid) {
-        if (op.op != WS_PAINT_FILL || op.top != 0 || op.left == 0 || op.left >= 296) continue;
-        EXPECT_EQ(png.At(gx + op.left, gy + middle), Rgb(op.color)) << "a title cell starts at " << op.left;
+        if (op.op != WS_PAINT_FILL || op.top != 2 || op.color != ColorToRGB(clBtnFace) || op.left <= 2 ||
+            op.left >= 296)
+            continue;
+        EXPECT_EQ(png.At(gx + op.left + 2, gy + middle), Rgb(op.color)) << "a title cell starts at " << op.left;
         EXPECT_EQ(png.At(gx + op.left - 1, gy + middle), Rgb(grid.front().color)) << "a grid line at " << op.left;
         ++lines;
     }
-    EXPECT_EQ(lines, 3) << "the titles that start inside the grid";
+    EXPECT_EQ(lines, inside) << "the titles that start inside the grid";
+    EXPECT_GE(lines, 2);
     EXPECT_EQ(png.At(gx + 295, gy + 119), Rgb(grid.front().color)) << "the grid's own corner";
     EXPECT_EQ(png.At(gx + 297, gy + 60), formColor) << "what the grid painted past its edge is cut";
 

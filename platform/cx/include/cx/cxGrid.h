@@ -311,6 +311,7 @@ struct TcxGridTableOptionsView {
     bool Footer = false;
     bool ColumnAutoWidth = false;  // the visible columns share the grid's width
     bool BandHeaders = true;       // banded views: the band captions above the headers
+    bool Indicator = false;        // a column left of the cells marking the focused row
 };
 
 struct TcxGridTableOptionsData {
@@ -376,6 +377,8 @@ public:
     int FocusedColumnIndex_() const { return FFocusedColumn; }
     void SetFocusedColumnIndex_(int index);
     int TopRow_() const { return FTopRow; }
+    // The first shown column scrolled to (visible ones from 0), so that the focused one shows.
+    int LeftColumn_() const;
     void DataChanged_();
     void Scrolled_();
 
@@ -393,7 +396,8 @@ protected:
 
 private:
     struct Layout;
-    Layout MakeLayout() const;
+    // With `columns` false the columns' widths are not asked (no horizontal bar is reckoned).
+    Layout MakeLayout(bool columns = true) const;
     int PageRows() const;  // rows that fit below the headers and above the footer
     void KeepFocusedShown();
     // The colours and drawing of one cell: the grid's defaults, then the event.
@@ -408,6 +412,7 @@ private:
     std::vector<TcxGridColumn*> FColumns;
     int FFocusedColumn = 0;  // index into FColumns
     int FTopRow = 0;
+    mutable int FLeftColumn = 0;
 };
 
 class TcxGridDBTableView : public TcxGridTableView {

@@ -110,10 +110,19 @@ public:
     TNotifyEvent OnChange;
     std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
 
+    // Where the pages stand: inside the body's edge, below the row of tabs.
+    TRect DisplayRect() const;
+    // The tab of page `index` (the active one raised); empty for a page without a tab.
+    TRect TabRect(int index) const;
+    void AlignControls() override;
+
 protected:
     std::string Kind() const override { return "pagecontrol"; }
     bool Query(ws_query& q) override;
     bool Action(ws_action& a) override;
+    void PaintWindow(TCanvas& canvas) override;
+    void WMLButtonDown(TWMMouse& message) override;
+    int TabHeight() const;
 
 private:
     void InsertPage(TTabSheet* page);

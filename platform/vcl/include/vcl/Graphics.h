@@ -6,14 +6,9 @@
 ** control painted".
 **
 ** A canvas measures text through the window system's one measuring service, as its surface
-** draws it. On the screen (a window, or no surface yet) text follows one model font, whatever
-** the font's name: every character (code point) is CharWidth wide and the text is TextHeight
-** high, where for a font of Size points
-**     CharWidth  = (Size * 5 + 4) / 8, one more when the font is bold   (8 pt: 5 pixels)
-**     TextHeight = Size + 5                                             (8 pt: 13 pixels)
-** so layouts, alignment and clipping are exact and the same on every machine. On a print page
-** (a printer canvas) text has the real metrics of the face the page is printed in, in the
-** page's units (tenths of a millimetre), so what is measured is what prints.
+** draws it: with the metrics of the face that draws the font, on the screen (a window, or no
+** surface yet) in pixels, on a print page (a printer canvas) in the page's units (tenths of a
+** millimetre). So layouts, alignment and clipping agree with what shows and what prints.
 */
 #ifndef TAVRO_VCL_GRAPHICS_H
 #define TAVRO_VCL_GRAPHICS_H
@@ -42,6 +37,9 @@ constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBtnShadow = clSystemColor | 16;
 constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor cl3DDkShadow = clSystemColor | 21;
+constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
 constexpr TColor clBlack = 0x000000;
@@ -96,7 +94,8 @@ public:
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles style);
 
-    // The model font's metrics (see the top of this file).
+    // On the screen: the width of a digit (the width the class library gives a character of a
+    // field's display width) and the height of a line.
     int CharWidth() const;
     int TextHeight() const;
 
@@ -157,12 +156,19 @@ public:
     void LineTo(int x, int y);
     void Draw(int x, int y, TGraphic* graphic);
     void StretchDraw(const TRect& rect, TGraphic* graphic);
+    // Pixels (`width` x `height`, rows top to bottom, 0x00RRGGBB) drawn scaled to rect.
+    void DrawPixels(const TRect& rect, const std::vector<uint32_t>& pixels, int width, int height,
+                    const std::string& description);
     // Limits drawing to rect (an empty rect removes the limit).
     void SetClipRect(const TRect& rect);
     TRect ClipRect() const { return FClip; }
 
     // WS_SURFACE_SCREEN or WS_SURFACE_PAGE: how the canvas's surface measures text.
     int Surface() const;
+
+    // One of the desktop's marks ("tick", "dot", "radio", "down", "up", "left", "right",
+    // "indicator"; see ws_dc_mark) at its own size with its top left corner at (x, y).
+    void Mark(int x, int y, const char* mark, TColor color, TColor back = clWindow);
 
 protected:
     // Called before each drawing operation: a control canvas takes its surface here.
@@ -177,6 +183,22 @@ private:
     TPoint FPenPos;
     TRect FClip;
 };
+
+// Draws a frame `width` pixels wide inside rect, its top and left sides in topColor, its bottom
+// and right ones in bottomColor, and narrows rect to what the frame leaves inside it.
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+// The desktop's two-pixel edges, drawn inside rect, which is narrowed to the inside: sunken (an
+// edit box's, a check box's) and raised (a button's).
+void DrawSunkenEdge(TCanvas& canvas, TRect& rect);
+void DrawRaisedEdge(TCanvas& canvas, TRect& rect);
+// A text greyed as the desktop draws a disabled control's: embossed, a highlight copy one pixel
+// down and right under it in the grey text colour.
+void DrawDisabledText(TCanvas& canvas, const TRect& rect, int x, int y, const std::string& text);
+// The desktop's scroll bar filling rect (vertical or not): its two arrow buttons and its thumb
+// for a view of `page` out of `total` starting at `position` (no thumb when all fits).
+void DrawScrollBar(TCanvas& canvas, const TRect& rect, bool vertical, int position, int page, int total);
+// The desktop's scroll bars are this many pixels wide.
+constexpr int kScrollBarSize = 16;
 
 TAVRO_RTL_EXCEPTION(EInvalidGraphic, Exception);
 

@@ -115,10 +115,23 @@ protected:
     // Width of the text area: the client width less the margins (and the border).
     int TextAreaWidth() const;
     int CaretFromX(int x) const;
+    // The text as it shows: its characters, or as many password characters.
+    std::string ShownText() const;
+    // Where the caret stands: the moving end of the selection.
+    int CaretIndex() const { return FSelLength > 0 && FAnchor == FSelStart ? FSelStart + FSelLength : FSelStart; }
+    // The caret (1 pixel wide) and the selection (clHighlight) of a focused box, over a line of
+    // text drawn at (x, y) from character `from` on.
+    void PaintCaretAndSelection(TCanvas& canvas, const TRect& area, int x, int y, const std::string& text, int from,
+                                int to);
+    // The first character shown by a box that scrolls its one line: kept so that the caret
+    // shows, and back at the start when the text is set.
+    mutable int FFirstVisible = 0;
 
 private:
     void ReplaceSelection(const std::string& with);
     std::string WithCharCase(const std::string& text) const;
+
+protected:
     // The text's length in characters, and where character `index` starts in its bytes. Both
     // are kept from one call to the next (the place last asked for, and the length), so that
     // typing, moving and painting at the caret cost the same in a long text as in a short one.
@@ -132,6 +145,8 @@ private:
     };
     mutable TextPlace FPlace;
     int BorderWidth() const { return BorderStyle == bsSingle ? (Ctl3D ? 2 : 1) : 0; }
+
+private:
     int FMaxLength = 0;
     bool FReadOnly = false;
     int FSelStart = 0;
@@ -145,6 +160,8 @@ public:
     explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
 
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 class TCustomMemo : public TCustomEdit {
 public:
     VCL_CLASS(TCustomMemo, TCustomEdit)
@@ -155,9 +172,12 @@ public:
     bool WantReturns = true;
     bool WantTabs = false;
     bool WordWrap = true;
+    // Scroll bars: with a horizontal one the lines are not wrapped.
+    TScrollStyle ScrollBars = ssNone;
 
 protected:
     std::string Kind() const override { return "memo"; }
+    void PaintWindow(TCanvas& canvas) override;
     bool Query(ws_query& q) override;
     void CreateParams(TCreateParams& params) override;
     int GetDlgCode() const override;
@@ -165,7 +185,19 @@ protected:
     void SetTextValue(const std::string& text) override;  // line breaks become CR LF
 
 private:
+    struct Line {
+        size_t start, length;  // bytes of the text, without the break that ends it
+    };
+    // The lines shown from the line starting at byte `from`, at most `count` of them.
+    std::vector<Line> LinesFrom(size_t from, int count) const;
+    // The lines of the paragraph starting at byte `from` (to its line break or the end).
+    std::vector<Line> ParagraphLines(size_t from) const;
+    size_t ParagraphStart(size_t byte) const;
+    int LineHeight() const;
+    // The number of lines above the first one shown.
+    int TopLine() const;
     std::unique_ptr<TStrings> FLines;
+    mutable size_t FTopByte = 0;  // where the first line shown starts
 };
 
 class TMemo : public TCustomMemo {
@@ -197,6 +229,7 @@ public:
 protected:
     std::string Kind() const override { return "combobox"; }
     bool Query(ws_query& q) override;
+    void PaintWindow(TCanvas& canvas) override;
     bool Action(ws_action& a) override;
     bool TakesFocusOnClick() const override { return true; }
     int GetDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
@@ -229,6 +262,7 @@ public:
 protected:
     std::string Kind() const override { return "checkbox"; }
     bool Query(ws_query& q) override;
+    void PaintWindow(TCanvas& canvas) override;
     void UserClick() override;
     virtual void Toggle();
     void DefaultChar(char32_t key) override;
@@ -249,6 +283,7 @@ public:
 protected:
     std::string Kind() const override { return "radiobutton"; }
     bool Query(ws_query& q) override;
+    void PaintWindow(TCanvas& canvas) override;
     void UserClick() override { SetChecked(true); }
     void DefaultChar(char32_t key) override;
     bool DialogChar(char32_t key) override;
@@ -277,10 +312,15 @@ public:
     void SetItemIndex(int index);
     bool Sorted() const;
     void SetSorted(bool value);
+    // The first item shown; choosing an item scrolls it into sight.
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int index);
+    int ItemHeight() const;
 
 protected:
     std::string Kind() const override { return "listbox"; }
     bool Query(ws_query& q) override;
+    void PaintWindow(TCanvas& canvas) override;
     bool Action(ws_action& a) override;
     bool TakesFocusOnClick() const override { return true; }
     int GetDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
@@ -288,8 +328,16 @@ protected:
     std::string DisplayText() const override;
 
 private:
+    int VisibleItems() const;
     std::unique_ptr<TStringList> FItems;
     int FItemIndex = -1;
+    int FTopIndex = 0;
 };
+
+// The face of a combo box, as the desktop draws it: the sunken frame, the box in the control's
+// colour, the drop-down button and the text (highlighted when `focused`); lookup boxes draw
+// theirs with it.
+void PaintComboFace(TCanvas& canvas, const TControl& control, const std::string& text, bool focused,
+                    TAlignment alignment);
 
 #endif  // TAVRO_VCL_STDCTRLS_H

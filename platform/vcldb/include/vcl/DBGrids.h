@@ -159,6 +159,18 @@ private:
     void WriteCell();  // the editor's text into the field
     void EndEdit();
     std::vector<int> VisibleColumns() const;
+    // Where the grid draws: rows and columns scrolled so that the current cell shows, and the
+    // scroll bars where they do not all fit.
+    struct Sight {
+        TRect data;  // the cells' area, below the titles, right of the indicator
+        int rowHeight = 0, titleHeight = 0, indicator = 0;
+        int top = 0, left = 0;  // the first row and the first visible column drawn
+        int rows = 0;           // rows that fit
+        bool vertical = false, horizontal = false;
+    };
+    Sight MakeSight() const;
+    mutable int FTopRow = 0;
+    mutable int FLeftCol = 0;
     std::unique_ptr<TDBGridColumns> FColumns;
     std::unique_ptr<TGridDataLink> FDataLink;
     bool FReadOnly = false;
