@@ -469,7 +469,9 @@ TEST(UpdateModes, ARowWrittenIsItsNextSavesBaseline) {
             }
             ASSERT_NO_THROW(save({1, 3}, " a"));
             ASSERT_NO_THROW(save({1, 3}, " b"));
-            if (*c.insert) ASSERT_NO_THROW(save({9}, ""));
+            if (*c.insert) {
+                ASSERT_NO_THROW(save({9}, ""));
+            }
             if (*c.other) {
                 bdetest::must(other, c.other);
                 bdetest::must(other, "COMMIT");
