@@ -206,9 +206,13 @@ TEST_F(SeveralUsers, SavingTheSameRowTwiceIsNeverTakenForAnotherUsersChange) {
                           "expect text F_Erro.Memo1 " +
                           kChanged +
                           "\n"
-                          "click F_Erro.SpeedButton1\n" +
+                          "click F_Erro.SpeedButton1\n"
+                          "click F_Indice_Detalhes_Conta.B_Sair\n"
+                          "answer No\n"
+                          "click F_Indice_Detalhe_Novo.B_Sair\n"
+                          "click F_Indice_Novo.B_Sair\n" +
                           days + "\n";
-    const std::string b = "sql update tavro_fin.indice_conta_contabil set dias_cotacao = 5 where codigo_indice = 3\n"
+    const std::string b = "sql update tavro_fin.indice_conta_contabil set dias_cotacao = 1 where codigo_indice = 3\n"
                           "commit\n"
                           "signal " +
                           sync + "b-changed\n";
@@ -222,7 +226,7 @@ TEST_F(SeveralUsers, SavingTheSameRowTwiceIsNeverTakenForAnotherUsersChange) {
     // The account saved holds its default.
     const std::string afterFirst = ta.Answer(days, 1);
     EXPECT_NE(afterFirst.find(" | 0\n"), std::string::npos) << afterFirst;
-    EXPECT_EQ(ta.Answer(days, 2), "CODIGO_EMPRESA | DIAS_COTACAO\n1 | 5\n2 | 5\n(2 rows)\n") << "B's change kept";
+    EXPECT_EQ(ta.Answer(days, 2), "CODIGO_EMPRESA | DIAS_COTACAO\n1 | 1\n2 | 1\n(2 rows)\n") << "B's change kept";
 }
 
 // A host killed with its log beside the database, and the database then lost: the next start
