@@ -13,8 +13,8 @@
 
 namespace {
 
-// Forty open items of company 1 in pounds, for which it has no accounts: each is an
-// inconsistency of March's run, with a document of 30 characters.
+// Forty open items of company 1 in pounds, for which it has no accounts: each
+// is an inconsistency of March's run, with a document of 30 characters.
 std::string FortyItemsWithoutAccounts() {
     std::string lines;
     for (int i = 0; i < 40; ++i) {
@@ -26,6 +26,26 @@ std::string FortyItemsWithoutAccounts() {
     return lines + "commit\n";
 }
 
+// Forty-one currencies more than the seven of the demo data.
+std::string FortyOneCurrencies() {
+    std::string lines;
+    for (int i = 0; i < 41; ++i) {
+        const std::string n = std::to_string(100 + i);
+        lines += "sql insert into tavro_fin.indice (codigo_indice, descricao, "
+                 "tipo, codigo_moeda) values (" +
+                 n + ", 'Moeda " + n + "', 'M', 'XXX')\n";
+    }
+    return lines + "commit\n";
+}
+
+std::string Repeat(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
+const std::string kLongText60 = "Moeda de teste com a descrição mais longa que o campo aceita";
+
 struct Case {
     const char* name;
     std::string options;  // of the host
@@ -34,30 +54,96 @@ struct Case {
 
 std::vector<Case> Cases() {
     return {
-        {"the currency list, sorted; the mask picker with a long value; the account window; the search window's bar and grid",
+        {"the currency list, sorted and filtered, and both pages of its filter",
          "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
          "open ratesplug modal\n"
          "expect layout F_Indice_Novo\n"
          "clicktitle F_Indice_Novo.DBGrid1 1\n"
          "expect layout F_Indice_Novo\n"
-         "dblclickcell F_Indice_Novo.DBGrid1 1 0\n"
-         "click F_Indice_Detalhe_Novo.b_pesquisa\n"
-         "expect layout F_Detalhe_Indice_Mascara\n"
-         "click F_Detalhe_Indice_Mascara.Edit1\n"
-         "type 1234567,89\n"
-         "clickcell F_Detalhe_Indice_Mascara.DBGrid1 1 0\n"
-         "expect layout F_Detalhe_Indice_Mascara\n"
-         "click F_Detalhe_Indice_Mascara.B_Cancela\n"
-         "click F_Indice_Detalhe_Novo.b_modifica\n"
-         "expect layout F_Indice_Detalhes_Conta\n"
-         "click F_Indice_Detalhes_Conta.DBEdit3\n"
-         "key F3\n"
-         "expect layout F_PesquisaGlobal2.ToolBar1\n"
-         "expect layout F_PesquisaGlobal2.DBGrid1\n"
-         "click F_PesquisaGlobal2.B_Cancela\n"
-         "click F_Indice_Detalhes_Conta.B_Sair\n"
+         "click F_Indice_Novo.B_Filtro\n"
+         "expect layout F_FiltroGlobal\n"
+         "choosetext F_FiltroGlobal.PageControl1 Classificação\n"
+         "expect layout F_FiltroGlobal\n"
+         "choosetext F_FiltroGlobal.ListFieldOrder CIFRA\n"
+         "click F_FiltroGlobal.B_adiciona\n"
+         "click F_FiltroGlobal.ckDesc\n"
+         "expect layout F_FiltroGlobal\n"
+         "choosetext F_FiltroGlobal.PageControl1 Critério de Seleção\n"
+         "click F_FiltroGlobal.MemoWhere\n"
+         "type TIPO = 'D'\n"
+         "expect layout F_FiltroGlobal\n"
+         "click F_FiltroGlobal.B_OK\n"
+         "expect layout F_Indice_Novo\n"
+         "click F_Indice_Novo.B_Sair\n"},
+        {"the currency list with 48 rows, moved to row 45", "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
+         FortyOneCurrencies() +
+             "open ratesplug modal\n"
+             "expect layout F_Indice_Novo\n"
+             "clickcell F_Indice_Novo.DBGrid1 0 0\n" +
+             Repeat("key Down\n", 45) +
+             "expect layout F_Indice_Novo\n"
+             "click F_Indice_Novo.B_Sair\n"},
+        {"the currency list and detail, view-only",
+         "--user CONSULTA --company 1 --plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
+         "open ratesplug modal\n"
+         "expect layout F_Indice_Novo\n"
+         "clickcell F_Indice_Novo.DBGrid1 1 0\n"
+         "click F_Indice_Novo.B_Altera\n"
+         "expect layout F_Indice_Detalhe_Novo\n"
          "click F_Indice_Detalhe_Novo.B_Sair\n"
          "click F_Indice_Novo.B_Sair\n"},
+        {"the detail window new, edited and with long texts; the mask picker; the account window and its searches",
+         "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
+         "open ratesplug modal\n"
+         "click F_Indice_Novo.B_Novo\n"
+         "expect layout F_Indice_Detalhe_Novo\n"
+         "click F_Indice_Detalhe_Novo.DBEdit2\n"
+         "type " +
+             kLongText60 +
+             "\n"
+             "click F_Indice_Detalhe_Novo.DBEdit5\n"
+             "type peso argentino de teste com texto longo\n"
+             "click F_Indice_Detalhe_Novo.DBEdit6\n"
+             "type pesos argentinos de teste, texto longo\n"
+             "click F_Indice_Detalhe_Novo.CBCotacaoCompraVenda\n"
+             "choosetext F_Indice_Detalhe_Novo.cbCodigoInternacional ARS\n"
+             "expect layout F_Indice_Detalhe_Novo\n"
+             "click F_Indice_Detalhe_Novo.b_pesquisa\n"
+             "expect layout F_Detalhe_Indice_Mascara\n"
+             "click F_Detalhe_Indice_Mascara.Edit1\n"
+             "type 1234567,89\n"
+             "clickcell F_Detalhe_Indice_Mascara.DBGrid1 1 0\n"
+             "expect layout F_Detalhe_Indice_Mascara\n"
+             "click F_Detalhe_Indice_Mascara.B_Cancela\n"
+             "click F_Indice_Detalhe_Novo.b_adiciona\n"
+             "expect layout F_Indice_Detalhes_Conta\n"
+             "click F_Indice_Detalhes_Conta.DBEdit3\n"
+             "key F3\n"
+             "expect layout F_PesquisaGlobal2\n"
+             "clickcell F_PesquisaGlobal2.DBGrid1 2 0\n"
+             "key Enter\n"
+             "click F_Indice_Detalhes_Conta.DBEdit1\n"
+             "key F3\n"
+             "expect layout F_PesquisaGlobal2\n"
+             "clickcell F_PesquisaGlobal2.DBGrid1 8 0\n"
+             "key Enter\n"
+             "click F_Indice_Detalhes_Conta.DBEdit4\n"
+             "key F3\n"
+             "expect layout F_PesquisaGlobal2\n"
+             "clickcell F_PesquisaGlobal2.DBGrid1 0 0\n"
+             "key Enter\n"
+             "expect layout F_Indice_Detalhes_Conta\n"
+             "click F_Indice_Detalhes_Conta.B_Sair\n"
+             "answer No\n"
+             "click F_Indice_Detalhe_Novo.B_Sair\n"
+             "dblclickcell F_Indice_Novo.DBGrid1 1 0\n"
+             "expect layout F_Indice_Detalhe_Novo\n"
+             "click F_Indice_Detalhe_Novo.b_modifica\n"
+             "expect layout F_Indice_Detalhes_Conta\n"
+             "click F_Indice_Detalhes_Conta.B_Sair\n"
+             "answer No\n"
+             "click F_Indice_Detalhe_Novo.B_Sair\n"
+             "click F_Indice_Novo.B_Sair\n"},
         {"the error window after a duplicate key and a missing sequence",
          "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
          "open ratesplug modal\n"
@@ -83,7 +169,8 @@ std::vector<Case> Cases() {
          "click F_Indice_Detalhe_Novo.B_Sair\n"
          "click F_Indice_Novo.B_Sair\n"},
         {"the error window after a lock", "--plugin " + hosttest::Quote(TAVRO_RATESPLUG_PATH),
-         "sql2 update tavro_fin.indice set descricao = descricao where codigo_indice = 3\n"
+         "sql2 update tavro_fin.indice set descricao = descricao where "
+         "codigo_indice = 3\n"
          "open ratesplug modal\n"
          "dblclickcell F_Indice_Novo.DBGrid1 2 0\n"
          "click F_Indice_Detalhe_Novo.DBEdit2\n"
@@ -97,7 +184,8 @@ std::vector<Case> Cases() {
          "click F_Indice_Detalhe_Novo.B_Sair\n"
          "answer No\n"
          "click F_Indice_Novo.B_Sair\n"},
-        {"the correction window in its states and the inconsistency list with 2 and 42 rows",
+        {"the correction window in its states and the inconsistency list with 2 "
+         "and 42 rows",
          "--plugin " + hosttest::Quote(TAVRO_FXCORPLUG_PATH),
          "open fxcorplug modal\n"
          "expect layout F_ProcessarContabilizacaoCorrecaoCambio\n"

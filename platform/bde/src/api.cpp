@@ -32,7 +32,8 @@ ServerHooks& serverHooks() {
 
 namespace {
 
-int fail(bde_conn* c, const OraError& e) {
+int fail(bde_conn* c, const std::exception& x) {
+    const OraError e = asOraError(x);
     c->setError(e.code(), e.what());
     return BDE_ERROR;
 }
@@ -68,7 +69,7 @@ int endTransactionCall(bde_conn* conn, const char* verb) {
         // A commit into a file that is no longer the session's is refused; a rollback is not.
         if (std::strcmp(verb, "COMMIT") == 0) checkFileInPlace(conn);
         endTransaction(conn, verb);
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         countForKillHook();
         return fail(conn, e);
     }
@@ -95,8 +96,8 @@ BDE_API int bde_open(const char* path, const char* user, const char* password, b
     armKillHook();
     try {
         openConnection(c, password ? password : "");
-    } catch (const OraError& e) {
-        c->setError(e.code(), e.what());
+    } catch (const std::exception& e) {
+        fail(c, e);
         closeDatabases(c);
         return BDE_ERROR;
     }
@@ -135,7 +136,7 @@ BDE_API int bde_start_structure_change(bde_conn* conn) {
     if (!usable(conn)) return BDE_ERROR;
     try {
         startStructureChange(conn);
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         return fail(conn, e);
     }
     conn->clearError();
@@ -162,7 +163,7 @@ BDE_API int bde_prepare_text(bde_conn* conn, const char* sql, int64_t nbytes, bd
     std::string text = sql && nbytes > 0 ? std::string(sql, size_t(nbytes)) : std::string();
     try {
         *out = prepareStatement(conn, text);
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         return fail(conn, e);
     }
     conn->clearError();
@@ -262,7 +263,7 @@ BDE_API int bde_bind_double(bde_stmt* stmt, int index, double value) {
     try {
         // the decimal it stands for (0.1 + 0.2 as 0.3); ORA-01426 past Oracle's range
         v.d = keepNumber(decimalOf(checkNumber(value)), Keep::Binary).d;
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         return fail(stmt->conn, e);
     }
     return bindSlot(stmt, index, std::move(v));
@@ -309,7 +310,7 @@ BDE_API int bde_execute(bde_stmt* stmt) {
     try {
         if (!c->scope) checkFileInPlace(c);  // a routine's own statements run on what its caller checked
         executeStatement(stmt);
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         stmt->hasRow = false;
         stmt->active = false;
         countForKillHook();
@@ -339,7 +340,7 @@ BDE_API int bde_step(bde_stmt* stmt) {
     int ext = sqlite3_extended_errcode(c->db);
     try {
         raiseSqlite(c, ext, "", "", false);
-    } catch (const OraError& e) {
+    } catch (const std::exception& e) {
         sqlite3_reset(stmt->st);
         return fail(c, e);
     }

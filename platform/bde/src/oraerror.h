@@ -22,6 +22,10 @@ private:
 // "ORA-00942: table or view does not exist" from 942 and the message part.
 std::string oraText(int code, const std::string& message);
 [[noreturn]] void raise(int code, const std::string& message);
+// What an exception that reaches the C boundary reports: an OraError as it stands; anything else
+// as Oracle reports its own faults (ORA-04030 when memory ran out, ORA-00600 otherwise), so that
+// no C++ exception crosses into the caller.
+OraError asOraError(const std::exception& e);
 
 }  // namespace bde
 

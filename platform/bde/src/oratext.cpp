@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -37,6 +38,12 @@ std::string oraText(int code, const std::string& message) {
 }
 
 void raise(int code, const std::string& message) { throw OraError(code, oraText(code, message)); }
+
+OraError asOraError(const std::exception& e) {
+    if (const auto* ora = dynamic_cast<const OraError*>(&e)) return *ora;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return OraError(4030, oraText(4030, "out of process memory"));
+    return OraError(600, oraText(600, std::string("internal error code, arguments: [") + e.what() + "]"));
+}
 
 // ---- calendar -------------------------------------------------------------------------------
 

@@ -221,7 +221,12 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntf
 void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText InternalName, TRegText ExternalName,
                                                  TRegText ReturnName, int XMLOptions) {
     TIntfState& St = RegisteredState(Info);
-    const TIntfMethodInfo* Method = GetMethodInfo(*Info, InternalName);
+    // Bindings give their methods in the interface's order: the next one is tried before a search.
+    const TInterfaceTypeData* Intf = Info->IntfData();
+    const TIntfMethodInfo* Method =
+        Intf && St.NextMethod < Intf->MethodCount && SameName(InternalName, Intf->Methods[St.NextMethod].Name)
+            ? &Intf->Methods[St.NextMethod]
+            : GetMethodInfo(*Info, InternalName);
     if (Method == nullptr)
         throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " + std::string(InternalName));
     // A malformed text is refused now, not at the first lookup.
@@ -237,15 +242,22 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     const std::string_view KeptReturned =
         Returned.empty() ? std::string_view()
                          : View(E.Text[2]).substr(Returned.data() - Options.data(), Returned.size());
-    St.Methods.try_emplace(View(E.Text[0]), TIntfState::TMethod{Index, Method, KeptReturned});
+    St.LastMethod = &*St.Methods.try_emplace(View(E.Text[0]), TIntfState::TMethod{Index, Method, KeptReturned}).first;
+    St.NextMethod = static_cast<std::size_t>(Method - Intf->Methods) + 1;
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText MethodName, TRegText InternalParamName,
                                                 TRegText ExternalParamName, TRegText Namespace, int XMLOptions) {
     const TIntfState& St = RegisteredState(Info);
-    // A method with its method info is found through it; one without, in the interface.
-    auto MethodEntry = St.Methods.find(MethodName);
-    const bool HasMethodInfo = MethodEntry != St.Methods.end();
+    // A method with its method info is found through it (most often the last one given); one
+    // without, in the interface.
+    const std::string_view Name = MethodName;
+    const std::pair<const std::string_view, TIntfState::TMethod>* MethodEntry = St.LastMethod;
+    if (!MethodEntry || MethodEntry->first != Name) {
+        auto It = St.Methods.find(Name);
+        MethodEntry = It != St.Methods.end() ? &*It : nullptr;
+    }
+    const bool HasMethodInfo = MethodEntry != nullptr;
     const TIntfMethodInfo* Method = HasMethodInfo ? MethodEntry->second.Info : GetMethodInfo(*Info, MethodName);
     if (Method == nullptr)
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
@@ -376,7 +388,20 @@ void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, TRegText U
 void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName,
                                                       TRegText ExternalName) {
     RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
-    if (!GetPropInfo(*Info, InternalName))
+    // Bindings name a class's properties in their order: its own are searched from the one after
+    // the last found, then the ancestors'.
+    bool Found = false;
+    if (const TClassTypeData* Class = Info->ClassData(); Class && Class->PropCount) {
+        const std::string_view Prop = InternalName;
+        const std::size_t Start = Info == FPropClass && FNextProp < Class->PropCount ? FNextProp : 0;
+        for (std::size_t N = 0, K = Start; N < Class->PropCount && !Found; ++N, K = (K + 1) % Class->PropCount)
+            if (SameName(Prop, Class->Names + Class->Props[K].NameAt)) {
+                Found = true;
+                FPropClass = Info;
+                FNextProp = K + 1;
+            }
+    }
+    if (!Found && !GetPropInfo(*Info, InternalName))
         throw ESOAPError("RegisterExternalPropName: " + QualifiedName(*Info) + " has no property " +
                          std::string(InternalName));
     TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);

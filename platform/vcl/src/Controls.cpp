@@ -328,7 +328,7 @@ void TWinControl::RemoveControl(TControl* control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
-    AlignControls();
+    if (!Destroying()) AlignControls();  // a control being freed lays out nothing it loses
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "BdeFixture.h"
 
@@ -149,6 +151,31 @@ TEST_F(BadInput, TheTraceHidesTheWholeRolePassword) {
     bde_set_trace(c, nullptr, nullptr);
     ASSERT_EQ(seen.size(), 4u);
     for (const std::string& s : seen) EXPECT_EQ(s, "SET ROLE TAVRO_USER IDENTIFIED BY ********");
+}
+
+// A routine that fails with something other than an Oracle error (a C++ routine's bug, memory
+// that ran out) is the engine's fault to report, not an exception to throw into its C caller.
+TEST_F(BadInput, AFailureThatIsNoOracleErrorReachesTheCallerAsOne) {
+    struct Case {
+        const char* name;
+        bde_routine_fn fn;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"TAVRO.FALHA_INTERNA", [](bde_call*, void*) -> int { throw std::out_of_range("map::at"); }, 600,
+         "ORA-00600: internal error code, arguments: [map::at]"},
+        {"TAVRO.FALHA_MEMORIA", [](bde_call*, void*) -> int { throw std::bad_alloc(); }, 4030,
+         "ORA-04030: out of process memory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(bde_register_routine(k.name, BDE_PROCEDURE, 0, 0, k.fn, nullptr), BDE_OK);
+        Result r = q(std::string("BEGIN ") + k.name + "; END;");
+        EXPECT_EQ(r.code, k.code);
+        EXPECT_EQ(r.error.substr(0, std::strlen(k.text)), k.text);
+        EXPECT_EQ(q("SELECT 1 FROM DUAL").code, 0);  // the session goes on
+    }
 }
 
 // Read as one word, not as a number and a name: the check answers (here: not granted).

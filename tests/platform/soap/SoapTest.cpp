@@ -205,6 +205,38 @@ TEST(Registries, KeptTextsAndLaterRegistrations) {
     soap::DestroyRegistries();
 }
 
+// A binding gives methods and properties in their order, but any order is taken: each name is
+// found wherever it stands (an ancestor's property too), and an unknown one is refused.
+const soap::TIntfMethodInfo ThreeMethods[] = {
+    {"Alpha", nullptr, 0, nullptr}, {"Beta", nullptr, 0, nullptr}, {"Gamma", nullptr, 0, nullptr}};
+const soap::TInterfaceTypeData ThreeData{
+    &soap::TypeInfo_IInvokable, soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AC}"), ThreeMethods, 3};
+const soap::TTypeInfo ThreeInfo{"IThree", "Test", &ThreeData};
+constexpr char WideNames[] = "One\0Two\0Three";
+const soap::TPropEntry WideProps[] = {{0, 0, 0, false}, {4, 0, 0, false}, {8, 0, 0, false}};
+const soap::TClassTypeData WideData{&ItemInfo, WideProps, 3, WideNames, ItemTypes, &ItemAccess, nullptr, nullptr};
+const soap::TTypeInfo WideInfo{"TWide", "Test", &WideData};
+
+TEST(Registries, NamesFoundInAnyOrder) {
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    Inv.RegisterInterface(&ThreeInfo, "urn:x");
+    for (const char* Method : {"Alpha", "Beta", "Gamma", "Beta", "Alpha", "Gamma", "Gamma"})
+        EXPECT_NO_THROW(Inv.RegisterMethodInfo(&ThreeInfo, std::string_view(Method), "", "", 0)) << Method;
+    for (const char* Bad : {"Delta", "alpha", "Gam"})
+        EXPECT_THROW(Inv.RegisterMethodInfo(&ThreeInfo, std::string_view(Bad), "", "", 0), ESOAPError) << Bad;
+    for (const char* Prop : {"One", "Two", "Three", "Two", "Codes", "One", "Three", "Three"}) {
+        EXPECT_NO_THROW(Rem.RegisterExternalPropName(&WideInfo, std::string_view(Prop), "")) << Prop;
+        EXPECT_NO_THROW(Rem.RegisterExternalPropName(&ItemInfo, "Codes", ""));
+    }
+    for (const char* Bad : {"Four", "one", "Thre"})
+        EXPECT_THROW(Rem.RegisterExternalPropName(&WideInfo, std::string_view(Bad), ""), ESOAPError) << Bad;
+    EXPECT_EQ(Inv.Entries().size(), 8u);
+    EXPECT_EQ(Rem.Entries().size(), 16u);
+    soap::DestroyRegistries();
+}
+
 TEST(TypeInformation, AccessorsAndEnumerations) {
     TItem Item;
     const auto Codes = soap::GetPropInfo(ItemInfo, "Codes");

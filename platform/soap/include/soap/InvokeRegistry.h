@@ -139,6 +139,8 @@ private:
             std::string_view ReturnName;  // the ReturnName setting of its options text
         };
         std::map<std::string_view, TMethod> Methods;
+        std::size_t NextMethod = 0;  // the interface's method after the last one given method info
+        const std::pair<const std::string_view, TMethod>* LastMethod = nullptr;  // that method info
     };
     const TIntfState& State(const TTypeInfo* Info) const;
     TIntfState& RegisteredState(const TTypeInfo* Info);
@@ -198,6 +200,9 @@ private:
     mutable std::pmr::unordered_map<const TTypeInfo*, std::size_t> FTypes;  // first XSInfo/XSClass
     mutable std::pmr::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
     mutable std::pmr::map<std::pair<const TTypeInfo*, std::string_view>, std::size_t> FPropNames;
+    // The class and own property after the last external name given, tried before a search.
+    const TTypeInfo* FPropClass = nullptr;
+    std::size_t FNextProp = 0;
 };
 
 // Creates both registries, empty; ESOAPError when they exist already.
