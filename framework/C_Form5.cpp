@@ -3,6 +3,8 @@
 */
 #include "C_Form5.h"
 
+#include "Figuras.h"
+#include "Layout.h"
 #include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
 
@@ -35,7 +37,23 @@ TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
     Font()->SetColor(clBlack);
     KeyPreview = true;
 
-    B_Sair = AddToolButton("B_Sair", "&Sair", "Fechar a tela");
+    // The exit button's picture stands above its caption: the bar's buttons grow to hold both
+    // (16 + 4 + a line of text, with the flat frame's margins).
+    constexpr int kAltura = 40;
+    ToolBar1->SetButtonHeight(kAltura);
+    ToolBar1->SetBounds(ToolBar1->Left(), ToolBar1->Top(), ToolBar1->Width(), kAltura + 4);
+    Panel_ToolBar->SetBounds(0, 0, Panel_ToolBar->Width(), kAltura + 11);
+    Panel_Separator_1->SetBounds(Panel_Separator_1->Left(), 0, 1, kAltura);
+    B_Sair = PlaceControl<TSpeedButton>(this, ToolBar1, "B_Sair", 1, 0, 70, kAltura);
+    B_Sair->SetCaption("&Sair");
+    B_Sair->Flat = true;
+    B_Sair->Layout = blGlyphTop;
+    B_Sair->Hint = "Fechar a tela";
+    B_Sair->ShowHint = true;
+    B_Sair->Font()->SetStyle(fsBold);
+    B_Sair->Font()->SetColor(clNavy);
+    B_Sair->SetColor(clWhite);
+    PoeFigura(B_Sair, fgSair);
     B_Sair->OnClick = [this](TObject* Sender) { B_SairClick(Sender); };
 
     PopupMenu3 = new TPopupMenu(this);

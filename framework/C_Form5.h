@@ -1,8 +1,8 @@
 /*
 ** C_Form5: TF_Single_Form5, the single window with an exit button.
 **
-** On TF_Global_Form5's frame (resizable, black font) it adds the tool-bar button B_Sair
-** "&Sair", the context menu PopupMenu3 whose item "&Sair" answers Esc by clicking B_Sair (so Esc
+** On TF_Global_Form5's frame (resizable, black font) it adds the flat tool-bar button B_Sair
+** "&Sair" with its picture above its caption (the bar grown to hold both), the context menu PopupMenu3 whose item "&Sair" answers Esc by clicking B_Sair (so Esc
 ** does whatever the button does, also when a derived window binds the button to a handler of
 ** its own), and, with key preview on, the Enter rule of FormKeyPress (EnterMovesOn).
 **
@@ -12,6 +12,7 @@
 #define TAVRO_FRAMEWORK_C_FORM5_H
 
 #include "C_Global_Form5.h"
+#include "vcl/Buttons.h"
 #include "vcl/Menus.h"
 
 class TF_Single_Form5 : public TF_Global_Form5 {
@@ -20,7 +21,7 @@ public:
     explicit TF_Single_Form5(TComponent* AOwner);
     ~TF_Single_Form5() override;  // empties F_Single_Form5 when it is this window
 
-    TToolButton* B_Sair;
+    TSpeedButton* B_Sair;  // flat, its picture above its caption
     TPopupMenu* PopupMenu3;
     TMenuItem* Sair1;
 

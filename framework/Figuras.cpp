@@ -20,6 +20,14 @@ const Padrao kLupa = {
     "............###.", ".............##.", "................", "................",
 };
 
+// An open door with an arrow leaving through it.
+const Padrao kSair = {
+    "................", "..#########.....", "..#ooo#...#.....", "..#oooo#..#.....",
+    "..#oooo#..#.....", "..#oooo#..#..v..", "..#oooo#..#..vv.", "..#o#oo#.vvvvvvv",
+    "..#oooo#..#..vv.", "..#oooo#..#..v..", "..#oooo#..#.....", "..#oooo#..#.....",
+    "..#oooo#..#.....", "...#ooo####.....", "....###.........", "................",
+};
+
 // The mark box: white inside a black frame from (2,2) to (13,13), split by a black line at
 // column `divisao` when it is inside.
 Padrao Caixa(int divisao) {
@@ -75,7 +83,8 @@ TBytes Bitmap(const Padrao& padrao, int fundo) {
 
 void PoeFigura(TSpeedButton* Botao, TFigura Figura) {
     // Ticked, empty, and half ticked, half empty for the marks turned over.
-    const Padrao padrao = Figura == fgLupa             ? kLupa
+    const Padrao padrao = Figura == fgSair             ? kSair
+                          : Figura == fgLupa           ? kLupa
                           : Figura == fgMarcarTodos    ? Marcada(Caixa(0), 6, 5)
                           : Figura == fgDesmarcarTodos ? Caixa(0)
                                                        : Marcada(Caixa(9), 6, 2);

@@ -1,6 +1,6 @@
 /*
 ** Figuras: the pictures of the small picture buttons (a magnifier on the search buttons, the
-** mark buttons' boxes), drawn from small patterns into the button's glyph, so that the
+** mark buttons' boxes, the exit button's open door), drawn from small patterns into the button's glyph, so that the
 ** button draws them as any glyph is drawn.
 */
 #ifndef TAVRO_FRAMEWORK_FIGURAS_H
@@ -8,7 +8,7 @@
 
 #include "vcl/Buttons.h"
 
-enum TFigura { fgLupa, fgMarcarTodos, fgDesmarcarTodos, fgInverterMarcas };
+enum TFigura { fgLupa, fgMarcarTodos, fgDesmarcarTodos, fgInverterMarcas, fgSair };
 
 // Gives the button the 16 x 16 picture as its glyph.
 void PoeFigura(TSpeedButton* Botao, TFigura Figura);

@@ -68,12 +68,17 @@ TEST_F(BaseWindowsTest, TheFrameCarriesTheWhiteToolBarAndTheExitButton) {
     EXPECT_EQ(form->ToolBar1->Color(), clWhite);
     EXPECT_EQ(form->Panel_ToolBar->Color(), clWhite);
     EXPECT_EQ(form->ToolBar1->ButtonWidth(), 70);
-    EXPECT_EQ(form->ToolBar1->ButtonHeight(), 26);
-    // The one-pixel panel first, then "&Sair" at the bar's button size.
+    // Grown from 26 so that the exit button's picture stands whole above its caption.
+    EXPECT_EQ(form->ToolBar1->ButtonHeight(), 40);
+    // The one-pixel panel first, then "&Sair" at the bar's button size, flat, its picture on top.
     EXPECT_EQ(form->ToolBar1->Controls(0), form->Panel_Separator_1);
     EXPECT_EQ(form->Panel_Separator_1->Width(), 1);
     EXPECT_EQ(form->B_Sair->Left(), 1);
     EXPECT_EQ(form->B_Sair->Width(), 70);
+    EXPECT_EQ(form->B_Sair->Height(), 40);
+    EXPECT_TRUE(form->B_Sair->Flat);
+    EXPECT_EQ(form->B_Sair->Layout, blGlyphTop);
+    EXPECT_FALSE(form->B_Sair->Glyph()->Empty());
     EXPECT_EQ(form->B_Sair->Caption(), "&Sair");
     EXPECT_EQ(form->B_Sair->Hint, "Fechar a tela");
     EXPECT_EQ(form->B_Sair->Font()->Style(), TFontStyles(fsBold));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "collation.h"
 #include "oraerror.h"
 #include "oratext.h"
 #include "translator.h"
@@ -19,6 +20,12 @@ namespace bde {
 namespace translator {
 
 namespace {
+
+// A PARTITION BY key groups its rows as GROUP BY does: by the session's sort under NLS_COMP =
+// LINGUISTIC.
+std::string partitionKey(const SessionInfo& ses, const Val& v) {
+    return collated(v.sql, compareCollation(ses, v.t, v.t, false));
+}
 
 bool ranking(const std::string& n) {
     return n == "ROW_NUMBER" || n == "RANK" || n == "DENSE_RANK" || n == "CUME_DIST" || n == "PERCENT_RANK";
@@ -98,7 +105,7 @@ std::string Expressions::window(const Over& o, Scope& sc) {
     std::vector<std::string> parts;
     if (!o.partitionBy.empty()) {
         std::vector<std::string> p;
-        for (const ExprP& x : o.partitionBy) p.push_back(expr(*x, sc).sql);
+        for (const ExprP& x : o.partitionBy) p.push_back(partitionKey(ses_, expr(*x, sc)));
         parts.push_back("PARTITION BY " + joinList(p));
     }
     std::vector<Val> keys;
@@ -165,7 +172,8 @@ std::string Expressions::window(const Over& o, Scope& sc) {
     }
     if (!o.orderBy.empty()) {
         std::vector<std::string> terms;
-        for (size_t i = 0; i < keys.size(); ++i) terms.push_back(orderTerm(o.orderBy[i], keys[i].sql));
+        for (size_t i = 0; i < keys.size(); ++i)
+            terms.push_back(orderTerm(o.orderBy[i], collated(keys[i].sql, orderCollation(ses_, keys[i].t))));
         parts.push_back("ORDER BY " + joinList(terms));
     }
     if (!frame.empty()) parts.push_back(frame);
@@ -180,13 +188,15 @@ Val Expressions::distinctOver(const Expr& e, Scope& sc) {
     Val v;
     if (e.parts[0] == "COUNT") {
         auto ranked = [&](const char* dir) {
-            return "dense_rank() OVER (" + partition + " ORDER BY " + x.sql + dir + ")";
+            return "dense_rank() OVER (" + partition + " ORDER BY " +
+                   collated(x.sql, compareCollation(ses_, x.t, x.t, false)) + dir + ")";
         };
         v.sql = "(" + ranked(" ASC") + " + " + ranked(" DESC") + " - 1 - max(" + x.sql + " IS NULL) OVER (" +
                 partition + "))";
         v.t = numberType();
     } else {
-        v.sql = (e.parts[0] == "MIN" ? "min(" : "max(") + x.sql + ") OVER (" + partition + ")";
+        v.sql = (e.parts[0] == "MIN" ? "min(" : "max(") + collated(x.sql, compareCollation(ses_, x.t, x.t, false)) +
+                ") OVER (" + partition + ")";
         v.t = x.t.k == TypeK::Number ? numberType() : x.t;
     }
     return v;
@@ -257,7 +267,7 @@ Val Expressions::analytic(const Expr& e, Scope& sc) {
             std::string partition;
             if (!o.partitionBy.empty()) {
                 std::vector<std::string> p;
-                for (const ExprP& x : o.partitionBy) p.push_back(expr(*x, sc).sql);
+                for (const ExprP& x : o.partitionBy) p.push_back(partitionKey(ses_, expr(*x, sc)));
                 partition = "PARTITION BY " + joinList(p);
             }
             const std::string w = window(o, sc), n = "count(*) OVER (" + partition + ")";

@@ -577,6 +577,17 @@ QOut Queries::compound(const Query& q, Scope* parent, bool inlineView) {
         for (const QOut& p : parts) ts.push_back(p.cols[i].type);
         out.cols.push_back({parts[0].cols[i].name, unify(ts, true)});
     }
+    // UNION, INTERSECT and MINUS match their rows by the session's sort under NLS_COMP = LINGUISTIC
+    std::string keys;
+    bool linguistic = false;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string c = "c" + std::to_string(i),
+                          collation = compareCollation(ses_, out.cols[i].type, out.cols[i].type, false);
+        linguistic = linguistic || !collation.empty();
+        keys += (i ? ", " : "") + collated(c, collation) + " AS " + c;
+    }
+    if (linguistic && std::any_of(q.ops.begin(), q.ops.end(), [](const std::string& op) { return op != "UNION ALL"; }))
+        for (QOut& p : parts) p.sql = "SELECT " + keys + " FROM (" + p.sql + ")";
     std::string sql = parts[0].sql;
     for (size_t i = 1; i < parts.size(); ++i) {
         std::string op = q.ops[i - 1] == "MINUS" ? "EXCEPT" : q.ops[i - 1];

@@ -2,7 +2,9 @@
 ** PrintBackend.cpp: the window system's print back end (libws_print.so): the metrics of a
 ** print page's texts, shaped by pango in the faces the PDF embeds, and the PDF itself (cairo,
 ** with pango for the text), so that what is measured is what is drawn; the screen's texts are
-** measured the same way in its pixels, so a window's layout is that of its picture.
+** measured by the window system with its faces' tabled advances (FaceTable.h), and the picture
+** of windows places each character at those advances, so a window's layout is that of its
+** picture.
 **
 ** A page's operations share the units of its page size, tenths of a millimetre; font sizes are
 ** points. The PDF page is the document's page size, and every operation is drawn where the
@@ -23,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FaceTable.h"
 #include "PrintBackend.h"
 
 namespace {
@@ -246,6 +249,7 @@ struct TextDrawer {
         pango_layout_set_single_paragraph_mode(Layout, TRUE);
     }
     ~TextDrawer() {
+        if (ScreenFont) pango_font_description_free(ScreenFont);
         g_object_unref(Layout);
         g_object_unref(Context);
     }
@@ -253,6 +257,7 @@ struct TextDrawer {
     TextDrawer& operator=(const TextDrawer&) = delete;
 
     void Draw(cairo_t* cr, const ws_paint_op& op) {
+        if (PointsPerUnit == kPointsPerPixel) return DrawOnScreen(cr, op);
         cairo_save(cr);
         if (op.right > op.left && op.bottom > op.top) {
             cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
@@ -282,9 +287,114 @@ struct TextDrawer {
         cairo_restore(cr);
     }
 
+    // A text of the screen's picture, in its face with each character at its tabled advance, as
+    // the screen measured it; control characters show nothing, as they take no room.
+    void DrawOnScreen(cairo_t* cr, const ws_paint_op& op) {
+        const int face = wsface::FaceOf(op.font_name, op.font_style);
+        const int units = wsface::SizeUnits(op.font_size);
+        if (!HasFont || face != Face || units != Size) {
+            SetScreenFont(face, units);
+            HasFont = true;
+            Face = face;
+            Size = units;
+        }
+        const char* text = op.text ? op.text : "";
+        const int length = (int)std::strlen(text);
+        std::string shown;
+        shown.reserve((size_t)length);
+        std::vector<int> advances;  // of each byte of shown that starts a character
+        long long total = 0;
+        for (int i = 0; i < length;) {
+            const int at = i;
+            const uint32_t cp = wsface::Next(text, length, i);
+            if (wsface::Invisible(cp)) continue;
+            const int a = wsface::Advance(face, units, cp);
+            advances.resize(shown.size() + (size_t)(i - at), 0);
+            advances[shown.size()] = a;
+            shown.append(text + at, (size_t)(i - at));
+            total += a;
+        }
+        pango_layout_set_text(Layout, shown.c_str(), (int)shown.size());
+
+        cairo_save(cr);
+        if (op.right > op.left && op.bottom > op.top) {
+            cairo_rectangle(cr, op.left, op.top, op.right - op.left, op.bottom - op.top);
+            cairo_clip(cr);
+        }
+        if (op.back_color != -1) {
+            SetColor(cr, op.back_color);
+            cairo_rectangle(cr, op.x, op.y, wsface::WidthPixels(total), wsface::LineHeight(face, op.font_size));
+            cairo_fill(cr);
+        }
+        SetColor(cr, op.color);
+        const double baseline = op.y + (double)pango_layout_get_baseline(Layout) / PANGO_SCALE;
+        PangoLayoutLine* line = pango_layout_get_line_readonly(Layout, 0);
+        long long x = 0;  // pango units from the text's start
+        for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
+            const PangoGlyphItem* run = static_cast<const PangoGlyphItem*>(r->data);
+            PangoGlyphString* glyphs = pango_glyph_string_copy(run->glyphs);
+            long long runWidth = 0;
+            for (int g = 0; g < glyphs->num_glyphs; ++g) {
+                // A cluster's advances go to its first glyph; its marks take none.
+                const int byte = run->item->offset + glyphs->log_clusters[g];
+                const bool first = g == 0 || glyphs->log_clusters[g - 1] != glyphs->log_clusters[g];
+                int width = 0;
+                if (first) {
+                    int end = run->item->offset + run->item->length;
+                    for (int h = g + 1; h < glyphs->num_glyphs; ++h)
+                        if (glyphs->log_clusters[h] != glyphs->log_clusters[g]) {
+                            end = run->item->offset + glyphs->log_clusters[h];
+                            break;
+                        }
+                    for (int b = byte; b < end && b < (int)advances.size(); ++b) width += advances[(size_t)b];
+                }
+                glyphs->glyphs[g].geometry.width = width;
+                runWidth += width;
+            }
+            cairo_move_to(cr, op.x + (double)x / PANGO_SCALE, baseline);
+            pango_cairo_show_glyph_string(cr, run->item->analysis.font, glyphs);
+            pango_glyph_string_free(glyphs);
+            x += runWidth;
+        }
+        if ((op.font_style & (WS_FONT_UNDERLINE | WS_FONT_STRIKEOUT)) && total > 0) {
+            PangoFontMetrics* metrics = pango_context_get_metrics(Context, ScreenFont, nullptr);
+            const double thickness =
+                std::max(1.0, (double)pango_font_metrics_get_underline_thickness(metrics) / PANGO_SCALE);
+            if (op.font_style & WS_FONT_UNDERLINE) {
+                const double y = baseline - (double)pango_font_metrics_get_underline_position(metrics) / PANGO_SCALE;
+                cairo_rectangle(cr, op.x, y, (double)total / PANGO_SCALE, thickness);
+            }
+            if (op.font_style & WS_FONT_STRIKEOUT) {
+                const double y =
+                    baseline - (double)pango_font_metrics_get_strikethrough_position(metrics) / PANGO_SCALE;
+                cairo_rectangle(cr, op.x, y, (double)total / PANGO_SCALE, thickness);
+            }
+            cairo_fill(cr);
+            pango_font_metrics_unref(metrics);
+        }
+        cairo_restore(cr);
+    }
+
+    void SetScreenFont(int face, int units) {
+        if (ScreenFont) pango_font_description_free(ScreenFont);
+        ScreenFont = pango_font_description_new();
+        pango_font_description_set_family(ScreenFont, wsface::Family(face));
+        pango_font_description_set_absolute_size(ScreenFont, units);
+        pango_font_description_set_weight(ScreenFont, wsface::Bold(face) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(ScreenFont, wsface::Italic(face) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_layout_set_font_description(Layout, ScreenFont);
+        // One glyph a character, as the table has them.
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+        pango_layout_set_attributes(Layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+
     PangoContext* Context;
     PangoLayout* Layout;
     double PointsPerUnit;
+    PangoFontDescription* ScreenFont = nullptr;
+    int Face = 0;
     bool HasFont = false;
     int Size = 0, Style = 0;
     std::string Name;

@@ -3,9 +3,9 @@
 ** (libws_print.so, beside libws.so) that shapes text with pango and writes PDF and PNG with
 ** cairo.
 **
-** The window system loads the module the first time a text is measured, a document is saved
-** as PDF or a window as a picture, so a process that measures no text never maps the font and
-** PDF libraries. The module sees no window-system state: it is handed the
+** The window system loads the module the first time a print page's text is measured, a
+** document is saved as PDF or a window as a picture, so a process that only draws on the screen
+** never maps the font and PDF libraries. The module sees no window-system state: it is handed the
 ** document's reading functions and a function to write the PDF's bytes through.
 **
 ** Lengths on a page are in its units, tenths of a millimetre, on the screen in pixels; font sizes

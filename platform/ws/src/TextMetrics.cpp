@@ -2,15 +2,20 @@
 ** TextMetrics.cpp: measuring text, the one service of the screen's and the print page's
 ** canvases, and the print back end it loads for the pages.
 **
-** The screen and a print page measure alike, with the faces the picture and the PDF are drawn
-** in, through the print back end (PrintBackend.h), which is loaded from beside this library the
-** first time a text is measured and kept for the process.
+** The screen measures with its faces' advance widths, tabled at build time (FaceTable.h), the
+** ones its picture places the characters at; a print page through the print back end
+** (PrintBackend.h), in the faces the PDF is drawn in, which is loaded from beside this library
+** the first time a page's text is measured and kept for the process.
 */
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "DocumentFiles.h"
+#include "FaceTable.h"
 #include "PrintBackend.h"
 #include "ws_state.h"
 
@@ -49,6 +54,75 @@ const ws_print_backend* Backend(std::string& error) {
 
 namespace {
 
+// A text on the screen, measured character by character in its face.
+struct ScreenText {
+    ScreenText(const char* font, int size, int style, const char* text)
+        : Face(wsface::FaceOf(font, style)), Units(wsface::SizeUnits(size)), Line(wsface::LineHeight(Face, size)),
+          Text(text ? text : ""), Length((int)std::strlen(Text)) {}
+
+    // The advances of text[from, to), in pango units.
+    long long Sum(int from, int to) const {
+        long long sum = 0;
+        for (int i = from; i < to;) sum += wsface::Advance(Face, Units, wsface::Next(Text, to, i));
+        return sum;
+    }
+    int Width(int from, int to) const { return wsface::WidthPixels(Sum(from, to)); }
+
+    // Breaks the text into lines no wider than width: after blanks, inside a word longer than
+    // a line, and at each line break (CR LF, LF or CR); a line leaves out its closing blanks.
+    std::vector<ws_text_line> Wrap(int width) const {
+        std::vector<ws_text_line> lines;
+        const long long limit = (long long)std::max(1, width) * 1024;
+        int start = 0;
+        while (start <= Length) {
+            // The paragraph: up to the next line break.
+            int end = start;
+            while (end < Length && Text[end] != '\n' && Text[end] != '\r') ++end;
+            int from = start;
+            do {
+                // The longest run of whole words from `from` that fits, else of characters.
+                long long sum = 0;
+                int i = from, lastBreak = -1, fits = from;
+                while (i < end) {
+                    const int at = i;
+                    const uint32_t cp = wsface::Next(Text, end, i);
+                    const bool blank = cp == ' ' || cp == '\t';
+                    sum += wsface::Advance(Face, Units, cp);
+                    if (sum > limit && !blank) {
+                        i = at;
+                        break;
+                    }
+                    if (blank) lastBreak = i;
+                    fits = i;
+                }
+                int next = i;
+                if (i < end) {
+                    if (lastBreak > from) next = lastBreak;
+                    else if (fits > from) next = fits;
+                    else wsface::Next(Text, end, next = from);  // one character even if it is wider
+                }
+                // Blanks closing a line stay on it but take no room.
+                while (next < end && (Text[next] == ' ' || Text[next] == '\t')) ++next;
+                int last = next;
+                while (last > from && (Text[last - 1] == ' ' || Text[last - 1] == '\t')) --last;
+                lines.push_back(ws_text_line{from, last - from, Width(from, last), Line});
+                from = next;
+            } while (from < end);
+            if (end >= Length) break;
+            start = end + (Text[end] == '\r' && end + 1 < Length && Text[end + 1] == '\n' ? 2 : 1);
+            if (start >= Length) {
+                lines.push_back(ws_text_line{Length, 0, 0, Line});
+                break;
+            }
+        }
+        return lines;
+    }
+
+    int Face, Units, Line;
+    const char* Text;
+    int Length;
+};
+
 const ws_print_backend* Measurer() {
     std::string error;
     const ws_print_backend* b = wsdoc::Backend(error);
@@ -68,20 +142,40 @@ WS_API int ws_dc_surface(ws_dc dc) {
 
 WS_API int ws_text_extent(int surface, const char* font, int size, int style, const char* text, int* width,
                           int* height) {
+    if (surface != WS_SURFACE_PAGE) {
+        const ScreenText t(font, size, style, text);
+        if (width) *width = t.Width(0, t.Length);
+        if (height) *height = t.Line;
+        return ok();
+    }
     const ws_print_backend* b = Measurer();
     if (!b) return WS_ERROR;
-    const ws_backend_font f{font ? font : "", size, style, surface == WS_SURFACE_PAGE ? 0 : 1};
+    const ws_backend_font f{font ? font : "", size, style, 0};
     b->extent(&f, text ? text : "", width, height);
     return ok();
 }
 
 WS_API int ws_text_fit(int surface, const char* font, int size, int style, const char* text, int width, int* bytes,
                        int* fit_width) {
-    const ws_print_backend* backend = Measurer();
-    if (!backend) return WS_ERROR;
     int b = 0, w = 0;
-    const ws_backend_font f{font ? font : "", size, style, surface == WS_SURFACE_PAGE ? 0 : 1};
-    backend->fit(&f, text ? text : "", width, &b, &w);
+    if (surface != WS_SURFACE_PAGE) {
+        const ScreenText t(font, size, style, text);
+        const long long limit = (long long)width * 1024;
+        long long sum = 0;
+        for (int i = 0; i < t.Length;) {
+            const uint32_t cp = wsface::Next(t.Text, t.Length, i);
+            const long long more = sum + wsface::Advance(t.Face, t.Units, cp);
+            if (more > limit) break;
+            sum = more;
+            b = i;
+        }
+        w = wsface::WidthPixels(sum);
+    } else {
+        const ws_print_backend* backend = Measurer();
+        if (!backend) return WS_ERROR;
+        const ws_backend_font f{font ? font : "", size, style, 0};
+        backend->fit(&f, text ? text : "", width, &b, &w);
+    }
     if (bytes) *bytes = b;
     if (fit_width) *fit_width = w;
     return ok();
@@ -90,9 +184,20 @@ WS_API int ws_text_fit(int surface, const char* font, int size, int style, const
 WS_API int ws_text_wrap(int surface, const char* font, int size, int style, const char* text, int width,
                         ws_text_line* lines, int max_lines) {
     if (!lines) max_lines = 0;
+    if (surface != WS_SURFACE_PAGE) {
+        const ScreenText t(font, size, style, text);
+        if (!t.Length) {
+            ok();
+            return 0;
+        }
+        const std::vector<ws_text_line> found = t.Wrap(width);
+        std::copy_n(found.begin(), std::min((int)found.size(), std::max(0, max_lines)), lines);
+        ok();
+        return (int)found.size();
+    }
     const ws_print_backend* b = Measurer();
     if (!b) return -1;
-    const ws_backend_font f{font ? font : "", size, style, surface == WS_SURFACE_PAGE ? 0 : 1};
+    const ws_backend_font f{font ? font : "", size, style, 0};
     const int n = b->wrap(&f, text ? text : "", width, lines, max_lines);
     ok();
     return n;

@@ -1,7 +1,8 @@
 /*
 ** Session sorting and comparison: ALTER SESSION SET NLS_SORT and NLS_COMP as Oracle's
-** globalization guide and SQL Language Reference have them. ORDER BY follows NLS_SORT always;
-** comparisons, DISTINCT, GROUP BY, MIN, MAX and LIKE follow it under NLS_COMP = LINGUISTIC;
+** globalization guide and SQL Language Reference have them. ORDER BY, also an analytic one,
+** follows NLS_SORT always; comparisons, DISTINCT, GROUP BY, PARTITION BY, UNION, INTERSECT,
+** MINUS, MIN, MAX and LIKE follow it under NLS_COMP = LINGUISTIC;
 ** NLSSORT gives a sort's key; NLS_UPPER, NLS_LOWER and NLS_INITCAP take a sort's case rules.
 */
 #include <fstream>
@@ -149,6 +150,71 @@ TEST_F(Sorting, DistinctGroupByMinAndMaxFollowTheSortUnderLinguisticComparison) 
         session(k.sort, k.comp);
         EXPECT_EQ(scalar(c, k.sql), k.value) << k.sort << " " << k.comp << ": " << k.sql;
     }
+}
+
+TEST_F(Sorting, AnalyticOrderFollowsTheSortAndPartitionsTheComparison) {
+    // the analytic ORDER BY sorts as ORDER BY does, whatever NLS_COMP
+    session("XSPANISH");
+    EXPECT_EQ(words("SELECT NOME FROM TAVRO.PALAVRA ORDER BY ROW_NUMBER() OVER (ORDER BY NOME)"),
+              "árbol cuna chico nube ñame oso Zeta");
+    EXPECT_EQ(words("SELECT DISTINCT FIRST_VALUE(NOME) OVER (ORDER BY NOME DESC) FROM TAVRO.PALAVRA"), "Zeta");
+    session("BINARY");
+    EXPECT_EQ(words("SELECT NOME FROM TAVRO.PALAVRA ORDER BY RANK() OVER (ORDER BY NOME)"),
+              "Zeta chico cuna nube oso árbol ñame");
+    // each word and its capitals: one partition apiece only where the comparison ignores case
+    const std::string both = "(SELECT NOME FROM TAVRO.PALAVRA UNION ALL SELECT UPPER(NOME) FROM TAVRO.PALAVRA)";
+    struct Case {
+        const char* sort;
+        const char* comp;
+        const char* analytic;
+        const char* range;  // its least and greatest value
+    } cases[] = {
+        {"BINARY_CI", "LINGUISTIC", "COUNT(*) OVER (PARTITION BY NOME)", "2 2"},
+        {"BINARY_CI", "BINARY", "COUNT(*) OVER (PARTITION BY NOME)", "1 1"},
+        {"BINARY_CI", "ANSI", "COUNT(*) OVER (PARTITION BY NOME)", "1 1"},
+        {"BINARY_CI", "LINGUISTIC", "COUNT(DISTINCT NOME) OVER ()", "7 7"},
+        {"BINARY_CI", "BINARY", "COUNT(DISTINCT NOME) OVER ()", "14 14"},
+        {"SPANISH", "LINGUISTIC", "MAX(NOME) OVER ()", "ZETA ZETA"},
+        {"SPANISH", "BINARY", "MAX(NOME) OVER ()", "ñame ñame"},
+    };
+    for (const Case& k : cases) {
+        session(k.sort, k.comp);
+        const std::string sql =
+            "SELECT MIN(N) || ' ' || MAX(N) FROM (SELECT " + std::string(k.analytic) + " N FROM " + both + ")";
+        EXPECT_EQ(scalar(c, sql), k.range) << k.sort << " " << k.comp << ": " << sql;
+    }
+}
+
+TEST_F(Sorting, SetOperatorsMatchRowsByTheSortUnderLinguisticComparison) {
+    const std::string capitals = "SELECT UPPER(NOME) FROM TAVRO.PALAVRA";
+    struct Case {
+        const char* sort;
+        const char* comp;
+        std::string query;
+        const char* count;
+    } cases[] = {
+        {"BINARY_CI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA UNION " + capitals, "7"},
+        {"BINARY_CI", "BINARY", "SELECT NOME FROM TAVRO.PALAVRA UNION " + capitals, "14"},
+        {"BINARY_CI", "ANSI", "SELECT NOME FROM TAVRO.PALAVRA UNION " + capitals, "14"},
+        {"BINARY_CI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA UNION ALL " + capitals, "14"},
+        {"BINARY_CI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA INTERSECT SELECT 'CHICO' FROM DUAL", "1"},
+        {"BINARY_CI", "BINARY", "SELECT NOME FROM TAVRO.PALAVRA INTERSECT SELECT 'CHICO' FROM DUAL", "0"},
+        {"BINARY_CI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA MINUS " + capitals + " WHERE NOME LIKE 'c%'", "5"},
+        {"BINARY_CI", "BINARY", "SELECT NOME FROM TAVRO.PALAVRA MINUS " + capitals + " WHERE NOME LIKE 'c%'", "7"},
+        {"XSPANISH_AI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA INTERSECT SELECT 'ARBOL' FROM DUAL", "1"},
+        {"SPANISH_CI", "LINGUISTIC", "SELECT NOME FROM TAVRO.PALAVRA INTERSECT SELECT 'ARBOL' FROM DUAL", "0"},
+        {"BINARY_CI", "LINGUISTIC", "SELECT NOME, 1 FROM TAVRO.PALAVRA MINUS SELECT 'OSO', 2 FROM DUAL", "7"},
+    };
+    for (const Case& k : cases) {
+        session(k.sort, k.comp);
+        const std::string sql = "SELECT COUNT(*) FROM (" + k.query + ")";
+        EXPECT_EQ(scalar(c, sql), k.count) << k.sort << " " << k.comp << ": " << sql;
+    }
+    // the rows of a set are ordered as ever, by the session's sort
+    session("XSPANISH_CI", "LINGUISTIC");
+    EXPECT_EQ(words("SELECT LOWER(NOME) N FROM (SELECT NOME FROM TAVRO.PALAVRA WHERE NOME < 'D' UNION SELECT 'CUNA' "
+                    "FROM DUAL) ORDER BY N"),
+              "árbol cuna chico");
 }
 
 TEST_F(Sorting, NlsSortGivesTheKeyOfASort) {

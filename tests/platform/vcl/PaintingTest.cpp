@@ -398,3 +398,59 @@ TEST_F(PaintingTest, ThePictureShowsTheMarksAndTheFrameOfTheBorderStyle) {
 }
 
 }  // namespace
+
+// The picture places each character where the measure put it: between two bars drawn in one
+// text, the second bar stands as far from the first as the measure says the first bar and the
+// text between are wide, in each face and style, with accents, digits and capitals that kern.
+TEST_F(PaintingTest, ThePictureDrawsATextAsWideAsItIsMeasured) {
+    struct Case {
+        const char* text;
+        const char* font;
+        int size;
+        TFontStyles style;
+    } cases[] = {
+        {"Número 1234,56 € AVATAR To WAVE Tây", "MS Sans Serif", 8, 0},
+        {"ÁRVORE Ação Êxito coração ÇÃO", "Tahoma", 8, fsBold},
+        {"Câmbio: 0,987 USD-BRL Wax Yo", "Arial", 10, fsItalic},
+        {"Vencimento 31.12.2026 às 09:45", "Courier New", 10, 0},
+        {"Situação: AWAY Voo fi fl ffi", "Times New Roman", 12, fsBold | fsItalic},
+    };
+    form->BorderStyle = bsNone;
+    auto* label = Add<TLabel>(form, "L");
+    label->SetBounds(4, 4, 10, 10);
+    form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->Font()->SetName(c.font);
+        label->Font()->SetSize(c.size);
+        label->Font()->SetStyle(c.style);
+        const std::string text = std::string("|") + c.text + "|";
+        label->SetCaption(text);
+        const Png png = Picture(form->Handle());
+        ASSERT_GT(png.width, 0);
+        // A bar's column is the longest unbroken run of ink from top to bottom.
+        std::vector<int> run(png.width, 0);
+        int longest = 0;
+        for (int x = 0; x < png.width; ++x) {
+            int here = 0;
+            for (int y = label->Top(); y < label->Top() + label->Height(); ++y) {
+                here = (png.At(x, y) & 0xFF) < 0x60 ? here + 1 : 0;
+                run[x] = std::max(run[x], here);
+            }
+            longest = std::max(longest, run[x]);
+        }
+        int first = -1, last = -1;
+        for (int x = 0; x < png.width; ++x)
+            if (run[x] == longest) {
+                if (first < 0) first = x;
+                if (x > first + 1) last = x;
+            }
+        ASSERT_GE(first, 0);
+        ASSERT_GT(last, first);
+        if (last > 0 && run[last - 1] == longest) --last;  // the bar's left column
+        TCanvas canvas;
+        canvas.Font()->Assign(*label->Font());
+        EXPECT_NEAR(last - first, canvas.TextWidth(text.substr(0, text.size() - 1)), 1);
+        EXPECT_EQ(label->Width(), canvas.TextWidth(text));
+    }
+}

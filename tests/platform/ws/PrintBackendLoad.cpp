@@ -1,7 +1,7 @@
 /*
-** A process that draws on the screen and spools a document, measuring no text, maps none of the
-** font and PDF libraries; the first measure of a text brings them in, beside libws.so, and the
-** screen and a page then measure with the same face. Exits 0 when all of that holds, else prints
+** A process that draws on the screen and spools a document, measuring no page's text, maps none
+** of the font and PDF libraries, even measuring the screen's texts (its faces' advances are
+** tabled); the first measure of a page's text brings them in, beside libws.so. Exits 0 when all of that holds, else prints
 ** what did not.
 */
 #include <cstdio>
@@ -49,12 +49,14 @@ int main() {
     Check(ws_text_extent(ws_dc_surface(dc), "Arial", 8, 0, "Conta", &w, &h) == WS_OK, ws_errmsg());
     // Liberation Sans: "Conta" is 2.668 em wide, a line about 1.15 em high; 8 pt is 10.67 pixels.
     Check(w == 29 && h == 12, "the screen measures with the real face, in pixels");
-    Check(Mapped("libws_print") && Mapped("libpango"), "the back end is mapped once a text is measured");
+    Check(!Mapped("libpango") && !Mapped("libfontconfig") && !Mapped("libws_print"),
+          "the screen's texts are measured without the font libraries");
 
     Check(ws_dc_surface(page) == WS_SURFACE_SCREEN, "an ended page's surface is gone");
     Check(ws_text_extent(WS_SURFACE_PAGE, "Arial", 10, 0, "Conta", &w, &h) == WS_OK, ws_errmsg());
     // Liberation Sans: "Conta" is 2.668 em wide, a line about 1.12 em high; 10 pt is 35.28 units
     // (the screen's model would make it 5 x 6 = 30 wide).
     Check(w >= 93 && w <= 96 && h >= 38 && h <= 42, "a page measures with the real face");
+    Check(Mapped("libws_print") && Mapped("libpango"), "the back end is mapped once a page's text is measured");
     return failures == 0 ? 0 : 1;
 }
