@@ -62,6 +62,42 @@ void Save(benchmark::State& state, TUpdateMode mode) {
 void SaveWithoutCheck(benchmark::State& state) { Save(state, upWhereKeyOnly); }
 void SaveWithCheck(benchmark::State& state) { Save(state, upWhereAll); }
 
+// An account of the currency, whose statement stores a default for a null: the check then reads
+// the written row back once, so that the next save compares with what it holds.
+void SaveAccount(benchmark::State& state, TUpdateMode mode) {
+    std::unique_ptr<TQuery> q(new TQuery(nullptr));
+    std::unique_ptr<TUpdateSQL> upd(new TUpdateSQL(nullptr));
+    q->SetDatabaseName("Data_Base");
+    q->SQL()->Add("SELECT * FROM TAVRO_FIN.INDICE_CONTA_CONTABIL ORDER BY ID_INDICE_CONTA_CONTABIL");
+    q->SetCachedUpdates(true);
+    for (const char* line :
+         {"update TAVRO_FIN.INDICE_CONTA_CONTABIL", "set", "  CODIGO_EMPRESA               = :CODIGO_EMPRESA,",
+          "  CONTA_VAR_MONETARIA_POSITIVA = :CONTA_VAR_MONETARIA_POSITIVA,",
+          "  CONTA_VAR_MONETARIA_NEGATIVA = :CONTA_VAR_MONETARIA_NEGATIVA,",
+          "  CONTA_VAR_ADIANTA_POSITIVA   = :CONTA_VAR_ADIANTA_POSITIVA,",
+          "  CONTA_VAR_ADIANTA_NEGATIVA   = :CONTA_VAR_ADIANTA_NEGATIVA,",
+          "  ID_HISTORICO_CONTABIL        = :ID_HISTORICO_CONTABIL,",
+          "  VARIACAO_CAMBIAL             = NVL(:VARIACAO_CAMBIAL,'F'),",
+          "  DIAS_COTACAO                 = nvl(:DIAS_COTACAO,0)", "where",
+          "  ID_INDICE_CONTA_CONTABIL = :OLD_ID_INDICE_CONTA_CONTABIL"})
+        upd->ModifySQL()->Add(line);
+    q->SetUpdateObject(upd.get());
+    q->SetUpdateMode(mode);
+    q->Open();
+    std::unique_ptr<TF_DetailGrid2> janela(TComponent::Create<TF_DetailGrid2>(nullptr));
+    janela->MainTable = q.get();
+    int n = 0;
+    for (auto _ : state) {
+        q->Edit();
+        if (++n % 2) q->FieldByName("DIAS_COTACAO")->Clear();
+        else q->FieldByName("DIAS_COTACAO")->SetAsInteger(1);
+        janela->Grava();
+    }
+}
+
+void SaveAccountWithoutCheck(benchmark::State& state) { SaveAccount(state, upWhereKeyOnly); }
+void SaveAccountWithCheck(benchmark::State& state) { SaveAccount(state, upWhereAll); }
+
 // The read the check adds, as a query of its own would make it.
 void IndexedRead(benchmark::State& state) {
     for (auto _ : state) {
@@ -78,6 +114,8 @@ void IndexedRead(benchmark::State& state) {
 
 BENCHMARK(SaveWithoutCheck)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.0));
 BENCHMARK(SaveWithCheck)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.0));
+BENCHMARK(SaveAccountWithoutCheck)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.0));
+BENCHMARK(SaveAccountWithCheck)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.0));
 BENCHMARK(IndexedRead)->Unit(benchmark::kMicrosecond)->MinTime(bench::MinTime(2.0));
 
 }  // namespace
@@ -95,6 +133,11 @@ int main(int argc, char** argv) {
     if (without > 0 && with > 0 && read > 0)
         std::printf("save with check / without: %.2f; (with - without) / indexed read: %.2f\n", with / without,
                     (with - without) / read);
+    const double accountWithout = reporter.Median("SaveAccountWithoutCheck"),
+                 accountWith = reporter.Median("SaveAccountWithCheck");
+    if (accountWithout > 0 && accountWith > 0 && read > 0)
+        std::printf("account saved with a default: with check / without: %.2f; (with - without) / indexed read: %.2f\n",
+                    accountWith / accountWithout, (accountWith - accountWithout) / read);
     LibExit();
     bde_close(gHost);
     return 0;

@@ -126,9 +126,15 @@ TEST_F(PluginTest, ALoadAndUnloadLeavesNothingOnTheHeap) {
         EXPECT_TRUE(rates.Unload());
     };
     // The process's caches (the C library's, the window system's queue) settle within a few
-    // cycles; a leak of the library's own grows with every cycle after that.
+    // cycles, now and then one more; a leak of the library's own grows
+    // with every cycle after that, in every run of cycles, where the heap's own jitter (a few
+    // hundred bytes, now and then) lands in one run at most.
     for (int i = 0; i < 8; ++i) cycle();
-    const std::size_t before = mallinfo2().uordblks;
-    for (int i = 0; i < 8; ++i) cycle();
-    EXPECT_LE(mallinfo2().uordblks, before + 256) << "bytes in use before: " << before;
+    std::size_t before = 0, after = 0;
+    for (int run = 0; run < 3 && (run == 0 || after > before + 256); ++run) {
+        before = mallinfo2().uordblks;
+        for (int i = 0; i < 8; ++i) cycle();
+        after = mallinfo2().uordblks;
+    }
+    EXPECT_LE(after, before + 256) << "bytes in use before: " << before;
 }

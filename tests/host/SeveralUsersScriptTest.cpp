@@ -177,6 +177,58 @@ TEST_F(SeveralUsers, ASaveNeverWritesOverWhatAnotherUserSavedSinceTheWindowReadT
     EXPECT_EQ(ta.Answer("sql2 select count(*) N from tavro_fin.indice where codigo_indice = 7"), "N\n0\n(1 row)\n");
 }
 
+// A saves the same account of Euro twice in a row, with a null that the statement stores as its
+// default: the second save goes through, since what A's first save stored is A's baseline; a
+// change of B's after it still refuses A's third save.
+TEST_F(SeveralUsers, SavingTheSameRowTwiceIsNeverTakenForAnotherUsersChange) {
+    const std::string days =
+        "sql2 select codigo_empresa, dias_cotacao from tavro_fin.indice_conta_contabil where codigo_indice = 3 "
+        "order by 1";
+    const std::string a = "sql update tavro_fin.indice_conta_contabil set dias_cotacao = null where codigo_indice = 3\n"
+                          "commit\n"
+                          "open ratesplug modal\n"
+                          "dblclickcell F_Indice_Novo.DBGrid1 2 0\n"
+                          "clickcell F_Indice_Detalhe_Novo.DBGrid1 0 0\n"
+                          "click F_Indice_Detalhe_Novo.b_modifica\n"
+                          "click F_Indice_Detalhes_Conta.B_Grava\n"
+                          "expect no window F_Indice_Detalhes_Conta\n" +
+                          days +
+                          "\n"
+                          "click F_Indice_Detalhe_Novo.b_modifica\n"
+                          "click F_Indice_Detalhes_Conta.B_Grava\n"
+                          "expect no window F_Erro\n"
+                          "expect no window F_Indice_Detalhes_Conta\n"
+                          "signal " +
+                          sync + "a-saved\nwait " + sync +
+                          "b-changed\n"
+                          "click F_Indice_Detalhe_Novo.b_modifica\n"
+                          "click F_Indice_Detalhes_Conta.B_Grava\n"
+                          "expect text F_Erro.Memo1 " +
+                          kChanged +
+                          "\n"
+                          "click F_Erro.SpeedButton1\n"
+                          "click F_Indice_Detalhes_Conta.B_Sair\n"
+                          "answer No\n"
+                          "click F_Indice_Detalhe_Novo.B_Sair\n"
+                          "click F_Indice_Novo.B_Sair\n" +
+                          days + "\n";
+    const std::string b = "sql update tavro_fin.indice_conta_contabil set dias_cotacao = 1 where codigo_indice = 3\n"
+                          "commit\n"
+                          "signal " +
+                          sync + "b-changed\n";
+    auto first = Host("a.script", a);
+    Until("a-saved");
+    auto second = Host("b.script", b);
+    const hosttest::Output ob = second.get(), oa = first.get();
+    ExpectWhole(oa);
+    ExpectWhole(ob);
+    const hosttest::Transcript ta(oa.out);
+    // The account saved holds its default.
+    const std::string afterFirst = ta.Answer(days, 1);
+    EXPECT_NE(afterFirst.find(" | 0\n"), std::string::npos) << afterFirst;
+    EXPECT_EQ(ta.Answer(days, 2), "CODIGO_EMPRESA | DIAS_COTACAO\n1 | 1\n2 | 1\n(2 rows)\n") << "B's change kept";
+}
+
 // A host killed with its log beside the database, and the database then lost: the next start
 // makes no new database there, naming the log; one removed under a running host fails its next
 // statement, naming it.

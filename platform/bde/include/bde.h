@@ -93,9 +93,15 @@ typedef enum {
 ** exact 64-bit integers: past the last one NEXTVAL fails with ORA-08004.
 ** On failure *out still receives a handle whose bde_errmsg tells why; close it with bde_close.
 ** ORA-01017 for a refused login; ORA-01157 naming the file for a path that is a folder, a
-** device, a file that cannot be read or created, or a missing sequence file; ORA-01122 naming
-** the file for a damaged database or sequence file, or a SQLite file that is not a database of
-** this engine (left untouched). */
+** device, a symbolic link to nothing, a file that cannot be read or created, a database whose
+** folder cannot be written (its log files are kept beside it), or a missing sequence file;
+** ORA-01119 naming them for a new database beside the log files (-wal, -shm, -journal) of an
+** earlier one; ORA-01122 naming the file for a damaged database or sequence file, or a SQLite
+** file that is not a database of this engine (left untouched); ORA-01578 naming the file for a
+** damaged page; ORA-01653 naming the file for a full disk or the process's file size limit;
+** ORA-01114/ORA-01115 naming it for another failed write or read. An empty file is a new
+** database. Once open, a statement on a file removed or replaced under the session fails with
+** ORA-01116 naming it. */
 BDE_API int bde_open(const char* path, const char* user, const char* password, bde_conn** out);
 /* Closes the session; its open transaction is rolled back, as Oracle does on a lost session. */
 BDE_API int bde_close(bde_conn* conn);

@@ -143,6 +143,7 @@ void TBDEDataSet::ApplyUpdates() {
     CheckActive();
     CheckCachedUpdateMode();
     if (State() == dsEdit || State() == dsInsert) Post();
+    FWritten.clear();  // what a failed apply read
     std::vector<const Record*> changes;
     for (const Record* r : FAll)
         if (r->Status != usUnmodified) changes.push_back(r);
@@ -152,6 +153,27 @@ void TBDEDataSet::ApplyUpdates() {
     for (const Record* r : changes) {
         const TUpdateKind kind = r->Status == usInserted ? ukInsert : r->Status == usDeleted ? ukDelete : ukModify;
         ApplyRecord(*r, kind);
+    }
+}
+
+// A row a statement wrote takes what it now holds in the columns the check compares (applied
+// rows only once their changes are committed to the cache).
+void TBDEDataSet::Written_(const Record& record, StoredValues stored) {
+    if (FCachedUpdates) {
+        FWritten.emplace_back(record.Id, std::move(stored));
+        return;
+    }
+    auto it = std::find(FAll.begin(), FAll.end(), &record);
+    if (it != FAll.end()) TakeWritten(**it, stored, false);
+}
+
+void TBDEDataSet::TakeWritten(Record& r, const StoredValues& stored, bool editing) {
+    if (r.Values().empty()) r.Values() = RecordValues_(r);
+    for (const auto& [index, value] : stored) {
+        const auto i = static_cast<std::size_t>(index);
+        // A row still in edit keeps what the user typed: only its values before the edit move.
+        std::vector<Variant>& to = editing && !std::as_const(r).Old().empty() ? r.Old() : r.Values();
+        if (i < to.size()) to[i] = value;
     }
 }
 
@@ -171,12 +193,18 @@ void TBDEDataSet::CommitUpdates() {
         r->ChangeSeq = 0;
         if (!std::as_const(*r).Old().empty()) r->Old().clear();
     }
+    if (FWritten.empty()) return;
+    for (const auto& [id, stored] : std::exchange(FWritten, {}))
+        for (Record* r : FAll)
+            if (r->Id == id) TakeWritten(*r, stored, State() == dsEdit && r == CurrentRecord_());
+    DataEvent(deDataSetChange);
 }
 
 void TBDEDataSet::CancelUpdates() {
     CheckActive();
     CheckCachedUpdateMode();
     Cancel();
+    FWritten.clear();
     const Record* current = CurrentRecord_();
     const std::uint64_t currentId = current ? current->Id : 0;
     const int currentIndex = CurrentIndex_();
@@ -543,7 +571,8 @@ namespace {
 // modify statement sets, and where its WHERE clause begins (npos without one).
 struct StatementShape {
     std::string Table;
-    std::vector<std::string> SetColumns;
+    std::vector<std::string> SetColumns;  // of an insert: the columns it lists
+    std::vector<bool> SetPlain;           // the column takes its own parameter as it stands
     std::size_t Where = std::string::npos;
 };
 
@@ -581,6 +610,31 @@ StatementShape ReadShape(const std::string& sql) {
     auto is = [&](std::size_t i, const char* word) {
         return i < words.size() && words[i].Depth == 0 && SameText(words[i].Text, word);
     };
+    auto unqualified = [](const std::string& column) {
+        const std::size_t dot = column.rfind('.');
+        return dot == std::string::npos ? column : column.substr(dot + 1);
+    };
+    if (is(0, "INSERT") && is(1, "INTO") && words.size() > 3) {
+        shape.Table = words[2].Text;
+        std::size_t at = 3;
+        if (is(at, "("))
+            for (++at; at < words.size() && !is(at, ")"); ++at)
+                if (words[at].Text != ",") shape.SetColumns.push_back(unqualified(words[at].Text));
+        // Each value is one run of words between commas of the VALUES list.
+        std::vector<std::vector<std::string>> values;
+        while (at < words.size() && !is(at, "VALUES")) ++at;
+        if (is(at, "VALUES") && is(at + 1, "(")) {
+            values.emplace_back();
+            for (at += 2; at < words.size() && !is(at, ")"); ++at) {
+                if (words[at].Depth == 1 && words[at].Text == ",") values.emplace_back();
+                else values.back().push_back(words[at].Text);
+            }
+        }
+        for (std::size_t i = 0; i < shape.SetColumns.size(); ++i)
+            shape.SetPlain.push_back(values.size() == shape.SetColumns.size() && values[i].size() == 1 &&
+                                     SameText(values[i][0], ":" + shape.SetColumns[i]));
+        return shape;
+    }
     std::size_t at = 0;
     const bool update = is(0, "UPDATE");
     if (!update && !is(0, "DELETE")) return shape;
@@ -589,9 +643,10 @@ StatementShape ReadShape(const std::string& sql) {
     shape.Table = words[at].Text;
     for (++at; at < words.size() && !is(at, "WHERE"); ++at) {
         if (update && (is(at, "SET") || is(at, ",")) && at + 1 < words.size()) {
-            const std::string& column = words[at + 1].Text;
-            const std::size_t dot = column.rfind('.');
-            shape.SetColumns.push_back(dot == std::string::npos ? column : column.substr(dot + 1));
+            const std::string column = unqualified(words[at + 1].Text);
+            shape.SetColumns.push_back(column);
+            shape.SetPlain.push_back(at + 2 < words.size() && SameText(words[at + 2].Text, ":" + column) &&
+                                     (at + 3 == words.size() || is(at + 3, ",") || is(at + 3, "WHERE")));
         }
     }
     if (at < words.size()) shape.Where = words[at].End;
@@ -625,7 +680,8 @@ void TBDEDataSet::TakeStoredValues_(const Record& record, const std::vector<std:
     DataEvent(deDataSetChange);
 }
 
-void TUpdateSQL::BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind) const {
+void TUpdateSQL::BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind, const StoredValues* stored,
+                         bool written) const {
     auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
     for (int i = 0; i < q.Params()->Count(); ++i) {
         TParam* p = q.Params()->Items(i);
@@ -634,9 +690,12 @@ void TUpdateSQL::BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind 
         if (!field) continue;  // left without a value: the run names it
         const auto index = static_cast<std::size_t>(field->Index());
         Variant value;
-        if (!old) value = ds->RecordValue_(record, field->Index());
+        if (!old || written) value = ds->RecordValue_(record, field->Index());
         else if (record.Status == usInserted || kind == ukInsert) value = Variant::Null();
         else value = record.Old().empty() ? ds->RecordValue_(record, field->Index()) : record.Old()[index];
+        if (!old && stored)
+            for (const auto& [at, now] : *stored)
+                if (at == field->Index()) value = now;
         p->SetDataType(field->DataType());
         p->SetValue(value);
     }
@@ -647,17 +706,46 @@ const TUpdateSQL::Shape& TUpdateSQL::ShapeOf(TUpdateKind kind) const {
     std::string text = FSQL[kind]->Text();
     if (text != shape.Text || shape.Text.empty()) {
         StatementShape read = ReadShape(text);
-        shape = Shape{std::move(text), std::move(read.Table), std::move(read.SetColumns), read.Where};
+        shape = Shape{std::move(text), std::move(read.Table), std::move(read.SetColumns), std::move(read.SetPlain),
+                      read.Where};
     }
     return shape;
 }
 
-void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const {
+TQuery& TUpdateSQL::StoredRowRead(TUpdateKind kind, const Shape& shape, const std::vector<int>& fields) const {
+    auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
+    std::string list;
+    for (const int index : fields) list += (list.empty() ? "" : ", ") + ds->Fields()->Fields(index)->FieldName();
+    // Kept prepared between saves while its text and database stay: a save then costs one
+    // execution of it.
+    const std::string select = "SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + shape.Table +
+                               " WHERE " + shape.Text.substr(shape.Where);
+    std::unique_ptr<TQuery>& check = FChecks[kind];
+    if (!check || check->DatabaseName() != ds->DatabaseName() || check->Text() != select) {
+        check = std::make_unique<TQuery>();
+        check->SetDatabaseName(ds->DatabaseName());
+        check->SQL()->Add(select);
+        check->Prepare();
+    }
+    check->Close();
+    return *check;
+}
+
+std::vector<int> TUpdateSQL::FieldsOf(const std::vector<std::string>& columns) const {
+    std::vector<int> fields;
+    for (const std::string& column : columns) {
+        const TField* field = FDataSet->FindField(column);
+        if (field && std::find(fields.begin(), fields.end(), field->Index()) == fields.end())
+            fields.push_back(field->Index());
+    }
+    return fields;
+}
+
+void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind, StoredValues& keep) const {
     const TUpdateMode mode = FDataSet->UpdateMode();
     if (mode == upWhereKeyOnly || kind == ukInsert || record.Status == usInserted) return;
     auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
     const Shape& shape = ShapeOf(kind);
-    const std::string& text = shape.Text;
     if (shape.Table.empty() || shape.Where == std::string::npos) return;  // no one row to find
     std::vector<std::string> columns;
     if (kind == ukModify) columns = shape.SetColumns;
@@ -669,29 +757,18 @@ void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind
         const auto i = static_cast<std::size_t>(index);
         return record.Old().empty() || i >= record.Old().size() ? ds->RecordValue_(record, index) : record.Old()[i];
     };
-    std::vector<int> compared;
-    std::string list;
-    for (const std::string& column : columns) {
-        const TField* field = ds->FindField(column);
-        if (!field || std::find(compared.begin(), compared.end(), field->Index()) != compared.end()) continue;
-        if (mode == upWhereChanged && SameStored(ds->RecordValue_(record, field->Index()), old(field->Index())))
-            continue;
-        compared.push_back(field->Index());
-        list += (list.empty() ? "" : ", ") + column;
-    }
-    // Kept prepared between saves while its text and database stay: a save then costs one
-    // execution of it.
-    const std::string select = "SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + shape.Table +
-                               " WHERE " + text.substr(shape.Where);
-    std::unique_ptr<TQuery>& check = FChecks[kind];
-    if (!check || check->DatabaseName() != ds->DatabaseName() || check->Text() != select) {
-        check = std::make_unique<TQuery>();
-        check->SetDatabaseName(ds->DatabaseName());
-        check->SQL()->Add(select);
-        check->Prepare();
-    }
-    TQuery& q = *check;
-    q.Close();
+    // With upWhereChanged a column this row left, set from its own parameter, is written as
+    // stored, so another user's change to it stays; any other difference refuses the save.
+    auto plainAndLeft = [&](int index) {
+        if (mode != upWhereChanged || kind != ukModify) return false;
+        if (!SameStored(ds->RecordValue_(record, index), old(index))) return false;
+        const std::string& name = ds->Fields()->Fields(index)->FieldName();
+        for (std::size_t i = 0; i < shape.SetColumns.size(); ++i)
+            if (SameText(shape.SetColumns[i], name) && !shape.SetPlain[i]) return false;
+        return true;
+    };
+    const std::vector<int> compared = FieldsOf(columns);
+    TQuery& q = StoredRowRead(kind, shape, compared);
     BindRow(q, record, kind);
     q.Open();
     const ScopeExit done([&q] { q.Close(); });
@@ -699,11 +776,14 @@ void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind
     if (q.Eof())
         throw EDBEngineError(
             {8177, "ORA-08177: can't serialize access for this transaction " + row + "deleted by another user)"});
-    std::vector<std::pair<int, Variant>> stored;
+    StoredValues stored;
     bool changed = false;
     for (std::size_t i = 0; i < compared.size(); ++i) {
         Variant now = q.Fields()->Fields(static_cast<int>(i))->Value();
-        changed = changed || !SameStored(now, old(compared[i]));
+        if (!SameStored(now, old(compared[i]))) {
+            if (plainAndLeft(compared[i])) keep.emplace_back(compared[i], now);
+            else changed = true;
+        }
         stored.emplace_back(compared[i], std::move(now));
     }
     if (!changed) return;
@@ -712,17 +792,57 @@ void TUpdateSQL::CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind
         {8177, "ORA-08177: can't serialize access for this transaction " + row + "changed by another user)"});
 }
 
+void TUpdateSQL::ReadWrittenRow(const TDataSet::Record& record, TUpdateKind kind, StoredValues kept) const {
+    if (kind == ukDelete || FDataSet->UpdateMode() == upWhereKeyOnly) return;
+    const Shape& modify = ShapeOf(ukModify);
+    if (modify.Table.empty() || modify.Where == std::string::npos) return;
+    const Shape& written = ShapeOf(kind);
+    if (!SameText(written.Table, modify.Table)) return;
+    const std::vector<int> fields = FieldsOf(modify.SetColumns);
+    // A column written from its own parameter holds what the row holds: no read is needed
+    // unless some other one was written through an expression, a default or not at all.
+    bool asHeld = true;
+    for (const int index : fields) {
+        const std::string& name = FDataSet->Fields()->Fields(index)->FieldName();
+        bool plain = false;
+        for (std::size_t i = 0; i < written.SetColumns.size(); ++i)
+            if (SameText(written.SetColumns[i], name)) plain = written.SetPlain[i];
+        asHeld = asHeld && plain;
+    }
+    if (asHeld || fields.empty()) {
+        if (!kept.empty()) FDataSet->Written_(record, std::move(kept));
+        return;
+    }
+    // The modify statement's WHERE, with the row's key as just written.
+    TQuery& q = StoredRowRead(ukModify, modify, fields);
+    BindRow(q, record, kind, nullptr, true);
+    q.Open();
+    const ScopeExit done([&q] { q.Close(); });
+    if (q.Eof()) {  // not found by that key: the next save's check says so
+        if (!kept.empty()) FDataSet->Written_(record, std::move(kept));
+        return;
+    }
+    StoredValues stored;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        stored.emplace_back(fields[i], q.Fields()->Fields(static_cast<int>(i))->Value());
+    FDataSet->Written_(record, std::move(stored));
+}
+
 void TUpdateSQL::ApplyRecord_(const TDataSet::Record& record, TUpdateKind kind) {
     const TStringList& sql = *FSQL[kind];
     if (Trim(sql.Text()).empty()) return;  // no statement for this change: nothing is written
     auto* ds = dynamic_cast<TDBDataSet*>(FDataSet);
     if (!ds) throw EDatabaseError(ErrorText("No data set"));
 
-    CheckStoredRow(record, kind);
+    StoredValues keep;
+    CheckStoredRow(record, kind, keep);
     TQuery q;
     q.SetDatabaseName(ds->DatabaseName());
     q.SQL()->Assign(sql);
-    BindRow(q, record, kind);
+    BindRow(q, record, kind, &keep);
     q.ExecSQL();
     if (q.RowsAffected() != 1) throw EDatabaseError(ErrorText("Update failed"));
+    // What this row now holds is the next save's baseline, so that saving it again is not
+    // refused as another user's change.
+    ReadWrittenRow(record, kind, std::move(keep));
 }

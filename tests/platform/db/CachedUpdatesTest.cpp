@@ -274,8 +274,12 @@ TEST(UpdateModes, ASaveChecksTheStoredRowFirstAndNeverWritesOverAnotherSessionsC
          true, "changed by another user", "Dolar 6 | Dolar 5.25"},
         {"a deletion of a deleted row", upWhereAll, 1, "DELETE FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1", true,
          "deleted by another user", "none | Dolar 5.25"},
-        {"only the columns changed", upWhereChanged, 1, "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1",
-         false, "", "Dollar 5.25 | Dollar 5.25"},
+        {"a column left but set through an expression", upWhereChanged, 1,
+         "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1", false, "changed by another user",
+         "Dolar 6 | Dollar 6"},
+        {"only the columns changed", upWhereChanged, 1,
+         "UPDATE TAVRO_FIN.INDICE SET CODIGO_EMPRESA = 2 WHERE CODIGO_INDICE = 1", false, "",
+         "Dollar 5.25 | Dollar 5.25"},
         {"only the key", upWhereKeyOnly, 1, "UPDATE TAVRO_FIN.INDICE SET DESCRICAO = 'Dolar X' WHERE CODIGO_INDICE = 1",
          false, "", "Dollar 5.25 | Dollar 5.25"},
     };
@@ -369,6 +373,199 @@ TEST(UpdateModes, ASaveChecksTheStoredRowFirstAndNeverWritesOverAnotherSessionsC
                 ASSERT_EQ(again.rows.size(), 1u);
                 EXPECT_EQ(again.rows[0][0] + " " + again.rows[0][1], seen.substr(seen.find("| ") + 2));
             }
+            q.Close();
+        }
+        bde_close(other);
+        bde_close(mine);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A row this data set wrote is its next save's baseline, whatever the statement stored in it (a
+// default for a null, an expression, a column the insert leaves to the table): saved again, by
+// itself or with other rows in one apply, it is not taken for another user's change; another
+// user's change in between still is. A statement that stores the row's own values costs no read
+// after the write.
+TEST(UpdateModes, ARowWrittenIsItsNextSavesBaseline) {
+    struct Case {
+        const char* name;
+        TUpdateMode mode;
+        bool cached;
+        const char* set;     // the modify statement's SET list
+        const char* insert;  // columns and values of a row 9 ("Novo", VALOR null) inserted first, or ""
+        const char* other;   // what the other session does before the third save, or ""
+        const char* stored;  // rows 1, 3 (and 9) at the end
+    } cases[] = {
+        {"a default for a null", upWhereAll, true, "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)", "", "",
+         "Dolar a b 5.25 | Iene a b c 0"},
+        {"the same, with upWhereChanged", upWhereChanged, true, "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)", "",
+         "", "Dolar a b 5.25 | Iene a b c 0"},
+        {"without cached updates", upWhereAll, false, "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)", "", "",
+         "Dolar a b 5.25 | Iene a b c 0"},
+        {"an expression", upWhereAll, true, "DESCRICAO = UPPER(:DESCRICAO), VALOR = :VALOR", "", "",
+         "DOLAR A B 5.25 | IENE A B C null"},
+        {"the row's own values", upWhereAll, true, "DESCRICAO = :DESCRICAO, VALOR = :VALOR", "", "",
+         "Dolar a b 5.25 | Iene a b c null"},
+        {"inserted with a default", upWhereAll, true, "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)",
+         "(CODIGO_INDICE, DESCRICAO, VALOR) values (:CODIGO_INDICE, :DESCRICAO, NVL(:VALOR, 0))", "",
+         "Dolar a b 5.25 | Iene a b c 0 | Novo 0"},
+        {"inserted without the column", upWhereAll, true, "DESCRICAO = :DESCRICAO, VALOR = :VALOR",
+         "(CODIGO_INDICE, DESCRICAO) values (:CODIGO_INDICE, :DESCRICAO)", "",
+         "Dolar a b 5.25 | Iene a b c null | Novo 7"},
+        {"another user's change between", upWhereAll, true, "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)", "",
+         "UPDATE TAVRO_FIN.INDICE SET VALOR = 8 WHERE CODIGO_INDICE = 3", "Dolar a b 5.25 | Iene a b 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char folder[] = "/tmp/db_baseline_XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/t.db";
+        bde_conn* mine = nullptr;
+        bde_conn* other = nullptr;
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &mine), BDE_OK) << bde_errmsg(mine);
+        bdetest::must(mine,
+                      "CREATE TABLE TAVRO_FIN.INDICE (CODIGO_INDICE NUMBER(5) PRIMARY KEY, DESCRICAO VARCHAR2(40),"
+                      " VALOR NUMBER(15,2) DEFAULT 7)");
+        bdetest::must(mine, "INSERT INTO TAVRO_FIN.INDICE VALUES (1, 'Dolar', 5.25)");
+        bdetest::must(mine, "INSERT INTO TAVRO_FIN.INDICE VALUES (3, 'Iene', NULL)");
+        bdetest::must(mine, "COMMIT");
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &other), BDE_OK) << bde_errmsg(other);
+        {
+            TDatabase db;
+            db.SetName("Database1");
+            db.SetDatabaseName("Data_Base");
+            db.SetLoginPrompt(false);
+            db.SetHandle(mine);
+            TQuery q;
+            q.SetDatabaseName("Data_Base");
+            q.SQL()->Add("SELECT CODIGO_INDICE, DESCRICAO, VALOR FROM TAVRO_FIN.INDICE ORDER BY CODIGO_INDICE");
+            TUpdateSQL upd;
+            upd.ModifySQL()->Add(std::string("update TAVRO_FIN.INDICE set ") + c.set);
+            upd.ModifySQL()->Add("where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+            if (*c.insert) upd.InsertSQL()->Add(std::string("insert into TAVRO_FIN.INDICE ") + c.insert);
+            q.SetCachedUpdates(c.cached);
+            q.SetUpdateObject(&upd);
+            q.SetUpdateMode(c.mode);
+            q.Open();
+            auto save = [&](const std::vector<int>& rows, const char* suffix) {
+                for (const int row : rows) {
+                    ASSERT_TRUE(q.Locate("CODIGO_INDICE", Variant(row), {}));
+                    q.Edit();
+                    q.FieldByName("DESCRICAO")->SetAsString(q.FieldByName("DESCRICAO")->AsString() + suffix);
+                    q.Post();
+                }
+                if (c.cached) q.ApplyUpdates();
+                db.Commit();
+                if (c.cached) q.CommitUpdates();
+            };
+            if (*c.insert) {
+                q.Append();
+                q.FieldByName("CODIGO_INDICE")->SetAsInteger(9);
+                q.FieldByName("DESCRICAO")->SetAsString("Novo");
+                q.Post();
+                q.ApplyUpdates();
+                db.Commit();
+                q.CommitUpdates();
+            }
+            ASSERT_NO_THROW(save({1, 3}, " a"));
+            ASSERT_NO_THROW(save({1, 3}, " b"));
+            if (*c.insert) {
+                ASSERT_NO_THROW(save({9}, ""));
+            }
+            if (*c.other) {
+                bdetest::must(other, c.other);
+                bdetest::must(other, "COMMIT");
+            }
+            std::string refused;
+            try {
+                save({3}, " c");
+            } catch (const EDBEngineError& e) {
+                refused = e.what();
+                db.Rollback();
+            }
+            EXPECT_EQ(refused.find("changed by another user") != std::string::npos, *c.other != 0) << refused;
+            const bdetest::Result stored =
+                bdetest::run(other, "SELECT DESCRICAO, NVL(TO_CHAR(VALOR), 'null') FROM TAVRO_FIN.INDICE ORDER BY 1");
+            std::string seen;
+            for (const auto& row : stored.rows) seen += (seen.empty() ? "" : " | ") + row[0] + " " + row[1];
+            EXPECT_EQ(seen, c.stored);
+            q.Close();
+        }
+        bde_close(other);
+        bde_close(mine);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// With upWhereChanged a column this row left and the statement sets from its own parameter is
+// written as stored, so another user's change to it stays; the same column set through an
+// expression, or a column this row changed too, refuses the save instead.
+TEST(UpdateModes, WhereChangedNeverWritesAStaleValueOverAnotherUsersChange) {
+    struct Case {
+        const char* name;
+        const char* set;
+        const char* other;
+        bool refused;
+        const char* stored;  // row 1 afterwards
+    } cases[] = {
+        {"a column left, set from its parameter", "DESCRICAO = :DESCRICAO, VALOR = :VALOR",
+         "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1", false, "Dollar 6"},
+        {"a column left, set through an expression", "DESCRICAO = :DESCRICAO, VALOR = NVL(:VALOR, 0)",
+         "UPDATE TAVRO_FIN.INDICE SET VALOR = 6 WHERE CODIGO_INDICE = 1", true, "Dolar 6"},
+        {"the column this row changed", "DESCRICAO = :DESCRICAO, VALOR = :VALOR",
+         "UPDATE TAVRO_FIN.INDICE SET DESCRICAO = 'Dolar X' WHERE CODIGO_INDICE = 1", true, "Dolar X 5.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char folder[] = "/tmp/db_changed_XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/t.db";
+        bde_conn* mine = nullptr;
+        bde_conn* other = nullptr;
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &mine), BDE_OK) << bde_errmsg(mine);
+        bdetest::must(mine,
+                      "CREATE TABLE TAVRO_FIN.INDICE (CODIGO_INDICE NUMBER(5) PRIMARY KEY, DESCRICAO VARCHAR2(40),"
+                      " VALOR NUMBER(15,2))");
+        bdetest::must(mine, "INSERT INTO TAVRO_FIN.INDICE VALUES (1, 'Dolar', 5.25)");
+        bdetest::must(mine, "COMMIT");
+        ASSERT_EQ(bde_open(path.c_str(), "TAVRO", "", &other), BDE_OK) << bde_errmsg(other);
+        {
+            TDatabase db;
+            db.SetName("Database1");
+            db.SetDatabaseName("Data_Base");
+            db.SetLoginPrompt(false);
+            db.SetHandle(mine);
+            TQuery q;
+            q.SetDatabaseName("Data_Base");
+            q.SQL()->Add("SELECT CODIGO_INDICE, DESCRICAO, VALOR FROM TAVRO_FIN.INDICE");
+            TUpdateSQL upd;
+            upd.ModifySQL()->Add(std::string("update TAVRO_FIN.INDICE set ") + c.set);
+            upd.ModifySQL()->Add("where CODIGO_INDICE = :OLD_CODIGO_INDICE");
+            q.SetCachedUpdates(true);
+            q.SetUpdateObject(&upd);
+            q.SetUpdateMode(upWhereChanged);
+            q.Open();
+            bdetest::must(other, c.other);
+            bdetest::must(other, "COMMIT");
+            q.Edit();
+            q.FieldByName("DESCRICAO")->SetAsString("Dollar");
+            q.Post();
+            bool refused = false;
+            try {
+                q.ApplyUpdates();
+                db.Commit();
+                q.CommitUpdates();
+            } catch (const EDBEngineError&) {
+                refused = true;
+                db.Rollback();
+            }
+            EXPECT_EQ(refused, c.refused);
+            const bdetest::Result stored = bdetest::run(
+                other, "SELECT DESCRICAO, NVL(TO_CHAR(VALOR), 'null') FROM TAVRO_FIN.INDICE WHERE CODIGO_INDICE = 1");
+            ASSERT_EQ(stored.rows.size(), 1u);
+            EXPECT_EQ(stored.rows[0][0] + " " + stored.rows[0][1], c.stored);
+            // What the data set shows is what is stored, with this row's own change.
+            EXPECT_EQ(Valor(q.FieldByName("VALOR")), c.stored + std::string(c.stored).rfind(' ') + 1);
             q.Close();
         }
         bde_close(other);

@@ -31,12 +31,16 @@
 ** their old values). Closing the query drops the cache.
 ** UpdateMode (upWhereAll unless set) guards a modify or delete statement against writing over
 ** another session's change: before it runs, one read of the statement's table by the statement's
-** own WHERE clause compares the columns that the modify statement sets (upWhereAll), or those of
-** them that this row changed (upWhereChanged; a delete then only finds the row), with the row's
-** old values; upWhereKeyOnly runs the statement alone. A row gone or changed fails with
-** EDBEngineError ORA-08177 naming the table, and nothing is written; a changed row then takes
+** own WHERE clause compares the columns that the modify statement sets with the row's old values
+** (upWhereAll; upWhereChanged the same, except that a column this row left and the statement sets
+** from its own parameter is written as stored, so another user's change to it stays; a delete
+** then only finds the row); upWhereKeyOnly runs the statement alone. A row gone or changed fails
+** with EDBEngineError ORA-08177 naming the table, and nothing is written; a changed row then takes
 ** what is stored as its old values, and as its current ones where this row changed nothing, so
-** that applying it again writes this row's own changes over the stored row. Without CachedUpdates a query can be
+** that applying it again writes this row's own changes over the stored row. A row written takes
+** what it then holds in those columns (read back once when the statement stores anything but the
+** row's own values there, such as a default for a null), cached rows at CommitUpdates: saving it
+** again is not taken for another user's change. Without CachedUpdates a query can be
 ** edited only with an update object, whose statement runs at each Post and Delete.
 **
 ** The session, databases, data sets and update objects are components (made with an owner, they
@@ -211,8 +215,11 @@ public:
     TUpdateMode UpdateMode() const { return FUpdateMode; }
     void SetUpdateMode(TUpdateMode value) { FUpdateMode = value; }
 
-    // ---- for the update object: a cached row found changed takes the stored values ----
-    void TakeStoredValues_(const Record& record, const std::vector<std::pair<int, Variant>>& stored);
+    // ---- for the update object: a cached row found changed takes the stored values; a row
+    // written takes what it now holds (by field index) ----
+    using StoredValues = std::vector<std::pair<int, Variant>>;
+    void TakeStoredValues_(const Record& record, const StoredValues& stored);
+    void Written_(const Record& record, StoredValues stored);
 
 protected:
     // An update object freed while still named here is let go.
@@ -228,6 +235,8 @@ private:
     bool FCachedUpdates = false;
     TUpdateSQL* FUpdateObject = nullptr;
     TUpdateMode FUpdateMode = upWhereAll;
+    void TakeWritten(Record& r, const StoredValues& stored, bool editing);
+    std::vector<std::pair<std::uint64_t, StoredValues>> FWritten;  // by row id, until CommitUpdates
 };
 
 // A data set that runs on a database found by name in the session.
@@ -335,17 +344,29 @@ protected:
 
 private:
     std::string ErrorText(const std::string& message) const;  // "Name: message"
-    // Binds the parameters of q from the row, as the statement of kind takes them.
-    void BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind) const;
-    // The read of UpdateMode: raises when the row is gone or changed.
-    void CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind) const;
-    // What that read takes of a statement: the table, the columns set, where its WHERE begins.
+    using StoredValues = TBDEDataSet::StoredValues;
+    // Binds the parameters of q from the row, as the statement of kind takes them; a field of
+    // stored takes that value instead, and written binds the OLD_ ones as the row now stands.
+    void BindRow(TQuery& q, const TDataSet::Record& record, TUpdateKind kind, const StoredValues* stored = nullptr,
+                 bool written = false) const;
+    // The read of UpdateMode: raises when the row is gone or changed; keep gets the stored
+    // values the statement writes instead of this row's (upWhereChanged).
+    void CheckStoredRow(const TDataSet::Record& record, TUpdateKind kind, StoredValues& keep) const;
+    // After a write: the row takes what it now holds, read once unless the statement stored
+    // exactly what the row holds.
+    void ReadWrittenRow(const TDataSet::Record& record, TUpdateKind kind, StoredValues kept) const;
+    // What those reads take of a statement: the table, the columns set (or an insert's columns),
+    // whether each is set from its own parameter, where its WHERE begins.
     struct Shape {
         std::string Text, Table;
         std::vector<std::string> SetColumns;
+        std::vector<bool> SetPlain;
         std::size_t Where = std::string::npos;
     };
     const Shape& ShapeOf(TUpdateKind kind) const;  // read again only when the statement changed
+    std::vector<int> FieldsOf(const std::vector<std::string>& columns) const;
+    // The prepared read of those fields by the WHERE of shape, closed.
+    TQuery& StoredRowRead(TUpdateKind kind, const Shape& shape, const std::vector<int>& fields) const;
 
     std::unique_ptr<TStringList> FSQL[3];
     mutable Shape FShapes[3];
