@@ -439,6 +439,8 @@ class Unit:
         w("  }")
         w("  ::soap::TInvokableClassRegistry& Inv = ::soap::InvRegistry();")
         w("  ::soap::TRemotableTypeRegistry& Rem = ::soap::RemClassRegistry();")
+        calls = []
+        w = calls.append
         intf = "&" + self.info(b.interface)
         w('  Inv.RegisterInterface(%s, %s, "utf-8", "", "");' % (intf, c_string(service)))
         w("  Inv.RegisterDefaultSOAPAction(%s, %s);" % (intf, c_string(service + b.interface + "/%operationName%")))
@@ -464,6 +466,11 @@ class Unit:
             elem = b.element_names[d]
             w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
                 self.info(elem), c_string(d.ns.uri), c_string(elem), c_string(d.xml if elem != d.xml else "")))
+        w = out.append
+        # Each registry makes room for the unit's entries at once.
+        w("  Inv.Reserve(%d);" % sum(c.startswith("  Inv.") for c in calls))
+        w("  Rem.Reserve(%d);" % sum(c.startswith("  Rem.") for c in calls))
+        out += calls
         w("  InitCount = 1;")
         w("}")
         w("")

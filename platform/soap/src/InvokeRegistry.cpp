@@ -5,6 +5,7 @@
 #include "soap/InvokeRegistry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -12,31 +13,74 @@ namespace soap {
 
 namespace {
 
-// The two registries, the store of the texts they were given and the counter that orders calls
-// across them. Plain pointers that are zero before any code runs: no static constructor, no
-// dependence on initialisation order.
+// A run of calls made to one registry, between calls to the other: the order of the calls
+// across both. A binding makes two runs, its interface's calls and its types'.
+struct TCallRun {
+    bool Remotable;
+    std::uint32_t Count;
+};
+
+// The two registries, the store of the texts they were given and the order of the calls across
+// them. Plain pointers that are zero before any code runs: no static constructor, no dependence
+// on initialisation order.
 struct TRegistries {
     // Declared first, so freed last, at once: the texts and the containers' nodes.
     std::pmr::monotonic_buffer_resource Store{256 * 1024};
     TInvokableClassRegistry Invokable{&Store};
     TRemotableTypeRegistry Remotable{&Store};
-    std::uint32_t NextSequence = 0;
+    std::pmr::vector<TCallRun> Runs{&Store};  // the runs before the last
+    const void* LastCalled = nullptr;         // the registry of the last run
+    std::uint32_t LastCount = 0;              // the calls of the last run
+    // Literal options texts found well-formed, by their address: a binding gives the same few
+    // namespaces to hundreds of parameters. A literal does not change, nor does its verdict.
+    std::string_view CheckedTexts[8];
 };
 TRegistries* Registries = nullptr;
 
-std::uint32_t NextSequence() { return Registries ? Registries->NextSequence++ : 0; }
+[[gnu::noinline]] void NewCallRun(const void* Registry, bool Remotable) {
+    if (!Registries || Registry != (Remotable ? static_cast<const void*>(&Registries->Remotable)
+                                              : static_cast<const void*>(&Registries->Invokable)))
+        return;  // a registry made on its own takes no part in the order
+    if (Registries->LastCalled)
+        Registries->Runs.push_back({Registries->LastCalled == &Registries->Remotable, Registries->LastCount});
+    Registries->LastCalled = Registry;
+    Registries->LastCount = 1;
+}
 
-// A call of either registry, with its place among the calls of both.
+// Counts a call of one of the two registries in the order of both.
+inline void NoteCall(const void* Registry, bool Remotable) {
+    if (Registries && Registry == Registries->LastCalled) [[likely]]
+        ++Registries->LastCount;
+    else NewCallRun(Registry, Remotable);
+}
+
 template <class TEntry>
-TEntry& AddEntry(std::pmr::deque<TEntry>& Entries, typename TEntry::TKind Kind, const TTypeInfo* Info) {
-    TEntry& E = Entries.emplace_back();
+TEntry& AddEntry(TEntryList<TEntry>& Entries, typename TEntry::TKind Kind, const TTypeInfo* Info) {
+    TEntry& E = Entries.Add();
     E.Kind = Kind;
-    E.Sequence = NextSequence();
     E.Info = Info;
     return E;
 }
 
+// SameName for a text given to a registry. A binding's literal is most often the very text the
+// type information names the method or parameter by, and then nothing needs reading; a literal
+// holds no NUL before its end, so the library's comparison may take it whole.
+inline bool SameGivenName(TRegText Given, const char* Text) {
+    if (Given.IsLiteralAt(Text)) return true;
+    const std::string_view Name = Given;
+    if (!Given.IsLiteral()) return SameName(Name, Text);
+    return std::strncmp(Text, Name.data(), Name.size()) == 0 && Text[Name.size()] == '\0';
+}
+
+// The same, with the first letters compared where the call stands: most names a search tries
+// differ from the wanted one there.
+inline bool SameNameSearched(TRegText Given, const char* Text) {
+    const std::string_view Name = Given;
+    return (Name.empty() ? *Text == '\0' : *Text == Name.front()) && SameGivenName(Given, Text);
+}
+
 [[gnu::noinline]] const char* KeepCopy(std::string_view Text) {
+    if (!Registries) return nullptr;
     char* Copy = static_cast<char*>(Registries->Store.allocate(Text.size() + 1, 1));
     std::copy(Text.begin(), Text.end(), Copy);
     Copy[Text.size()] = '\0';
@@ -45,11 +89,11 @@ TEntry& AddEntry(std::pmr::deque<TEntry>& Entries, typename TEntry::TKind Kind, 
 
 // Text as it lives as long as the registries: a literal where it stands, any other text copied.
 // Some ten thousand texts are kept as a library loads, nearly all of them literals: that test is
-// made where the call stands.
+// made where the call stands. An empty literal is kept too: it reads as empty, as null does.
 inline const char* Keep(TRegText Given) {
     const std::string_view Text = Given;
-    if (Text.empty() || !Registries) return nullptr;
-    return Given.IsLiteral() ? Text.data() : KeepCopy(Text);
+    if (Given.IsLiteral()) return Text.data();
+    return Text.empty() ? nullptr : KeepCopy(Text);
 }
 
 // Reads an options text, calling Setting(name, value) for each setting; a malformed text raises
@@ -84,8 +128,16 @@ void ReadOptionsText(std::string_view Text, SettingFn Setting) {
     }
 }
 
-void CheckOptionsText(std::string_view Text) {
+void CheckOptionsText(TRegText Given) {
+    const std::string_view Text = Given;
+    if (Text.empty()) return;
+    std::string_view* Checked = nullptr;
+    if (Given.IsLiteral() && Registries) {
+        Checked = &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Text.data()) >> 3) % 8];
+        if (Checked->data() == Text.data() && Checked->size() == Text.size()) return;
+    }
     ReadOptionsText(Text, [](std::string_view, std::string_view) {});
+    if (Checked) *Checked = Text;
 }
 
 // The value of one setting of an options text (the last where it is given twice).
@@ -109,9 +161,14 @@ std::string Lit(std::string_view Text) {
 
 std::string TypeRef(const TTypeInfo* Info) { return "TypeInfo(" + QualifiedName(*Info) + ")"; }
 
-void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What, const char* Call) {
+[[noreturn, gnu::noinline, gnu::cold]] void KindRefused(const TTypeInfo* Info, const char* What, const char* Call) {
     if (Info == nullptr) throw ESOAPError(std::string(Call) + ": no type information given");
-    if (Info->Kind != Kind) throw ESOAPError(std::string(Call) + ": " + QualifiedName(*Info) + " is not " + What);
+    throw ESOAPError(std::string(Call) + ": " + QualifiedName(*Info) + " is not " + What);
+}
+
+inline void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What, const char* Call) {
+    if (Info == nullptr || Info->Kind != Kind) [[unlikely]]
+        KindRefused(Info, What, Call);
 }
 
 }  // namespace
@@ -181,7 +238,15 @@ std::string TInvRegEntry::ToString() const {
     return S;
 }
 
-TInvRegEntry& TInvokableClassRegistry::Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info) {
+TInvokableClassRegistry::~TInvokableClassRegistry() {
+    std::pmr::memory_resource* Store = FInterfaces.get_allocator().resource();
+    for (const auto& [Info, St] : FInterfaces)
+        Store->deallocate(St.Methods, St.MethodCount * sizeof(TIntfState::TMethod), alignof(TIntfState::TMethod));
+}
+
+[[gnu::always_inline]] inline TInvRegEntry& TInvokableClassRegistry::Add(TInvRegEntry::TKind Kind,
+                                                                         const TTypeInfo* Info) {
+    NoteCall(this, false);
     return AddEntry(FEntries, Kind, Info);
 }
 
@@ -194,9 +259,17 @@ TInvokableClassRegistry::MethodGiven(const TIntfState& St, const TTypeInfo* Info
 }
 
 const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(const TTypeInfo* Info) const {
+    if (Info == FLastInfo && Info) [[likely]]
+        return *FLastState;
+    return FindState(Info);
+}
+
+const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::FindState(const TTypeInfo* Info) const {
     auto It = FInterfaces.find(Info);
     if (It == FInterfaces.end())
         throw ESOAPError("interface not registered: " + (Info ? QualifiedName(*Info) : "(null)"));
+    FLastInfo = Info;
+    FLastState = &It->second;
     return It->second;
 }
 
@@ -215,8 +288,13 @@ void TInvokableClassRegistry::RegisterInterface(const TTypeInfo* Info, TRegText 
     E.Text[1] = Keep(WSDLEncoding);
     E.Text[2] = Keep(Doc);
     E.Text[3] = Keep(ExtName);
+    if (FInterfaces.count(Info)) return;
     const std::size_t MethodCount = Info->IntfData() ? Info->IntfData()->MethodCount : 0;
-    FInterfaces.try_emplace(Info, TIntfState{Index, {}, 0, std::vector<TIntfState::TMethod>(MethodCount)});
+    std::pmr::memory_resource* Store = FInterfaces.get_allocator().resource();
+    auto* Methods = static_cast<TIntfState::TMethod*>(
+        Store->allocate(MethodCount * sizeof(TIntfState::TMethod), alignof(TIntfState::TMethod)));
+    std::uninitialized_value_construct_n(Methods, MethodCount);
+    FInterfaces.try_emplace(Info, TIntfState{Index, {}, 0, Methods, MethodCount});
 }
 
 void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TTypeInfo* Info, TRegText DefSOAPAction) {
@@ -238,7 +316,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     // Bindings give their methods in the interface's order: the next one is tried before a search.
     const TInterfaceTypeData* Intf = Info->IntfData();
     const TIntfMethodInfo* Method =
-        Intf && St.NextMethod < Intf->MethodCount && SameName(InternalName, Intf->Methods[St.NextMethod].Name)
+        Intf && St.NextMethod < Intf->MethodCount && SameGivenName(InternalName, Intf->Methods[St.NextMethod].Name)
             ? &Intf->Methods[St.NextMethod]
             : GetMethodInfo(*Info, InternalName);
     if (Method == nullptr)
@@ -270,7 +348,7 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
     const std::string_view Name = MethodName;
     const TIntfState::TMethod* Given = St.LastMethod;
     const TIntfMethodInfo* Method = Given ? Given->Info : nullptr;
-    if (!Given || View(Given->Name) != Name) {
+    if (!Given || !(MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == Name)) {
         Method = GetMethodInfo(*Info, Name);
         Given = MethodGiven(St, Info, Method);
     }
@@ -278,8 +356,12 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
     const std::string_view ReturnName = Given ? Given->ReturnName : std::string_view();
     const std::string_view Param = InternalParamName;
-    bool Known = Param == ReturnName;
-    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K) Known = SameName(Param, Method->Params[K].Name);
+    bool Known = false;
+    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
+        Known = InternalParamName.IsLiteralAt(Method->Params[K].Name);
+    Known = Known || Param == ReturnName;
+    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
+        Known = SameNameSearched(InternalParamName, Method->Params[K].Name);
     if (!Known)
         throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
                          std::string(InternalParamName));
@@ -373,7 +455,9 @@ std::string TRemRegEntry::ToString() const {
     return S;
 }
 
-TRemRegEntry& TRemotableTypeRegistry::Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info) {
+[[gnu::always_inline]] inline TRemRegEntry& TRemotableTypeRegistry::Add(TRemRegEntry::TKind Kind,
+                                                                        const TTypeInfo* Info) {
+    NoteCall(this, true);
     return AddEntry(FEntries, Kind, Info);
 }
 
@@ -399,16 +483,20 @@ void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, TRegText U
 }
 
 void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName,
-                                                      TRegText ExternalName) {
+                                                      TRegText ExternalName, std::size_t PropIndex) {
     RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
-    // Bindings name a class's properties in their order: its own are searched from the one after
-    // the last found, then the ancestors'.
-    bool Found = false;
-    if (const TClassTypeData* Class = Info->ClassData(); Class && Class->PropCount) {
-        const std::string_view Prop = InternalName;
+    // The property where the binding says it is; else, as bindings name a class's properties in
+    // their order, its own are searched from the one after the last found, then the ancestors'.
+    const TClassTypeData* Class = Info->ClassData();
+    bool Found = Class && PropIndex < Class->PropCount &&
+                 SameGivenName(InternalName, Class->Names + Class->Props[PropIndex].NameAt);
+    if (Found) {
+        FPropClass = Info;
+        FNextProp = PropIndex + 1;
+    } else if (Class && Class->PropCount) {
         const std::size_t Start = Info == FPropClass && FNextProp < Class->PropCount ? FNextProp : 0;
         for (std::size_t N = 0, K = Start; N < Class->PropCount && !Found; ++N, K = (K + 1) % Class->PropCount)
-            if (SameName(Prop, Class->Names + Class->Props[K].NameAt)) {
+            if (SameNameSearched(InternalName, Class->Names + Class->Props[K].NameAt)) {
                 Found = true;
                 FPropClass = Info;
                 FNextProp = K + 1;
@@ -423,8 +511,11 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
 }
 
 void TRemotableTypeRegistry::UpdateIndex() const {
-    for (; FIndexed < FEntries.size(); ++FIndexed) {
-        const TRemRegEntry& E = FEntries[FIndexed];
+    if (FIndexed == FEntries.size()) return;
+    auto It = FEntries.begin();
+    for (std::size_t K = 0; K < FIndexed; ++K) ++It;
+    for (; FIndexed < FEntries.size(); ++FIndexed, ++It) {
+        const TRemRegEntry& E = *It;
         switch (E.Kind) {
             case TRemRegEntry::TKind::XSInfo: FTypes.try_emplace(E.Info, FIndexed); break;
             case TRemRegEntry::TKind::XSClass:
@@ -494,14 +585,14 @@ TRemotableTypeRegistry& RemClassRegistry() {
 }
 
 void DumpRegistries(std::ostream& Out) {
-    const auto& Inv = InvRegistry().Entries();
-    const auto& Rem = RemClassRegistry().Entries();
-    std::size_t I = 0, R = 0;
-    while (I < Inv.size() || R < Rem.size()) {
-        if (R == Rem.size() || (I < Inv.size() && Inv[I].Sequence < Rem[R].Sequence))
-            Out << Inv[I++].ToString() << '\n';
-        else Out << Rem[R++].ToString() << '\n';
-    }
+    auto Inv = InvRegistry().Entries().begin();
+    auto Rem = RemClassRegistry().Entries().begin();
+    auto Write = [&](const TCallRun& Run) {
+        for (std::uint32_t K = 0; K < Run.Count; ++K)
+            Out << (Run.Remotable ? (Rem++)->ToString() : (Inv++)->ToString()) << '\n';
+    };
+    for (const TCallRun& Run : Registries->Runs) Write(Run);
+    if (Registries->LastCalled) Write({Registries->LastCalled == &Registries->Remotable, Registries->LastCount});
 }
 
 }  // namespace soap

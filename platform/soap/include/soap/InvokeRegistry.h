@@ -23,12 +23,12 @@
 #define TAVRO_SOAP_INVOKEREGISTRY_H
 
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 #include <map>
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +42,7 @@ enum TIntfInvokeOption : unsigned {
 };
 using TIntfInvokeOptions = unsigned;
 
-enum class TObjMultiOptions { ocDefault, ocMultiRef, ocNoMultiRef };
+enum class TObjMultiOptions : std::uint8_t { ocDefault, ocMultiRef, ocNoMultiRef };
 inline constexpr TObjMultiOptions ocDefault = TObjMultiOptions::ocDefault;
 inline constexpr TObjMultiOptions ocMultiRef = TObjMultiOptions::ocMultiRef;
 inline constexpr TObjMultiOptions ocNoMultiRef = TObjMultiOptions::ocNoMultiRef;
@@ -60,6 +60,9 @@ public:
 
     operator std::string_view() const { return {FData, FSize & ~kLiteral}; }
     bool IsLiteral() const { return (FSize & kLiteral) != 0; }
+    // True when the text is the literal Text of that length, without reading either: a binding
+    // names a method or parameter with the very literal its type information names it by.
+    bool IsLiteralAt(const char* Text) const { return FData == Text && IsLiteral(); }
 
 private:
     // The literal mark rides in the size's top bit, so that the text is two words, passed in
@@ -73,18 +76,114 @@ private:
 // An empty text has none; a malformed one raises ESOAPError.
 std::map<std::string, std::string> ParseOptionsText(std::string_view Text);
 
+// The entries of a registry in the order they were made, in segments of the registries' store
+// that never move: an entry stays where it was made while the registry exists. A binding says
+// how many entries it is about to make (Reserve) and gets one segment of just that size, so its
+// two thousand entries take no more room than they need and are made with no copy.
+template <class TEntry>
+class TEntryList {
+    static_assert(std::is_trivially_destructible_v<TEntry>, "the entries go with the store, unrun");
+    struct TSegment {
+        TEntry* Begin;
+        std::size_t Count;     // entries made in it
+        std::size_t Capacity;  // room for
+    };
+
+public:
+    explicit TEntryList(std::pmr::memory_resource* Store) : FSegments(Store) {}
+    TEntryList(const TEntryList&) = delete;
+    TEntryList& operator=(const TEntryList&) = delete;
+    ~TEntryList() {
+        for (const TSegment& S : FSegments)
+            FSegments.get_allocator().resource()->deallocate(S.Begin, S.Capacity * sizeof(TEntry), alignof(TEntry));
+    }
+
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    const TEntry& operator[](std::size_t K) const {
+        for (const TSegment& S : FSegments) {
+            if (K < S.Count) return S.Begin[K];
+            K -= S.Count;
+        }
+        throw ESOAPError("registry entry " + std::to_string(K) + " out of range");
+    }
+
+    class const_iterator {
+    public:
+        using value_type = TEntry;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const TEntry& operator*() const { return FSeg->Begin[FPos]; }
+        const TEntry* operator->() const { return &FSeg->Begin[FPos]; }
+        const_iterator& operator++() {
+            ++FPos;
+            Skip();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator Was = *this;
+            ++*this;
+            return Was;
+        }
+        bool operator==(const const_iterator& Other) const { return FSeg == Other.FSeg && FPos == Other.FPos; }
+
+    private:
+        friend class TEntryList;
+        const_iterator(const TSegment* Seg, const TSegment* End) : FSeg(Seg), FEnd(End) { Skip(); }
+        void Skip() {
+            while (FSeg != FEnd && FPos == FSeg->Count) {
+                ++FSeg;
+                FPos = 0;
+            }
+        }
+        const TSegment* FSeg = nullptr;
+        const TSegment* FEnd = nullptr;
+        std::size_t FPos = 0;
+    };
+    const_iterator begin() const { return {FSegments.data(), FSegments.data() + FSegments.size()}; }
+    const_iterator end() const { return {FSegments.data() + FSegments.size(), FSegments.data() + FSegments.size()}; }
+
+    // Room for Count more entries in one segment.
+    void Reserve(std::size_t Count) {
+        if (static_cast<std::size_t>(FEnd - FNext) < Count) NewSegment(Count);
+    }
+    // A new entry at the end, its fields as its type initialises them.
+    TEntry& Add() {
+        if (FNext == FEnd) NewSegment(FSize < 16 ? 16 : FSize);
+        ++FSize;
+        ++FSegments.back().Count;
+        return *::new (static_cast<void*>(FNext++)) TEntry();
+    }
+
+private:
+    [[gnu::noinline]] void NewSegment(std::size_t Capacity) {
+        auto* Begin = static_cast<TEntry*>(
+            FSegments.get_allocator().resource()->allocate(Capacity * sizeof(TEntry), alignof(TEntry)));
+        FSegments.push_back({Begin, 0, Capacity});
+        FNext = Begin;
+        FEnd = Begin + Capacity;
+    }
+
+    std::pmr::vector<TSegment> FSegments;
+    TEntry* FNext = nullptr;  // where the next entry goes, in the last segment
+    TEntry* FEnd = nullptr;   // the end of the last segment
+    std::size_t FSize = 0;
+};
+
 // One call of TInvokableClassRegistry, with the arguments it was given (its texts kept by the
 // registries, valid while they exist).
 struct TInvRegEntry {
     enum class TKind : std::uint8_t { Interface, DefaultSOAPAction, InvokeOptions, MethodInfo, ParamInfo };
     const TTypeInfo* Info;  // the interface
-    // The call's texts in the order of its arguments, each ended by a NUL, null for an empty one.
+    // The call's texts in the order of its arguments, each ended by a NUL; an empty one may be null.
     // A library makes some two thousand entries as it loads: an entry keeps no slot for another
     // kind's texts, nor their lengths. Read them by name below.
     const char* Text[4] = {};
-    std::uint32_t Sequence;          // position among the calls of both registries
-    int XMLOptions = 0;              // MethodInfo, ParamInfo
-    TIntfInvokeOptions Options = 0;  // InvokeOptions
+    // An entry has one of them, as its kind says (each kind reads only its own).
+    union {
+        int XMLOptions = 0;          // MethodInfo, ParamInfo
+        TIntfInvokeOptions Options;  // InvokeOptions
+    };
     TKind Kind;
 
     std::string_view Namespace() const;      // Interface: target namespace; ParamInfo: options text
@@ -106,6 +205,7 @@ public:
     // Entries and look-ups are kept in Store (the registries' shared one).
     explicit TInvokableClassRegistry(std::pmr::memory_resource* Store = std::pmr::get_default_resource())
         : FEntries(Store), FInterfaces(Store) {}
+    ~TInvokableClassRegistry();
     void RegisterInterface(const TTypeInfo* Info, TRegText Namespace = "", TRegText WSDLEncoding = "",
                            TRegText Doc = "", TRegText ExtName = "");
     void RegisterDefaultSOAPAction(const TTypeInfo* Info, TRegText DefSOAPAction);
@@ -115,7 +215,9 @@ public:
     void RegisterParamInfo(const TTypeInfo* Info, TRegText MethodName, TRegText InternalParamName,
                            TRegText ExternalParamName, TRegText Namespace, int XMLOptions);
 
-    const std::pmr::deque<TInvRegEntry>& Entries() const { return FEntries; }
+    const TEntryList<TInvRegEntry>& Entries() const { return FEntries; }
+    // Room for Count more entries, made next (a binding knows how many it makes).
+    void Reserve(std::size_t Count) { FEntries.Reserve(Count); }
 
     // Lookups over what was registered; ESOAPError for an interface never registered.
     const TTypeInfo* GetInterfaceTypeInfo(const TGUID& Guid) const;  // null if unknown
@@ -125,7 +227,7 @@ public:
     std::string GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const;
     // The return element named by the method info's options text; "" without one.
     std::string GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const;
-    // The parameter descriptions of a method, in registration order.
+    // The parameter descriptions of a method, in registration order (valid while the registry is).
     std::vector<const TInvRegEntry*> GetParamInfos(const TTypeInfo* Info, std::string_view MethodName) const;
 
 private:
@@ -140,27 +242,31 @@ private:
             std::string_view ReturnName;            // the ReturnName setting of its options text
         };
         // By the method's place in the interface's type information, which is fixed once the
-        // interface is registered: no search tree to build as a library loads.
-        std::vector<TMethod> Methods;
+        // interface is registered: no search tree to build as a library loads. In the store.
+        TMethod* Methods = nullptr;
+        std::size_t MethodCount = 0;
         std::size_t NextMethod = 0;           // the interface's method after the last one given method info
         const TMethod* LastMethod = nullptr;  // that method info
     };
     const TIntfState& State(const TTypeInfo* Info) const;
+    const TIntfState& FindState(const TTypeInfo* Info) const;
     static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const TTypeInfo* Info,
                                                   const TIntfMethodInfo* Method);
     TIntfState& RegisteredState(const TTypeInfo* Info);
     TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
 
-    std::pmr::deque<TInvRegEntry> FEntries;  // a deque: entries never move once made
+    TEntryList<TInvRegEntry> FEntries;
     std::pmr::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
+    // The interface named last and its state: the calls of a binding name one interface.
+    mutable const TTypeInfo* FLastInfo = nullptr;
+    mutable const TIntfState* FLastState = nullptr;
 };
 
 // One call of TRemotableTypeRegistry (its texts kept by the registries).
 struct TRemRegEntry {
     enum class TKind : std::uint8_t { XSInfo, XSClass, ExternalPropName };
-    const TTypeInfo* Info;     // enumeration, array or class
-    const char* Text[3] = {};  // the call's texts in the order of its arguments, as TInvRegEntry's
-    std::uint32_t Sequence;
+    const TTypeInfo* Info;                     // enumeration, array or class
+    const char* Text[3] = {};                  // the call's texts in the order of its arguments, as TInvRegEntry's
     TObjMultiOptions MultiRefOpt = ocDefault;  // XSClass
     TKind Kind;
     bool IsScalar = false;  // XSClass
@@ -181,9 +287,16 @@ public:
     void RegisterXSInfo(const TTypeInfo* Info, TRegText URI, TRegText Name, TRegText ExtName = "");
     void RegisterXSClass(const TTypeInfo* AClass, TRegText URI, TRegText Name, TRegText ExtName = "",
                          bool IsScalar = false, TObjMultiOptions MultiRefOpt = ocDefault);
-    void RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName, TRegText ExternalName);
+    // PropIndex: where the class's own properties have InternalName, as a binding knows it; the
+    // name is then checked there alone. Without it (or where it does not hold) the class's and its
+    // ancestors' properties are searched.
+    static constexpr std::size_t kSearchProp = ~std::size_t(0);
+    void RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName, TRegText ExternalName,
+                                  std::size_t PropIndex = kSearchProp);
 
-    const std::pmr::deque<TRemRegEntry>& Entries() const { return FEntries; }
+    const TEntryList<TRemRegEntry>& Entries() const { return FEntries; }
+    // Room for Count more entries, made next.
+    void Reserve(std::size_t Count) { FEntries.Reserve(Count); }
 
     // The namespace and XML name under which a type was first registered (the ExtName where
     // one was given); false when it was never registered.
@@ -200,7 +313,7 @@ private:
     // registration, not at each registration.
     void UpdateIndex() const;
 
-    std::pmr::deque<TRemRegEntry> FEntries;
+    TEntryList<TRemRegEntry> FEntries;
     mutable std::size_t FIndexed = 0;                                       // entries in the look-ups
     mutable std::pmr::unordered_map<const TTypeInfo*, std::size_t> FTypes;  // first XSInfo/XSClass
     mutable std::pmr::unordered_map<const std::type_info*, const TTypeInfo*> FClasses;
