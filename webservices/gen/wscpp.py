@@ -460,9 +460,10 @@ class Unit:
             w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
                 self.info(name), c_string(d.ns.uri), c_string(name), c_string(ext)))
             for f in array_fields(d):
-                w("  Rem.RegisterExternalPropName(&%s, %s, %s);" % (
+                # With the property's place among the class's own (its table's order).
+                w("  Rem.RegisterExternalPropName(&%s, %s, %s, %d);" % (
                     self.info(name), c_string(f.name),
-                    c_string(options_text([("ArrayItemName", f.type.decl.item_element())]))))
+                    c_string(options_text([("ArrayItemName", f.type.decl.item_element())])), d.fields.index(f)))
             elem = b.element_names[d]
             w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
                 self.info(elem), c_string(d.ns.uri), c_string(elem), c_string(d.xml if elem != d.xml else "")))

@@ -332,7 +332,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     // The setting, found in the text given, read in the text kept.
     const std::string_view KeptReturned =
         Returned.empty() ? std::string_view()
-                         : View(E.Text[2]).substr(Returned.data() - Options.data(), Returned.size());
+                         : std::string_view(E.Text[2] + (Returned.data() - Options.data()), Returned.size());
     const std::size_t At = static_cast<std::size_t>(Method - Intf->Methods);
     TIntfState::TMethod& Given = St.Methods[At];
     if (!Given.Info) Given = {Method, E.Text[0], KeptReturned};
@@ -356,10 +356,9 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
     const std::string_view ReturnName = Given ? Given->ReturnName : std::string_view();
     const std::string_view Param = InternalParamName;
-    bool Known = false;
+    bool Known = Param == ReturnName;
     for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
         Known = InternalParamName.IsLiteralAt(Method->Params[K].Name);
-    Known = Known || Param == ReturnName;
     for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
         Known = SameNameSearched(InternalParamName, Method->Params[K].Name);
     if (!Known)

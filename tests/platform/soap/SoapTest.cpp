@@ -271,6 +271,130 @@ TEST(Registries, EachMethodKeepsItsFirstMethodInfo) {
     soap::DestroyRegistries();
 }
 
+// The message a registration is refused with; "" when it is taken.
+template <class Fn>
+std::string Refusal(Fn Register) {
+    try {
+        Register();
+    } catch (const ESOAPError& E) {
+        return E.what();
+    }
+    return "";
+}
+
+// A binding may say where the class's own properties have the one it names; where that does not
+// hold the name is searched as without it, and a wrong name is refused the same.
+TEST(Registries, PropertyPlaceGivenOrNot) {
+    soap::CreateRegistries();
+    auto& Rem = soap::RemClassRegistry();
+    const struct {
+        const char* Prop;
+        std::size_t At;
+        const char* Refused;
+    } Cases[] = {
+        {"Two", 1, ""},
+        {"One", 0, ""},
+        {"Three", 2, ""},
+        {"Two", 0, ""},    // another property's place
+        {"Three", 7, ""},  // past the class's own
+        {"Codes", 0, ""},  // the ancestor's
+        {"Four", 1, "RegisterExternalPropName: Test.TWide has no property Four"},
+        {"Tw", 1, "RegisterExternalPropName: Test.TWide has no property Tw"},
+        {"Twoo", 1, "RegisterExternalPropName: Test.TWide has no property Twoo"},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(Refusal([&] { Rem.RegisterExternalPropName(&WideInfo, std::string_view(C.Prop), "", C.At); }),
+                  C.Refused)
+            << C.Prop << " at " << C.At;
+    }
+    EXPECT_EQ(Refusal([&] { Rem.RegisterExternalPropName(&WideInfo, "One", "", 1); }), "");
+    EXPECT_EQ(Refusal([&] { Rem.RegisterExternalPropName(&WideInfo, "Thre", "", 2); }),
+              "RegisterExternalPropName: Test.TWide has no property Thre");
+    EXPECT_EQ(Rem.Entries().size(), 7u);
+    EXPECT_EQ(Rem.Entries()[6].InternalName(), "One");
+    soap::DestroyRegistries();
+}
+
+// Options texts are checked at each registration, a literal given again as well as a text that
+// reads as one found good before.
+TEST(Registries, EveryOptionsTextChecked) {
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    Inv.RegisterInterface(&IntfInfo, "urn:x");
+    Inv.RegisterMethodInfo(&IntfInfo, "Send", "", "[ReturnName=\"SendResult\"]", 5);
+    const std::string Malformed = "malformed options text: [Namespace=\"urn:r\"";
+    for (int K = 0; K < 3; ++K) {
+        EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", "[Namespace=\"urn:r\"]", 4); }),
+                  "");
+        EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", "[Namespace=\"urn:r\"", 4); }),
+                  Malformed);
+        const std::string Given = "[Namespace=\"urn:r\"";
+        EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", Given, 4); }), Malformed);
+        // The text of a literal found good, over again but cut short.
+        static constexpr char Good[] = "[Namespace=\"urn:r\"]";
+        EXPECT_EQ(Refusal([&] {
+                      Inv.RegisterParamInfo(&IntfInfo, "Send", "item", "", std::string_view(Good, sizeof Good - 2), 4);
+                  }),
+                  Malformed);
+    }
+    EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Sen", "item", "", "", 4); }),
+              "RegisterParamInfo: Test.ITest has no method Sen");
+    EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Send", "ite", "", "", 4); }),
+              "RegisterParamInfo: Send has no parameter ite");
+    EXPECT_EQ(Refusal([&] { Inv.RegisterParamInfo(&IntfInfo, "Send", "SendResul", "", "", 4); }),
+              "RegisterParamInfo: Send has no parameter SendResul");
+    EXPECT_EQ(Refusal([&] { Inv.RegisterMethodInfo(&IntfInfo, "Sends", "", "", 5); }),
+              "RegisterMethodInfo: Test.ITest has no method Sends");
+    EXPECT_EQ(Inv.Entries().size(), 5u);
+    soap::DestroyRegistries();
+}
+
+// Entries stay where they were made, whether they fill what was reserved for them or go past
+// it, and the calls of both registries are read back in the order they were made.
+TEST(Registries, EntriesKeepTheirPlaceAndOrder) {
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    Rem.Reserve(2);
+    Rem.RegisterXSInfo(&CodesInfo, "urn:t", "A0");
+    const soap::TRemRegEntry* First = &Rem.Entries()[0];
+    std::string Expected;
+    std::vector<std::string> Names{"A0"};
+    Expected += "RemClassRegistry.RegisterXSInfo(TypeInfo(Test.ArrayOfstring), 'urn:t', 'A0', '')\n";
+    Inv.RegisterInterface(&IntfInfo, "urn:x");
+    Expected += "InvRegistry.RegisterInterface(TypeInfo(Test.ITest), 'urn:x', '', '', '')\n";
+    for (int K = 1; K < 60; ++K) {
+        if (K == 20) Rem.Reserve(5);
+        if (K == 30) Rem.Reserve(100);
+        const std::string Name = "A" + std::to_string(K);
+        Rem.RegisterXSInfo(&CodesInfo, "urn:t", Name);
+        Names.push_back(Name);
+        Expected += "RemClassRegistry.RegisterXSInfo(TypeInfo(Test.ArrayOfstring), 'urn:t', '" + Name + "', '')\n";
+        if (K % 7 == 0) {
+            Inv.RegisterInvokeOptions(&IntfInfo, soap::ioLiteral);
+            Expected += "InvRegistry.RegisterInvokeOptions(TypeInfo(Test.ITest), [ioLiteral])\n";
+        }
+    }
+    const auto& Entries = Rem.Entries();
+    EXPECT_EQ(&Entries[0], First);
+    ASSERT_EQ(Entries.size(), Names.size());
+    std::size_t K = 0;
+    for (const soap::TRemRegEntry& E : Entries) {
+        EXPECT_EQ(E.Name(), Names[K]) << K;
+        EXPECT_EQ(&Entries[K], &E) << K;
+        ++K;
+    }
+    EXPECT_EQ(K, Names.size());
+    EXPECT_EQ(Inv.Entries().size(), 9u);
+    std::ostringstream Out;
+    soap::DumpRegistries(Out);
+    EXPECT_EQ(Out.str(), Expected);
+    std::string URI, XMLName;
+    ASSERT_TRUE(Rem.TypeInfoToXSD(&CodesInfo, URI, XMLName));
+    EXPECT_EQ(XMLName, "A0");
+    soap::DestroyRegistries();
+}
+
 TEST(TypeInformation, AccessorsAndEnumerations) {
     TItem Item;
     const auto Codes = soap::GetPropInfo(ItemInfo, "Codes");
