@@ -28,9 +28,10 @@ struct TRegistries {
     std::pmr::monotonic_buffer_resource Store{256 * 1024};
     TInvokableClassRegistry Invokable{&Store};
     TRemotableTypeRegistry Remotable{&Store};
-    std::pmr::vector<TCallRun> Runs{&Store};  // the runs before the last
-    const void* LastCalled = nullptr;         // the registry of the last run
-    std::uint32_t LastCount = 0;              // the calls of the last run
+    std::pmr::vector<TCallRun> Runs{&Store};         // the runs before the last
+    std::pmr::vector<const char*> FarTexts{&Store};  // the texts kept by their place here
+    const void* LastCalled = nullptr;                // the registry of the last run
+    std::uint32_t LastCount = 0;                     // the calls of the last run
     // Literal options texts found well-formed, by their address: a binding gives the same few
     // namespaces to hundreds of parameters. A literal does not change, nor does its verdict.
     std::string_view CheckedTexts[8];
@@ -79,21 +80,50 @@ inline bool SameNameSearched(TRegText Given, const char* Text) {
     return (Name.empty() ? *Text == '\0' : *Text == Name.front()) && SameGivenName(Given, Text);
 }
 
-[[gnu::noinline]] const char* KeepCopy(std::string_view Text) {
-    if (!Registries) return nullptr;
-    char* Copy = static_cast<char*>(Registries->Store.allocate(Text.size() + 1, 1));
-    std::copy(Text.begin(), Text.end(), Copy);
-    Copy[Text.size()] = '\0';
-    return Copy;
+// The point the library's literals are kept by their distance from (an object of the library).
+const char KeptTextsAnchor = 0;
+const char* KeptTextsBase() { return &KeptTextsAnchor; }
+// Near texts are kept as twice their distance (even), far ones as twice their place plus one.
+constexpr std::intptr_t kNearDistance = std::intptr_t(1) << 30;
+
+const char* TextAt(TKeptText Kept) {
+    if (Kept == 0) return nullptr;
+    if (Kept & 1) return Registries ? Registries->FarTexts[Kept >> 1] : nullptr;
+    return KeptTextsBase() + (static_cast<std::int32_t>(Kept) >> 1);
+}
+std::string_view ViewKept(TKeptText Kept) {
+    const char* Text = TextAt(Kept);
+    return Text ? std::string_view(Text) : std::string_view();
+}
+
+// A text outside the library or copied, kept by its place in the table (lost, as the copy, when
+// the registries do not exist).
+[[gnu::noinline]] TKeptText KeepFar(std::string_view Text, bool Copy) {
+    if (!Registries) return 0;
+    const char* Kept = Text.data();
+    if (Copy) {
+        char* Copied = static_cast<char*>(Registries->Store.allocate(Text.size() + 1, 1));
+        std::copy(Text.begin(), Text.end(), Copied);
+        Copied[Text.size()] = '\0';
+        Kept = Copied;
+    }
+    Registries->FarTexts.push_back(Kept);
+    return static_cast<TKeptText>(((Registries->FarTexts.size() - 1) << 1) | 1);
 }
 
 // Text as it lives as long as the registries: a literal where it stands, any other text copied.
-// Some ten thousand texts are kept as a library loads, nearly all of them literals: that test is
-// made where the call stands. An empty literal is kept too: it reads as empty, as null does.
-inline const char* Keep(TRegText Given) {
+// Some ten thousand texts are kept as a library loads, nearly all of them literals of the library
+// itself: that test is made where the call stands. An empty literal reads as empty where it is.
+inline TKeptText Keep(TRegText Given) {
     const std::string_view Text = Given;
-    if (Given.IsLiteral()) return Text.data();
-    return Text.empty() ? nullptr : KeepCopy(Text);
+    if (Given.IsLiteral()) [[likely]] {
+        const std::intptr_t Distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(Text.data()) -
+                                                                  reinterpret_cast<std::uintptr_t>(KeptTextsBase()));
+        if (Distance > -kNearDistance && Distance < kNearDistance) [[likely]]
+            return static_cast<TKeptText>(static_cast<std::uint32_t>(Distance) << 1);
+    }
+    if (Text.empty()) return 0;
+    return KeepFar(Text, !Given.IsLiteral());
 }
 
 // Reads an options text, calling Setting(name, value) for each setting; a malformed text raises
@@ -188,13 +218,13 @@ namespace {
 // A text slot of an entry, empty where the entry's kind has no such text.
 using TInv = TInvRegEntry::TKind;
 std::string_view View(const char* Text) { return Text ? std::string_view(Text) : std::string_view(); }
-std::string_view Slot(const char* const (&Text)[4], bool Has, int K) {
-    return Has ? View(Text[K]) : std::string_view();
+std::string_view Slot(const TKeptText (&Text)[4], bool Has, int K) {
+    return Has ? ViewKept(Text[K]) : std::string_view();
 }
 }  // namespace
 
 std::string_view TInvRegEntry::Namespace() const {
-    return Kind == TInv::Interface ? View(Text[0]) : Slot(Text, Kind == TInv::ParamInfo, 3);
+    return Kind == TInv::Interface ? ViewKept(Text[0]) : Slot(Text, Kind == TInv::ParamInfo, 3);
 }
 std::string_view TInvRegEntry::WSDLEncoding() const { return Slot(Text, Kind == TInv::Interface, 1); }
 std::string_view TInvRegEntry::Doc() const { return Slot(Text, Kind == TInv::Interface, 2); }
@@ -205,7 +235,7 @@ std::string_view TInvRegEntry::MethodName() const {
 }
 std::string_view TInvRegEntry::InternalName() const { return Slot(Text, Kind == TInv::ParamInfo, 1); }
 std::string_view TInvRegEntry::ExternalName() const {
-    return Kind == TInv::MethodInfo ? View(Text[1]) : Slot(Text, Kind == TInv::ParamInfo, 2);
+    return Kind == TInv::MethodInfo ? ViewKept(Text[1]) : Slot(Text, Kind == TInv::ParamInfo, 2);
 }
 std::string_view TInvRegEntry::ReturnName() const { return Slot(Text, Kind == TInv::MethodInfo, 2); }
 
@@ -299,9 +329,9 @@ void TInvokableClassRegistry::RegisterInterface(const TTypeInfo* Info, TRegText 
 
 void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TTypeInfo* Info, TRegText DefSOAPAction) {
     TIntfState& St = RegisteredState(Info);
-    const char* Action = Keep(DefSOAPAction);
+    const TKeptText Action = Keep(DefSOAPAction);
     Add(TInvRegEntry::TKind::DefaultSOAPAction, Info).Text[0] = Action;
-    St.DefSOAPAction = View(Action);
+    St.DefSOAPAction = ViewKept(Action);
 }
 
 void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntfInvokeOptions Options) {
@@ -332,10 +362,10 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     // The setting, found in the text given, read in the text kept.
     const std::string_view KeptReturned =
         Returned.empty() ? std::string_view()
-                         : std::string_view(E.Text[2] + (Returned.data() - Options.data()), Returned.size());
+                         : std::string_view(TextAt(E.Text[2]) + (Returned.data() - Options.data()), Returned.size());
     const std::size_t At = static_cast<std::size_t>(Method - Intf->Methods);
     TIntfState::TMethod& Given = St.Methods[At];
-    if (!Given.Info) Given = {Method, E.Text[0], KeptReturned};
+    if (!Given.Info) Given = {Method, TextAt(E.Text[0]), E.Text[0], KeptReturned};
     St.LastMethod = &Given;
     St.NextMethod = At + 1;
 }
@@ -366,7 +396,7 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
                          std::string(InternalParamName));
     CheckOptionsText(Namespace);
     TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
-    E.Text[0] = Given ? Given->Name : Keep(MethodName);
+    E.Text[0] = Given ? Given->NameRef : Keep(MethodName);
     E.Text[1] = Keep(InternalParamName);
     E.Text[2] = Keep(ExternalParamName);
     E.Text[3] = Keep(Namespace);
@@ -416,19 +446,19 @@ std::vector<const TInvRegEntry*> TInvokableClassRegistry::GetParamInfos(const TT
 // ---- TRemotableTypeRegistry ----------------------------------------------------------------
 
 std::string_view TRemRegEntry::URI() const {
-    return Kind != TKind::ExternalPropName ? View(Text[0]) : std::string_view();
+    return Kind != TKind::ExternalPropName ? ViewKept(Text[0]) : std::string_view();
 }
 std::string_view TRemRegEntry::Name() const {
-    return Kind != TKind::ExternalPropName ? View(Text[1]) : std::string_view();
+    return Kind != TKind::ExternalPropName ? ViewKept(Text[1]) : std::string_view();
 }
 std::string_view TRemRegEntry::ExtName() const {
-    return Kind != TKind::ExternalPropName ? View(Text[2]) : std::string_view();
+    return Kind != TKind::ExternalPropName ? ViewKept(Text[2]) : std::string_view();
 }
 std::string_view TRemRegEntry::InternalName() const {
-    return Kind == TKind::ExternalPropName ? View(Text[0]) : std::string_view();
+    return Kind == TKind::ExternalPropName ? ViewKept(Text[0]) : std::string_view();
 }
 std::string_view TRemRegEntry::ExternalName() const {
-    return Kind == TKind::ExternalPropName ? View(Text[1]) : std::string_view();
+    return Kind == TKind::ExternalPropName ? ViewKept(Text[1]) : std::string_view();
 }
 
 std::string TRemRegEntry::ToString() const {

@@ -85,7 +85,7 @@ class TEntryList {
     static_assert(std::is_trivially_destructible_v<TEntry>, "the entries go with the store, unrun");
     struct TSegment {
         TEntry* Begin;
-        std::size_t Count;     // entries made in it
+        std::size_t Count;     // entries made in it, once it is not the last
         std::size_t Capacity;  // room for
     };
 
@@ -98,12 +98,12 @@ public:
             FSegments.get_allocator().resource()->deallocate(S.Begin, S.Capacity * sizeof(TEntry), alignof(TEntry));
     }
 
-    std::size_t size() const { return FSize; }
-    bool empty() const { return FSize == 0; }
+    std::size_t size() const { return FSegments.empty() ? 0 : FBefore + (FNext - FSegments.back().Begin); }
+    bool empty() const { return size() == 0; }
     const TEntry& operator[](std::size_t K) const {
         for (const TSegment& S : FSegments) {
-            if (K < S.Count) return S.Begin[K];
-            K -= S.Count;
+            if (K < CountOf(S)) return S.Begin[K];
+            K -= CountOf(S);
         }
         throw ESOAPError("registry entry " + std::to_string(K) + " out of range");
     }
@@ -129,19 +129,23 @@ public:
 
     private:
         friend class TEntryList;
-        const_iterator(const TSegment* Seg, const TSegment* End) : FSeg(Seg), FEnd(End) { Skip(); }
+        const_iterator(const TEntryList* List, const TSegment* Seg)
+            : FList(List), FSeg(Seg), FEnd(List->FSegments.data() + List->FSegments.size()) {
+            Skip();
+        }
         void Skip() {
-            while (FSeg != FEnd && FPos == FSeg->Count) {
+            while (FSeg != FEnd && FPos == FList->CountOf(*FSeg)) {
                 ++FSeg;
                 FPos = 0;
             }
         }
+        const TEntryList* FList = nullptr;
         const TSegment* FSeg = nullptr;
         const TSegment* FEnd = nullptr;
         std::size_t FPos = 0;
     };
-    const_iterator begin() const { return {FSegments.data(), FSegments.data() + FSegments.size()}; }
-    const_iterator end() const { return {FSegments.data() + FSegments.size(), FSegments.data() + FSegments.size()}; }
+    const_iterator begin() const { return {this, FSegments.data()}; }
+    const_iterator end() const { return {this, FSegments.data() + FSegments.size()}; }
 
     // Room for Count more entries in one segment.
     void Reserve(std::size_t Count) {
@@ -149,16 +153,21 @@ public:
     }
     // A new entry at the end, its fields as its type initialises them.
     TEntry& Add() {
-        if (FNext == FEnd) NewSegment(FSize < 16 ? 16 : FSize);
-        ++FSize;
-        ++FSegments.back().Count;
+        if (FNext == FEnd) NewSegment(size() < 16 ? 16 : size());
         return *::new (static_cast<void*>(FNext++)) TEntry();
     }
 
 private:
+    std::size_t CountOf(const TSegment& S) const {
+        return &S == &FSegments.back() ? static_cast<std::size_t>(FNext - S.Begin) : S.Count;
+    }
     [[gnu::noinline]] void NewSegment(std::size_t Capacity) {
         auto* Begin = static_cast<TEntry*>(
             FSegments.get_allocator().resource()->allocate(Capacity * sizeof(TEntry), alignof(TEntry)));
+        if (!FSegments.empty()) {
+            FSegments.back().Count = CountOf(FSegments.back());
+            FBefore += FSegments.back().Count;
+        }
         FSegments.push_back({Begin, 0, Capacity});
         FNext = Begin;
         FEnd = Begin + Capacity;
@@ -167,18 +176,24 @@ private:
     std::pmr::vector<TSegment> FSegments;
     TEntry* FNext = nullptr;  // where the next entry goes, in the last segment
     TEntry* FEnd = nullptr;   // the end of the last segment
-    std::size_t FSize = 0;
+    std::size_t FBefore = 0;  // the entries in the segments before the last
 };
+
+// A text as an entry keeps it, in 32 bits: 0 for an empty one. The literals of the library that
+// holds the registries are kept by their distance from it; any other text (a copy in the store,
+// a literal of another library) by its place in a table of the registries. Read through the
+// entry's accessors.
+using TKeptText = std::uint32_t;
 
 // One call of TInvokableClassRegistry, with the arguments it was given (its texts kept by the
 // registries, valid while they exist).
 struct TInvRegEntry {
     enum class TKind : std::uint8_t { Interface, DefaultSOAPAction, InvokeOptions, MethodInfo, ParamInfo };
     const TTypeInfo* Info;  // the interface
-    // The call's texts in the order of its arguments, each ended by a NUL; an empty one may be null.
-    // A library makes some two thousand entries as it loads: an entry keeps no slot for another
-    // kind's texts, nor their lengths. Read them by name below.
-    const char* Text[4] = {};
+    // The call's texts in the order of its arguments, each ended by a NUL. A library makes some
+    // two thousand entries as it loads: an entry keeps no slot for another kind's texts, nor
+    // their lengths, and half a pointer for each text. Read them by name below.
+    TKeptText Text[4] = {};
     // An entry has one of them, as its kind says (each kind reads only its own).
     union {
         int XMLOptions = 0;          // MethodInfo, ParamInfo
@@ -239,7 +254,8 @@ private:
         struct TMethod {
             const TIntfMethodInfo* Info = nullptr;  // null while none was given
             const char* Name = nullptr;             // its name as its entry keeps it
-            std::string_view ReturnName;            // the ReturnName setting of its options text
+            TKeptText NameRef = 0;
+            std::string_view ReturnName;  // the ReturnName setting of its options text
         };
         // By the method's place in the interface's type information, which is fixed once the
         // interface is registered: no search tree to build as a library loads. In the store.
@@ -266,7 +282,7 @@ private:
 struct TRemRegEntry {
     enum class TKind : std::uint8_t { XSInfo, XSClass, ExternalPropName };
     const TTypeInfo* Info;                     // enumeration, array or class
-    const char* Text[3] = {};                  // the call's texts in the order of its arguments, as TInvRegEntry's
+    TKeptText Text[3] = {};                    // the call's texts in the order of its arguments, as TInvRegEntry's
     TObjMultiOptions MultiRefOpt = ocDefault;  // XSClass
     TKind Kind;
     bool IsScalar = false;  // XSClass
