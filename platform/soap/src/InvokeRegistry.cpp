@@ -139,11 +139,15 @@ void ReadOptionsText(std::string_view Text, SettingFn Setting) {
     };
     while (true) {
         SkipSpace();
-        std::size_t NameStart = Pos;
-        while (Pos < End && Text[Pos] != '=' && Text[Pos] != ' ') ++Pos;
-        std::string_view Name = Text.substr(NameStart, Pos - NameStart);
-        SkipSpace();
-        if (Name.empty() || Pos >= End || Text[Pos] != '=') throw Bad();
+        // The name runs to the '=', spaces before it aside, and has none within.
+        const std::size_t NameStart = Pos;
+        const void* Equals = std::memchr(Text.data() + Pos, '=', End - Pos);
+        if (Equals == nullptr) throw Bad();
+        Pos = static_cast<std::size_t>(static_cast<const char*>(Equals) - Text.data());
+        std::size_t NameEnd = Pos;
+        while (NameEnd > NameStart && Text[NameEnd - 1] == ' ') --NameEnd;
+        const std::string_view Name = Text.substr(NameStart, NameEnd - NameStart);
+        if (Name.empty() || Name.find(' ') != std::string_view::npos) throw Bad();
         ++Pos;
         SkipSpace();
         if (Pos >= End || Text[Pos] != '"') throw Bad();

@@ -68,8 +68,10 @@ TEST(OptionsText, Settings) {
     auto S = soap::ParseOptionsText("[Namespace=\"urn:a, b\", ArrayItemName=\"Item\"]");
     EXPECT_EQ(S["Namespace"], "urn:a, b");
     EXPECT_EQ(S["ArrayItemName"], "Item");
-    for (const char* Bad :
-         {"Namespace=\"x\"", "[Namespace]", "[Namespace=x]", "[=\"x\"]", "[A=\"x\" B=\"y\"]", "[A=\"x\",]", "[A=\"x]"})
+    S = soap::ParseOptionsText("[ A =\"x=y\" ,B= \"\"  ]");
+    EXPECT_EQ(S, (std::map<std::string, std::string>{{"A", "x=y"}, {"B", ""}}));
+    for (const char* Bad : {"Namespace=\"x\"", "[Namespace]", "[Namespace=x]", "[=\"x\"]", "[A=\"x\" B=\"y\"]",
+                            "[A=\"x\",]", "[A=\"x]", "[A B=\"x\"]", "[]", "[ ]", "[A=\"x\", =\"y\"]", "[A=\"x\", B]"})
         EXPECT_THROW(soap::ParseOptionsText(Bad), ESOAPError) << Bad;
 }
 
