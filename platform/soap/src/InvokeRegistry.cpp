@@ -24,8 +24,10 @@ struct TCallRun {
 // them. Plain pointers that are zero before any code runs: no static constructor, no dependence
 // on initialisation order.
 struct TRegistries {
-    // Declared first, so freed last, at once: the texts and the containers' nodes.
-    std::pmr::monotonic_buffer_resource Store{256 * 1024};
+    // Declared first, so freed last, at once: the texts and the containers' nodes. The four
+    // bindings' entries take some 70 KB; a first buffer below the size the C library maps on
+    // its own (128 KB) costs neither a mapping at load nor an unmapping at unload.
+    std::pmr::monotonic_buffer_resource Store{96 * 1024};
     TInvokableClassRegistry Invokable{&Store};
     TRemotableTypeRegistry Remotable{&Store};
     std::pmr::vector<TCallRun> Runs{&Store};         // the runs before the last
