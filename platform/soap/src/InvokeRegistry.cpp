@@ -117,13 +117,13 @@ std::string_view ViewKept(TKeptText Kept) {
 // Some ten thousand texts are kept as a library loads, nearly all of them literals of the library
 // itself: that test is made where the call stands. An empty literal reads as empty where it is.
 inline TKeptText Keep(TRegText Given) {
-    const std::string_view Text = Given;
     if (Given.IsLiteral()) [[likely]] {
-        const std::intptr_t Distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(Text.data()) -
+        const std::intptr_t Distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(Given.Data()) -
                                                                   reinterpret_cast<std::uintptr_t>(KeptTextsBase()));
         if (Distance > -kNearDistance && Distance < kNearDistance) [[likely]]
             return static_cast<TKeptText>(static_cast<std::uint32_t>(Distance) << 1);
     }
+    const std::string_view Text = Given;
     if (Text.empty()) return 0;
     return KeepFar(Text, !Given.IsLiteral());
 }

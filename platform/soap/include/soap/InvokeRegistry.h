@@ -60,6 +60,7 @@ public:
 
     operator std::string_view() const { return {FData, FSize & ~kLiteral}; }
     bool IsLiteral() const { return (FSize & kLiteral) != 0; }
+    const char* Data() const { return FData; }
     // True when the text is the literal Text of that length, without reading either: a binding
     // names a method or parameter with the very literal its type information names it by.
     bool IsLiteralAt(const char* Text) const { return FData == Text && IsLiteral(); }
