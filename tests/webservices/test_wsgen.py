@@ -40,7 +40,7 @@ totals contracts=4 enums=1 values=2 arrays=2 pairs=4 numbered=0
 """
 
 
-def run(text, *extra):
+def run(text, *extra, read=None):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "a.def"), "w", encoding="utf-8") as f:
             f.write(text)
@@ -48,6 +48,9 @@ def run(text, *extra):
         done = subprocess.run([sys.executable, WSGEN, "--desc", folder, "--out", out] + list(extra),
                               capture_output=True, text=True)
         files = sorted(os.listdir(out)) if os.path.isdir(out) else []
+        if read:
+            with open(os.path.join(out, read), encoding="utf-8") as f:
+                return done.returncode, done.stderr, f.read()
         return done.returncode, done.stderr, files
 
 
@@ -100,6 +103,20 @@ class Checks(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn(message, errors)
                 self.assertEqual(files, [])
+
+    def test_registration_reserves_its_entries_and_places_array_properties(self):
+        pedido = "contract C:Pedido\n  Itens   C:ArrayOfItem\n  Numero  int?\n"
+        self.assertIn(pedido, VALID)
+        text = VALID.replace(pedido, "contract C:Pedido  service-order\n  Numero  int?\n  Itens   C:ArrayOfItem\n")
+        status, errors, text = run(text, read="WSX_register.cpp")
+        self.assertEqual(status, 0, errors)
+        lines = text.splitlines()
+        for registry in ("Inv", "Rem"):
+            calls = sum(l.startswith("  %s.Register" % registry) for l in lines)
+            self.assertIn("  %s.Reserve(%d);" % (registry, calls), lines)
+        # Itens is the second of the contract class's fields.
+        self.assertIn('  Rem.RegisterExternalPropName(&::WSX::rtti::Pedido2, "Itens", "[ArrayItemName=\\"Item\\"]", 1);',
+                      lines)
 
     def test_counts_required_only_when_asked(self):
         text = VALID.replace("  expect ops=2 contracts=4 enums=1 arrays=2 paraminfos=4 arrayitems=1\n", "")
