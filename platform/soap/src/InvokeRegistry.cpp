@@ -98,8 +98,8 @@ std::string_view ViewKept(TKeptText Kept) {
     return Text ? std::string_view(Text) : std::string_view();
 }
 
-// A text outside the library or copied, kept by its place in the table (lost, as the copy, when
-// the registries do not exist).
+// A text outside the library or copied, kept by its place in the table. A registry made on its
+// own while the registries do not exist keeps none (it reads as empty).
 [[gnu::noinline]] TKeptText KeepFar(std::string_view Text, bool Copy) {
     if (!Registries) return 0;
     const char* Kept = Text.data();

@@ -60,7 +60,7 @@ public:
 
     operator std::string_view() const { return {FData, FSize & ~kLiteral}; }
     bool IsLiteral() const { return (FSize & kLiteral) != 0; }
-    const char* Data() const { return FData; }
+    const char* Data() const { return FData; }  // ended by a NUL where it is a literal
     // True when the text is the literal Text of that length, without reading either: a binding
     // names a method or parameter with the very literal its type information names it by.
     bool IsLiteralAt(const char* Text) const { return FData == Text && IsLiteral(); }
@@ -101,12 +101,14 @@ public:
 
     std::size_t size() const { return FSegments.empty() ? 0 : FBefore + (FNext - FSegments.back().Begin); }
     bool empty() const { return size() == 0; }
-    const TEntry& operator[](std::size_t K) const {
+    // The entry at Index, found through the few segments.
+    const TEntry& operator[](std::size_t Index) const {
+        std::size_t K = Index;
         for (const TSegment& S : FSegments) {
             if (K < CountOf(S)) return S.Begin[K];
             K -= CountOf(S);
         }
-        throw ESOAPError("registry entry " + std::to_string(K) + " out of range");
+        throw ESOAPError("registry entry " + std::to_string(Index) + " out of range");
     }
 
     class const_iterator {
@@ -180,7 +182,7 @@ private:
     std::size_t FBefore = 0;  // the entries in the segments before the last
 };
 
-// A text as an entry keeps it, in 32 bits: 0 for an empty one. The literals of the library that
+// A text as an entry keeps it, in 32 bits (0 reads as empty). The literals of the library that
 // holds the registries are kept by their distance from it; any other text (a copy in the store,
 // a literal of another library) by its place in a table of the registries. Read through the
 // entry's accessors.
@@ -255,8 +257,8 @@ private:
         struct TMethod {
             const TIntfMethodInfo* Info = nullptr;  // null while none was given
             const char* Name = nullptr;             // its name as its entry keeps it
-            TKeptText NameRef = 0;
-            std::string_view ReturnName;  // the ReturnName setting of its options text
+            TKeptText NameRef = 0;                  // the same, as the entry keeps it
+            std::string_view ReturnName;            // the ReturnName setting of its options text
         };
         // By the method's place in the interface's type information, which is fixed once the
         // interface is registered: no search tree to build as a library loads. In the store.
