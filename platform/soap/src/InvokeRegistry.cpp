@@ -36,7 +36,7 @@ struct TRegistries {
     std::uint32_t LastCount = 0;                     // the calls of the last run
     // Literal options texts found well-formed, by their address: a binding gives the same few
     // namespaces to hundreds of parameters. A literal does not change, nor does its verdict.
-    std::string_view CheckedTexts[8];
+    std::string_view CheckedTexts[32];
 };
 TRegistries* Registries = nullptr;
 
@@ -169,7 +169,8 @@ void CheckOptionsText(TRegText Given) {
     if (Text.empty()) return;
     std::string_view* Checked = nullptr;
     if (Given.IsLiteral() && Registries) {
-        Checked = &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Text.data()) >> 3) % 8];
+        Checked =
+            &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Text.data()) * 0x9E3779B97F4A7C15u) >> 59];
         if (Checked->data() == Text.data() && Checked->size() == Text.size()) return;
     }
     ReadOptionsText(Text, [](std::string_view, std::string_view) {});
