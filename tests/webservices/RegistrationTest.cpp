@@ -141,7 +141,7 @@ TEST_F(Bindings, ContractClassesComeFirstWithTheirItemNames) {
             EXPECT_TRUE(Before.Info == E.Info && Before.Kind != Rem::XSInfo) << E.ToString();
         }
         if (E.Kind == Rem::XSClass) {
-            const soap::TTypeInfo* Parent = E.Info->ClassData()->Parent;
+            const soap::TTypeInfo* Parent = E.Info->ClassData()->Parent();
             Xml[E.Info] = {std::string(E.URI()), std::string(E.ExtName().empty() ? E.Name() : E.ExtName())};
             if (Parent) {
                 // An element class: after its contract class, under the same namespace and XML name.

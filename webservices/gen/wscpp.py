@@ -251,43 +251,124 @@ class Unit:
             w("")
             if n == 0:
                 self.simple_types(w)
-            self.property_texts(part, w)
-            for d in part:
-                self.contract_tables(d, w)
+            if part:
+                self.property_texts(part, w)
+                for d in part:
+                    self.contract_code(d, w)
+                self.class_table(part, w)
             files.append("\n".join(out) + "\n")
         return files
 
     def property_texts(self, part, w):
-        """The names and the types that the property entries of a part's classes refer to by
+        """The names and the types that the class and property entries of a part refer to by
         offset and index: the entries themselves hold no address."""
         names, types = [], []
         self.name_at, self.type_at = {}, {}
         at = 0
+
+        def add_type(t):
+            if t not in self.type_at:
+                self.type_at[t] = len(types)
+                types.append(t)
+
         for d in part:
             for f in d.fields:
                 if f.name not in self.name_at:
                     self.name_at[f.name] = at
                     names.append(f.name)
                     at += len(f.name.encode("utf-8")) + 1
-                t = self.type_info(f.type)
-                if t not in self.type_at:
-                    self.type_at[t] = len(types)
-                    types.append(t)
-        if not names:
-            return
-        if len(types) > 0xFFFF:
+                add_type(self.type_info(f.type))
+            add_type("&" + self.info(self.b.name_of(d)))  # the parent of its element class
+        if len(types) >= 0xFFFF:
             raise ValueError("%s: more property types in one part than an entry can index" % self.b.unit)
         w("namespace {")
-        w("constexpr char kPropNames[] =")
-        for name in names:
-            w('    %s "\\0"' % c_string(name))
-        w("    ;")
+        if names:
+            w("constexpr char kPropNames[] =")
+            for name in names:
+                w('    %s "\\0"' % c_string(name))
+            w("    ;")
         w("constinit const ::soap::TTypeInfo* const kPropTypes[] = {")
         for t in types:
             w("    %s," % t)
         w("};")
         w("}  // namespace")
         w("")
+
+    def class_table(self, part, w):
+        """The entries of a part's classes (each contract followed by its element class) and of
+        their properties, the functions that serve them by row, and their type information."""
+        b = self.b
+        rows = []
+        for d in part:
+            rows.append((b.name_of(d), d, self.q(b.name_of(d))))
+            rows.append((b.element_names[d], None, self.q(b.element_names[d])))
+        props = [f for d in part for f in d.fields]
+        optional = any(not f.required for f in props)
+        w("namespace {")
+        if props:
+            w("constinit const ::soap::TPropEntry kProps[] = {")
+            for f in props:
+                w("    {%d, %d, %d, %s}," % (self.name_at[f.name], self.type_at[self.type_info(f.type)], f.options,
+                                           "true" if f.required else "false"))
+            w("};")
+        w("constinit const ::soap::TClassEntry kClasses[] = {")
+        at = 0
+        for name, d, _qc in rows:
+            if d is not None:
+                w("    {%d, %d, ::soap::kNoParent},  // %s" % (at, len(d.fields), name))
+                at += len(d.fields)
+                contract = name
+            else:
+                w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
+        w("};")
+        if props:
+            w("::soap::TPropValue GetProp(int Class, const ::soap::TRemotable* Instance, int Index) {")
+            w("  switch (Class) {")
+            for row, (name, d, _qc) in enumerate(rows):
+                if d is not None and d.fields:
+                    w("    case %d: return G_%s(Instance, Index);" % (row, name))
+            w("  }")
+            w("  ::soap::detail::NoSuchClass(Class);")
+            w("}")
+            w("void SetProp(int Class, ::soap::TRemotable* Instance, int Index, const ::soap::TPropValue& Value) {")
+            w("  switch (Class) {")
+            for row, (name, d, _qc) in enumerate(rows):
+                if d is not None and d.fields:
+                    w("    case %d: return S_%s(Instance, Index, Value);" % (row, name))
+            w("  }")
+            w("  ::soap::detail::NoSuchClass(Class);")
+            w("}")
+        if optional:
+            w("bool IsStored(int Class, const ::soap::TRemotable* Instance, int Index) {")
+            w("  switch (Class) {")
+            for row, (name, d, _qc) in enumerate(rows):
+                if d is not None and any(not f.required for f in d.fields):
+                    w("    case %d: return T_%s(Instance, Index);" % (row, name))
+            w("  }")
+            w("  return true;")
+            w("}")
+        w("const std::type_info* CppTypeOf(int Class) {")
+        w("  switch (Class) {")
+        for row, (_name, _d, qc) in enumerate(rows):
+            w("    case %d: return &typeid(%s);" % (row, qc))
+        w("  }")
+        w("  return nullptr;")
+        w("}")
+        w("::soap::TRemotable* CreateObject(int Class) {")
+        w("  switch (Class) {")
+        for row, (_name, _d, qc) in enumerate(rows):
+            w("    case %d: return new %s();" % (row, qc))
+        w("  }")
+        w("  ::soap::detail::NoSuchClass(Class);")
+        w("}")
+        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
+          "&CreateObject};" % ("kProps" if props else "nullptr", "kPropNames" if props else "nullptr",
+                               "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
+                               "&IsStored" if optional else "nullptr"))
+        w("}  // namespace")
+        for row, (name, _d, _qc) in enumerate(rows):
+            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kClassTable, %d};"
+              % (self.defn(name), c_string(name), c_string(b.unit), row))
 
     def simple_types(self, w):
         b = self.b
@@ -311,11 +392,10 @@ class Unit:
                   % (self.defn(name), c_string(name), c_string(b.unit), name))
                 w("")
 
-    def contract_tables(self, d, w):
-        b = self.b
-        cls = b.name_of(d)
+    def contract_code(self, d, w):
+        """The destructor of a contract class and the accessors of its properties."""
+        cls = self.b.name_of(d)
         qc = self.q(cls)
-        elem = b.element_names[d]
         w("// %s" % d.xml)
         if self.owns(d):
             w("%s::~%s() {" % (qc[2:], cls))
@@ -337,29 +417,10 @@ class Unit:
                     w("    delete Old;")
                     w("  }")
             w("}")
-        w("namespace {")
-        self.accessors(d, w)
-        # The entries refer to the part's names and types by offset and index (property_texts).
-        optional = any(not f.required for f in d.fields)
         if d.fields:
-            w("constinit const ::soap::TPropAccessors A_%s{&G_%s, &S_%s, %s};"
-              % (cls, cls, cls, "&T_%s" % cls if optional else "nullptr"))
-            w("constinit const ::soap::TPropEntry P_%s[] = {" % cls)
-            for f in d.fields:
-                w("    {%d, %d, %d, %s}," % (self.name_at[f.name], self.type_at[self.type_info(f.type)], f.options,
-                                           "true" if f.required else "false"))
-            w("};")
-            w("constinit const ::soap::TClassTypeData C_%s{nullptr, P_%s, %d, kPropNames, kPropTypes, &A_%s, "
-              "&typeid(%s), &::soap::CreateInstance<%s>};" % (cls, cls, len(d.fields), cls, qc, qc))
-        else:
-            w("constinit const ::soap::TClassTypeData C_%s{nullptr, nullptr, 0, nullptr, nullptr, nullptr, "
-              "&typeid(%s), &::soap::CreateInstance<%s>};" % (cls, qc, qc))
-        w("constinit const ::soap::TClassTypeData C_%s{&%s, nullptr, 0, nullptr, nullptr, nullptr, &typeid(%s), "
-          "&::soap::CreateInstance<%s>};" % (elem, self.info(cls), self.q(elem), self.q(elem)))
-        w("}  // namespace")
-        for name in (cls, elem):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &C_%s};"
-              % (self.defn(name), c_string(name), c_string(b.unit), name))
+            w("namespace {")
+            self.accessors(d, w)
+            w("}  // namespace")
         w("")
 
     def accessors(self, d, w):

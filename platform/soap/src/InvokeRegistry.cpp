@@ -404,11 +404,12 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
     // Bindings name a class's properties in their order: its own are searched from the one after
     // the last found, then the ancestors'.
     bool Found = false;
-    if (const TClassTypeData* Class = Info->ClassData(); Class && Class->PropCount) {
+    if (const auto Class = Info->ClassData(); Class && Class->PropCount()) {
         const std::string_view Prop = InternalName;
-        const std::size_t Start = Info == FPropClass && FNextProp < Class->PropCount ? FNextProp : 0;
-        for (std::size_t N = 0, K = Start; N < Class->PropCount && !Found; ++N, K = (K + 1) % Class->PropCount)
-            if (SameName(Prop, Class->Names + Class->Props[K].NameAt)) {
+        const std::size_t Count = Class->PropCount();
+        const std::size_t Start = Info == FPropClass && FNextProp < Count ? FNextProp : 0;
+        for (std::size_t N = 0, K = Start; N < Count && !Found; ++N, K = (K + 1) % Count)
+            if (SameName(Prop, TPropInfo(*Class, K).Name())) {
                 Found = true;
                 FPropClass = Info;
                 FNextProp = K + 1;
@@ -429,8 +430,8 @@ void TRemotableTypeRegistry::UpdateIndex() const {
             case TRemRegEntry::TKind::XSInfo: FTypes.try_emplace(E.Info, FIndexed); break;
             case TRemRegEntry::TKind::XSClass:
                 FTypes.try_emplace(E.Info, FIndexed);
-                if (E.Info->ClassData() && E.Info->ClassData()->CppType)
-                    FClasses.try_emplace(E.Info->ClassData()->CppType, E.Info);
+                if (const auto Class = E.Info->ClassData())
+                    if (const std::type_info* CppType = Class->CppType()) FClasses.try_emplace(CppType, E.Info);
                 break;
             case TRemRegEntry::TKind::ExternalPropName:
                 FPropNames.try_emplace({E.Info, E.InternalName()}, FIndexed);
@@ -462,7 +463,7 @@ const TTypeInfo* TRemotableTypeRegistry::FindClass(const std::type_info& CppType
 std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const {
     UpdateIndex();
     for (const TTypeInfo* C = ClassInfo; C && C->Kind == TTypeKind::tkClass && C->ClassData();
-         C = C->ClassData()->Parent) {
+         C = C->ClassData()->Parent()) {
         auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string_view>(C, PropName));
         if (It != FPropNames.end()) return std::string(FEntries[It->second].ExternalName());
     }

@@ -6,9 +6,10 @@
  * identifier and operations. The registries and the XML writer read objects only through it.
  *
  * Property accessors are type-erased: a getter returns a TPropValue, a setter takes one. One
- * getter, setter and stored test per class serve all of its properties by index, which keeps
- * generated tables small to compile; a property's entry holds offsets into its class's names and
- * types rather than addresses, so that a library that loads thousands of them relocates none.
+ * getter, setter and stored test per table of classes serve all their properties by class and
+ * index; class and property entries hold offsets into their table's names and types rather than
+ * addresses, so that a library that loads thousands of them relocates none (the pages a loader
+ * relocates are each copied as it writes them).
  */
 #ifndef TAVRO_SOAP_TYPINFO_H
 #define TAVRO_SOAP_TYPINFO_H
@@ -59,25 +60,64 @@ struct TPropValue : std::variant<std::monostate, std::int32_t, std::int64_t, dou
     using variant::variant;
 };
 
-// The accessors of a class serve all its properties; Index picks the property.
-using TPropGetter = TPropValue (*)(const TRemotable* Instance, int Index);
-using TPropSetter = void (*)(TRemotable* Instance, int Index, const TPropValue& Value);
-using TPropStored = bool (*)(const TRemotable* Instance, int Index);
-
-// The getter, setter and stored test of a class, which serve all its properties by index.
-struct TPropAccessors {
-    TPropGetter Get;
-    TPropSetter Set;
-    TPropStored Stored;  // nullptr when every property is required
-};
-
 // A property as its class's table holds it: offsets and indexes, no addresses, so that the
 // tables of a library need no relocation when it loads. Read it through TPropInfo.
 struct TPropEntry {
-    std::uint32_t NameAt;     // its name (also the element name on the wire), in the class's Names
-    std::uint16_t TypeAt;     // its type, in the class's Types
+    std::uint32_t NameAt;     // its name (also the element name on the wire), in the table's Names
+    std::uint16_t TypeAt;     // its type, in the table's Types
     std::uint8_t XMLOptions;  // IS_OPTN / IS_NLBL
     bool Required;            // always stored: a required element, its stored test never asked
+};
+
+// A class as its table holds it, without addresses either.
+struct TClassEntry {
+    std::uint32_t PropAt;     // its first own property in the table's Props
+    std::uint16_t PropCount;  // its own properties, in declaration order from PropAt
+    std::uint16_t ParentAt;   // its parent in the table's Types; kNoParent for one derived from TRemotable
+};
+inline constexpr std::uint16_t kNoParent = 0xFFFF;
+
+// The remotable classes of one table (a generated part of a binding, or a hand-made one): the
+// entries of the classes and of their properties, the names and types the entries refer to, and
+// the functions that serve every class of the table by its row in Classes. A class's type
+// information holds the table and the row, so that a library's thousands of classes add no
+// address of their own to relocate as it loads, only the table's few.
+struct TClassTable {
+    const TClassEntry* Classes;
+    const TPropEntry* Props;
+    const char* Names;              // the texts the properties' NameAt point into
+    const TTypeInfo* const* Types;  // the types the properties' TypeAt and the classes' ParentAt index
+    // The accessors serve the properties of a class by their index among its own.
+    TPropValue (*Get)(int Class, const TRemotable* Instance, int Index);
+    void (*Set)(int Class, TRemotable* Instance, int Index, const TPropValue& Value);
+    bool (*Stored)(int Class, const TRemotable* Instance, int Index);  // nullptr when every property is required
+    const std::type_info* (*CppType)(int Class);  // to find the type information of an object; may be nullptr
+    TRemotable* (*Create)(int Class);             // a new instance, owned by the caller; may be nullptr
+};
+
+// A class of a table: what TTypeInfo::ClassData() gives.
+class TClassTypeData {
+public:
+    constexpr TClassTypeData(const TClassTable& Table, int Row) : FTable(&Table), FRow(Row) {}
+
+    const TClassTable& Table() const { return *FTable; }
+    int Row() const { return FRow; }
+    const TClassEntry& Entry() const { return FTable->Classes[FRow]; }
+    // nullptr for a class derived from TRemotable directly.
+    const TTypeInfo* Parent() const {
+        const std::uint16_t At = Entry().ParentAt;
+        return At == kNoParent ? nullptr : FTable->Types[At];
+    }
+    std::size_t PropCount() const { return Entry().PropCount; }
+    const std::type_info* CppType() const { return FTable->CppType ? FTable->CppType(FRow) : nullptr; }
+    // A new instance, owned by the caller; nullptr when the table makes none.
+    TRemotable* Create() const { return FTable->Create ? FTable->Create(FRow) : nullptr; }
+
+    friend bool operator==(const TClassTypeData&, const TClassTypeData&) = default;
+
+private:
+    const TClassTable* FTable;
+    int FRow;
 };
 
 // The texts of an enumeration's values, each ended by a NUL, one after the other in ordinal
@@ -92,40 +132,32 @@ struct TDynArrayTypeData {
     const TTypeInfo* ElType;
 };
 
-struct TClassTypeData {
-    const TTypeInfo* Parent;  // nullptr for a class derived from TRemotable directly
-    const TPropEntry* Props;  // this class's own properties, in declaration order
-    std::size_t PropCount;
-    const char* Names;              // the texts the properties' NameAt point into
-    const TTypeInfo* const* Types;  // the types the properties' TypeAt index
-    const TPropAccessors* Access;   // the accessors of its own properties
-    const std::type_info* CppType;  // to find the type information of an object
-    TRemotable* (*Create)();        // a new instance, owned by the caller
-};
-
-// One property of a class: its entry read with its class's names, types and accessors.
+// One property of a class: its entry read with its table's names, types and accessors.
 class TPropInfo {
 public:
-    TPropInfo(const TClassTypeData& Class, std::size_t Index) : FClass(&Class), FIndex(static_cast<int>(Index)) {}
+    TPropInfo(const TClassTypeData& Class, std::size_t Index)
+        : FTable(&Class.Table()), FEntry(&FTable->Props[Class.Entry().PropAt + Index]), FClass(Class.Row()),
+          FIndex(static_cast<int>(Index)) {}
 
-    const char* Name() const { return FClass->Names + Entry().NameAt; }
-    const TTypeInfo* PropType() const { return FClass->Types[Entry().TypeAt]; }
-    int XMLOptions() const { return Entry().XMLOptions; }
+    const char* Name() const { return FTable->Names + FEntry->NameAt; }
+    const TTypeInfo* PropType() const { return FTable->Types[FEntry->TypeAt]; }
+    int XMLOptions() const { return FEntry->XMLOptions; }
     int Index() const { return FIndex; }  // position among the class's own properties
     // False for a required property: it is always stored.
-    bool HasStoredTest() const { return !Entry().Required && FClass->Access->Stored != nullptr; }
+    bool HasStoredTest() const { return !FEntry->Required && FTable->Stored != nullptr; }
 
-    TPropValue GetValue(const TRemotable* Instance) const { return FClass->Access->Get(Instance, FIndex); }
-    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FClass->Access->Set(Instance, FIndex, Value); }
+    TPropValue GetValue(const TRemotable* Instance) const { return FTable->Get(FClass, Instance, FIndex); }
+    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FTable->Set(FClass, Instance, FIndex, Value); }
     bool IsStored(const TRemotable* Instance) const {
-        return !HasStoredTest() || FClass->Access->Stored(Instance, FIndex);
+        return !HasStoredTest() || FTable->Stored(FClass, Instance, FIndex);
     }
 
     friend bool operator==(const TPropInfo&, const TPropInfo&) = default;
 
 private:
-    const TPropEntry& Entry() const { return FClass->Props[FIndex]; }
-    const TClassTypeData* FClass;
+    const TClassTable* FTable;
+    const TPropEntry* FEntry;
+    int FClass;
     int FIndex;
 };
 
@@ -161,19 +193,29 @@ struct TTypeInfo {
         : Kind(TTypeKind::tkEnumeration), Name(Name), UnitName(UnitName), FEnum(Data) {}
     constexpr TTypeInfo(const char* Name, const char* UnitName, const TDynArrayTypeData* Data)
         : Kind(TTypeKind::tkDynArray), Name(Name), UnitName(UnitName), FArray(Data) {}
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TClassTypeData* Data)
-        : Kind(TTypeKind::tkClass), Name(Name), UnitName(UnitName), FClass(Data) {}
+    // A remotable class: row Row of its table.
+    constexpr TTypeInfo(const char* Name, const char* UnitName, const TClassTable* Table, int Row)
+        : Kind(TTypeKind::tkClass), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
+          FClass(Table) {}
     constexpr TTypeInfo(const char* Name, const char* UnitName, const TInterfaceTypeData* Data)
         : Kind(TTypeKind::tkInterface), Name(Name), UnitName(UnitName), FIntf(Data) {}
 
     TTypeKind Kind;
+
+private:
+    std::uint32_t FRow = 0;  // a class's row in its table (in what would be padding)
+
+public:
     const char* Name;      // the type's name in its unit
     const char* UnitName;  // "" for the built-in types
 
     // The data of the type's kind; null for a type of another kind.
     const TEnumTypeData* EnumData() const { return Kind == TTypeKind::tkEnumeration ? FEnum : nullptr; }
     const TDynArrayTypeData* ArrayData() const { return Kind == TTypeKind::tkDynArray ? FArray : nullptr; }
-    const TClassTypeData* ClassData() const { return Kind == TTypeKind::tkClass ? FClass : nullptr; }
+    std::optional<TClassTypeData> ClassData() const {
+        if (Kind != TTypeKind::tkClass || FClass == nullptr) return std::nullopt;
+        return TClassTypeData(*FClass, static_cast<int>(FRow));
+    }
     const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? FIntf : nullptr; }
 
 private:
@@ -182,7 +224,7 @@ private:
         const void* FNone = nullptr;
         const TEnumTypeData* FEnum;
         const TDynArrayTypeData* FArray;
-        const TClassTypeData* FClass;
+        const TClassTable* FClass;
         const TInterfaceTypeData* FIntf;
     };
 };
@@ -260,6 +302,7 @@ std::uint8_t AsByte(const TPropValue& Value);
 const TPropArray& AsArray(const TPropValue& Value);
 
 [[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
+[[noreturn]] void NoSuchClass(int Row);
 }  // namespace detail
 
 template <class T>
@@ -295,11 +338,6 @@ T FromPropValue(const TPropValue& Value) {
     } else {
         static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
     }
-}
-
-template <class C>
-TRemotable* CreateInstance() {
-    return new C();
 }
 
 }  // namespace soap
