@@ -372,18 +372,10 @@ class Unit:
 
     def simple_types(self, w):
         b = self.b
+        self.enum_table(w)
         for d in b.types:
             name = b.name_of(d)
-            if d.kind == "enum":
-                w("namespace {")
-                w("constinit const ::soap::TEnumTypeData E_%s{%s, %s, %d};" % (
-                    name, ' "\\0" '.join(c_string(i) for i, _w, _l in d.values),
-                    ' "\\0" '.join(c_string(x) for _i, x, _l in d.values), len(d.values)))
-                w("}  // namespace")
-                w("constinit const ::soap::TTypeInfo %s{%s, %s, &E_%s};"
-                  % (self.defn(name), c_string(name), c_string(b.unit), name))
-                w("")
-            elif d.kind in ("array", "bytes"):
+            if d.kind in ("array", "bytes"):
                 item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
                 w("namespace {")
                 w("constinit const ::soap::TDynArrayTypeData A_%s{%s};" % (name, item))
@@ -391,6 +383,45 @@ class Unit:
                 w("constinit const ::soap::TTypeInfo %s{%s, %s, &A_%s};"
                   % (self.defn(name), c_string(name), c_string(b.unit), name))
                 w("")
+
+    def enum_table(self, w):
+        """The unit's enumerations: one table of entries and of their values' texts, which the
+        type information refers to by row."""
+        b = self.b
+        enums = [d for d in b.types if d.kind == "enum"]
+        if not enums:
+            return
+        texts, entries = [], []
+        at = 0
+        for d in enums:
+            idents = [i for i, _w, _l in d.values]
+            wires = [x for _i, x, _l in d.values]
+            names_at = at
+            for text in idents:
+                texts.append(text)
+                at += len(text.encode("utf-8")) + 1
+            wire_at = names_at
+            if wires != idents:
+                wire_at = at
+                for text in wires:
+                    texts.append(text)
+                    at += len(text.encode("utf-8")) + 1
+            entries.append((b.name_of(d), names_at, wire_at, len(d.values)))
+        w("namespace {")
+        w("constexpr char kEnumTexts[] =")
+        for text in texts:
+            w('    %s "\\0"' % c_string(text))
+        w("    ;")
+        w("constinit const ::soap::TEnumEntry kEnums[] = {")
+        for name, names_at, wire_at, count in entries:
+            w("    {%d, %d, %d},  // %s" % (names_at, wire_at, count, name))
+        w("};")
+        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts};")
+        w("}  // namespace")
+        for row, (name, _n, _w, _c) in enumerate(entries):
+            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kEnumTable, %d};"
+              % (self.defn(name), c_string(name), c_string(b.unit), row))
+        w("")
 
     def contract_code(self, d, w):
         """The destructor of a contract class and the accessors of its properties."""

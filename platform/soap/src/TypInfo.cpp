@@ -117,17 +117,19 @@ std::optional<TPropInfo> GetPropInfo(const TTypeInfo& ClassInfo, std::string_vie
 
 std::string GetEnumWireName(const TTypeInfo& EnumInfo, int Ordinal) {
     if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-    if (Ordinal < 0 || Ordinal >= EnumInfo.EnumData()->Count)
+    const TEnumTypeData Enum = *EnumInfo.EnumData();
+    if (Ordinal < 0 || Ordinal >= Enum.Count)
         throw ESOAPError("ordinal " + std::to_string(Ordinal) + " out of range of " + QualifiedName(EnumInfo));
-    const char* Text = EnumInfo.EnumData()->WireNames;
+    const char* Text = Enum.WireNames;
     for (int K = 0; K < Ordinal; ++K) Text += std::strlen(Text) + 1;
     return Text;
 }
 
 int GetEnumValue(const TTypeInfo& EnumInfo, std::string_view WireName) {
     if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-    const char* Text = EnumInfo.EnumData()->WireNames;
-    for (int K = 0; K < EnumInfo.EnumData()->Count; ++K, Text += std::strlen(Text) + 1)
+    const TEnumTypeData Enum = *EnumInfo.EnumData();
+    const char* Text = Enum.WireNames;
+    for (int K = 0; K < Enum.Count; ++K, Text += std::strlen(Text) + 1)
         if (WireName == Text) return K;
     throw ESOAPError("\"" + std::string(WireName) + "\" is no value of " + QualifiedName(EnumInfo));
 }

@@ -291,8 +291,10 @@ TEST(TypeInformation, AccessorsAndEnumerations) {
     EXPECT_THROW(Codes->SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
     for (const char* Other : {"Other", "Code", "Codesx", ""}) EXPECT_FALSE(soap::GetPropInfo(ItemInfo, Other)) << Other;
 
-    static const soap::TEnumTypeData EnumData{"Nenhum\0Poupanca", "Nenhum\0Poupança", 2};
-    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumData};
+    static constexpr char EnumTexts[] = "Nenhum\0Poupanca\0Nenhum\0Poupança";
+    static const soap::TEnumEntry Enums[] = {{0, 16, 2}};
+    static const soap::TEnumTable EnumTable{Enums, EnumTexts};
+    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumTable, 0};
     EXPECT_EQ(soap::GetEnumWireName(Enum, 0), "Nenhum");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
     EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);

@@ -120,8 +120,23 @@ private:
     int FRow;
 };
 
+// An enumeration as its table holds it: where its values' texts start in the table's Texts.
+struct TEnumEntry {
+    std::uint32_t NamesAt;      // its identifiers
+    std::uint32_t WireNamesAt;  // its values as they travel (the identifiers' texts when the same)
+    std::uint32_t Count;
+};
+
+// The enumerations of one table (a binding's, or a hand-made one): their entries, and the texts
+// of their values, each ended by a NUL, an enumeration's one after the other in ordinal order.
+// An enumeration's type information holds the table and its row: no address of its own.
+struct TEnumTable {
+    const TEnumEntry* Enums;
+    const char* Texts;
+};
+
 // The texts of an enumeration's values, each ended by a NUL, one after the other in ordinal
-// order: two addresses for the whole enumeration rather than two for each value.
+// order: what TTypeInfo::EnumData() gives.
 struct TEnumTypeData {
     const char* Names;      // identifiers
     const char* WireNames;  // the values as they travel
@@ -189,8 +204,10 @@ struct TTypeInfo {
             throw ESOAPError("the type information of an enumeration, array, class or interface needs its data");
     }
     // An enumeration, a dynamic array, a remotable class or an invokable interface with its data.
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TEnumTypeData* Data)
-        : Kind(TTypeKind::tkEnumeration), Name(Name), UnitName(UnitName), FEnum(Data) {}
+    // An enumeration: row Row of its table.
+    constexpr TTypeInfo(const char* Name, const char* UnitName, const TEnumTable* Table, int Row)
+        : Kind(TTypeKind::tkEnumeration), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
+          FEnum(Table) {}
     constexpr TTypeInfo(const char* Name, const char* UnitName, const TDynArrayTypeData* Data)
         : Kind(TTypeKind::tkDynArray), Name(Name), UnitName(UnitName), FArray(Data) {}
     // A remotable class: row Row of its table.
@@ -203,14 +220,18 @@ struct TTypeInfo {
     TTypeKind Kind;
 
 private:
-    std::uint32_t FRow = 0;  // a class's row in its table (in what would be padding)
+    std::uint32_t FRow = 0;  // a class's or enumeration's row in its table (in what would be padding)
 
 public:
     const char* Name;      // the type's name in its unit
     const char* UnitName;  // "" for the built-in types
 
     // The data of the type's kind; null for a type of another kind.
-    const TEnumTypeData* EnumData() const { return Kind == TTypeKind::tkEnumeration ? FEnum : nullptr; }
+    std::optional<TEnumTypeData> EnumData() const {
+        if (Kind != TTypeKind::tkEnumeration || FEnum == nullptr) return std::nullopt;
+        const TEnumEntry& E = FEnum->Enums[FRow];
+        return TEnumTypeData{FEnum->Texts + E.NamesAt, FEnum->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
+    }
     const TDynArrayTypeData* ArrayData() const { return Kind == TTypeKind::tkDynArray ? FArray : nullptr; }
     std::optional<TClassTypeData> ClassData() const {
         if (Kind != TTypeKind::tkClass || FClass == nullptr) return std::nullopt;
@@ -222,7 +243,7 @@ private:
     // One of them, as Kind says: thousands of these are relocated as a library loads.
     union {
         const void* FNone = nullptr;
-        const TEnumTypeData* FEnum;
+        const TEnumTable* FEnum;
         const TDynArrayTypeData* FArray;
         const TClassTable* FClass;
         const TInterfaceTypeData* FIntf;
