@@ -109,6 +109,8 @@ public:
         return At == kNoParent ? nullptr : FTable->Types[At];
     }
     std::size_t PropCount() const { return Entry().PropCount; }
+    // The entries of its own properties, whose names are in Table().Names.
+    const TPropEntry* Props() const { return FTable->Props + Entry().PropAt; }
     const std::type_info* CppType() const { return FTable->CppType ? FTable->CppType(FRow) : nullptr; }
     // A new instance, owned by the caller; nullptr when the table makes none.
     TRemotable* Create() const { return FTable->Create ? FTable->Create(FRow) : nullptr; }
@@ -151,8 +153,7 @@ struct TDynArrayTypeData {
 class TPropInfo {
 public:
     TPropInfo(const TClassTypeData& Class, std::size_t Index)
-        : FTable(&Class.Table()), FEntry(&FTable->Props[Class.Entry().PropAt + Index]), FClass(Class.Row()),
-          FIndex(static_cast<int>(Index)) {}
+        : FTable(&Class.Table()), FEntry(Class.Props() + Index), FClass(Class.Row()), FIndex(static_cast<int>(Index)) {}
 
     const char* Name() const { return FTable->Names + FEntry->NameAt; }
     const TTypeInfo* PropType() const { return FTable->Types[FEntry->TypeAt]; }
