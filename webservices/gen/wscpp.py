@@ -321,46 +321,25 @@ class Unit:
             else:
                 w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
         w("};")
+        contracts = [(row, name, d) for row, (name, d, _qc) in enumerate(rows) if d is not None]
         if props:
-            w("::soap::TPropValue GetProp(int Class, const ::soap::TRemotable* Instance, int Index) {")
-            w("  switch (Class) {")
-            for row, (name, d, _qc) in enumerate(rows):
-                if d is not None and d.fields:
-                    w("    case %d: return G_%s(Instance, Index);" % (row, name))
-            w("  }")
-            w("  ::soap::detail::NoSuchClass(Class);")
-            w("}")
-            w("void SetProp(int Class, ::soap::TRemotable* Instance, int Index, const ::soap::TPropValue& Value) {")
-            w("  switch (Class) {")
-            for row, (name, d, _qc) in enumerate(rows):
-                if d is not None and d.fields:
-                    w("    case %d: return S_%s(Instance, Index, Value);" % (row, name))
-            w("  }")
-            w("  ::soap::detail::NoSuchClass(Class);")
-            w("}")
+            dispatch(w, "::soap::TPropValue GetProp(int Class, const ::soap::TRemotable* Instance, int Index)",
+                     [(row, "G_%s(Instance, Index)" % name) for row, name, d in contracts if d.fields],
+                     "::soap::detail::NoSuchClass(Class);")
+            dispatch(w, "void SetProp(int Class, ::soap::TRemotable* Instance, int Index, "
+                     "const ::soap::TPropValue& Value)",
+                     [(row, "S_%s(Instance, Index, Value)" % name) for row, name, d in contracts if d.fields],
+                     "::soap::detail::NoSuchClass(Class);")
         if optional:
-            w("bool IsStored(int Class, const ::soap::TRemotable* Instance, int Index) {")
-            w("  switch (Class) {")
-            for row, (name, d, _qc) in enumerate(rows):
-                if d is not None and any(not f.required for f in d.fields):
-                    w("    case %d: return T_%s(Instance, Index);" % (row, name))
-            w("  }")
-            w("  return true;")
-            w("}")
-        w("const std::type_info* CppTypeOf(int Class) {")
-        w("  switch (Class) {")
-        for row, (_name, _d, qc) in enumerate(rows):
-            w("    case %d: return &typeid(%s);" % (row, qc))
-        w("  }")
-        w("  return nullptr;")
-        w("}")
-        w("::soap::TRemotable* CreateObject(int Class) {")
-        w("  switch (Class) {")
-        for row, (_name, _d, qc) in enumerate(rows):
-            w("    case %d: return new %s();" % (row, qc))
-        w("  }")
-        w("  ::soap::detail::NoSuchClass(Class);")
-        w("}")
+            dispatch(w, "bool IsStored(int Class, const ::soap::TRemotable* Instance, int Index)",
+                     [(row, "T_%s(Instance, Index)" % name) for row, name, d in contracts
+                      if any(not f.required for f in d.fields)],
+                     "return true;")
+        dispatch(w, "const std::type_info* CppTypeOf(int Class)",
+                 [(row, "&typeid(%s)" % qc) for row, (_name, _d, qc) in enumerate(rows)], "return nullptr;")
+        dispatch(w, "::soap::TRemotable* CreateObject(int Class)",
+                 [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
+                 "::soap::detail::NoSuchClass(Class);")
         w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
           "&CreateObject};" % ("kProps" if props else "nullptr", "kPropNames" if props else "nullptr",
                                "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
@@ -564,6 +543,17 @@ class Unit:
         w("}")
         w("")
         return "\n".join(out)
+
+
+def dispatch(w, signature, cases, fallback):
+    """A function of a class table that serves each class by its row: a switch on Class."""
+    w("%s {" % signature)
+    w("  switch (Class) {")
+    for row, expr in cases:
+        w("    case %d: return %s;" % (row, expr))
+    w("  }")
+    w("  %s" % fallback)
+    w("}")
 
 
 def header_guard(unit):
