@@ -321,23 +321,11 @@ class Unit:
             else:
                 w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
         w("};")
-        contracts = [(row, name, d) for row, (name, d, _qc) in enumerate(rows) if d is not None]
         if props:
-            dispatch(w, "::soap::TPropValue GetProp(int Class, const ::soap::TRemotable* Instance, int Index)",
-                     [(row, "G_%s(Instance, Index)" % name) for row, name, d in contracts if d.fields],
-                     "::soap::detail::NoSuchClass(Class);")
-            dispatch(w, "void SetProp(int Class, ::soap::TRemotable* Instance, int Index, "
-                     "const ::soap::TPropValue& Value)",
-                     [(row, "S_%s(Instance, Index, Value)" % name) for row, name, d in contracts if d.fields],
-                     "::soap::detail::NoSuchClass(Class);")
-        if optional:
-            dispatch(w, "bool IsStored(int Class, const ::soap::TRemotable* Instance, int Index)",
-                     [(row, "T_%s(Instance, Index)" % name) for row, name, d in contracts
-                      if any(not f.required for f in d.fields)],
-                     "return true;")
-        dispatch(w, "const std::type_info* CppTypeOf(int Class)",
+            self.accessors(part, w)
+        dispatch(w, "const std::type_info* CppTypeOf(int Class)", "Class",
                  [(row, "&typeid(%s)" % qc) for row, (_name, _d, qc) in enumerate(rows)], "return nullptr;")
-        dispatch(w, "::soap::TRemotable* CreateObject(int Class)",
+        dispatch(w, "::soap::TRemotable* CreateObject(int Class)", "Class",
                  [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
                  "::soap::detail::NoSuchClass(Class);")
         w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
@@ -403,7 +391,7 @@ class Unit:
         w("")
 
     def contract_code(self, d, w):
-        """The destructor of a contract class and the accessors of its properties."""
+        """The destructor of a contract class, where it owns objects."""
         cls = self.b.name_of(d)
         qc = self.q(cls)
         w("// %s" % d.xml)
@@ -427,43 +415,26 @@ class Unit:
                     w("    delete Old;")
                     w("  }")
             w("}")
-        if d.fields:
-            w("namespace {")
-            self.accessors(d, w)
-            w("}  // namespace")
         w("")
 
-    def accessors(self, d, w):
-        """The getter, setter and stored test that serve every property of a contract class."""
-        cls = self.b.name_of(d)
-        qc = self.q(cls)
-        w("::soap::TPropValue G_%s(const ::soap::TRemotable* Instance, int Index) {" % cls)
-        w("  auto* Self = static_cast<const %s*>(Instance);" % qc)
-        w("  switch (Index) {")
-        for n, f in enumerate(d.fields):
-            w("    case %d: return ::soap::ToPropValue(Self->%s());" % (n, f.name))
-        w("  }")
-        w("  ::soap::detail::NoSuchProperty(%s, Index);" % c_string(cls))
-        w("}")
-        w("void S_%s(::soap::TRemotable* Instance, int Index, const ::soap::TPropValue& Value) {" % cls)
-        w("  auto* Self = static_cast<%s*>(Instance);" % qc)
-        w("  switch (Index) {")
-        for n, f in enumerate(d.fields):
-            w("    case %d: Self->Set%s(::soap::FromPropValue<%s>(Value)); return;"
-              % (n, f.name, self.type_cpp(f.type)))
-        w("  }")
-        w("  ::soap::detail::NoSuchProperty(%s, Index);" % c_string(cls))
-        w("}")
-        if any(not f.required for f in d.fields):
-            w("bool T_%s(const ::soap::TRemotable* Instance, int Index) {" % cls)
-            w("  auto* Self = static_cast<const %s*>(Instance);" % qc)
-            w("  switch (Index) {")
-            for n, f in enumerate(d.fields):
-                if not f.required:
-                    w("    case %d: return Self->%s_Specified();" % (n, f.name))
-            w("  }")
-            w("  return true;")
-            w("}")
+    def accessors(self, part, w):
+        """The getter, setter and stored test that serve every property of a part's classes, by
+        the property's entry in the part's table."""
+        fields = [(self.q(self.b.name_of(d)), f) for d in part for f in d.fields]
+        unit = c_string(self.b.unit)
+        dispatch(w, "::soap::TPropValue GetProp(const ::soap::TRemotable* Instance, int Prop)", "Prop",
+                 [(n, "::soap::ToPropValue(static_cast<const %s*>(Instance)->%s())" % (qc, f.name))
+                  for n, (qc, f) in enumerate(fields)],
+                 "::soap::detail::NoSuchProperty(%s, Prop);" % unit)
+        dispatch(w, "void SetProp(::soap::TRemotable* Instance, int Prop, const ::soap::TPropValue& Value)", "Prop",
+                 [(n, "static_cast<%s*>(Instance)->Set%s(::soap::FromPropValue<%s>(Value))"
+                   % (qc, f.name, self.type_cpp(f.type))) for n, (qc, f) in enumerate(fields)],
+                 "::soap::detail::NoSuchProperty(%s, Prop);" % unit)
+        if any(not f.required for _qc, f in fields):
+            dispatch(w, "bool IsStored(const ::soap::TRemotable* Instance, int Prop)", "Prop",
+                     [(n, "static_cast<const %s*>(Instance)->%s_Specified()" % (qc, f.name))
+                      for n, (qc, f) in enumerate(fields) if not f.required],
+                     "return true;")
 
     # ---- registration ------------------------------------------------------------------------
 
@@ -545,10 +516,11 @@ class Unit:
         return "\n".join(out)
 
 
-def dispatch(w, signature, cases, fallback):
-    """A function of a class table that serves each class by its row: a switch on Class."""
+def dispatch(w, signature, on, cases, fallback):
+    """A function of a class table that serves its classes by row or their properties by entry: a
+    switch on one of its parameters."""
     w("%s {" % signature)
-    w("  switch (Class) {")
+    w("  switch (%s) {" % on)
     for row, expr in cases:
         w("    case %d: return %s;" % (row, expr))
     w("  }")

@@ -78,11 +78,11 @@ class TItem : public soap::TRemotable {
 public:
     std::vector<std::string> FCodes;
 };
-// Each table's accessors serve every class of it (one here) by row.
-soap::TPropValue GetItem(int, const soap::TRemotable* I, int) {
+// A table's accessors serve the properties of all its classes by their entries (the same here).
+soap::TPropValue GetItem(const soap::TRemotable* I, int) {
     return soap::ToPropValue(static_cast<const TItem*>(I)->FCodes);
 }
-void SetItem(int, soap::TRemotable* I, int, const soap::TPropValue& V) {
+void SetItem(soap::TRemotable* I, int, const soap::TPropValue& V) {
     static_cast<TItem*>(I)->FCodes = soap::FromPropValue<std::vector<std::string>>(V);
 }
 const std::type_info* ItemCppType(int) { return &typeid(TItem); }

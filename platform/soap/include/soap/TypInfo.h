@@ -30,6 +30,11 @@ namespace soap {
 
 struct TTypeInfo;
 
+namespace detail {
+[[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
+[[noreturn]] void NoSuchClass(int Row);
+}  // namespace detail
+
 // XML options of a property or parameter.
 inline constexpr int IS_OPTN = 0x0001;  // the element may be left out
 inline constexpr int IS_UNBD = 0x0002;  // the element may repeat
@@ -87,30 +92,29 @@ struct TClassTable {
     const TPropEntry* Props;
     const char* Names;              // the texts the properties' NameAt point into
     const TTypeInfo* const* Types;  // the types the properties' TypeAt and the classes' ParentAt index
-    // The accessors serve the properties of a class by their index among its own.
-    TPropValue (*Get)(int Class, const TRemotable* Instance, int Index);
-    void (*Set)(int Class, TRemotable* Instance, int Index, const TPropValue& Value);
-    bool (*Stored)(int Class, const TRemotable* Instance, int Index);  // nullptr when every property is required
-    const std::type_info* (*CppType)(int Class);  // to find the type information of an object; may be nullptr
-    TRemotable* (*Create)(int Class);             // a new instance, owned by the caller; may be nullptr
+    // The accessors serve the properties of all the table's classes, each by its entry in Props.
+    TPropValue (*Get)(const TRemotable* Instance, int Prop);
+    void (*Set)(TRemotable* Instance, int Prop, const TPropValue& Value);
+    bool (*Stored)(const TRemotable* Instance, int Prop);  // nullptr when every property is required
+    const std::type_info* (*CppType)(int Class);           // to find the type information of an object; may be nullptr
+    TRemotable* (*Create)(int Class);                      // a new instance, owned by the caller; may be nullptr
 };
 
-// A class of a table: what TTypeInfo::ClassData() gives.
+// A class of a table: what TTypeInfo::ClassData() gives. It keeps what its entry says, so that
+// reading a class's properties one after the other reads the entry once.
 class TClassTypeData {
 public:
-    constexpr TClassTypeData(const TClassTable& Table, int Row) : FTable(&Table), FRow(Row) {}
+    TClassTypeData(const TClassTable& Table, int Row)
+        : FTable(&Table), FProps(Table.Props + Table.Classes[Row].PropAt), FRow(Row),
+          FPropCount(Table.Classes[Row].PropCount), FParentAt(Table.Classes[Row].ParentAt) {}
 
     const TClassTable& Table() const { return *FTable; }
     int Row() const { return FRow; }
-    const TClassEntry& Entry() const { return FTable->Classes[FRow]; }
     // nullptr for a class derived from TRemotable directly.
-    const TTypeInfo* Parent() const {
-        const std::uint16_t At = Entry().ParentAt;
-        return At == kNoParent ? nullptr : FTable->Types[At];
-    }
-    std::size_t PropCount() const { return Entry().PropCount; }
+    const TTypeInfo* Parent() const { return FParentAt == kNoParent ? nullptr : FTable->Types[FParentAt]; }
+    std::size_t PropCount() const { return FPropCount; }
     // The entries of its own properties, whose names are in Table().Names.
-    const TPropEntry* Props() const { return FTable->Props + Entry().PropAt; }
+    const TPropEntry* Props() const { return FProps; }
     const std::type_info* CppType() const { return FTable->CppType ? FTable->CppType(FRow) : nullptr; }
     // A new instance, owned by the caller; nullptr when the table makes none.
     TRemotable* Create() const { return FTable->Create ? FTable->Create(FRow) : nullptr; }
@@ -119,7 +123,10 @@ public:
 
 private:
     const TClassTable* FTable;
+    const TPropEntry* FProps;
     int FRow;
+    std::uint16_t FPropCount;
+    std::uint16_t FParentAt;
 };
 
 // An enumeration as its table holds it: where its values' texts start in the table's Texts.
@@ -152,8 +159,11 @@ struct TDynArrayTypeData {
 // One property of a class: its entry read with its table's names, types and accessors.
 class TPropInfo {
 public:
+    // Index: its position among the class's own properties (ESOAPError past them).
     TPropInfo(const TClassTypeData& Class, std::size_t Index)
-        : FTable(&Class.Table()), FEntry(Class.Props() + Index), FClass(Class.Row()), FIndex(static_cast<int>(Index)) {}
+        : FTable(&Class.Table()), FEntry(Class.Props() + Index), FIndex(static_cast<int>(Index)) {
+        if (Index >= Class.PropCount()) detail::NoSuchProperty("the class", FIndex);
+    }
 
     const char* Name() const { return FTable->Names + FEntry->NameAt; }
     const TTypeInfo* PropType() const { return FTable->Types[FEntry->TypeAt]; }
@@ -162,18 +172,16 @@ public:
     // False for a required property: it is always stored.
     bool HasStoredTest() const { return !FEntry->Required && FTable->Stored != nullptr; }
 
-    TPropValue GetValue(const TRemotable* Instance) const { return FTable->Get(FClass, Instance, FIndex); }
-    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FTable->Set(FClass, Instance, FIndex, Value); }
-    bool IsStored(const TRemotable* Instance) const {
-        return !HasStoredTest() || FTable->Stored(FClass, Instance, FIndex);
-    }
+    TPropValue GetValue(const TRemotable* Instance) const { return FTable->Get(Instance, Prop()); }
+    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FTable->Set(Instance, Prop(), Value); }
+    bool IsStored(const TRemotable* Instance) const { return !HasStoredTest() || FTable->Stored(Instance, Prop()); }
 
     friend bool operator==(const TPropInfo&, const TPropInfo&) = default;
 
 private:
+    int Prop() const { return static_cast<int>(FEntry - FTable->Props); }  // its entry in the table
     const TClassTable* FTable;
     const TPropEntry* FEntry;
-    int FClass;
     int FIndex;
 };
 
@@ -323,8 +331,6 @@ TRemotable* AsObject(const TPropValue& Value);
 std::uint8_t AsByte(const TPropValue& Value);
 const TPropArray& AsArray(const TPropValue& Value);
 
-[[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
-[[noreturn]] void NoSuchClass(int Row);
 }  // namespace detail
 
 template <class T>
