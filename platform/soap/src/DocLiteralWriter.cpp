@@ -139,11 +139,11 @@ private:
 
     void WriteMembers(soap_xml_node* Node, const TRemotable& Object, const TTypeInfo& ClassInfo) {
         // Walk the ancestors first: each property lies in the namespace of the class declaring it.
-        std::vector<std::pair<const TTypeInfo*, TClassTypeData>> Chain;
-        for (const TTypeInfo* C = &ClassInfo; C; C = Chain.back().second.Parent())
-            Chain.emplace_back(C, *C->ClassData());
+        std::vector<const TTypeInfo*> Chain;
+        for (const TTypeInfo* C = &ClassInfo; C; C = C->ClassData()->Parent()) Chain.push_back(C);
         for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
-            const auto& [Declaring, Class] = *It;
+            const TTypeInfo* Declaring = *It;
+            const TClassTypeData Class = *Declaring->ClassData();
             if (Class.PropCount() == 0) continue;
             std::string URI, Name;
             Lookup(Declaring, URI, Name);
