@@ -407,11 +407,9 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
     if (const auto Class = Info->ClassData()) {
         const std::string_view Prop = InternalName;
         const std::size_t Count = Class->PropCount();
-        const TPropEntry* Props = Class->Props();
-        const char* Names = Class->Table().Names;
         const std::size_t Start = Info == FPropClass && FNextProp < Count ? FNextProp : 0;
         for (std::size_t N = 0, K = Start; N < Count && !Found; ++N, K = (K + 1) % Count)
-            if (SameName(Prop, Names + Props[K].NameAt)) {
+            if (SameName(Prop, Class->Table().Names + Class->Props()[K].NameAt)) {
                 Found = true;
                 FPropClass = Info;
                 FNextProp = K + 1;
