@@ -6,8 +6,8 @@
  * identifier and operations. The registries and the XML writer read objects only through it.
  *
  * Property accessors are type-erased: a getter returns a TPropValue, a setter takes one. One
- * getter, setter and stored test per table of classes serve all their properties by class and
- * index; class and property entries hold offsets into their table's names and types rather than
+ * getter, setter and stored test per table of classes serve all their properties, each by its
+ * entry; class and property entries hold offsets into their table's names and types rather than
  * addresses, so that a library that loads thousands of them relocates none (the pages a loader
  * relocates are each copied as it writes them).
  */
@@ -84,7 +84,8 @@ inline constexpr std::uint16_t kNoParent = 0xFFFF;
 
 // The remotable classes of one table (a generated part of a binding, or a hand-made one): the
 // entries of the classes and of their properties, the names and types the entries refer to, and
-// the functions that serve every class of the table by its row in Classes. A class's type
+// the functions that serve the classes by their row in Classes and the properties by their entry
+// in Props. A class's type
 // information holds the table and the row, so that a library's thousands of classes add no
 // address of their own to relocate as it loads, only the table's few.
 struct TClassTable {
