@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -141,7 +142,7 @@ TEST_F(Bindings, ContractClassesComeFirstWithTheirItemNames) {
             EXPECT_TRUE(Before.Info == E.Info && Before.Kind != Rem::XSInfo) << E.ToString();
         }
         if (E.Kind == Rem::XSClass) {
-            const soap::TTypeInfo* Parent = E.Info->ClassData()->Parent;
+            const soap::TTypeInfo* Parent = E.Info->ClassData()->Parent();
             Xml[E.Info] = {std::string(E.URI()), std::string(E.ExtName().empty() ? E.Name() : E.ExtName())};
             if (Parent) {
                 // An element class: after its contract class, under the same namespace and XML name.
@@ -158,6 +159,32 @@ TEST_F(Bindings, ContractClassesComeFirstWithTheirItemNames) {
             EXPECT_TRUE(Registered.insert(E.Info).second) << E.ToString();
         }
     }
+}
+
+// Each class is a row of its part's table: the row makes an object of the class's own C++ type,
+// which the registry maps back to the class, and serves each of its properties (on a new object an
+// optional one is not stored).
+TEST_F(Bindings, EveryClassRowMakesAndReadsItsOwnObjects) {
+    int Classes = 0;
+    for (const auto& E : soap::RemClassRegistry().Entries()) {
+        if (E.Kind != Rem::XSClass) continue;
+        ++Classes;
+        const auto Class = E.Info->ClassData();
+        ASSERT_TRUE(Class) << E.ToString();
+        std::unique_ptr<soap::TRemotable> Object(Class->Create());
+        ASSERT_TRUE(Object) << E.ToString();
+        ASSERT_TRUE(Class->CppType()) << E.ToString();
+        EXPECT_EQ(typeid(*Object), *Class->CppType()) << E.ToString();
+        EXPECT_EQ(soap::RemClassRegistry().FindClass(typeid(*Object)), E.Info) << E.ToString();
+        for (const soap::TPropInfo& Prop : soap::GetPropList(*E.Info)) {
+            const soap::TPropValue Value = Prop.GetValue(Object.get());
+            EXPECT_FALSE(std::holds_alternative<std::monostate>(Value)) << E.ToString() << " " << Prop.Name();
+            if (Prop.HasStoredTest()) {
+                EXPECT_FALSE(Prop.IsStored(Object.get())) << E.ToString() << " " << Prop.Name();
+            }
+        }
+    }
+    EXPECT_GT(Classes, 0);
 }
 
 TEST_F(Bindings, EnumerationWireTexts) {

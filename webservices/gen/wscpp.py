@@ -251,37 +251,42 @@ class Unit:
             w("")
             if n == 0:
                 self.simple_types(w)
-            self.property_texts(part, w)
-            for d in part:
-                self.contract_tables(d, w)
+            if part:
+                self.property_texts(part, w)
+                for d in part:
+                    self.contract_code(d, w)
+                self.class_table(part, w)
             files.append("\n".join(out) + "\n")
         return files
 
     def property_texts(self, part, w):
-        """The names and the types that the property entries of a part's classes refer to by
+        """The names and the types that the class and property entries of a part refer to by
         offset and index: the entries themselves hold no address."""
         names, types = [], []
         self.name_at, self.type_at = {}, {}
         at = 0
+
+        def add_type(t):
+            if t not in self.type_at:
+                self.type_at[t] = len(types)
+                types.append(t)
+
         for d in part:
             for f in d.fields:
                 if f.name not in self.name_at:
                     self.name_at[f.name] = at
                     names.append(f.name)
                     at += len(f.name.encode("utf-8")) + 1
-                t = self.type_info(f.type)
-                if t not in self.type_at:
-                    self.type_at[t] = len(types)
-                    types.append(t)
-        if not names:
-            return
-        if len(types) > 0xFFFF:
+                add_type(self.type_info(f.type))
+            add_type("&" + self.info(self.b.name_of(d)))  # the parent of its element class
+        if len(types) >= 0xFFFF:
             raise ValueError("%s: more property types in one part than an entry can index" % self.b.unit)
         w("namespace {")
-        w("constexpr char kPropNames[] =")
-        for name in names:
-            w('    %s "\\0"' % c_string(name))
-        w("    ;")
+        if names:
+            w("constexpr char kPropNames[] =")
+            for name in names:
+                w('    %s "\\0"' % c_string(name))
+            w("    ;")
         w("constinit const ::soap::TTypeInfo* const kPropTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -289,20 +294,55 @@ class Unit:
         w("}  // namespace")
         w("")
 
+    def class_table(self, part, w):
+        """The entries of a part's classes (each contract followed by its element class) and of
+        their properties, the functions that serve them by row, and their type information."""
+        b = self.b
+        rows = []
+        for d in part:
+            rows.append((b.name_of(d), d, self.q(b.name_of(d))))
+            rows.append((b.element_names[d], None, self.q(b.element_names[d])))
+        props = [f for d in part for f in d.fields]
+        optional = any(not f.required for f in props)
+        w("namespace {")
+        if props:
+            w("constinit const ::soap::TPropEntry kProps[] = {")
+            for f in props:
+                w("    {%d, %d, %d, %s}," % (self.name_at[f.name], self.type_at[self.type_info(f.type)], f.options,
+                                           "true" if f.required else "false"))
+            w("};")
+        w("constinit const ::soap::TClassEntry kClasses[] = {")
+        at = 0
+        for name, d, _qc in rows:
+            if d is not None:
+                w("    {%d, %d, ::soap::kNoParent},  // %s" % (at, len(d.fields), name))
+                at += len(d.fields)
+                contract = name
+            else:
+                w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
+        w("};")
+        if props:
+            self.accessors(part, w)
+        dispatch(w, "const std::type_info* CppTypeOf(int Class)", "Class",
+                 [(row, "&typeid(%s)" % qc) for row, (_name, _d, qc) in enumerate(rows)], "return nullptr;")
+        dispatch(w, "::soap::TRemotable* CreateObject(int Class)", "Class",
+                 [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
+                 "::soap::detail::NoSuchClass(Class);")
+        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
+          "&CreateObject};" % ("kProps" if props else "nullptr", "kPropNames" if props else "nullptr",
+                               "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
+                               "&IsStored" if optional else "nullptr"))
+        w("}  // namespace")
+        for row, (name, _d, _qc) in enumerate(rows):
+            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kClassTable, %d};"
+              % (self.defn(name), c_string(name), c_string(b.unit), row))
+
     def simple_types(self, w):
         b = self.b
+        self.enum_table(w)
         for d in b.types:
             name = b.name_of(d)
-            if d.kind == "enum":
-                w("namespace {")
-                w("constinit const ::soap::TEnumTypeData E_%s{%s, %s, %d};" % (
-                    name, ' "\\0" '.join(c_string(i) for i, _w, _l in d.values),
-                    ' "\\0" '.join(c_string(x) for _i, x, _l in d.values), len(d.values)))
-                w("}  // namespace")
-                w("constinit const ::soap::TTypeInfo %s{%s, %s, &E_%s};"
-                  % (self.defn(name), c_string(name), c_string(b.unit), name))
-                w("")
-            elif d.kind in ("array", "bytes"):
+            if d.kind in ("array", "bytes"):
                 item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
                 w("namespace {")
                 w("constinit const ::soap::TDynArrayTypeData A_%s{%s};" % (name, item))
@@ -311,11 +351,49 @@ class Unit:
                   % (self.defn(name), c_string(name), c_string(b.unit), name))
                 w("")
 
-    def contract_tables(self, d, w):
+    def enum_table(self, w):
+        """The unit's enumerations: one table of entries and of their values' texts, which the
+        type information refers to by row."""
         b = self.b
-        cls = b.name_of(d)
+        enums = [d for d in b.types if d.kind == "enum"]
+        if not enums:
+            return
+        texts, entries = [], []
+        at = 0
+        for d in enums:
+            idents = [i for i, _w, _l in d.values]
+            wires = [x for _i, x, _l in d.values]
+            names_at = at
+            for text in idents:
+                texts.append(text)
+                at += len(text.encode("utf-8")) + 1
+            wire_at = names_at
+            if wires != idents:
+                wire_at = at
+                for text in wires:
+                    texts.append(text)
+                    at += len(text.encode("utf-8")) + 1
+            entries.append((b.name_of(d), names_at, wire_at, len(d.values)))
+        w("namespace {")
+        w("constexpr char kEnumTexts[] =")
+        for text in texts:
+            w('    %s "\\0"' % c_string(text))
+        w("    ;")
+        w("constinit const ::soap::TEnumEntry kEnums[] = {")
+        for name, names_at, wire_at, count in entries:
+            w("    {%d, %d, %d},  // %s" % (names_at, wire_at, count, name))
+        w("};")
+        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts};")
+        w("}  // namespace")
+        for row, (name, _n, _w, _c) in enumerate(entries):
+            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kEnumTable, %d};"
+              % (self.defn(name), c_string(name), c_string(b.unit), row))
+        w("")
+
+    def contract_code(self, d, w):
+        """The destructor of a contract class, where it owns objects."""
+        cls = self.b.name_of(d)
         qc = self.q(cls)
-        elem = b.element_names[d]
         w("// %s" % d.xml)
         if self.owns(d):
             w("%s::~%s() {" % (qc[2:], cls))
@@ -337,62 +415,26 @@ class Unit:
                     w("    delete Old;")
                     w("  }")
             w("}")
-        w("namespace {")
-        self.accessors(d, w)
-        # The entries refer to the part's names and types by offset and index (property_texts).
-        optional = any(not f.required for f in d.fields)
-        if d.fields:
-            w("constinit const ::soap::TPropAccessors A_%s{&G_%s, &S_%s, %s};"
-              % (cls, cls, cls, "&T_%s" % cls if optional else "nullptr"))
-            w("constinit const ::soap::TPropEntry P_%s[] = {" % cls)
-            for f in d.fields:
-                w("    {%d, %d, %d, %s}," % (self.name_at[f.name], self.type_at[self.type_info(f.type)], f.options,
-                                           "true" if f.required else "false"))
-            w("};")
-            w("constinit const ::soap::TClassTypeData C_%s{nullptr, P_%s, %d, kPropNames, kPropTypes, &A_%s, "
-              "&typeid(%s), &::soap::CreateInstance<%s>};" % (cls, cls, len(d.fields), cls, qc, qc))
-        else:
-            w("constinit const ::soap::TClassTypeData C_%s{nullptr, nullptr, 0, nullptr, nullptr, nullptr, "
-              "&typeid(%s), &::soap::CreateInstance<%s>};" % (cls, qc, qc))
-        w("constinit const ::soap::TClassTypeData C_%s{&%s, nullptr, 0, nullptr, nullptr, nullptr, &typeid(%s), "
-          "&::soap::CreateInstance<%s>};" % (elem, self.info(cls), self.q(elem), self.q(elem)))
-        w("}  // namespace")
-        for name in (cls, elem):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &C_%s};"
-              % (self.defn(name), c_string(name), c_string(b.unit), name))
         w("")
 
-    def accessors(self, d, w):
-        """The getter, setter and stored test that serve every property of a contract class."""
-        cls = self.b.name_of(d)
-        qc = self.q(cls)
-        w("::soap::TPropValue G_%s(const ::soap::TRemotable* Instance, int Index) {" % cls)
-        w("  auto* Self = static_cast<const %s*>(Instance);" % qc)
-        w("  switch (Index) {")
-        for n, f in enumerate(d.fields):
-            w("    case %d: return ::soap::ToPropValue(Self->%s());" % (n, f.name))
-        w("  }")
-        w("  ::soap::detail::NoSuchProperty(%s, Index);" % c_string(cls))
-        w("}")
-        w("void S_%s(::soap::TRemotable* Instance, int Index, const ::soap::TPropValue& Value) {" % cls)
-        w("  auto* Self = static_cast<%s*>(Instance);" % qc)
-        w("  switch (Index) {")
-        for n, f in enumerate(d.fields):
-            w("    case %d: Self->Set%s(::soap::FromPropValue<%s>(Value)); return;"
-              % (n, f.name, self.type_cpp(f.type)))
-        w("  }")
-        w("  ::soap::detail::NoSuchProperty(%s, Index);" % c_string(cls))
-        w("}")
-        if any(not f.required for f in d.fields):
-            w("bool T_%s(const ::soap::TRemotable* Instance, int Index) {" % cls)
-            w("  auto* Self = static_cast<const %s*>(Instance);" % qc)
-            w("  switch (Index) {")
-            for n, f in enumerate(d.fields):
-                if not f.required:
-                    w("    case %d: return Self->%s_Specified();" % (n, f.name))
-            w("  }")
-            w("  return true;")
-            w("}")
+    def accessors(self, part, w):
+        """The getter, setter and stored test that serve every property of a part's classes, by
+        the property's entry in the part's table."""
+        fields = [(self.q(self.b.name_of(d)), f) for d in part for f in d.fields]
+        unit = c_string(self.b.unit)
+        dispatch(w, "::soap::TPropValue GetProp(const ::soap::TRemotable* Instance, int Prop)", "Prop",
+                 [(n, "::soap::ToPropValue(static_cast<const %s*>(Instance)->%s())" % (qc, f.name))
+                  for n, (qc, f) in enumerate(fields)],
+                 "::soap::detail::NoSuchProperty(%s, Prop);" % unit)
+        dispatch(w, "void SetProp(::soap::TRemotable* Instance, int Prop, const ::soap::TPropValue& Value)", "Prop",
+                 [(n, "static_cast<%s*>(Instance)->Set%s(::soap::FromPropValue<%s>(Value))"
+                   % (qc, f.name, self.type_cpp(f.type))) for n, (qc, f) in enumerate(fields)],
+                 "::soap::detail::NoSuchProperty(%s, Prop);" % unit)
+        if any(not f.required for _qc, f in fields):
+            dispatch(w, "bool IsStored(const ::soap::TRemotable* Instance, int Prop)", "Prop",
+                     [(n, "static_cast<const %s*>(Instance)->%s_Specified()" % (qc, f.name))
+                      for n, (qc, f) in enumerate(fields) if not f.required],
+                     "return true;")
 
     # ---- registration ------------------------------------------------------------------------
 
@@ -480,6 +522,18 @@ class Unit:
         w("}")
         w("")
         return "\n".join(out)
+
+
+def dispatch(w, signature, on, cases, fallback):
+    """A function of a class table that serves its classes by row or their properties by entry: a
+    switch on one of its parameters."""
+    w("%s {" % signature)
+    w("  switch (%s) {" % on)
+    for row, expr in cases:
+        w("    case %d: return %s;" % (row, expr))
+    w("  }")
+    w("  %s" % fallback)
+    w("}")
 
 
 def header_guard(unit):

@@ -140,14 +140,15 @@ private:
     void WriteMembers(soap_xml_node* Node, const TRemotable& Object, const TTypeInfo& ClassInfo) {
         // Walk the ancestors first: each property lies in the namespace of the class declaring it.
         std::vector<const TTypeInfo*> Chain;
-        for (const TTypeInfo* C = &ClassInfo; C; C = C->ClassData()->Parent) Chain.push_back(C);
+        for (const TTypeInfo* C = &ClassInfo; C; C = C->ClassData()->Parent()) Chain.push_back(C);
         for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
             const TTypeInfo* Declaring = *It;
-            if (Declaring->ClassData()->PropCount == 0) continue;
+            const TClassTypeData Class = *Declaring->ClassData();
+            if (Class.PropCount() == 0) continue;
             std::string URI, Name;
             Lookup(Declaring, URI, Name);
-            for (std::size_t K = 0; K < Declaring->ClassData()->PropCount; ++K) {
-                const TPropInfo Prop(*Declaring->ClassData(), K);
+            for (std::size_t K = 0, Count = Class.PropCount(); K < Count; ++K) {
+                const TPropInfo Prop(Class, K);
                 if (!Prop.IsStored(&Object)) continue;
                 soap_xml_node* Element = Child(Node, URI, Prop.Name());
                 WriteValue(Element, *Prop.PropType(), Prop.GetValue(&Object), (Prop.XMLOptions() & IS_NLBL) != 0,
@@ -238,7 +239,7 @@ std::string TDocLiteralWriter::ToXML(const TRemotable& Object) const {
 }
 
 std::string TDocLiteralWriter::ToXML(const TRemotable& Object, const TTypeInfo& ClassInfo) const {
-    if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData() == nullptr)
+    if (ClassInfo.Kind != TTypeKind::tkClass || !ClassInfo.ClassData())
         throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
     TBuilder Builder(FRegistry);
     return Builder.Write(Object, ClassInfo);

@@ -523,16 +523,17 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
     RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
     // The property where the binding says it is; else, as bindings name a class's properties in
     // their order, its own are searched from the one after the last found, then the ancestors'.
-    const TClassTypeData* Class = Info->ClassData();
-    bool Found = Class && PropIndex < Class->PropCount &&
-                 SameGivenName(InternalName, Class->Names + Class->Props[PropIndex].NameAt);
+    const auto Class = Info->ClassData();
+    const std::size_t Count = Class ? Class->PropCount() : 0;
+    bool Found =
+        PropIndex < Count && SameGivenName(InternalName, Class->Table().Names + Class->Props()[PropIndex].NameAt);
     if (Found) {
         FPropClass = Info;
         FNextProp = PropIndex + 1;
-    } else if (Class && Class->PropCount) {
-        const std::size_t Start = Info == FPropClass && FNextProp < Class->PropCount ? FNextProp : 0;
-        for (std::size_t N = 0, K = Start; N < Class->PropCount && !Found; ++N, K = (K + 1) % Class->PropCount)
-            if (SameNameSearched(InternalName, Class->Names + Class->Props[K].NameAt)) {
+    } else if (Count) {
+        const std::size_t Start = Info == FPropClass && FNextProp < Count ? FNextProp : 0;
+        for (std::size_t N = 0, K = Start; N < Count && !Found; ++N, K = (K + 1) % Count)
+            if (SameNameSearched(InternalName, Class->Table().Names + Class->Props()[K].NameAt)) {
                 Found = true;
                 FPropClass = Info;
                 FNextProp = K + 1;
@@ -556,8 +557,8 @@ void TRemotableTypeRegistry::UpdateIndex() const {
             case TRemRegEntry::TKind::XSInfo: FTypes.try_emplace(E.Info, FIndexed); break;
             case TRemRegEntry::TKind::XSClass:
                 FTypes.try_emplace(E.Info, FIndexed);
-                if (E.Info->ClassData() && E.Info->ClassData()->CppType)
-                    FClasses.try_emplace(E.Info->ClassData()->CppType, E.Info);
+                if (const auto Class = E.Info->ClassData())
+                    if (const std::type_info* CppType = Class->CppType()) FClasses.try_emplace(CppType, E.Info);
                 break;
             case TRemRegEntry::TKind::ExternalPropName:
                 FPropNames.try_emplace({E.Info, E.InternalName()}, FIndexed);
@@ -589,7 +590,7 @@ const TTypeInfo* TRemotableTypeRegistry::FindClass(const std::type_info& CppType
 std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassInfo, std::string_view PropName) const {
     UpdateIndex();
     for (const TTypeInfo* C = ClassInfo; C && C->Kind == TTypeKind::tkClass && C->ClassData();
-         C = C->ClassData()->Parent) {
+         C = C->ClassData()->Parent()) {
         auto It = FPropNames.find(std::pair<const TTypeInfo*, std::string_view>(C, PropName));
         if (It != FPropNames.end()) return std::string(FEntries[It->second].ExternalName());
     }

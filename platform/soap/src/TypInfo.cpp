@@ -13,10 +13,18 @@ namespace soap {
 
 namespace {
 
-constinit const TClassTypeData DecimalClassData{
-    nullptr, nullptr, 0, nullptr, nullptr, nullptr, &typeid(TXSDecimal), &CreateInstance<TXSDecimal>};
-constinit const TClassTypeData DateTimeClassData{
-    nullptr, nullptr, 0, nullptr, nullptr, nullptr, &typeid(TXSDateTime), &CreateInstance<TXSDateTime>};
+// The schema's object types: classes without properties.
+constinit const TClassEntry BuiltInClasses[] = {{0, 0, kNoParent}, {0, 0, kNoParent}};
+const std::type_info* BuiltInCppType(int Row) {
+    return Row == 0 ? &typeid(TXSDecimal) : Row == 1 ? &typeid(TXSDateTime) : nullptr;
+}
+TRemotable* CreateBuiltIn(int Row) {
+    if (Row == 0) return new TXSDecimal();
+    if (Row == 1) return new TXSDateTime();
+    detail::NoSuchClass(Row);
+}
+constinit const TClassTable BuiltInClassTable{BuiltInClasses, nullptr, nullptr,         nullptr,       nullptr,
+                                              nullptr,        nullptr, &BuiltInCppType, &CreateBuiltIn};
 constinit const TInterfaceTypeData InvokableData{nullptr, TGUID{}, nullptr, 0};
 
 }  // namespace
@@ -28,8 +36,8 @@ constinit const TTypeInfo TypeInfo_Boolean{TTypeKind::tkBoolean, "boolean", ""};
 constinit const TTypeInfo TypeInfo_String{TTypeKind::tkString, "string", ""};
 constinit const TTypeInfo TypeInfo_Variant{TTypeKind::tkVariant, "anyType", ""};
 constinit const TTypeInfo TypeInfo_Byte{TTypeKind::tkInteger, "unsignedByte", ""};
-constinit const TTypeInfo TypeInfo_TXSDecimal{"TXSDecimal", "XSBuiltIns", &DecimalClassData};
-constinit const TTypeInfo TypeInfo_TXSDateTime{"TXSDateTime", "XSBuiltIns", &DateTimeClassData};
+constinit const TTypeInfo TypeInfo_TXSDecimal{"TXSDecimal", "XSBuiltIns", &BuiltInClassTable, 0};
+constinit const TTypeInfo TypeInfo_TXSDateTime{"TXSDateTime", "XSBuiltIns", &BuiltInClassTable, 1};
 constinit const TTypeInfo TypeInfo_IInvokable{"IInvokable", "Invokable", &InvokableData};
 
 TPropValue ToPropValue(std::int32_t Value) { return TPropValue(std::in_place_type<std::int32_t>, Value); }
@@ -48,6 +56,8 @@ namespace detail {
 void NoSuchProperty(const char* ClassName, int Index) {
     throw ESOAPError(std::string(ClassName) + " has no property " + std::to_string(Index));
 }
+
+void NoSuchClass(int Row) { throw ESOAPError("no class in row " + std::to_string(Row) + " of its table"); }
 
 void WrongValueType(const char* Expected) {
     throw ESOAPError(std::string("property value of the wrong type: expected ") + Expected);
@@ -83,41 +93,43 @@ std::string QualifiedName(const TTypeInfo& Info) {
 }
 
 std::vector<TPropInfo> GetPropList(const TTypeInfo& ClassInfo) {
-    if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData() == nullptr)
+    if (ClassInfo.Kind != TTypeKind::tkClass || !ClassInfo.ClassData())
         throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
-    std::vector<const TTypeInfo*> Chain;
-    for (const TTypeInfo* C = &ClassInfo; C != nullptr; C = C->ClassData()->Parent) Chain.push_back(C);
+    std::vector<TClassTypeData> Chain;
+    for (const TTypeInfo* C = &ClassInfo; C != nullptr; C = Chain.back().Parent()) Chain.push_back(*C->ClassData());
     std::vector<TPropInfo> Props;
     for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
-        for (std::size_t K = 0; K < (*It)->ClassData()->PropCount; ++K) Props.emplace_back(*(*It)->ClassData(), K);
+        for (std::size_t K = 0; K < It->PropCount(); ++K) Props.emplace_back(*It, K);
     return Props;
 }
 
 std::optional<TPropInfo> GetPropInfo(const TTypeInfo& ClassInfo, std::string_view Name) {
-    if (ClassInfo.Kind != TTypeKind::tkClass || ClassInfo.ClassData() == nullptr)
+    if (ClassInfo.Kind != TTypeKind::tkClass || !ClassInfo.ClassData())
         throw ESOAPError(QualifiedName(ClassInfo) + " is not a class");
     // The first in the order of GetPropList (the ancestors' first), without making the list.
-    if (const TTypeInfo* Parent = ClassInfo.ClassData()->Parent)
+    const TClassTypeData Class = *ClassInfo.ClassData();
+    if (const TTypeInfo* Parent = Class.Parent())
         if (auto P = GetPropInfo(*Parent, Name)) return P;
-    const TClassTypeData& Class = *ClassInfo.ClassData();
-    for (std::size_t K = 0; K < Class.PropCount; ++K)
-        if (SameName(Name, Class.Names + Class.Props[K].NameAt)) return TPropInfo(Class, K);
+    for (std::size_t K = 0; K < Class.PropCount(); ++K)
+        if (TPropInfo P(Class, K); SameName(Name, P.Name())) return P;
     return std::nullopt;
 }
 
 std::string GetEnumWireName(const TTypeInfo& EnumInfo, int Ordinal) {
     if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-    if (Ordinal < 0 || Ordinal >= EnumInfo.EnumData()->Count)
+    const TEnumTypeData Enum = *EnumInfo.EnumData();
+    if (Ordinal < 0 || Ordinal >= Enum.Count)
         throw ESOAPError("ordinal " + std::to_string(Ordinal) + " out of range of " + QualifiedName(EnumInfo));
-    const char* Text = EnumInfo.EnumData()->WireNames;
+    const char* Text = Enum.WireNames;
     for (int K = 0; K < Ordinal; ++K) Text += std::strlen(Text) + 1;
     return Text;
 }
 
 int GetEnumValue(const TTypeInfo& EnumInfo, std::string_view WireName) {
     if (EnumInfo.Kind != TTypeKind::tkEnumeration) throw ESOAPError(QualifiedName(EnumInfo) + " is not an enumeration");
-    const char* Text = EnumInfo.EnumData()->WireNames;
-    for (int K = 0; K < EnumInfo.EnumData()->Count; ++K, Text += std::strlen(Text) + 1)
+    const TEnumTypeData Enum = *EnumInfo.EnumData();
+    const char* Text = Enum.WireNames;
+    for (int K = 0; K < Enum.Count; ++K, Text += std::strlen(Text) + 1)
         if (WireName == Text) return K;
     throw ESOAPError("\"" + std::string(WireName) + "\" is no value of " + QualifiedName(EnumInfo));
 }
@@ -125,7 +137,7 @@ int GetEnumValue(const TTypeInfo& EnumInfo, std::string_view WireName) {
 bool InheritsFrom(const TTypeInfo& Derived, const TTypeInfo& Base) {
     for (const TTypeInfo* C = &Derived; C != nullptr;) {
         if (C == &Base) return true;
-        if (C->Kind == TTypeKind::tkClass && C->ClassData()) C = C->ClassData()->Parent;
+        if (C->Kind == TTypeKind::tkClass && C->ClassData()) C = C->ClassData()->Parent();
         else if (C->Kind == TTypeKind::tkInterface && C->IntfData()) C = C->IntfData()->Parent;
         else break;
     }

@@ -80,21 +80,24 @@ class TItem : public soap::TRemotable {
 public:
     std::vector<std::string> FCodes;
 };
+// A table's accessors serve the properties of all its classes by their entries (the same here).
 soap::TPropValue GetItem(const soap::TRemotable* I, int) {
     return soap::ToPropValue(static_cast<const TItem*>(I)->FCodes);
 }
 void SetItem(soap::TRemotable* I, int, const soap::TPropValue& V) {
     static_cast<TItem*>(I)->FCodes = soap::FromPropValue<std::vector<std::string>>(V);
 }
+const std::type_info* ItemCppType(int) { return &typeid(TItem); }
+soap::TRemotable* CreateItem(int) { return new TItem(); }
 const soap::TDynArrayTypeData CodesData{&soap::TypeInfo_String};
 const soap::TTypeInfo CodesInfo{"ArrayOfstring", "Test", &CodesData};
-const soap::TPropAccessors ItemAccess{&GetItem, &SetItem, nullptr};
 constexpr char ItemNames[] = "Codes";
 const soap::TTypeInfo* const ItemTypes[] = {&CodesInfo};
 const soap::TPropEntry ItemProps[] = {{0, 0, 5, false}};
-const soap::TClassTypeData ItemData{
-    nullptr, ItemProps, 1, ItemNames, ItemTypes, &ItemAccess, &typeid(TItem), &soap::CreateInstance<TItem>};
-const soap::TTypeInfo ItemInfo{"TItem", "Test", &ItemData};
+const soap::TClassEntry ItemClass[] = {{0, 1, soap::kNoParent}};
+const soap::TClassTable ItemTable{ItemClass, ItemProps, ItemNames,    ItemTypes,  &GetItem,
+                                  &SetItem,  nullptr,   &ItemCppType, &CreateItem};
+const soap::TTypeInfo ItemInfo{"TItem", "Test", &ItemTable, 0};
 const soap::TIntfParamInfo SendParams[] = {{"item", &ItemInfo}, {"count", &soap::TypeInfo_Integer}};
 const soap::TIntfMethodInfo Methods[] = {{"Send", SendParams, 2, &ItemInfo}};
 const soap::TInterfaceTypeData IntfData{&soap::TypeInfo_IInvokable,
@@ -216,8 +219,11 @@ const soap::TInterfaceTypeData ThreeData{
 const soap::TTypeInfo ThreeInfo{"IThree", "Test", &ThreeData};
 constexpr char WideNames[] = "One\0Two\0Three";
 const soap::TPropEntry WideProps[] = {{0, 0, 0, false}, {4, 0, 0, false}, {8, 0, 0, false}};
-const soap::TClassTypeData WideData{&ItemInfo, WideProps, 3, WideNames, ItemTypes, &ItemAccess, nullptr, nullptr};
-const soap::TTypeInfo WideInfo{"TWide", "Test", &WideData};
+const soap::TTypeInfo* const WideTypes[] = {&CodesInfo, &ItemInfo};
+const soap::TClassEntry WideClass[] = {{0, 3, 1}};
+const soap::TClassTable WideTable{WideClass, WideProps, WideNames, WideTypes, &GetItem,
+                                  &SetItem,  nullptr,   nullptr,   nullptr};
+const soap::TTypeInfo WideInfo{"TWide", "Test", &WideTable, 0};
 
 TEST(Registries, NamesFoundInAnyOrder) {
     soap::CreateRegistries();
@@ -401,7 +407,7 @@ TEST(TypeInformation, AccessorsAndEnumerations) {
     TItem Item;
     const auto Codes = soap::GetPropInfo(ItemInfo, "Codes");
     ASSERT_TRUE(Codes);
-    EXPECT_EQ(*Codes, soap::TPropInfo(ItemData, 0));
+    EXPECT_EQ(*Codes, soap::TPropInfo(soap::TClassTypeData(ItemTable, 0), 0));
     EXPECT_STREQ(Codes->Name(), "Codes");
     EXPECT_EQ(Codes->PropType(), &CodesInfo);
     EXPECT_EQ(Codes->XMLOptions(), 5);
@@ -411,8 +417,10 @@ TEST(TypeInformation, AccessorsAndEnumerations) {
     EXPECT_THROW(Codes->SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
     for (const char* Other : {"Other", "Code", "Codesx", ""}) EXPECT_FALSE(soap::GetPropInfo(ItemInfo, Other)) << Other;
 
-    static const soap::TEnumTypeData EnumData{"Nenhum\0Poupanca", "Nenhum\0Poupança", 2};
-    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumData};
+    static constexpr char EnumTexts[] = "Nenhum\0Poupanca\0Nenhum\0Poupança";
+    static const soap::TEnumEntry Enums[] = {{0, 16, 2}};
+    static const soap::TEnumTable EnumTable{Enums, EnumTexts};
+    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumTable, 0};
     EXPECT_EQ(soap::GetEnumWireName(Enum, 0), "Nenhum");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
     EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);

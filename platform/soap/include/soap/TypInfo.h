@@ -6,9 +6,10 @@
  * identifier and operations. The registries and the XML writer read objects only through it.
  *
  * Property accessors are type-erased: a getter returns a TPropValue, a setter takes one. One
- * getter, setter and stored test per class serve all of its properties by index, which keeps
- * generated tables small to compile; a property's entry holds offsets into its class's names and
- * types rather than addresses, so that a library that loads thousands of them relocates none.
+ * getter, setter and stored test per table of classes serve all their properties, each by its
+ * entry; class and property entries hold offsets into their table's names and types rather than
+ * addresses, so that a library that loads thousands of them relocates none (the pages a loader
+ * relocates are each copied as it writes them).
  */
 #ifndef TAVRO_SOAP_TYPINFO_H
 #define TAVRO_SOAP_TYPINFO_H
@@ -28,6 +29,11 @@
 namespace soap {
 
 struct TTypeInfo;
+
+namespace detail {
+[[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
+[[noreturn]] void NoSuchClass(int Row);
+}  // namespace detail
 
 // XML options of a property or parameter.
 inline constexpr int IS_OPTN = 0x0001;  // the element may be left out
@@ -59,29 +65,88 @@ struct TPropValue : std::variant<std::monostate, std::int32_t, std::int64_t, dou
     using variant::variant;
 };
 
-// The accessors of a class serve all its properties; Index picks the property.
-using TPropGetter = TPropValue (*)(const TRemotable* Instance, int Index);
-using TPropSetter = void (*)(TRemotable* Instance, int Index, const TPropValue& Value);
-using TPropStored = bool (*)(const TRemotable* Instance, int Index);
-
-// The getter, setter and stored test of a class, which serve all its properties by index.
-struct TPropAccessors {
-    TPropGetter Get;
-    TPropSetter Set;
-    TPropStored Stored;  // nullptr when every property is required
-};
-
 // A property as its class's table holds it: offsets and indexes, no addresses, so that the
 // tables of a library need no relocation when it loads. Read it through TPropInfo.
 struct TPropEntry {
-    std::uint32_t NameAt;     // its name (also the element name on the wire), in the class's Names
-    std::uint16_t TypeAt;     // its type, in the class's Types
+    std::uint32_t NameAt;     // its name (also the element name on the wire), in the table's Names
+    std::uint16_t TypeAt;     // its type, in the table's Types
     std::uint8_t XMLOptions;  // IS_OPTN / IS_NLBL
     bool Required;            // always stored: a required element, its stored test never asked
 };
 
+// A class as its table holds it, without addresses either.
+struct TClassEntry {
+    std::uint32_t PropAt;     // its first own property in the table's Props
+    std::uint16_t PropCount;  // its own properties, in declaration order from PropAt
+    std::uint16_t ParentAt;   // its parent in the table's Types; kNoParent for one derived from TRemotable
+};
+inline constexpr std::uint16_t kNoParent = 0xFFFF;
+
+// The remotable classes of one table (a generated part of a binding, or a hand-made one): the
+// entries of the classes and of their properties, the names and types the entries refer to, and
+// the functions that serve the classes by their row in Classes and the properties by their entry
+// in Props. A class's type
+// information holds the table and the row, so that a library's thousands of classes add no
+// address of their own to relocate as it loads, only the table's few.
+struct TClassTable {
+    const TClassEntry* Classes;
+    const TPropEntry* Props;
+    const char* Names;              // the texts the properties' NameAt point into
+    const TTypeInfo* const* Types;  // the types the properties' TypeAt and the classes' ParentAt index
+    // The accessors serve the properties of all the table's classes, each by its entry in Props.
+    TPropValue (*Get)(const TRemotable* Instance, int Prop);
+    void (*Set)(TRemotable* Instance, int Prop, const TPropValue& Value);
+    bool (*Stored)(const TRemotable* Instance, int Prop);  // nullptr when every property is required
+    const std::type_info* (*CppType)(int Class);           // to find the type information of an object; may be nullptr
+    TRemotable* (*Create)(int Class);                      // a new instance, owned by the caller; may be nullptr
+};
+
+// A class of a table: what TTypeInfo::ClassData() gives. It keeps what its entry says, so that
+// reading a class's properties one after the other reads the entry once.
+class TClassTypeData {
+public:
+    TClassTypeData(const TClassTable& Table, int Row)
+        : FTable(&Table), FProps(Table.Props + Table.Classes[Row].PropAt), FRow(Row),
+          FPropCount(Table.Classes[Row].PropCount), FParentAt(Table.Classes[Row].ParentAt) {}
+
+    const TClassTable& Table() const { return *FTable; }
+    int Row() const { return FRow; }
+    // nullptr for a class derived from TRemotable directly.
+    const TTypeInfo* Parent() const { return FParentAt == kNoParent ? nullptr : FTable->Types[FParentAt]; }
+    std::size_t PropCount() const { return FPropCount; }
+    // The entries of its own properties, whose names are in Table().Names.
+    const TPropEntry* Props() const { return FProps; }
+    const std::type_info* CppType() const { return FTable->CppType ? FTable->CppType(FRow) : nullptr; }
+    // A new instance, owned by the caller; nullptr when the table makes none.
+    TRemotable* Create() const { return FTable->Create ? FTable->Create(FRow) : nullptr; }
+
+    friend bool operator==(const TClassTypeData&, const TClassTypeData&) = default;
+
+private:
+    const TClassTable* FTable;
+    const TPropEntry* FProps;
+    int FRow;
+    std::uint16_t FPropCount;
+    std::uint16_t FParentAt;
+};
+
+// An enumeration as its table holds it: where its values' texts start in the table's Texts.
+struct TEnumEntry {
+    std::uint32_t NamesAt;      // its identifiers
+    std::uint32_t WireNamesAt;  // its values as they travel (the identifiers' texts when the same)
+    std::uint32_t Count;
+};
+
+// The enumerations of one table (a binding's, or a hand-made one): their entries, and the texts
+// of their values, each ended by a NUL, an enumeration's one after the other in ordinal order.
+// An enumeration's type information holds the table and its row: no address of its own.
+struct TEnumTable {
+    const TEnumEntry* Enums;
+    const char* Texts;
+};
+
 // The texts of an enumeration's values, each ended by a NUL, one after the other in ordinal
-// order: two addresses for the whole enumeration rather than two for each value.
+// order: what TTypeInfo::EnumData() gives.
 struct TEnumTypeData {
     const char* Names;      // identifiers
     const char* WireNames;  // the values as they travel
@@ -92,40 +157,32 @@ struct TDynArrayTypeData {
     const TTypeInfo* ElType;
 };
 
-struct TClassTypeData {
-    const TTypeInfo* Parent;  // nullptr for a class derived from TRemotable directly
-    const TPropEntry* Props;  // this class's own properties, in declaration order
-    std::size_t PropCount;
-    const char* Names;              // the texts the properties' NameAt point into
-    const TTypeInfo* const* Types;  // the types the properties' TypeAt index
-    const TPropAccessors* Access;   // the accessors of its own properties
-    const std::type_info* CppType;  // to find the type information of an object
-    TRemotable* (*Create)();        // a new instance, owned by the caller
-};
-
-// One property of a class: its entry read with its class's names, types and accessors.
+// One property of a class: its entry read with its table's names, types and accessors.
 class TPropInfo {
 public:
-    TPropInfo(const TClassTypeData& Class, std::size_t Index) : FClass(&Class), FIndex(static_cast<int>(Index)) {}
+    // Index: its position among the class's own properties (ESOAPError past them).
+    TPropInfo(const TClassTypeData& Class, std::size_t Index)
+        : FTable(&Class.Table()), FEntry(Class.Props() + Index), FIndex(static_cast<int>(Index)) {
+        if (Index >= Class.PropCount()) detail::NoSuchProperty("the class", FIndex);
+    }
 
-    const char* Name() const { return FClass->Names + Entry().NameAt; }
-    const TTypeInfo* PropType() const { return FClass->Types[Entry().TypeAt]; }
-    int XMLOptions() const { return Entry().XMLOptions; }
+    const char* Name() const { return FTable->Names + FEntry->NameAt; }
+    const TTypeInfo* PropType() const { return FTable->Types[FEntry->TypeAt]; }
+    int XMLOptions() const { return FEntry->XMLOptions; }
     int Index() const { return FIndex; }  // position among the class's own properties
     // False for a required property: it is always stored.
-    bool HasStoredTest() const { return !Entry().Required && FClass->Access->Stored != nullptr; }
+    bool HasStoredTest() const { return !FEntry->Required && FTable->Stored != nullptr; }
 
-    TPropValue GetValue(const TRemotable* Instance) const { return FClass->Access->Get(Instance, FIndex); }
-    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FClass->Access->Set(Instance, FIndex, Value); }
-    bool IsStored(const TRemotable* Instance) const {
-        return !HasStoredTest() || FClass->Access->Stored(Instance, FIndex);
-    }
+    TPropValue GetValue(const TRemotable* Instance) const { return FTable->Get(Instance, Prop()); }
+    void SetValue(TRemotable* Instance, const TPropValue& Value) const { FTable->Set(Instance, Prop(), Value); }
+    bool IsStored(const TRemotable* Instance) const { return !HasStoredTest() || FTable->Stored(Instance, Prop()); }
 
     friend bool operator==(const TPropInfo&, const TPropInfo&) = default;
 
 private:
-    const TPropEntry& Entry() const { return FClass->Props[FIndex]; }
-    const TClassTypeData* FClass;
+    int Prop() const { return static_cast<int>(FEntry - FTable->Props); }  // its entry in the table
+    const TClassTable* FTable;
+    const TPropEntry* FEntry;
     int FIndex;
 };
 
@@ -157,32 +214,48 @@ struct TTypeInfo {
             throw ESOAPError("the type information of an enumeration, array, class or interface needs its data");
     }
     // An enumeration, a dynamic array, a remotable class or an invokable interface with its data.
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TEnumTypeData* Data)
-        : Kind(TTypeKind::tkEnumeration), Name(Name), UnitName(UnitName), FEnum(Data) {}
+    // An enumeration: row Row of its table.
+    constexpr TTypeInfo(const char* Name, const char* UnitName, const TEnumTable* Table, int Row)
+        : Kind(TTypeKind::tkEnumeration), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
+          FEnum(Table) {}
     constexpr TTypeInfo(const char* Name, const char* UnitName, const TDynArrayTypeData* Data)
         : Kind(TTypeKind::tkDynArray), Name(Name), UnitName(UnitName), FArray(Data) {}
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TClassTypeData* Data)
-        : Kind(TTypeKind::tkClass), Name(Name), UnitName(UnitName), FClass(Data) {}
+    // A remotable class: row Row of its table.
+    constexpr TTypeInfo(const char* Name, const char* UnitName, const TClassTable* Table, int Row)
+        : Kind(TTypeKind::tkClass), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
+          FClass(Table) {}
     constexpr TTypeInfo(const char* Name, const char* UnitName, const TInterfaceTypeData* Data)
         : Kind(TTypeKind::tkInterface), Name(Name), UnitName(UnitName), FIntf(Data) {}
 
     TTypeKind Kind;
+
+private:
+    std::uint32_t FRow = 0;  // a class's or enumeration's row in its table (in what would be padding)
+
+public:
     const char* Name;      // the type's name in its unit
     const char* UnitName;  // "" for the built-in types
 
     // The data of the type's kind; null for a type of another kind.
-    const TEnumTypeData* EnumData() const { return Kind == TTypeKind::tkEnumeration ? FEnum : nullptr; }
+    std::optional<TEnumTypeData> EnumData() const {
+        if (Kind != TTypeKind::tkEnumeration || FEnum == nullptr) return std::nullopt;
+        const TEnumEntry& E = FEnum->Enums[FRow];
+        return TEnumTypeData{FEnum->Texts + E.NamesAt, FEnum->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
+    }
     const TDynArrayTypeData* ArrayData() const { return Kind == TTypeKind::tkDynArray ? FArray : nullptr; }
-    const TClassTypeData* ClassData() const { return Kind == TTypeKind::tkClass ? FClass : nullptr; }
+    std::optional<TClassTypeData> ClassData() const {
+        if (Kind != TTypeKind::tkClass || FClass == nullptr) return std::nullopt;
+        return TClassTypeData(*FClass, static_cast<int>(FRow));
+    }
     const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? FIntf : nullptr; }
 
 private:
     // One of them, as Kind says: thousands of these are relocated as a library loads.
     union {
         const void* FNone = nullptr;
-        const TEnumTypeData* FEnum;
+        const TEnumTable* FEnum;
         const TDynArrayTypeData* FArray;
-        const TClassTypeData* FClass;
+        const TClassTable* FClass;
         const TInterfaceTypeData* FIntf;
     };
 };
@@ -259,7 +332,6 @@ TRemotable* AsObject(const TPropValue& Value);
 std::uint8_t AsByte(const TPropValue& Value);
 const TPropArray& AsArray(const TPropValue& Value);
 
-[[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
 }  // namespace detail
 
 template <class T>
@@ -295,11 +367,6 @@ T FromPropValue(const TPropValue& Value) {
     } else {
         static_assert(detail::AlwaysFalse<T>, "type not supported by the SOAP runtime");
     }
-}
-
-template <class C>
-TRemotable* CreateInstance() {
-    return new C();
 }
 
 }  // namespace soap
