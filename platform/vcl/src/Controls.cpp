@@ -14,12 +14,15 @@
 
 /* ---- TControl ---- */
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-    FFont->OnChange = [this](TObject*) {
-        if (!FCopyingFont) FParentFont = false;
-        FontChanged();
-    };
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TControl::TControlFont::Changed() {
+    if (!FControl->FCopyingFont) FControl->FParentFont = false;
+    FControl->FontChanged();
+    TFont::Changed();
 }
+
+TWinControl* TControl::AsWinControl() { return FWindowed ? static_cast<TWinControl*>(this) : nullptr; }
 
 TControl::~TControl() {
     if (FHandle) DestroyHandle();
@@ -55,7 +58,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (!changed) return;
     if (FHandle) ws_set_bounds(FHandle, FLeft, FTop, FWidth, FHeight);
     if (FParent && FAlign != alNone) FParent->AlignControls();
-    if (auto* w = dynamic_cast<TWinControl*>(this)) w->AlignControls();
+    if (TWinControl* w = AsWinControl()) w->AlignControls();
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -112,7 +115,7 @@ void TControl::SetParentFont(bool value) {
 
 void TControl::CopyParentFont(const TFont& font) {
     FCopyingFont = true;
-    FFont->Assign(font);
+    FFont.Assign(font);
     FCopyingFont = false;
 }
 
@@ -219,11 +222,11 @@ bool TControl::Query(ws_query& q) {
         case WS_Q_HINT: ws_query_set_text(&q, Hint.c_str()); return true;
         case WS_Q_COLOR: q.value = Color(); return true;
         case WS_Q_FONT:
-            ws_query_set_text(&q, FFont->Name().c_str());
+            ws_query_set_text(&q, FFont.Name().c_str());
             q.font_name = q.text;
-            q.font_size = FFont->Size();
-            q.font_style = (int)FFont->Style();
-            q.font_color = FFont->Color();
+            q.font_size = FFont.Size();
+            q.font_style = (int)FFont.Style();
+            q.font_color = FFont.Color();
             return true;
         default: return false;
     }
@@ -292,10 +295,11 @@ ws_param TControl::MainWndProc(ws_hwnd, int msg, ws_param wparam, ws_param lpara
 
 /* ---- TWinControl ---- */
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { FWindowed = true; }
 
 TWinControl::~TWinControl() {
     while (!FControls.empty()) delete FControls.back();
+    FWindowed = false;  // what remains of the object is no windowed control any more
 }
 
 void TWinControl::DestroyContents() {
@@ -308,7 +312,7 @@ void TWinControl::DestroyContents() {
 void TWinControl::InsertControl(TControl* control) {
     FControls.push_back(control);
     control->FParent = this;
-    if (auto* w = dynamic_cast<TWinControl*>(control)) FTabList.push_back(w);
+    if (TWinControl* w = control->AsWinControl()) FTabList.push_back(w);
     if (control->FParentFont) control->CopyParentFont(*Font());
     if (HandleAllocated()) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
@@ -320,7 +324,7 @@ void TWinControl::InsertControl(TControl* control) {
 void TWinControl::RemoveControl(TControl* control) {
     auto it = std::find(FControls.begin(), FControls.end(), control);
     if (it == FControls.end()) return;
-    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    if (TWinControl* w = control->AsWinControl()) {
         if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     }
@@ -642,24 +646,38 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
 
 /* ---- TGraphicControl, TCustomControl ---- */
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
+namespace {
+
+// The canvas that paints control, made when first asked for.
+TCanvas* ControlCanvas(std::unique_ptr<TCanvas>& canvas, const TControl* control) {
+    if (!canvas) {
+        auto made = std::make_unique<TControlCanvas>();
+        made->Control = const_cast<TControl*>(control);
+        canvas = std::move(made);
+    }
+    return canvas.get();
 }
+
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TGraphicControl::~TGraphicControl() = default;
 
+TCanvas* TGraphicControl::Canvas() const { return ControlCanvas(FCanvas, this); }
+
 void TGraphicControl::WMPaint(TWMPaint& message) {
-    PaintCycle(*this, message.DC, [this](int dc) { PaintOnCanvas(*FCanvas, dc, *this, [this] { Paint(); }); });
+    PaintCycle(*this, message.DC, [this](int dc) { PaintOnCanvas(*Canvas(), dc, *this, [this] { Paint(); }); });
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
-}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCustomControl::~TCustomControl() = default;
 
+TCanvas* TCustomControl::Canvas() const { return ControlCanvas(FCanvas, this); }
+
 void TCustomControl::PaintWindow(TCanvas& canvas) {
-    PaintOnCanvas(*FCanvas, canvas.Handle(), *this, [this] { Paint(); });
+    PaintOnCanvas(*Canvas(), canvas.Handle(), *this, [this] { Paint(); });
 }
 
 /* ---- helpers ---- */
@@ -668,7 +686,7 @@ TCustomForm* GetParentForm(const TControl* control) {
     if (!control) return nullptr;
     const TControl* c = control;
     while (c->Parent()) c = c->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    return c->FForm ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 std::string StripHotkey(const std::string& caption) {

@@ -133,7 +133,7 @@ public:
     std::string Text() const { return GetText(); }
     void SetText(const std::string& text) { SetTextValue(text); }
 
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
     TColor Color() const { return FColor; }
@@ -210,10 +210,24 @@ protected:
 
     friend class TWinControl;
     friend class TCustomForm;
+    friend TCustomForm* GetParentForm(const TControl* control);
 
 private:
     // Takes the parent's font without turning ParentFont off.
     void CopyParentFont(const TFont& font);
+    // The control's font tells the control of each of its changes itself.
+    class TControlFont : public TFont {
+    public:
+        explicit TControlFont(TControl* control) : FControl(control) {}
+
+    protected:
+        void Changed() override;
+
+    private:
+        TControl* FControl;
+    };
+    // The control as a windowed one, or nullptr.
+    TWinControl* AsWinControl();
 
     ws_hwnd FHandle = 0;
     TWinControl* FParent = nullptr;
@@ -223,9 +237,11 @@ private:
     bool FEnabled = true;
     bool FParentFont = true;
     bool FCopyingFont = false;
+    bool FWindowed = false;  // a TWinControl
+    bool FForm = false;      // a TCustomForm
     std::string FText;
     uint64_t FTextVersion = 0;
-    std::unique_ptr<TFont> FFont;
+    mutable TControlFont FFont{this};
     TColor FColor = clBtnFace;
     TPopupMenu* FPopupMenu = nullptr;
 };
@@ -324,14 +340,15 @@ public:
     VCL_CLASS(TGraphicControl, TControl)
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: a control that never paints costs no canvas.
+    TCanvas* Canvas() const;
 
 protected:
     void WMPaint(TWMPaint& message) override;
     virtual void Paint() {}
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 class TCustomControl : public TWinControl {
@@ -339,14 +356,15 @@ public:
     VCL_CLASS(TCustomControl, TWinControl)
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: a control that never paints costs no canvas.
+    TCanvas* Canvas() const;
 
 protected:
     void PaintWindow(TCanvas& canvas) override;
     virtual void Paint() {}
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 // A canvas that paints a control; bound to a surface by its owner (SetHandle).

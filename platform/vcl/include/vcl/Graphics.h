@@ -84,6 +84,7 @@ class TFont : public TPersistent {
 public:
     std::string ClassName() const override { return "TFont"; }
     void Assign(const TPersistent& source) override;
+    void Assign(const TFont& source);
 
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name);
@@ -101,8 +102,11 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    // Each change of face, size, colour or style (and each Assign): OnChange.
+    virtual void Changed();
+
 private:
-    void Changed();
     std::string FName = "MS Sans Serif";
     int FSize = 8;
     TColor FColor = clWindowText;
@@ -137,9 +141,9 @@ public:
     int Handle() const { return FHandle; }
     void SetHandle(int dc);
 
-    TFont* Font() const { return FFont.get(); }
-    TBrush* Brush() const { return FBrush.get(); }
-    TPen* Pen() const { return FPen.get(); }
+    TFont* Font() const { return &FFont; }
+    TBrush* Brush() const { return &FBrush; }
+    TPen* Pen() const { return &FPen; }
 
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
@@ -190,9 +194,10 @@ private:
     };
     mutable Measured FMeasured[2];
     mutable int FMeasuredLast = 0;
-    std::unique_ptr<TFont> FFont;
-    std::unique_ptr<TBrush> FBrush;
-    std::unique_ptr<TPen> FPen;
+    // Held in the canvas itself: a canvas costs no allocation to make.
+    mutable TFont FFont;
+    mutable TBrush FBrush;
+    mutable TPen FPen;
     TPoint FPenPos;
     TRect FClip;
 };
