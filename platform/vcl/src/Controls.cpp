@@ -43,11 +43,15 @@ void TControl::SetName(const std::string& name) {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-    if (FParent) FParent->RemoveControl(this);
+    if (FParent) {
+        RealizeBounds();  // the control leaves with the bounds its parent gave it
+        FParent->RemoveControl(this);
+    }
     if (parent) parent->InsertControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    if (FParent && FParent->FAlignPending) FParent->ControlBoundsChanging(this);
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     bool changed = left != FLeft || top != FTop || width != FWidth || height != FHeight;
@@ -57,14 +61,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     FHeight = height;
     if (!changed) return;
     if (FHandle) ws_set_bounds(FHandle, FLeft, FTop, FWidth, FHeight);
-    if (FParent && FAlign != alNone) FParent->AlignControls();
-    if (TWinControl* w = AsWinControl()) w->AlignControls();
+    if (FParent && FAlign != alNone) FParent->RequestAlign();
+    if (TWinControl* w = AsWinControl()) w->RequestAlign();
 }
 
 void TControl::SetAlign(TAlign align) {
     if (align == FAlign) return;
     FAlign = align;
-    if (FParent) FParent->AlignControls();
+    if (FParent) FParent->RequestAlign();
 }
 
 bool TControl::Showing() const {
@@ -74,10 +78,11 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
+    RealizeBounds();  // a control hidden keeps the bounds it was given
     FVisible = visible;
     if (FHandle) ws_show(FHandle, visible ? 1 : 0);
     VisibleChanged();
-    if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (FParent && FAlign != alNone) FParent->RequestAlign();
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -318,7 +323,7 @@ void TWinControl::InsertControl(TControl* control) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
         else control->CreateHandle();
     }
-    AlignControls();
+    RequestAlign();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -332,7 +337,7 @@ void TWinControl::RemoveControl(TControl* control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
-    if (!Destroying()) AlignControls();  // a control being freed lays out nothing it loses
+    if (!Destroying()) RequestAlign();  // a control being freed lays out nothing it loses
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {
@@ -433,6 +438,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateHandle() {
     if (WindowHandle()) return;
+    FlushAlign();  // the windows are made with the bounds laid out
     CreateParams(FParams);
     TControl::CreateHandle();
     for (TControl* c : FControls) c->CreateHandle();
@@ -447,6 +453,7 @@ void TWinControl::FontChanged() {
 void TWinControl::AlignControls() {
     if (FAligning) return;
     FAligning = true;
+    FAlignPending = false;
     TRect r = ClientRect();
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : FControls) {

@@ -126,6 +126,7 @@ bool TCustomForm::CloseQuery() {
 
 void TCustomForm::CreateHandle() {
     if (WindowHandle()) return;
+    FlushAlign();  // the windows are made with the bounds laid out
     Application->CreateHandle();
     CreateParams(FParams);
     FHandle =

@@ -6,7 +6,10 @@
 ** own width and is ButtonHeight high, any other control keeps its size. The layout follows
 ** every change of the buttons' sizes, of the controls on the bar and of a control's bounds, so
 ** a click at a button's place on the bar reaches that button (its release goes where the press
-** went).
+** went). A bar without a window (on a form never shown) lays its row out once it is needed: when
+** its window is made, when the bounds of a control on it are read, or before a change that the
+** row as laid out must see (a control hidden, leaving the bar or becoming a separator); what is
+** read is what a layout at each change would give, with ShowCaptions as it was at the change.
 */
 #ifndef TAVRO_VCL_COMCTRLS_H
 #define TAVRO_VCL_COMCTRLS_H
@@ -29,19 +32,25 @@ public:
     bool ShowCaptions = false;
 
     void AlignControls() override;
+    void RequestAlign() override;
+    void ControlChanged(TControl* control) override;
 
 protected:
     std::string Kind() const override { return "toolbar"; }
+    void AlignPending() override;
+    void ControlBoundsChanging(TControl* control) override;
     // A click on the bar goes to the control at that place, as the desktop's bar hands it on.
     ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override;
 
 private:
     TControl* ControlAt(int x, int y) const;
+    void LayOut(bool showCaptions);
     TControl* FMouseControl = nullptr;  // the control that the last button press went to
     int FButtonWidth = 23;
     int FButtonHeight = 22;
     int FIndent = 0;
     bool FLayingOut = false;
+    bool FShowCaptionsAsked = false;  // ShowCaptions when the waiting layout was asked for
 };
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };

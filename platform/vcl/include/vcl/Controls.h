@@ -103,18 +103,20 @@ public:
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* parent);
 
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
-    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
-    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
-    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    // The bounds read are those the parent's layout gives, also while that layout waits (see
+    // TWinControl::RequestAlign): reading them places the parent's controls first.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
     virtual void SetBounds(int left, int top, int width, int height);
-    TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
-    int ClientWidth() const { return FWidth; }
-    int ClientHeight() const { return FHeight; }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
 
@@ -187,6 +189,8 @@ protected:
     virtual void CreateHandle();
     void DestroyHandle();
     virtual void ApplyState();  // pushes visible, enabled and bounds to the window
+    // Runs the parent's waiting layout, if any, so that this control's bounds are the laid out ones.
+    void RealizeBounds() const;
 
     // What the automation reads and does.
     virtual std::string Kind() const { return "control"; }
@@ -279,8 +283,15 @@ public:
     // The window's parameters as CreateParams gives them now.
     TCreateParams Params() const;
 
-    // Places the aligned children; a container with a layout of its own (the tool bar) overrides it.
+    // Places the aligned children now; a container with a layout of its own (the tool bar)
+    // overrides it.
     virtual void AlignControls();
+    // Asks for the children to be placed again, as each change of them, of their alignment or of
+    // this control's bounds does: here at once; a container whose layout costs (the tool bar)
+    // waits until it has a window, its children's bounds are read or a change needs them.
+    virtual void RequestAlign() { AlignControls(); }
+    // A control on this one changed something that a layout of its own (a tool bar's) follows.
+    virtual void ControlChanged(TControl*) {}
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -316,8 +327,20 @@ protected:
     virtual bool TakesFocusOnClick() const { return false; }
     // Draws the control in its paint cycle (the canvas is bound to the surface).
     virtual void PaintWindow(TCanvas& canvas);
+    // Runs the layout a request left waiting.
+    void FlushAlign() {
+        if (!FAlignPending) return;
+        FAlignPending = false;
+        AlignPending();
+    }
+    // The layout a request left waiting: AlignControls, unless the container says otherwise.
+    virtual void AlignPending() { AlignControls(); }
+    // A control on this one is about to change its bounds while a layout waits: a container whose
+    // layout reads bounds that change without asking for a layout runs the waiting one first.
+    virtual void ControlBoundsChanging(TControl*) {}
 
-    bool FFocusing = false;  // csFocusing
+    bool FFocusing = false;      // csFocusing
+    bool FAlignPending = false;  // a requested layout waits
 
     friend class TCustomForm;
     friend class TControl;
@@ -334,6 +357,30 @@ private:
     bool FAligning = false;
     TCreateParams FParams;
 };
+
+inline void TControl::RealizeBounds() const {
+    if (FParent && FParent->FAlignPending) FParent->FlushAlign();
+}
+inline int TControl::Left() const {
+    RealizeBounds();
+    return FLeft;
+}
+inline int TControl::Top() const {
+    RealizeBounds();
+    return FTop;
+}
+inline int TControl::Width() const {
+    RealizeBounds();
+    return FWidth;
+}
+inline int TControl::Height() const {
+    RealizeBounds();
+    return FHeight;
+}
+inline void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+inline void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+inline void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+inline void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 class TGraphicControl : public TControl {
 public:
