@@ -452,8 +452,12 @@ void TWinControl::FontChanged() {
 
 void TWinControl::AlignControls() {
     if (FAligning) return;
-    FAligning = true;
     FAlignPending = false;
+    // Most containers align none of their controls: those are left as they are at once.
+    if (std::none_of(FControls.begin(), FControls.end(),
+                     [](const TControl* c) { return c->FAlign != alNone && c->FVisible; }))
+        return;
+    FAligning = true;
     TRect r = ClientRect();
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : FControls) {
