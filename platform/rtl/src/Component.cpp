@@ -94,14 +94,17 @@ void TComponent::InsertComponent(TComponent* component) {
     if (!component->FName.empty() && FindComponent(component->FName))
         throw EComponentError("A component named " + component->FName + " already exists");
     if (component->FOwner) component->FOwner->RemoveComponent(component);
+    // An owner mostly owns several: room for a few at once spares the first regrowths.
+    if (FComponents.empty()) FComponents.reserve(8);
     FComponents.push_back(component);
     component->FOwner = this;
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it == FComponents.end()) return;
-    FComponents.erase(it);
+    // Sought from the end: an owner frees its components last first.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (it == FComponents.rend()) return;
+    FComponents.erase(std::next(it).base());
     component->FOwner = nullptr;
 }
 

@@ -315,9 +315,14 @@ void TWinControl::DestroyContents() {
 }
 
 void TWinControl::InsertControl(TControl* control) {
+    // A container mostly holds several: room for a few at once spares the first regrowths.
+    if (FControls.empty()) FControls.reserve(4);
     FControls.push_back(control);
     control->FParent = this;
-    if (TWinControl* w = control->AsWinControl()) FTabList.push_back(w);
+    if (TWinControl* w = control->AsWinControl()) {
+        if (FTabList.empty()) FTabList.reserve(4);
+        FTabList.push_back(w);
+    }
     if (control->FParentFont) control->CopyParentFont(*Font());
     if (HandleAllocated()) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
@@ -327,14 +332,15 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end()) return;
+    // Sought from the end: a container frees its controls last first.
+    if (std::find(FControls.rbegin(), FControls.rend(), control) == FControls.rend()) return;
     if (TWinControl* w = control->AsWinControl()) {
         if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     }
-    // DefocusControl may run exit handlers: look again rather than trust the iterator.
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    // DefocusControl may run exit handlers: look again rather than trust an iterator.
+    if (auto at = std::find(FControls.rbegin(), FControls.rend(), control); at != FControls.rend())
+        FControls.erase(std::next(at).base());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
     if (!Destroying()) RequestAlign();  // a control being freed lays out nothing it loses
