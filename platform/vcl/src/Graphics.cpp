@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "rtl/Utf8.h"
 #include "ws.h"
@@ -389,7 +390,9 @@ void TBitmap::Assign(const TPersistent& source) {
     TGraphic::Assign(source);
 }
 
-void TBitmap::LoadFromBytes(const TBytes& bytes) {
+void TBitmap::LoadFromBytes(const TBytes& bytes) { LoadFromBytes(TBytes(bytes)); }
+
+void TBitmap::LoadFromBytes(TBytes&& bytes) {
     // File header (14 bytes), then a DIB header of a known size.
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') invalid();
     uint32_t offset = le32(bytes, 10);
@@ -424,7 +427,7 @@ void TBitmap::LoadFromBytes(const TBytes& bytes) {
         int64_t stride = ((width * bits + 31) / 32) * 4;
         if ((int64_t)offset + stride * rows > (int64_t)bytes.size()) invalid();
     }
-    FBytes = bytes;
+    FBytes = std::move(bytes);
     FWidth = (int)width;
     FHeight = (int)rows;
     FBits = bits;

@@ -242,6 +242,7 @@ public:
     void Assign(const TPersistent& source) override;
 
     void LoadFromBytes(const TBytes& bytes);
+    void LoadFromBytes(TBytes&& bytes);  // the same, taking the bytes over
     void LoadFromFile(const std::string& path);
     const TBytes& Bytes() const { return FBytes; }
 
