@@ -164,10 +164,11 @@ public:
     // Sends a window system message to this control's WndProc directly (no exception guard).
     ws_param Perform(int msg, ws_param wparam, ws_param lparam) { return WndProc(msg, wparam, lparam); }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
+    // The events of controls are held as TEvent: most of them never get a handler.
+    TEvent<void(TObject*)> OnClick;
+    TEvent<void(TObject*)> OnDblClick;
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
 
     // Window procedure entry point (exception guard, then WndProc).
     static ws_param MainWndProc(ws_hwnd hwnd, int msg, ws_param wparam, ws_param lparam, void* user);
@@ -293,11 +294,11 @@ public:
     // A control on this one changed something that a layout of its own (a tool bar's) follows.
     virtual void ControlChanged(TControl*) {}
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TKeyEvent OnKeyDown;
-    TKeyEvent OnKeyUp;
-    TKeyPressEvent OnKeyPress;
+    TEvent<void(TObject*)> OnEnter;
+    TEvent<void(TObject*)> OnExit;
+    TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyDown;
+    TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyUp;
+    TEvent<void(TObject* Sender, char32_t& Key)> OnKeyPress;
 
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char32_t& Key);
