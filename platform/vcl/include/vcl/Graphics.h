@@ -100,7 +100,7 @@ public:
     int CharWidth() const;
     int TextHeight() const;
 
-    TNotifyEvent OnChange;
+    TEvent<void(TObject*)> OnChange;  // a font seldom has a handler of its own
 
 protected:
     // Each change of face, size, colour or style (and each Assign): OnChange.
