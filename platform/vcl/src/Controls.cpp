@@ -16,6 +16,8 @@
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
+void TControl::TControlFont::Changing() { FControl->FontChanging(); }
+
 void TControl::TControlFont::Changed() {
     if (!FControl->FCopyingFont) FControl->FParentFont = false;
     FControl->FontChanged();
@@ -44,7 +46,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
     if (FParent) {
-        RealizeBounds();  // the control leaves with the bounds its parent gave it
+        RealizeParentLayout();  // the control leaves with the bounds its parent gave it
         FParent->RemoveControl(this);
     }
     if (parent) parent->InsertControl(this);
@@ -67,6 +69,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::SetAlign(TAlign align) {
     if (align == FAlign) return;
+    // A control placed by its parent keeps what the layout gave it of what it now sets itself.
+    if (FParent && FParent->AlignsControl(this)) RealizeParentLayout();
     FAlign = align;
     if (FParent) FParent->RequestAlign();
 }
@@ -78,7 +82,7 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
-    RealizeBounds();  // a control hidden keeps the bounds it was given
+    RealizeParentLayout();  // a control hidden keeps the bounds it was given
     FVisible = visible;
     if (FHandle) ws_show(FHandle, visible ? 1 : 0);
     VisibleChanged();
@@ -142,6 +146,20 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::RealizeLayouts() const {
+    // Only the parent's layout sets this control's bounds, and only if it places it; the parent's
+    // own bounds (which that layout reads) are made right first, the same way.
+    if (!FParent->AlignsControl(this)) return;
+    FParent->RealizeBounds();
+    FParent->FlushAlign();
+}
+
+void TControl::RealizeParentLayout() const {
+    if (!FParent) return;
+    FParent->RealizeBounds();
+    FParent->FlushAlign();
 }
 
 ws_hwnd TControl::Handle() {
@@ -444,10 +462,23 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateHandle() {
     if (WindowHandle()) return;
-    FlushAlign();  // the windows are made with the bounds laid out
     CreateParams(FParams);
     TControl::CreateHandle();
+    FlushAlign();  // the controls' windows are made with the bounds laid out
     for (TControl* c : FControls) c->CreateHandle();
+}
+
+void TWinControl::RequestAlign() {
+    if (FAligning) return;  // the layout under way places them
+    if (!HandleAllocated()) {
+        FAlignPending = true;
+        return;
+    }
+    AlignControls();
+}
+
+bool TWinControl::AlignsControl(const TControl* control) const {
+    return control->FAlign != alNone && control->FVisible;
 }
 
 void TWinControl::FontChanged() {

@@ -242,6 +242,12 @@ void TToolBar::RequestAlign() {
 
 void TToolBar::AlignPending() { LayOut(FShowCaptionsAsked); }
 
+bool TToolBar::AlignsControl(const TControl* control) const { return control->Visible(); }
+
+bool TToolBar::LaysOutAfterBoundsOf(const TControl* control) const {
+    return dynamic_cast<const TToolButton*>(control) != nullptr;
+}
+
 void TToolBar::ControlChanged(TControl*) { RequestAlign(); }
 
 void TToolBar::ControlBoundsChanging(TControl* control) {
@@ -447,6 +453,14 @@ TRect TPageControl::TabRect(int index) const {
 TRect TPageControl::DisplayRect() const {
     const int top = FPages.empty() ? 0 : TabHeight();
     return Rect(4, top + 4, std::max(4, Width() - 4), std::max(top + 4, Height() - 4));
+}
+
+bool TPageControl::AlignsControl(const TControl* control) const {
+    return std::find(FPages.begin(), FPages.end(), control) != FPages.end() || TWinControl::AlignsControl(control);
+}
+
+bool TPageControl::LaysOutAfterBoundsOf(const TControl* control) const {
+    return std::find(FPages.begin(), FPages.end(), control) == FPages.end();
 }
 
 void TPageControl::AlignControls() {

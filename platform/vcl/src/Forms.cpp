@@ -126,13 +126,13 @@ bool TCustomForm::CloseQuery() {
 
 void TCustomForm::CreateHandle() {
     if (WindowHandle()) return;
-    FlushAlign();  // the windows are made with the bounds laid out
     Application->CreateHandle();
     CreateParams(FParams);
     FHandle =
         ws_create_window(ClassName().c_str(), Name().c_str(), 0, Application->Handle(), &TControl::MainWndProc, this);
     if (!FHandle) throw EInvalidOperation(std::string("Error creating window: ") + ws_errmsg());
     ApplyState();
+    FlushAlign();  // the controls' windows are made with the bounds laid out
     for (TControl* c : FControls) c->CreateHandle();
 }
 

@@ -43,6 +43,7 @@ void TFont::Assign(const TPersistent& source) {
 }
 
 void TFont::Assign(const TFont& source) {
+    Changing();
     FName = source.FName;
     FSize = source.FSize;
     FColor = source.FColor;
@@ -52,24 +53,28 @@ void TFont::Assign(const TFont& source) {
 
 void TFont::SetName(const std::string& name) {
     if (name != FName) {
+        Changing();
         FName = name;
         Changed();
     }
 }
 void TFont::SetSize(int size) {
     if (size != FSize) {
+        Changing();
         FSize = size;
         Changed();
     }
 }
 void TFont::SetColor(TColor color) {
     if (color != FColor) {
+        Changing();
         FColor = color;
         Changed();
     }
 }
 void TFont::SetStyle(TFontStyles style) {
     if (style != FStyle) {
+        Changing();
         FStyle = style;
         Changed();
     }

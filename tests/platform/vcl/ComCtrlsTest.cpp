@@ -215,6 +215,8 @@ TEST_F(VclTest, ABarWithoutAWindowReadsTheRowABarLayingItOutAtEachChangeReads) {
              b.bar->ShowCaptions = true;
              b.buttons[1]->SetCaption("Cancelar a operação");
              b.edge->SetBounds(0, 0, 12, 41);
+             b.bar->SetIndent(5);
+             b.edge->SetTop(2);
          }},
         {"a button shown again, then a separator made of a button",
          [](Bar& b) {

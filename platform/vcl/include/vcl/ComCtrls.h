@@ -33,6 +33,9 @@ public:
 
     void AlignControls() override;
     void RequestAlign() override;
+    bool AlignsControl(const TControl* control) const override;
+    // A button's change asks for the row, another control's does not.
+    bool LaysOutAfterBoundsOf(const TControl* control) const override;
     void ControlChanged(TControl* control) override;
 
 protected:
@@ -136,6 +139,13 @@ public:
     // The tab of page `index` (the active one raised); empty for a page without a tab.
     TRect TabRect(int index) const;
     void AlignControls() override;
+    // The pages follow the tab height of the font as it is at each layout, which a font change
+    // does not ask for: the control lays its pages out at once, and a waiting layout that
+    // places the control runs before its font changes.
+    void RequestAlign() override { AlignControls(); }
+    bool AlignsControl(const TControl* control) const override;
+    // A page's bounds are the page control's to set, which a change of them does not ask for.
+    bool LaysOutAfterBoundsOf(const TControl* control) const override;
 
 protected:
     std::string Kind() const override { return "pagecontrol"; }
@@ -143,6 +153,7 @@ protected:
     bool Action(ws_action& a) override;
     void PaintWindow(TCanvas& canvas) override;
     void WMLButtonDown(TWMMouse& message) override;
+    void FontChanging() override { RealizeBounds(); }
     int TabHeight() const;
 
 private:

@@ -104,7 +104,7 @@ public:
     virtual void SetParent(TWinControl* parent);
 
     // The bounds read are those the parent's layout gives, also while that layout waits (see
-    // TWinControl::RequestAlign): reading them places the parent's controls first.
+    // TWinControl::RequestAlign): reading them runs the layouts that place the control first.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -190,8 +190,14 @@ protected:
     virtual void CreateHandle();
     void DestroyHandle();
     virtual void ApplyState();  // pushes visible, enabled and bounds to the window
-    // Runs the parent's waiting layout, if any, so that this control's bounds are the laid out ones.
+    // Runs the waiting layouts that place this control (its parent's, and those that place the
+    // parent), so that its bounds are the laid out ones. A control with a window has none.
     void RealizeBounds() const;
+    // Runs the parent's waiting layout, so that a change of this control that the parent's layout
+    // must see (it is hidden or shown, aligned otherwise or leaves) finds the row laid out.
+    void RealizeParentLayout() const;
+    // Before each change of the font.
+    virtual void FontChanging() {}
 
     // What the automation reads and does.
     virtual std::string Kind() const { return "control"; }
@@ -220,12 +226,17 @@ protected:
 private:
     // Takes the parent's font without turning ParentFont off.
     void CopyParentFont(const TFont& font);
+    void RealizeLayouts() const;
+    // Before a change of one side of the bounds: the bounds as held are made the laid out ones
+    // where the parent needs it (see TWinControl::LaysOutAfterBoundsOf).
+    void BoundsToChange() const;
     // The control's font tells the control of each of its changes itself.
     class TControlFont : public TFont {
     public:
         explicit TControlFont(TControl* control) : FControl(control) {}
 
     protected:
+        void Changing() override;
         void Changed() override;
 
     private:
@@ -288,9 +299,18 @@ public:
     // overrides it.
     virtual void AlignControls();
     // Asks for the children to be placed again, as each change of them, of their alignment or of
-    // this control's bounds does: here at once; a container whose layout costs (the tool bar)
-    // waits until it has a window, its children's bounds are read or a change needs them.
-    virtual void RequestAlign() { AlignControls(); }
+    // this control's bounds does. A container without a window (a form never shown, and what is
+    // on it) leaves the layout waiting until it is needed: when its window is made, when the
+    // bounds of a control it places are read, or before a change that the laid out controls must
+    // see; what is read is what a layout at each change gives.
+    virtual void RequestAlign();
+    // Whether this container's layout sets the bounds of control: an aligned visible one here.
+    virtual bool AlignsControl(const TControl* control) const;
+    // Whether a change of control's bounds is laid out again wherever this container's layout
+    // sets them, and that layout sets nothing it reads of them: then a change made from the
+    // bounds as they are held (SetWidth and the like) needs no waiting layout run first. So here
+    // (an aligned control asks for the layout at each change).
+    virtual bool LaysOutAfterBoundsOf(const TControl*) const { return true; }
     // A control on this one changed something that a layout of its own (a tool bar's) follows.
     virtual void ControlChanged(TControl*) {}
 
@@ -360,7 +380,7 @@ private:
 };
 
 inline void TControl::RealizeBounds() const {
-    if (FParent && FParent->FAlignPending) FParent->FlushAlign();
+    if (!FHandle && FParent) RealizeLayouts();
 }
 inline int TControl::Left() const {
     RealizeBounds();
@@ -378,10 +398,25 @@ inline int TControl::Height() const {
     RealizeBounds();
     return FHeight;
 }
-inline void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-inline void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
-inline void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
-inline void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+inline void TControl::BoundsToChange() const {
+    if (!FHandle && FParent && !FParent->LaysOutAfterBoundsOf(this)) RealizeBounds();
+}
+inline void TControl::SetLeft(int v) {
+    BoundsToChange();
+    SetBounds(v, FTop, FWidth, FHeight);
+}
+inline void TControl::SetTop(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, v, FWidth, FHeight);
+}
+inline void TControl::SetWidth(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, FTop, v, FHeight);
+}
+inline void TControl::SetHeight(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, FTop, FWidth, v);
+}
 
 class TGraphicControl : public TControl {
 public:

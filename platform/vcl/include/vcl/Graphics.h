@@ -103,7 +103,9 @@ public:
     TEvent<void(TObject*)> OnChange;  // a font seldom has a handler of its own
 
 protected:
-    // Each change of face, size, colour or style (and each Assign): OnChange.
+    // Before and after each change of face, size, colour or style (and each Assign); Changed
+    // raises OnChange.
+    virtual void Changing() {}
     virtual void Changed();
 
 private:
