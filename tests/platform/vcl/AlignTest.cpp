@@ -123,11 +123,8 @@ TEST_F(AlignTest, AFormWithoutWindowsReadsTheBoundsAFormLayingItsControlsOutAtEa
     }
     hidden.form->Show();
     const auto laidOut = Places(shown);
-    for (size_t i = 0; i < laidOut.size(); ++i) {
-        int left = 0, top = 0, width = 0, height = 0;
-        ws_get_bounds(hidden.Controls()[i]->Handle(), &left, &top, &width, &height);
-        EXPECT_EQ((std::vector<int>{left, top, width, height}), laidOut[i]) << hidden.Controls()[i]->Name();
-    }
+    for (size_t i = 0; i < laidOut.size(); ++i)
+        EXPECT_EQ(WindowBounds(hidden.Controls()[i]), laidOut[i]) << hidden.Controls()[i]->Name();
     EXPECT_EQ(Places(hidden), laidOut);
 }
 

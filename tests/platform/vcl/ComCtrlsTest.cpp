@@ -241,12 +241,8 @@ TEST_F(VclTest, ABarWithoutAWindowReadsTheRowABarLayingItOutAtEachChangeReads) {
     hidden.bar->SetButtonWidth(45);
     hidden.form->Show();
     const auto laidOut = places(shown);
-    for (size_t i = 0; i < hidden.buttons.size(); ++i) {
-        int left = 0, top = 0, width = 0, height = 0;
-        ws_get_bounds(hidden.buttons[i]->Handle(), &left, &top, &width, &height);
-        EXPECT_EQ((std::vector<int>{left, top, width, height}),
-                  std::vector<int>(laidOut[i + 1].begin(), laidOut[i + 1].end() - 1))
+    for (size_t i = 0; i < hidden.buttons.size(); ++i)
+        EXPECT_EQ(WindowBounds(hidden.buttons[i]), std::vector<int>(laidOut[i + 1].begin(), laidOut[i + 1].end() - 1))
             << hidden.buttons[i]->Name();
-    }
     EXPECT_EQ(places(hidden), laidOut);
 }
