@@ -43,6 +43,10 @@ TEST(Event, HoldsAHandlerAsAStdFunctionDoes) {
     taken("e", n);
     moved = std::function<void(const std::string&, int&)>();
     EXPECT_FALSE(moved);
+    std::function<void(const std::string&, int&)> none = moved;
+    EXPECT_FALSE(none);
+    auto given = [](const std::function<void(const std::string&, int&)>& f) { return static_cast<bool>(f); };
+    EXPECT_FALSE(given(moved));
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b2", "c3", "d4", "e5"}));
 }
 

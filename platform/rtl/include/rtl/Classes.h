@@ -51,7 +51,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // An event property that costs one pointer while no handler is set (a std::function costs its
 // full size in every object, set or not), for the many events of the many objects that never
 // get a handler. Set, tested, called, copied and cleared as a std::function is, and taken as
-// one where one is asked for.
+// one where one is initialised from it (a parameter, `std::function<...> f = event`). A
+// std::function assigned an event, or constructed from one with parentheses, holds the event
+// itself and is set whether the event is or not: an event kept aside is kept as a TEvent.
 template <class Signature>
 class TEvent;
 
@@ -95,6 +97,10 @@ public:
         if (!FHandler) throw std::bad_function_call();
         return (*FHandler)(std::forward<Args>(args)...);
     }
+    // As the exact conversions (and no templates), these are the ones a copy-initialisation of a
+    // std::function takes, rather than the std::function's constructor that would wrap the event
+    // itself (and make a std::function that is set of an event that is not).
+    operator Function() & { return FHandler ? *FHandler : Function(); }
     operator Function() const& { return FHandler ? *FHandler : Function(); }
     operator Function() && {
         TEvent taken(std::move(*this));
