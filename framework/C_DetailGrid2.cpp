@@ -235,7 +235,7 @@ void TF_DetailGrid2::Grava() {
 void TF_DetailGrid2::ExecutaOnExit() {
     auto* edit = dynamic_cast<TDBEdit*>(ActiveControl());
     if (!edit) return;
-    TNotifyEvent handler = std::move(edit->OnExit);
+    auto handler = std::move(edit->OnExit);
     edit->OnExit = nullptr;
     ScopeExit devolve([&] {
         edit->OnExit = handler;

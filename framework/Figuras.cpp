@@ -65,8 +65,8 @@ constexpr Padrao kSair = Desenho({
 
 // The mark box: white inside a black frame from (2,2) to (13,13), split by a black line at
 // column `divisao` when it is inside.
-Padrao Caixa(int divisao) {
-    Padrao p;
+constexpr Padrao Caixa(int divisao) {
+    Padrao p{};
     for (int y = 0; y < kLado; ++y) {
         p[y].fill('.');
         for (int x = 2; x <= 13 && y >= 2 && y <= 13; ++x)
@@ -76,12 +76,17 @@ Padrao Caixa(int divisao) {
 }
 
 // A green tick, two pixels thick, its lowest point at (x, 10).
-Padrao Marcada(Padrao p, int x, int alto) {
+constexpr Padrao Marcada(Padrao p, int x, int alto) {
     for (int i = 0; i < 3; ++i) p[9 - i][x - 1 - i] = p[10 - i][x - 1 - i] = 'v';  // the short stroke
     for (int i = 0; i < alto; ++i) p[9 - i][x + 1 + i] = p[10 - i][x + 1 + i] = 'v';
     p[10][x] = 'v';
     return p;
 }
+
+// Ticked, empty, and half ticked, half empty for the marks turned over.
+constexpr Padrao kMarcarTodos = Marcada(Caixa(0), 6, 5);
+constexpr Padrao kDesmarcarTodos = Caixa(0);
+constexpr Padrao kInverterMarcas = Marcada(Caixa(9), 6, 2);
 
 void Poe32(TBytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -100,28 +105,28 @@ TBytes Bitmap(const Padrao& padrao, int fundo) {
     Poe32(b, 22, kLado);
     b[26] = 1;   // planes
     b[28] = 24;  // bits a pixel
+    std::uint8_t* at = b.data() + kCabecalho;
     for (int y = 0; y < kLado; ++y) {
-        for (int x = 0; x < kLado; ++x) {
-            const char c = padrao[kLado - 1 - y][x];
+        for (const char c : padrao[kLado - 1 - y]) {
             const int rgb = c == '#' ? 0x000000 : c == 'o' ? 0xFFFFFF : c == 'v' ? 0x008000 : fundo;
-            const std::size_t at = kCabecalho + y * kLinha + x * 3;
-            b[at] = static_cast<std::uint8_t>(rgb);            // blue
-            b[at + 1] = static_cast<std::uint8_t>(rgb >> 8);   // green
-            b[at + 2] = static_cast<std::uint8_t>(rgb >> 16);  // red
+            at[0] = static_cast<std::uint8_t>(rgb);        // blue
+            at[1] = static_cast<std::uint8_t>(rgb >> 8);   // green
+            at[2] = static_cast<std::uint8_t>(rgb >> 16);  // red
+            at += 3;
         }
     }
+    static_assert(kLinha == kLado * 3, "rows without padding");
     return b;
 }
 
 }  // namespace
 
 void PoeFigura(TSpeedButton* Botao, TFigura Figura) {
-    // Ticked, empty, and half ticked, half empty for the marks turned over.
-    const Padrao padrao = Figura == fgSair             ? kSair
-                          : Figura == fgLupa           ? kLupa
-                          : Figura == fgMarcarTodos    ? Marcada(Caixa(0), 6, 5)
-                          : Figura == fgDesmarcarTodos ? Caixa(0)
-                                                       : Marcada(Caixa(9), 6, 2);
+    const Padrao& padrao = Figura == fgSair             ? kSair
+                           : Figura == fgLupa           ? kLupa
+                           : Figura == fgMarcarTodos    ? kMarcarTodos
+                           : Figura == fgDesmarcarTodos ? kDesmarcarTodos
+                                                        : kInverterMarcas;
     // ColorToRGB gives 0xBBGGRR; the pattern's colours are 0xRRGGBB.
     const int face = ColorToRGB(Botao->Color());
     const int fundo = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);

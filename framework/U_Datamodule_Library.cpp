@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <vector>
 
 #include "QueryAvulsa.h"
 #include "rtl/SettingsFile.h"
@@ -48,10 +47,16 @@ TDataModule_Library::~TDataModule_Library() {
 }
 
 std::string HostProgramFolder() {
-    std::vector<char> buffer(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    // A program's path is mostly short: it is read into a small buffer, and again into the
+    // largest one only when it fills the small one.
+    std::string path(256, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n >= static_cast<ssize_t>(path.size()) - 1) {
+        path.assign(4096, '\0');
+        n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    }
     if (n <= 0) return "./";
-    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    path.resize(static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }

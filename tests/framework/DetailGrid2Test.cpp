@@ -326,6 +326,20 @@ TEST_F(DetailGrid2Test, SavingFromTheFocusedEditRunsItsExitCheckOnceAndARefusedP
     EXPECT_EQ(trace.Containing("update TAVRO_FIS.HISTORICO").size(), 1u);
 }
 
+// An edit without an exit check of its own: the save writes what was typed in it, and the edit
+// stays without one.
+TEST_F(DetailGrid2Test, SavingFromAFocusedEditWithoutAnExitCheckWritesItsText) {
+    ScriptedUser user;
+    user.Then([&] {
+        Digita("DBEdit1", "777");
+        ui::Key('S', WS_CTRL);
+    });
+    janela->AlteraRegistro(q);
+    SemErros(user);
+    EXPECT_EQ(Other("SELECT CODIGO_HISTORICO FROM TAVRO_FIS.HISTORICO WHERE ID_HISTORICO = 1"), "777");
+    EXPECT_FALSE(janela->DBEdit1->OnExit);
+}
+
 TEST_F(DetailGrid2Test, DeletionAsksAndARefusedOneLeavesTheRowAsBefore) {
     const std::string pergunta = "Deseja excluir registro?";
     {

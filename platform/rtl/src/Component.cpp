@@ -7,6 +7,23 @@
 
 #include "rtl/SysUtils.h"
 
+namespace {
+
+// SameText of two names, read from their ends: names of one owner mostly differ in length or
+// in the number they end with.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        const unsigned char lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < 'a' || lower > 'z') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
 }
@@ -68,7 +85,7 @@ int TComponent::ComponentIndex() const {
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (TComponent* c : FComponents)
-        if (SameText(c->FName, name)) return c;
+        if (SameName(c->FName, name)) return c;
     return nullptr;
 }
 
@@ -77,14 +94,17 @@ void TComponent::InsertComponent(TComponent* component) {
     if (!component->FName.empty() && FindComponent(component->FName))
         throw EComponentError("A component named " + component->FName + " already exists");
     if (component->FOwner) component->FOwner->RemoveComponent(component);
+    // An owner mostly owns several: room for a few at once spares the first regrowths.
+    if (FComponents.empty()) FComponents.reserve(8);
     FComponents.push_back(component);
     component->FOwner = this;
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it == FComponents.end()) return;
-    FComponents.erase(it);
+    // Sought from the end: an owner frees its components last first.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (it == FComponents.rend()) return;
+    FComponents.erase(std::next(it).base());
     component->FOwner = nullptr;
 }
 

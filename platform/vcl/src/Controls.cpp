@@ -14,12 +14,17 @@
 
 /* ---- TControl ---- */
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-    FFont->OnChange = [this](TObject*) {
-        if (!FCopyingFont) FParentFont = false;
-        FontChanged();
-    };
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TControl::TControlFont::Changing() { FControl->FontChanging(); }
+
+void TControl::TControlFont::Changed() {
+    if (!FControl->FCopyingFont) FControl->FParentFont = false;
+    FControl->FontChanged();
+    TFont::Changed();
 }
+
+TWinControl* TControl::AsWinControl() { return FWindowed ? static_cast<TWinControl*>(this) : nullptr; }
 
 TControl::~TControl() {
     if (FHandle) DestroyHandle();
@@ -40,11 +45,15 @@ void TControl::SetName(const std::string& name) {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-    if (FParent) FParent->RemoveControl(this);
+    if (FParent) {
+        RealizeParentLayout();  // the control leaves with the bounds its parent gave it
+        FParent->RemoveControl(this);
+    }
     if (parent) parent->InsertControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    if (FParent && FParent->FAlignPending) FParent->ControlBoundsChanging(this);
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     bool changed = left != FLeft || top != FTop || width != FWidth || height != FHeight;
@@ -54,14 +63,16 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     FHeight = height;
     if (!changed) return;
     if (FHandle) ws_set_bounds(FHandle, FLeft, FTop, FWidth, FHeight);
-    if (FParent && FAlign != alNone) FParent->AlignControls();
-    if (auto* w = dynamic_cast<TWinControl*>(this)) w->AlignControls();
+    if (FParent && FAlign != alNone) FParent->RequestAlign();
+    if (TWinControl* w = AsWinControl()) w->RequestAlign();
 }
 
 void TControl::SetAlign(TAlign align) {
     if (align == FAlign) return;
+    // A control placed by its parent keeps what the layout gave it of what it now sets itself.
+    if (FParent && FParent->AlignsControl(this)) RealizeParentLayout();
     FAlign = align;
-    if (FParent) FParent->AlignControls();
+    if (FParent) FParent->RequestAlign();
 }
 
 bool TControl::Showing() const {
@@ -71,10 +82,11 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
+    RealizeParentLayout();  // a control hidden keeps the bounds it was given
     FVisible = visible;
     if (FHandle) ws_show(FHandle, visible ? 1 : 0);
     VisibleChanged();
-    if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (FParent && FAlign != alNone) FParent->RequestAlign();
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -112,7 +124,7 @@ void TControl::SetParentFont(bool value) {
 
 void TControl::CopyParentFont(const TFont& font) {
     FCopyingFont = true;
-    FFont->Assign(font);
+    FFont.Assign(font);
     FCopyingFont = false;
 }
 
@@ -134,6 +146,20 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::RealizeLayouts() const {
+    // Only the parent's layout sets this control's bounds, and only if it places it; the parent's
+    // own bounds (which that layout reads) are made right first, the same way.
+    if (!FParent->AlignsControl(this)) return;
+    FParent->RealizeBounds();
+    FParent->FlushAlign();
+}
+
+void TControl::RealizeParentLayout() const {
+    if (!FParent) return;
+    FParent->RealizeBounds();
+    FParent->FlushAlign();
 }
 
 ws_hwnd TControl::Handle() {
@@ -219,11 +245,11 @@ bool TControl::Query(ws_query& q) {
         case WS_Q_HINT: ws_query_set_text(&q, Hint.c_str()); return true;
         case WS_Q_COLOR: q.value = Color(); return true;
         case WS_Q_FONT:
-            ws_query_set_text(&q, FFont->Name().c_str());
+            ws_query_set_text(&q, FFont.Name().c_str());
             q.font_name = q.text;
-            q.font_size = FFont->Size();
-            q.font_style = (int)FFont->Style();
-            q.font_color = FFont->Color();
+            q.font_size = FFont.Size();
+            q.font_style = (int)FFont.Style();
+            q.font_color = FFont.Color();
             return true;
         default: return false;
     }
@@ -292,10 +318,11 @@ ws_param TControl::MainWndProc(ws_hwnd, int msg, ws_param wparam, ws_param lpara
 
 /* ---- TWinControl ---- */
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { FWindowed = true; }
 
 TWinControl::~TWinControl() {
     while (!FControls.empty()) delete FControls.back();
+    FWindowed = false;  // what remains of the object is no windowed control any more
 }
 
 void TWinControl::DestroyContents() {
@@ -306,29 +333,35 @@ void TWinControl::DestroyContents() {
 }
 
 void TWinControl::InsertControl(TControl* control) {
+    // A container mostly holds several: room for a few at once spares the first regrowths.
+    if (FControls.empty()) FControls.reserve(4);
     FControls.push_back(control);
     control->FParent = this;
-    if (auto* w = dynamic_cast<TWinControl*>(control)) FTabList.push_back(w);
+    if (TWinControl* w = control->AsWinControl()) {
+        if (FTabList.empty()) FTabList.reserve(4);
+        FTabList.push_back(w);
+    }
     if (control->FParentFont) control->CopyParentFont(*Font());
     if (HandleAllocated()) {
         if (control->FHandle) ws_set_parent(control->FHandle, WindowHandle());
         else control->CreateHandle();
     }
-    AlignControls();
+    RequestAlign();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end()) return;
-    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    // Sought from the end: a container frees its controls last first.
+    if (std::find(FControls.rbegin(), FControls.rend(), control) == FControls.rend()) return;
+    if (TWinControl* w = control->AsWinControl()) {
         if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     }
-    // DefocusControl may run exit handlers: look again rather than trust the iterator.
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    // DefocusControl may run exit handlers: look again rather than trust an iterator.
+    if (auto at = std::find(FControls.rbegin(), FControls.rend(), control); at != FControls.rend())
+        FControls.erase(std::next(at).base());
     control->FParent = nullptr;
     if (control->FHandle) control->DestroyHandle();
-    if (!Destroying()) AlignControls();  // a control being freed lays out nothing it loses
+    if (!Destroying()) RequestAlign();  // a control being freed lays out nothing it loses
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {
@@ -431,7 +464,21 @@ void TWinControl::CreateHandle() {
     if (WindowHandle()) return;
     CreateParams(FParams);
     TControl::CreateHandle();
+    FlushAlign();  // the controls' windows are made with the bounds laid out
     for (TControl* c : FControls) c->CreateHandle();
+}
+
+void TWinControl::RequestAlign() {
+    if (FAligning) return;  // the layout under way places them
+    if (!HandleAllocated()) {
+        FAlignPending = true;
+        return;
+    }
+    AlignControls();
+}
+
+bool TWinControl::AlignsControl(const TControl* control) const {
+    return control->FAlign != alNone && control->FVisible;
 }
 
 void TWinControl::FontChanged() {
@@ -442,6 +489,11 @@ void TWinControl::FontChanged() {
 
 void TWinControl::AlignControls() {
     if (FAligning) return;
+    FAlignPending = false;
+    // Most containers align none of their controls: those are left as they are at once.
+    if (std::none_of(FControls.begin(), FControls.end(),
+                     [](const TControl* c) { return c->FAlign != alNone && c->FVisible; }))
+        return;
     FAligning = true;
     TRect r = ClientRect();
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
@@ -642,24 +694,38 @@ ws_param TWinControl::WndProc(int msg, ws_param wparam, ws_param lparam) {
 
 /* ---- TGraphicControl, TCustomControl ---- */
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
+namespace {
+
+// The canvas that paints control, made when first asked for.
+TCanvas* ControlCanvas(std::unique_ptr<TCanvas>& canvas, const TControl* control) {
+    if (!canvas) {
+        auto made = std::make_unique<TControlCanvas>();
+        made->Control = const_cast<TControl*>(control);
+        canvas = std::move(made);
+    }
+    return canvas.get();
 }
+
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TGraphicControl::~TGraphicControl() = default;
 
+TCanvas* TGraphicControl::Canvas() const { return ControlCanvas(FCanvas, this); }
+
 void TGraphicControl::WMPaint(TWMPaint& message) {
-    PaintCycle(*this, message.DC, [this](int dc) { PaintOnCanvas(*FCanvas, dc, *this, [this] { Paint(); }); });
+    PaintCycle(*this, message.DC, [this](int dc) { PaintOnCanvas(*Canvas(), dc, *this, [this] { Paint(); }); });
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    static_cast<TControlCanvas*>(FCanvas.get())->Control = this;
-}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCustomControl::~TCustomControl() = default;
 
+TCanvas* TCustomControl::Canvas() const { return ControlCanvas(FCanvas, this); }
+
 void TCustomControl::PaintWindow(TCanvas& canvas) {
-    PaintOnCanvas(*FCanvas, canvas.Handle(), *this, [this] { Paint(); });
+    PaintOnCanvas(*Canvas(), canvas.Handle(), *this, [this] { Paint(); });
 }
 
 /* ---- helpers ---- */
@@ -668,7 +734,7 @@ TCustomForm* GetParentForm(const TControl* control) {
     if (!control) return nullptr;
     const TControl* c = control;
     while (c->Parent()) c = c->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    return c->FForm ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 std::string StripHotkey(const std::string& caption) {

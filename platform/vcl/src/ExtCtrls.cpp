@@ -211,21 +211,52 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 1
 
 void TToolBar::SetButtonWidth(int width) {
     FButtonWidth = width;
-    AlignControls();
+    RequestAlign();
 }
 
 void TToolBar::SetButtonHeight(int height) {
     FButtonHeight = height;
-    AlignControls();
+    RequestAlign();
 }
 
 void TToolBar::SetIndent(int indent) {
     FIndent = indent;
-    AlignControls();
+    RequestAlign();
 }
 
 void TToolBar::AlignControls() {
     if (FLayingOut) return;
+    FAlignPending = false;
+    LayOut(ShowCaptions);
+}
+
+void TToolBar::RequestAlign() {
+    if (FLayingOut) return;
+    if (HandleAllocated()) {
+        AlignControls();
+        return;
+    }
+    FAlignPending = true;
+    FShowCaptionsAsked = ShowCaptions;
+}
+
+void TToolBar::AlignPending() { LayOut(FShowCaptionsAsked); }
+
+bool TToolBar::AlignsControl(const TControl* control) const { return control->Visible(); }
+
+bool TToolBar::LaysOutAfterBoundsOf(const TControl* control) const {
+    return dynamic_cast<const TToolButton*>(control) != nullptr;
+}
+
+void TToolBar::ControlChanged(TControl*) { RequestAlign(); }
+
+void TToolBar::ControlBoundsChanging(TControl* control) {
+    // A button's new bounds ask for a layout, another control's do not: the row laid out before
+    // is the one that other control changes in.
+    if (!dynamic_cast<TToolButton*>(control)) FlushAlign();
+}
+
+void TToolBar::LayOut(bool showCaptions) {
     FLayingOut = true;
     int x = FIndent;
     for (int i = 0; i < ControlCount(); ++i) {
@@ -235,7 +266,7 @@ void TToolBar::AlignControls() {
             // As the desktop's bar does, a button shown with its caption is never narrower
             // than the caption.
             const int width = button->IsSeparator() ? button->Width()
-                              : ShowCaptions        ? std::max(FButtonWidth, button->CaptionWidth())
+                              : showCaptions        ? std::max(FButtonWidth, button->CaptionWidth())
                                                     : FButtonWidth;
             button->SetBounds(x, 0, width, FButtonHeight);
         } else {
@@ -278,7 +309,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBoun
 void TToolButton::SetStyle(TToolButtonStyle style) {
     FStyle = style;
     if (IsSeparator()) SetWidth(8);
-    else if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+    else if (Parent()) Parent()->ControlChanged(this);
 }
 
 void TToolButton::UserClick() {
@@ -292,17 +323,17 @@ bool TToolButton::DialogChar(char32_t key) {
 }
 
 void TToolButton::VisibleChanged() {
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+    if (Parent()) Parent()->ControlChanged(this);
 }
 
 void TToolButton::SetBounds(int left, int top, int width, int height) {
     TGraphicControl::SetBounds(left, top, width, height);
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+    if (Parent()) Parent()->ControlChanged(this);
 }
 
 void TToolButton::SetParent(TWinControl* parent) {
     TGraphicControl::SetParent(parent);
-    if (auto* bar = dynamic_cast<TToolBar*>(parent)) bar->AlignControls();
+    if (parent) parent->ControlChanged(this);
 }
 
 bool TToolButton::CaptionMeasure::Fits(const TFont& font) const {
@@ -326,14 +357,14 @@ int TToolButton::CaptionWidth() const {
 
 void TToolButton::TextChanged() {
     FCaptionMeasure.Valid = false;
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+    if (Parent()) Parent()->ControlChanged(this);
 }
 
 void TToolButton::FontChanged() {
     TGraphicControl::FontChanged();
     // A new colour, or the same font again, leaves the caption's width and so the row as they are.
     if (FCaptionMeasure.Fits(*Font())) return;
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->AlignControls();
+    if (Parent()) Parent()->ControlChanged(this);
 }
 
 void TToolButton::Paint() {
@@ -422,6 +453,14 @@ TRect TPageControl::TabRect(int index) const {
 TRect TPageControl::DisplayRect() const {
     const int top = FPages.empty() ? 0 : TabHeight();
     return Rect(4, top + 4, std::max(4, Width() - 4), std::max(top + 4, Height() - 4));
+}
+
+bool TPageControl::AlignsControl(const TControl* control) const {
+    return std::find(FPages.begin(), FPages.end(), control) != FPages.end() || TWinControl::AlignsControl(control);
+}
+
+bool TPageControl::LaysOutAfterBoundsOf(const TControl* control) const {
+    return std::find(FPages.begin(), FPages.end(), control) == FPages.end();
 }
 
 void TPageControl::AlignControls() {

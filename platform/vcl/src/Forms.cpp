@@ -45,6 +45,7 @@ void RunGuarded(const TNotifyEvent& event, TObject* sender) {
 /* ---- TCustomForm ---- */
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+    FForm = true;
     FVisible = false;
     FParentFont = false;
     SetBounds(0, 0, 320, 240);
@@ -52,6 +53,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+    FForm = false;  // what remains of the object is no form any more
     if (gFormsGone) return;
     auto& forms = AllForms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
@@ -130,6 +132,7 @@ void TCustomForm::CreateHandle() {
         ws_create_window(ClassName().c_str(), Name().c_str(), 0, Application->Handle(), &TControl::MainWndProc, this);
     if (!FHandle) throw EInvalidOperation(std::string("Error creating window: ") + ws_errmsg());
     ApplyState();
+    FlushAlign();  // the controls' windows are made with the bounds laid out
     for (TControl* c : FControls) c->CreateHandle();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "rtl/Utf8.h"
 #include "ws.h"
@@ -35,36 +36,45 @@ int ColorToRGB(TColor color) {
 
 void TFont::Assign(const TPersistent& source) {
     if (auto* f = dynamic_cast<const TFont*>(&source)) {
-        FName = f->FName;
-        FSize = f->FSize;
-        FColor = f->FColor;
-        FStyle = f->FStyle;
-        Changed();
+        Assign(*f);
         return;
     }
     TPersistent::Assign(source);
 }
 
+void TFont::Assign(const TFont& source) {
+    Changing();
+    FName = source.FName;
+    FSize = source.FSize;
+    FColor = source.FColor;
+    FStyle = source.FStyle;
+    Changed();
+}
+
 void TFont::SetName(const std::string& name) {
     if (name != FName) {
+        Changing();
         FName = name;
         Changed();
     }
 }
 void TFont::SetSize(int size) {
     if (size != FSize) {
+        Changing();
         FSize = size;
         Changed();
     }
 }
 void TFont::SetColor(TColor color) {
     if (color != FColor) {
+        Changing();
         FColor = color;
         Changed();
     }
 }
 void TFont::SetStyle(TFontStyles style) {
     if (style != FStyle) {
+        Changing();
         FStyle = style;
         Changed();
     }
@@ -92,8 +102,7 @@ int TFont::TextHeight() const { return ScreenExtent(*this, "0").Y; }
 
 /* ---- TCanvas ---- */
 
-TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {}
+TCanvas::TCanvas() = default;
 
 TCanvas::~TCanvas() = default;
 
@@ -106,8 +115,8 @@ void TCanvas::Prepare(bool text) {
     if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
     // The surface's font serves its texts only, and every text drawn sets it first.
     if (text)
-        ws_dc_set_font(FHandle, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), ColorToRGB(FFont->Color()));
-    ws_dc_set_brush(FHandle, ColorToRGB(FBrush->Color));
+        ws_dc_set_font(FHandle, FFont.Name().c_str(), FFont.Size(), (int)FFont.Style(), ColorToRGB(FFont.Color()));
+    ws_dc_set_brush(FHandle, ColorToRGB(FBrush.Color));
     ws_dc_set_clip(FHandle, FClip.Left, FClip.Top, FClip.Right, FClip.Bottom);
 }
 
@@ -116,20 +125,20 @@ int TCanvas::Surface() const { return FHandle ? ws_dc_surface(FHandle) : WS_SURF
 TPoint TCanvas::TextExtent(const std::string& text) const {
     const int surface = Surface();
     for (const Measured& m : FMeasured)
-        if (m.surface == surface && m.size == FFont->Size() && m.style == (int)FFont->Style() && m.text == text &&
-            m.face == FFont->Name())
+        if (m.surface == surface && m.size == FFont.Size() && m.style == (int)FFont.Style() && m.text == text &&
+            m.face == FFont.Name())
             return m.extent;
     TPoint size;
-    if (ws_text_extent(surface, FFont->Name().c_str(), FFont->Size(), (int)FFont->Style(), text.c_str(), &size.X,
+    if (ws_text_extent(surface, FFont.Name().c_str(), FFont.Size(), (int)FFont.Style(), text.c_str(), &size.X,
                        &size.Y) != WS_OK)
         throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
     FMeasuredLast = 1 - FMeasuredLast;
     Measured& m = FMeasured[FMeasuredLast];
     m.surface = surface;
-    m.size = FFont->Size();
-    m.style = (int)FFont->Style();
+    m.size = FFont.Size();
+    m.style = (int)FFont.Style();
     m.text = text;
-    m.face = FFont->Name();
+    m.face = FFont.Name();
     m.extent = size;
     return size;
 }
@@ -140,7 +149,7 @@ int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text)
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     Prepare();
-    ws_dc_text_out(FHandle, x, y, text.c_str(), FBrush->Style == bsSolid ? 1 : 0);
+    ws_dc_text_out(FHandle, x, y, text.c_str(), FBrush.Style == bsSolid ? 1 : 0);
     FPenPos = Point(x + TextWidth(text), y);
 }
 
@@ -157,11 +166,11 @@ void TCanvas::TextRect(const TRect& cell, int x, int y, const std::string& text,
         rect.Right = std::max(rect.Left, std::min(rect.Right, FClip.Right));
         rect.Bottom = std::max(rect.Top, std::min(rect.Bottom, FClip.Bottom));
     }
-    if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (FBrush.Style == bsSolid) ws_dc_fill_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (y >= rect.Bottom || x >= rect.Right || text.empty()) return;
     const int surface = Surface();
-    const char* face = FFont->Name().c_str();
-    const int size = FFont->Size(), style = (int)FFont->Style();
+    const char* face = FFont.Name().c_str();
+    const int size = FFont.Size(), style = (int)FFont.Style();
     auto fit = [&](const char* part, int within, int& bytes, int& fits) {
         if (ws_text_fit(surface, face, size, style, part, within, &bytes, &fits) != WS_OK)
             throw EInvalidOperation(std::string("Cannot measure text: ") + ws_errmsg());
@@ -223,20 +232,20 @@ void TCanvas::FillRect(const TRect& rect) {
 
 void TCanvas::FrameRect(const TRect& rect) {
     Prepare(false);
-    ws_dc_frame_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, ColorToRGB(FBrush->Color));
+    ws_dc_frame_rect(FHandle, rect.Left, rect.Top, rect.Right, rect.Bottom, ColorToRGB(FBrush.Color));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     Prepare(false);
-    if (FBrush->Style == bsSolid) ws_dc_fill_rect(FHandle, left, top, right, bottom);
-    ws_dc_frame_rect(FHandle, left, top, right, bottom, ColorToRGB(FPen->Color));
+    if (FBrush.Style == bsSolid) ws_dc_fill_rect(FHandle, left, top, right, bottom);
+    ws_dc_frame_rect(FHandle, left, top, right, bottom, ColorToRGB(FPen.Color));
 }
 
 void TCanvas::MoveTo(int x, int y) { FPenPos = Point(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
     Prepare();
-    ws_dc_line(FHandle, FPenPos.X, FPenPos.Y, x, y, ColorToRGB(FPen->Color));
+    ws_dc_line(FHandle, FPenPos.X, FPenPos.Y, x, y, ColorToRGB(FPen.Color));
     FPenPos = Point(x, y);
 }
 
@@ -386,7 +395,9 @@ void TBitmap::Assign(const TPersistent& source) {
     TGraphic::Assign(source);
 }
 
-void TBitmap::LoadFromBytes(const TBytes& bytes) {
+void TBitmap::LoadFromBytes(const TBytes& bytes) { LoadFromBytes(TBytes(bytes)); }
+
+void TBitmap::LoadFromBytes(TBytes&& bytes) {
     // File header (14 bytes), then a DIB header of a known size.
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') invalid();
     uint32_t offset = le32(bytes, 10);
@@ -421,7 +432,7 @@ void TBitmap::LoadFromBytes(const TBytes& bytes) {
         int64_t stride = ((width * bits + 31) / 32) * 4;
         if ((int64_t)offset + stride * rows > (int64_t)bytes.size()) invalid();
     }
-    FBytes = bytes;
+    FBytes = std::move(bytes);
     FWidth = (int)width;
     FHeight = (int)rows;
     FBits = bits;

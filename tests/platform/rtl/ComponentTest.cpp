@@ -28,6 +28,33 @@ TEST(Component, ComponentsAreFreedByTheirOwnerAndNamesAreUnique) {
     delete owner;
 }
 
+// A name is found whatever the case of its ASCII letters, and only so: other characters that
+// differ by the letters' case bit, accented letters and other lengths are other names.
+TEST(Component, ANameIsFoundWithoutRegardToTheCaseOfItsLettersOnly) {
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    a->SetName("Edit_1@[x]");
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"Edit_1@[x]", true},  {"EDIT_1@[X]", true},  {"edit_1@[x]", true},     {"Edit_1`[x]", false},
+        {"Edit_1@{x]", false}, {"Edit_1@[x}", false}, {"Edit\1771@[x]", false}, {"Edit_1@[x] ", false},
+        {"dit_1@[x]", false},  {"Edit_2@[x]", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(owner.FindComponent(c.name) == a, c.found) << c.name;
+        auto* b = new TComponent(&owner);
+        if (c.found) EXPECT_THROW(b->SetName(c.name), EComponentError) << c.name;
+        else EXPECT_NO_THROW(b->SetName(c.name)) << c.name;
+        delete b;
+    }
+    auto* accented = new TComponent(&owner);
+    accented->SetName("Ação");
+    EXPECT_EQ(owner.FindComponent("AçãO"), accented);
+    EXPECT_EQ(owner.FindComponent("AÇÃO"), nullptr);
+}
+
 // Remembers what it was told, into a log that outlives it.
 class TWatcher : public TComponent {
 public:

@@ -155,3 +155,94 @@ TEST_F(VclTest, ABarLaysItsRowOutAgainAfterACaptionOrFontChangeOfAButton) {
 }
 
 }  // namespace
+
+// A bar on a form never shown has no window and lays its row out only once it is needed; what
+// its controls' bounds read, after any run of changes, is what a bar with a window (which lays
+// the row out at each change) reads, and the windows made when the form shows have those bounds.
+TEST_F(VclTest, ABarWithoutAWindowReadsTheRowABarLayingItOutAtEachChangeReads) {
+    struct Bar {
+        TForm* form;
+        TToolBar* bar;
+        TPanel* edge;
+        std::vector<TToolButton*> buttons;
+    };
+    auto make = [&](const std::string& name) {
+        Bar b{MakeForm(name), nullptr, nullptr, {}};
+        b.form->SetBounds(0, 0, 500, 200);
+        return b;
+    };
+    Bar shown = make("F_Shown"), hidden = make("F_Hidden");
+    shown.form->Show();
+    auto places = [](const Bar& b) {
+        std::vector<std::vector<int>> p;
+        for (const TControl* c :
+             {static_cast<const TControl*>(b.edge), static_cast<const TControl*>(b.buttons[0]),
+              static_cast<const TControl*>(b.buttons[1]), static_cast<const TControl*>(b.buttons[2])})
+            p.push_back({c->Left(), c->Top(), c->Width(), c->Height(), c->Visible() ? 1 : 0});
+        return p;
+    };
+    const struct Step {
+        const char* what;
+        std::function<void(Bar&)> change;
+    } steps[] = {
+        {"buttons with captions, a bold font and a colour join the bar",
+         [&](Bar& b) {
+             b.bar = Add<TToolBar>(b.form, "Bar");
+             b.bar->SetAlign(alTop);
+             b.bar->ShowCaptions = true;
+             b.bar->SetButtonWidth(40);
+             b.bar->SetButtonHeight(24);
+             b.edge = Add<TPanel>(b.bar, "Edge");
+             b.edge->SetWidth(3);
+             for (const char* caption : {"&OK", "&Cancela", "&Inconsistências"}) {
+                 TToolButton* button = Add<TToolButton>(b.bar, std::string("B") + std::to_string(b.buttons.size()));
+                 button->SetCaption(caption);
+                 button->Font()->SetStyle(fsBold);
+                 button->Font()->SetColor(clNavy);
+                 b.buttons.push_back(button);
+             }
+         }},
+        {"captions shown no more, without a new layout asked", [](Bar& b) { b.bar->ShowCaptions = false; }},
+        // Each change below follows one that asks for a layout, which a bar without a window
+        // leaves waiting.
+        {"the width asked changed, then a button hidden",
+         [](Bar& b) {
+             b.bar->SetButtonWidth(50);
+             b.buttons[0]->Hide();
+         }},
+        {"captions shown again and a longer caption, then the edge widened (which asks for no layout)",
+         [](Bar& b) {
+             b.bar->ShowCaptions = true;
+             b.buttons[1]->SetCaption("Cancelar a operação");
+             b.edge->SetBounds(0, 0, 12, 41);
+             b.bar->SetIndent(5);
+             b.edge->SetTop(2);
+         }},
+        {"a button shown again, then a separator made of a button",
+         [](Bar& b) {
+             b.buttons[0]->Show();
+             b.buttons[2]->SetStyle(tbsSeparator);
+         }},
+        {"the height asked changed, then a button put on the form and the bar narrowed",
+         [](Bar& b) {
+             b.bar->SetButtonHeight(30);
+             b.buttons[1]->SetParent(b.form);
+             b.form->SetWidth(300);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change(shown);
+        step.change(hidden);
+        EXPECT_FALSE(hidden.bar->HandleAllocated()) << step.what;
+        EXPECT_EQ(places(hidden), places(shown)) << step.what;
+    }
+    // The windows made as the form shows have the bounds of a layout left waiting until then.
+    shown.bar->SetButtonWidth(45);
+    hidden.bar->SetButtonWidth(45);
+    hidden.form->Show();
+    const auto laidOut = places(shown);
+    for (size_t i = 0; i < hidden.buttons.size(); ++i)
+        EXPECT_EQ(WindowBounds(hidden.buttons[i]), std::vector<int>(laidOut[i + 1].begin(), laidOut[i + 1].end() - 1))
+            << hidden.buttons[i]->Name();
+    EXPECT_EQ(places(hidden), laidOut);
+}

@@ -40,6 +40,12 @@ protected:
         c->SetParent(parent);
         return c;
     }
+    // Left, top, width and height of the control's window, as the window system holds them.
+    static std::vector<int> WindowBounds(TControl* control) {
+        int left = 0, top = 0, width = 0, height = 0;
+        ws_get_bounds(control->Handle(), &left, &top, &width, &height);
+        return {left, top, width, height};
+    }
     std::vector<std::string> log;
     std::vector<TComponent*> forms;
 };

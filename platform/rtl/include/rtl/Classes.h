@@ -31,6 +31,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,75 @@ public:
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// An event property that costs one pointer while no handler is set (a std::function costs its
+// full size in every object, set or not), for the many events of the many objects that never
+// get a handler. Set, tested, called, copied and cleared as a std::function is, and taken as
+// one where one is initialised from it (a parameter, `std::function<...> f = event`). A
+// std::function assigned an event, or constructed from one with parentheses, holds the event
+// itself and is set whether the event is or not: an event kept aside is kept as a TEvent.
+template <class Signature>
+class TEvent;
+
+template <class R, class... Args>
+class TEvent<R(Args...)> {
+public:
+    using Function = std::function<R(Args...)>;
+
+    TEvent() = default;
+    TEvent(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TEvent>>>
+    TEvent(F&& handler) {
+        Set(std::forward<F>(handler));
+    }
+    TEvent(const TEvent& other) : FHandler(other.FHandler ? new Function(*other.FHandler) : nullptr) {}
+    TEvent(TEvent&& other) noexcept : FHandler(std::exchange(other.FHandler, nullptr)) {}
+    ~TEvent() { delete FHandler; }
+
+    TEvent& operator=(const TEvent& other) {
+        if (this != &other) TEvent(other).Swap(*this);
+        return *this;
+    }
+    TEvent& operator=(TEvent&& other) noexcept {
+        TEvent(std::move(other)).Swap(*this);
+        return *this;
+    }
+    TEvent& operator=(std::nullptr_t) {
+        TEvent().Swap(*this);
+        return *this;
+    }
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TEvent>>>
+    TEvent& operator=(F&& handler) {
+        TEvent(std::forward<F>(handler)).Swap(*this);
+        return *this;
+    }
+
+    explicit operator bool() const { return FHandler != nullptr; }
+    friend bool operator==(const TEvent& event, std::nullptr_t) { return !event; }
+    // Calling an event without a handler raises std::bad_function_call, as a std::function does.
+    R operator()(Args... args) const {
+        if (!FHandler) throw std::bad_function_call();
+        return (*FHandler)(std::forward<Args>(args)...);
+    }
+    // As the exact conversions (and no templates), these are the ones a copy-initialisation of a
+    // std::function takes, rather than the std::function's constructor that would wrap the event
+    // itself (and make a std::function that is set of an event that is not).
+    operator Function() & { return FHandler ? *FHandler : Function(); }
+    operator Function() const& { return FHandler ? *FHandler : Function(); }
+    operator Function() && {
+        TEvent taken(std::move(*this));
+        return taken.FHandler ? std::move(*taken.FHandler) : Function();
+    }
+
+private:
+    template <class F>
+    void Set(F&& handler) {
+        Function function(std::forward<F>(handler));
+        if (function) FHandler = new Function(std::move(function));
+    }
+    void Swap(TEvent& other) noexcept { std::swap(FHandler, other.FHandler); }
+    Function* FHandler = nullptr;
+};
 
 class TPersistent : public TObject {
 public:

@@ -6,7 +6,10 @@
 ** own width and is ButtonHeight high, any other control keeps its size. The layout follows
 ** every change of the buttons' sizes, of the controls on the bar and of a control's bounds, so
 ** a click at a button's place on the bar reaches that button (its release goes where the press
-** went).
+** went). A bar without a window (on a form never shown) lays its row out once it is needed: when
+** its window is made, when the bounds of a control on it are read, or before a change that the
+** row as laid out must see (a control hidden, leaving the bar or becoming a separator); what is
+** read is what a layout at each change would give, with ShowCaptions as it was at the change.
 */
 #ifndef TAVRO_VCL_COMCTRLS_H
 #define TAVRO_VCL_COMCTRLS_H
@@ -29,19 +32,28 @@ public:
     bool ShowCaptions = false;
 
     void AlignControls() override;
+    void RequestAlign() override;
+    bool AlignsControl(const TControl* control) const override;
+    // A button's change asks for the row, another control's does not.
+    bool LaysOutAfterBoundsOf(const TControl* control) const override;
+    void ControlChanged(TControl* control) override;
 
 protected:
     std::string Kind() const override { return "toolbar"; }
+    void AlignPending() override;
+    void ControlBoundsChanging(TControl* control) override;
     // A click on the bar goes to the control at that place, as the desktop's bar hands it on.
     ws_param WndProc(int msg, ws_param wparam, ws_param lparam) override;
 
 private:
     TControl* ControlAt(int x, int y) const;
+    void LayOut(bool showCaptions);
     TControl* FMouseControl = nullptr;  // the control that the last button press went to
     int FButtonWidth = 23;
     int FButtonHeight = 22;
     int FIndent = 0;
     bool FLayingOut = false;
+    bool FShowCaptionsAsked = false;  // ShowCaptions when the waiting layout was asked for
 };
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
@@ -127,6 +139,13 @@ public:
     // The tab of page `index` (the active one raised); empty for a page without a tab.
     TRect TabRect(int index) const;
     void AlignControls() override;
+    // The pages follow the tab height of the font as it is at each layout, which a font change
+    // does not ask for: the control lays its pages out at once, and a waiting layout that
+    // places the control runs before its font changes.
+    void RequestAlign() override { AlignControls(); }
+    bool AlignsControl(const TControl* control) const override;
+    // A page's bounds are the page control's to set, which a change of them does not ask for.
+    bool LaysOutAfterBoundsOf(const TControl* control) const override;
 
 protected:
     std::string Kind() const override { return "pagecontrol"; }
@@ -134,6 +153,7 @@ protected:
     bool Action(ws_action& a) override;
     void PaintWindow(TCanvas& canvas) override;
     void WMLButtonDown(TWMMouse& message) override;
+    void FontChanging() override { RealizeBounds(); }
     int TabHeight() const;
 
 private:

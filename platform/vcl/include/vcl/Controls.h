@@ -103,18 +103,20 @@ public:
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* parent);
 
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
-    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
-    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
-    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    // The bounds read are those the parent's layout gives, also while that layout waits (see
+    // TWinControl::RequestAlign): reading them runs the layouts that place the control first.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
     virtual void SetBounds(int left, int top, int width, int height);
-    TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
-    int ClientWidth() const { return FWidth; }
-    int ClientHeight() const { return FHeight; }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
 
@@ -133,7 +135,7 @@ public:
     std::string Text() const { return GetText(); }
     void SetText(const std::string& text) { SetTextValue(text); }
 
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
     TColor Color() const { return FColor; }
@@ -162,10 +164,11 @@ public:
     // Sends a window system message to this control's WndProc directly (no exception guard).
     ws_param Perform(int msg, ws_param wparam, ws_param lparam) { return WndProc(msg, wparam, lparam); }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
+    // The events of controls are held as TEvent: most of them never get a handler.
+    TEvent<void(TObject*)> OnClick;
+    TEvent<void(TObject*)> OnDblClick;
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
 
     // Window procedure entry point (exception guard, then WndProc).
     static ws_param MainWndProc(ws_hwnd hwnd, int msg, ws_param wparam, ws_param lparam, void* user);
@@ -187,6 +190,14 @@ protected:
     virtual void CreateHandle();
     void DestroyHandle();
     virtual void ApplyState();  // pushes visible, enabled and bounds to the window
+    // Runs the waiting layouts that place this control (its parent's, and those that place the
+    // parent), so that its bounds are the laid out ones. A control with a window has none.
+    void RealizeBounds() const;
+    // Runs the parent's waiting layout, so that a change of this control that the parent's layout
+    // must see (it is hidden or shown, aligned otherwise or leaves) finds the row laid out.
+    void RealizeParentLayout() const;
+    // Before each change of the font.
+    virtual void FontChanging() {}
 
     // What the automation reads and does.
     virtual std::string Kind() const { return "control"; }
@@ -210,10 +221,29 @@ protected:
 
     friend class TWinControl;
     friend class TCustomForm;
+    friend TCustomForm* GetParentForm(const TControl* control);
 
 private:
     // Takes the parent's font without turning ParentFont off.
     void CopyParentFont(const TFont& font);
+    void RealizeLayouts() const;
+    // Before a change of one side of the bounds: the bounds as held are made the laid out ones
+    // where the parent needs it (see TWinControl::LaysOutAfterBoundsOf).
+    void BoundsToChange() const;
+    // The control's font tells the control of each of its changes itself.
+    class TControlFont : public TFont {
+    public:
+        explicit TControlFont(TControl* control) : FControl(control) {}
+
+    protected:
+        void Changing() override;
+        void Changed() override;
+
+    private:
+        TControl* FControl;
+    };
+    // The control as a windowed one, or nullptr.
+    TWinControl* AsWinControl();
 
     ws_hwnd FHandle = 0;
     TWinControl* FParent = nullptr;
@@ -223,9 +253,11 @@ private:
     bool FEnabled = true;
     bool FParentFont = true;
     bool FCopyingFont = false;
+    bool FWindowed = false;  // a TWinControl
+    bool FForm = false;      // a TCustomForm
     std::string FText;
     uint64_t FTextVersion = 0;
-    std::unique_ptr<TFont> FFont;
+    mutable TControlFont FFont{this};
     TColor FColor = clBtnFace;
     TPopupMenu* FPopupMenu = nullptr;
 };
@@ -263,14 +295,30 @@ public:
     // The window's parameters as CreateParams gives them now.
     TCreateParams Params() const;
 
-    // Places the aligned children; a container with a layout of its own (the tool bar) overrides it.
+    // Places the aligned children now; a container with a layout of its own (the tool bar)
+    // overrides it.
     virtual void AlignControls();
+    // Asks for the children to be placed again, as each change of them, of their alignment or of
+    // this control's bounds does. A container without a window (a form never shown, and what is
+    // on it) leaves the layout waiting until it is needed: when its window is made, when the
+    // bounds of a control it places are read, or before a change that the laid out controls must
+    // see; what is read is what a layout at each change gives.
+    virtual void RequestAlign();
+    // Whether this container's layout sets the bounds of control: an aligned visible one here.
+    virtual bool AlignsControl(const TControl* control) const;
+    // Whether a change of control's bounds is laid out again wherever this container's layout
+    // sets them, and that layout sets nothing it reads of them: then a change made from the
+    // bounds as they are held (SetWidth and the like) needs no waiting layout run first. So here
+    // (an aligned control asks for the layout at each change).
+    virtual bool LaysOutAfterBoundsOf(const TControl*) const { return true; }
+    // A control on this one changed something that a layout of its own (a tool bar's) follows.
+    virtual void ControlChanged(TControl*) {}
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TKeyEvent OnKeyDown;
-    TKeyEvent OnKeyUp;
-    TKeyPressEvent OnKeyPress;
+    TEvent<void(TObject*)> OnEnter;
+    TEvent<void(TObject*)> OnExit;
+    TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyDown;
+    TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyUp;
+    TEvent<void(TObject* Sender, char32_t& Key)> OnKeyPress;
 
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char32_t& Key);
@@ -300,8 +348,20 @@ protected:
     virtual bool TakesFocusOnClick() const { return false; }
     // Draws the control in its paint cycle (the canvas is bound to the surface).
     virtual void PaintWindow(TCanvas& canvas);
+    // Runs the layout a request left waiting.
+    void FlushAlign() {
+        if (!FAlignPending) return;
+        FAlignPending = false;
+        AlignPending();
+    }
+    // The layout a request left waiting: AlignControls, unless the container says otherwise.
+    virtual void AlignPending() { AlignControls(); }
+    // A control on this one is about to change its bounds while a layout waits: a container whose
+    // layout reads bounds that change without asking for a layout runs the waiting one first.
+    virtual void ControlBoundsChanging(TControl*) {}
 
-    bool FFocusing = false;  // csFocusing
+    bool FFocusing = false;      // csFocusing
+    bool FAlignPending = false;  // a requested layout waits
 
     friend class TCustomForm;
     friend class TControl;
@@ -319,19 +379,59 @@ private:
     TCreateParams FParams;
 };
 
+inline void TControl::RealizeBounds() const {
+    if (!FHandle && FParent) RealizeLayouts();
+}
+inline int TControl::Left() const {
+    RealizeBounds();
+    return FLeft;
+}
+inline int TControl::Top() const {
+    RealizeBounds();
+    return FTop;
+}
+inline int TControl::Width() const {
+    RealizeBounds();
+    return FWidth;
+}
+inline int TControl::Height() const {
+    RealizeBounds();
+    return FHeight;
+}
+inline void TControl::BoundsToChange() const {
+    if (!FHandle && FParent && !FParent->LaysOutAfterBoundsOf(this)) RealizeBounds();
+}
+inline void TControl::SetLeft(int v) {
+    BoundsToChange();
+    SetBounds(v, FTop, FWidth, FHeight);
+}
+inline void TControl::SetTop(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, v, FWidth, FHeight);
+}
+inline void TControl::SetWidth(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, FTop, v, FHeight);
+}
+inline void TControl::SetHeight(int v) {
+    BoundsToChange();
+    SetBounds(FLeft, FTop, FWidth, v);
+}
+
 class TGraphicControl : public TControl {
 public:
     VCL_CLASS(TGraphicControl, TControl)
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: a control that never paints costs no canvas.
+    TCanvas* Canvas() const;
 
 protected:
     void WMPaint(TWMPaint& message) override;
     virtual void Paint() {}
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 class TCustomControl : public TWinControl {
@@ -339,14 +439,15 @@ public:
     VCL_CLASS(TCustomControl, TWinControl)
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: a control that never paints costs no canvas.
+    TCanvas* Canvas() const;
 
 protected:
     void PaintWindow(TCanvas& canvas) override;
     virtual void Paint() {}
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 // A canvas that paints a control; bound to a surface by its owner (SetHandle).

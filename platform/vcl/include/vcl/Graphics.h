@@ -84,6 +84,7 @@ class TFont : public TPersistent {
 public:
     std::string ClassName() const override { return "TFont"; }
     void Assign(const TPersistent& source) override;
+    void Assign(const TFont& source);
 
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name);
@@ -99,10 +100,15 @@ public:
     int CharWidth() const;
     int TextHeight() const;
 
-    TNotifyEvent OnChange;
+    TEvent<void(TObject*)> OnChange;  // a font seldom has a handler of its own
+
+protected:
+    // Before and after each change of face, size, colour or style (and each Assign); Changed
+    // raises OnChange.
+    virtual void Changing() {}
+    virtual void Changed();
 
 private:
-    void Changed();
     std::string FName = "MS Sans Serif";
     int FSize = 8;
     TColor FColor = clWindowText;
@@ -137,9 +143,9 @@ public:
     int Handle() const { return FHandle; }
     void SetHandle(int dc);
 
-    TFont* Font() const { return FFont.get(); }
-    TBrush* Brush() const { return FBrush.get(); }
-    TPen* Pen() const { return FPen.get(); }
+    TFont* Font() const { return &FFont; }
+    TBrush* Brush() const { return &FBrush; }
+    TPen* Pen() const { return &FPen; }
 
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
@@ -190,9 +196,10 @@ private:
     };
     mutable Measured FMeasured[2];
     mutable int FMeasuredLast = 0;
-    std::unique_ptr<TFont> FFont;
-    std::unique_ptr<TBrush> FBrush;
-    std::unique_ptr<TPen> FPen;
+    // Held in the canvas itself: a canvas costs no allocation to make.
+    mutable TFont FFont;
+    mutable TBrush FBrush;
+    mutable TPen FPen;
     TPoint FPenPos;
     TRect FClip;
 };
@@ -237,6 +244,7 @@ public:
     void Assign(const TPersistent& source) override;
 
     void LoadFromBytes(const TBytes& bytes);
+    void LoadFromBytes(TBytes&& bytes);  // the same, taking the bytes over
     void LoadFromFile(const std::string& path);
     const TBytes& Bytes() const { return FBytes; }
 
