@@ -271,22 +271,27 @@ class Unit:
                 self.type_at[t] = len(types)
                 types.append(t)
 
+        def add_name(name):
+            nonlocal at
+            if name not in self.name_at:
+                self.name_at[name] = at
+                names.append(name)
+                at += len(name.encode("utf-8")) + 1
+
         for d in part:
+            add_name(self.b.name_of(d))
+            add_name(self.b.element_names[d])
             for f in d.fields:
-                if f.name not in self.name_at:
-                    self.name_at[f.name] = at
-                    names.append(f.name)
-                    at += len(f.name.encode("utf-8")) + 1
+                add_name(f.name)
                 add_type(self.type_info(f.type))
             add_type("&" + self.info(self.b.name_of(d)))  # the parent of its element class
         if len(types) >= 0xFFFF:
             raise ValueError("%s: more property types in one part than an entry can index" % self.b.unit)
         w("namespace {")
-        if names:
-            w("constexpr char kPropNames[] =")
-            for name in names:
-                w('    %s "\\0"' % c_string(name))
-            w("    ;")
+        w("constexpr char kPropNames[] =")
+        for name in names:
+            w('    %s "\\0"' % c_string(name))
+        w("    ;")
         w("constinit const ::soap::TTypeInfo* const kPropTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -315,11 +320,11 @@ class Unit:
         at = 0
         for name, d, _qc in rows:
             if d is not None:
-                w("    {%d, %d, ::soap::kNoParent},  // %s" % (at, len(d.fields), name))
+                w("    {%d, %d, %d, ::soap::kNoParent},  // %s" % (self.name_at[name], at, len(d.fields), name))
                 at += len(d.fields)
                 contract = name
             else:
-                w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
+                w("    {%d, 0, 0, %d},  // %s" % (self.name_at[name], self.type_at["&" + self.info(contract)], name))
         w("};")
         if props:
             self.accessors(part, w)
@@ -328,28 +333,52 @@ class Unit:
         dispatch(w, "::soap::TRemotable* CreateObject(int Class)", "Class",
                  [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
                  "::soap::detail::NoSuchClass(Class);")
-        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
-          "&CreateObject};" % ("kProps" if props else "nullptr", "kPropNames" if props else "nullptr",
-                               "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
-                               "&IsStored" if optional else "nullptr"))
+        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, kPropNames, %s, kPropTypes, %s, %s, %s, "
+          "&CppTypeOf, &CreateObject};" % ("kProps" if props else "nullptr", c_string(b.unit),
+                                           "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
+                                           "&IsStored" if optional else "nullptr"))
         w("}  // namespace")
         for row, (name, _d, _qc) in enumerate(rows):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kClassTable, %d};"
-              % (self.defn(name), c_string(name), c_string(b.unit), row))
+            w("constinit const ::soap::TTypeInfo %s{&kClassTable, %d};" % (self.defn(name), row))
 
     def simple_types(self, w):
-        b = self.b
         self.enum_table(w)
-        for d in b.types:
-            name = b.name_of(d)
-            if d.kind in ("array", "bytes"):
-                item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
-                w("namespace {")
-                w("constinit const ::soap::TDynArrayTypeData A_%s{%s};" % (name, item))
-                w("}  // namespace")
-                w("constinit const ::soap::TTypeInfo %s{%s, %s, &A_%s};"
-                  % (self.defn(name), c_string(name), c_string(b.unit), name))
-                w("")
+        self.array_table(w)
+
+    def array_table(self, w):
+        """The unit's dynamic arrays: one table of entries, of their names and of their item types,
+        which the type information refers to by row."""
+        b = self.b
+        arrays = [d for d in b.types if d.kind in ("array", "bytes")]
+        if not arrays:
+            return
+        types, type_at, entries = [], {}, []
+        at = 0
+        for d in arrays:
+            item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
+            if item not in type_at:
+                type_at[item] = len(types)
+                types.append(item)
+            entries.append((b.name_of(d), at, type_at[item]))
+            at += len(b.name_of(d).encode("utf-8")) + 1
+        w("namespace {")
+        w("constexpr char kArrayNames[] =")
+        for name, _at, _el in entries:
+            w('    %s "\\0"' % c_string(name))
+        w("    ;")
+        w("constinit const ::soap::TTypeInfo* const kArrayTypes[] = {")
+        for t in types:
+            w("    %s," % t)
+        w("};")
+        w("constinit const ::soap::TArrayEntry kArrays[] = {")
+        for name, name_at, el in entries:
+            w("    {%d, %d},  // %s" % (name_at, el, name))
+        w("};")
+        w("constinit const ::soap::TArrayTable kArrayTable{kArrays, kArrayNames, %s, kArrayTypes};" % c_string(b.unit))
+        w("}  // namespace")
+        for row, (name, _at, _el) in enumerate(entries):
+            w("constinit const ::soap::TTypeInfo %s{&kArrayTable, %d};" % (self.defn(name), row))
+        w("")
 
     def enum_table(self, w):
         """The unit's enumerations: one table of entries and of their values' texts, which the
@@ -361,6 +390,9 @@ class Unit:
         texts, entries = [], []
         at = 0
         for d in enums:
+            type_at = at
+            texts.append(b.name_of(d))
+            at += len(b.name_of(d).encode("utf-8")) + 1
             idents = [i for i, _w, _l in d.values]
             wires = [x for _i, x, _l in d.values]
             names_at = at
@@ -373,21 +405,20 @@ class Unit:
                 for text in wires:
                     texts.append(text)
                     at += len(text.encode("utf-8")) + 1
-            entries.append((b.name_of(d), names_at, wire_at, len(d.values)))
+            entries.append((b.name_of(d), type_at, names_at, wire_at, len(d.values)))
         w("namespace {")
         w("constexpr char kEnumTexts[] =")
         for text in texts:
             w('    %s "\\0"' % c_string(text))
         w("    ;")
         w("constinit const ::soap::TEnumEntry kEnums[] = {")
-        for name, names_at, wire_at, count in entries:
-            w("    {%d, %d, %d},  // %s" % (names_at, wire_at, count, name))
+        for name, type_at, names_at, wire_at, count in entries:
+            w("    {%d, %d, %d, %d},  // %s" % (type_at, names_at, wire_at, count, name))
         w("};")
-        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts};")
+        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts, %s};" % c_string(b.unit))
         w("}  // namespace")
-        for row, (name, _n, _w, _c) in enumerate(entries):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kEnumTable, %d};"
-              % (self.defn(name), c_string(name), c_string(b.unit), row))
+        for row, (name, _t, _n, _w, _c) in enumerate(entries):
+            w("constinit const ::soap::TTypeInfo %s{&kEnumTable, %d};" % (self.defn(name), row))
         w("")
 
     def contract_code(self, d, w):
@@ -438,6 +469,60 @@ class Unit:
 
     # ---- registration ------------------------------------------------------------------------
 
+    def interface_data(self, w):
+        """The interface's operations and parameters: entries that hold offsets into its names and
+        indexes into its types, no addresses."""
+        b = self.b
+        names, name_at, types, type_at = [], {}, [], {}
+        at = 0
+
+        def name(text):
+            nonlocal at
+            if text not in name_at:
+                name_at[text] = at
+                names.append(text)
+                at += len(text.encode("utf-8")) + 1
+            return name_at[text]
+
+        def type_index(tref):
+            t = self.type_info(tref)
+            if t not in type_at:
+                type_at[t] = len(types)
+                types.append(t)
+            return type_at[t]
+
+        methods, params = [], []
+        for op in b.ops:
+            methods.append((name(op.name), len(params), len(op.params), type_index(op.result), op.name))
+            for p in op.params:
+                params.append((name(p.name), type_index(p.type)))
+        if len(types) >= 0xFFFF:
+            raise ValueError("%s: more parameter types than an entry can index" % b.unit)
+        w("namespace {")
+        w("constexpr char kIntfNames[] =")
+        for text in names:
+            w('    %s "\\0"' % c_string(text))
+        w("    ;")
+        w("constinit const ::soap::TTypeInfo* const kIntfTypes[] = {")
+        for t in types:
+            w("    %s," % t)
+        w("};")
+        if params:
+            w("constinit const ::soap::TIntfParamEntry kParams[] = {")
+            for p in params:
+                w("    {%d, %d}," % p)
+            w("};")
+        w("constinit const ::soap::TIntfMethodEntry kMethods[] = {")
+        for m in methods:
+            w("    {%d, %d, %d, %d},  // %s" % m)
+        w("};")
+        w("constinit const ::soap::TInterfaceTypeData IntfData{%s, %s, &::soap::TypeInfo_IInvokable, %s::IID, kMethods, "
+          "%d, %s, kIntfNames, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
+                                               len(b.ops), "kParams" if params else "nullptr"))
+        w("int InitCount = 0;")
+        w("}  // namespace")
+        w("")
+
     def registration(self):
         b, desc = self.b, self.desc
         service = desc.settings["service-namespace"]
@@ -456,23 +541,8 @@ class Unit:
         w("")
         w('#include "soap/InvokeRegistry.h"')
         w("")
-        w("namespace {")
-        for n, op in enumerate(b.ops):
-            if op.params:
-                w("constinit const ::soap::TIntfParamInfo M%d_Params[] = {%s};" % (n, ", ".join(
-                    "{%s, %s}" % (c_string(p.name), self.type_info(p.type)) for p in op.params)))
-        w("constinit const ::soap::TIntfMethodInfo Methods[] = {")
-        for n, op in enumerate(b.ops):
-            w("    {%s, %s, %d, %s}," % (c_string(op.name), "M%d_Params" % n if op.params else "nullptr",
-                                         len(op.params), self.type_info(op.result)))
-        w("};")
-        w("constinit const ::soap::TInterfaceTypeData IntfData{&::soap::TypeInfo_IInvokable, %s::IID, Methods, %d};"
-          % (self.q(b.interface), len(b.ops)))
-        w("int InitCount = 0;")
-        w("}  // namespace")
-        w("")
-        w("constinit const ::soap::TTypeInfo %s{%s, %s, &IntfData};"
-          % (self.defn(b.interface), c_string(b.interface), c_string(b.unit)))
+        self.interface_data(w)
+        w("constinit const ::soap::TTypeInfo %s{&IntfData};" % self.defn(b.interface))
         w("")
         w("void %s::Initialize() {" % b.unit)
         w("  if (InitCount > 0) {")

@@ -287,12 +287,13 @@ TInvokableClassRegistry::~TInvokableClassRegistry() {
     return AddEntry(FEntries, Kind, Info);
 }
 
-// The method info given for Method (one of Info's methods, or null), or null when none was given.
+// The method info given for Method (one of the interface's methods, or none), or null when none
+// was given.
 const TInvokableClassRegistry::TIntfState::TMethod*
-TInvokableClassRegistry::MethodGiven(const TIntfState& St, const TTypeInfo* Info, const TIntfMethodInfo* Method) {
-    if (Method == nullptr) return nullptr;
-    const TIntfState::TMethod& Given = St.Methods[static_cast<std::size_t>(Method - Info->IntfData()->Methods)];
-    return Given.Info ? &Given : nullptr;
+TInvokableClassRegistry::MethodGiven(const TIntfState& St, const std::optional<TIntfMethodInfo>& Method) {
+    if (!Method) return nullptr;
+    const TIntfState::TMethod& Given = St.Methods[Method->Index()];
+    return Given.Registered ? &Given : nullptr;
 }
 
 const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(const TTypeInfo* Info) const {
@@ -352,11 +353,12 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     TIntfState& St = RegisteredState(Info);
     // Bindings give their methods in the interface's order: the next one is tried before a search.
     const TInterfaceTypeData* Intf = Info->IntfData();
-    const TIntfMethodInfo* Method =
-        Intf && St.NextMethod < Intf->MethodCount && SameGivenName(InternalName, Intf->Methods[St.NextMethod].Name)
-            ? &Intf->Methods[St.NextMethod]
-            : GetMethodInfo(*Info, InternalName);
-    if (Method == nullptr)
+    std::optional<TIntfMethodInfo> Method;
+    if (Intf && St.NextMethod < Intf->MethodCount &&
+        SameGivenName(InternalName, Intf->Names + Intf->Methods[St.NextMethod].NameAt))
+        Method.emplace(*Intf, St.NextMethod);
+    else Method = GetMethodInfo(*Info, InternalName);
+    if (!Method)
         throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " + std::string(InternalName));
     // A malformed text is refused now, not at the first lookup.
     const std::string_view Options = ReturnName;
@@ -370,9 +372,9 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     const std::string_view KeptReturned =
         Returned.empty() ? std::string_view()
                          : std::string_view(TextAt(E.Text[2]) + (Returned.data() - Options.data()), Returned.size());
-    const std::size_t At = static_cast<std::size_t>(Method - Intf->Methods);
+    const std::size_t At = Method->Index();
     TIntfState::TMethod& Given = St.Methods[At];
-    if (!Given.Info) Given = {Method, TextAt(E.Text[0]), E.Text[0], KeptReturned};
+    if (!Given.Registered) Given = {true, TextAt(E.Text[0]), E.Text[0], KeptReturned};
     St.LastMethod = &Given;
     St.NextMethod = At + 1;
 }
@@ -384,20 +386,22 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
     // without, in the interface.
     const std::string_view Name = MethodName;
     const TIntfState::TMethod* Given = St.LastMethod;
-    const TIntfMethodInfo* Method = Given ? Given->Info : nullptr;
-    if (!Given || !(MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == Name)) {
+    std::optional<TIntfMethodInfo> Method;
+    if (Given && (MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == Name)) {
+        Method.emplace(*Info->IntfData(), static_cast<std::size_t>(Given - St.Methods));
+    } else {
         Method = GetMethodInfo(*Info, Name);
-        Given = MethodGiven(St, Info, Method);
+        Given = MethodGiven(St, Method);
     }
-    if (Method == nullptr)
+    if (!Method)
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
     const std::string_view ReturnName = Given ? Given->ReturnName : std::string_view();
     const std::string_view Param = InternalParamName;
     bool Known = Param == ReturnName;
-    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
-        Known = InternalParamName.IsLiteralAt(Method->Params[K].Name);
-    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
-        Known = SameNameSearched(InternalParamName, Method->Params[K].Name);
+    for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
+        Known = InternalParamName.IsLiteralAt(Method->Param(K).Name());
+    for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
+        Known = SameNameSearched(InternalParamName, Method->Param(K).Name());
     if (!Known)
         throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
                          std::string(InternalParamName));
@@ -426,7 +430,7 @@ TIntfInvokeOptions TInvokableClassRegistry::GetInvokeOptions(const TTypeInfo* In
 
 std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const {
     const TIntfState& St = State(Info);
-    if (GetMethodInfo(*Info, MethodName) == nullptr)
+    if (!GetMethodInfo(*Info, MethodName))
         throw ESOAPError(QualifiedName(*Info) + " has no method " + std::string(MethodName));
     std::string Action(St.DefSOAPAction);
     static constexpr std::string_view Placeholder = "%operationName%";
@@ -436,7 +440,7 @@ std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::s
 }
 
 std::string TInvokableClassRegistry::GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const {
-    const TIntfState::TMethod* Given = MethodGiven(State(Info), Info, GetMethodInfo(*Info, MethodName));
+    const TIntfState::TMethod* Given = MethodGiven(State(Info), GetMethodInfo(*Info, MethodName));
     return Given ? std::string(Given->ReturnName) : std::string();
 }
 

@@ -89,20 +89,31 @@ void SetItem(soap::TRemotable* I, int, const soap::TPropValue& V) {
 }
 const std::type_info* ItemCppType(int) { return &typeid(TItem); }
 soap::TRemotable* CreateItem(int) { return new TItem(); }
-const soap::TDynArrayTypeData CodesData{&soap::TypeInfo_String};
-const soap::TTypeInfo CodesInfo{"ArrayOfstring", "Test", &CodesData};
-constexpr char ItemNames[] = "Codes";
+const soap::TTypeInfo* const CodesTypes[] = {&soap::TypeInfo_String};
+const soap::TArrayEntry CodesArray[] = {{0, 0}};
+const soap::TArrayTable CodesTable{CodesArray, "ArrayOfstring", "Test", CodesTypes};
+const soap::TTypeInfo CodesInfo{&CodesTable, 0};
+constexpr char ItemNames[] = "Codes\0TItem";
 const soap::TTypeInfo* const ItemTypes[] = {&CodesInfo};
 const soap::TPropEntry ItemProps[] = {{0, 0, 5, false}};
-const soap::TClassEntry ItemClass[] = {{0, 1, soap::kNoParent}};
-const soap::TClassTable ItemTable{ItemClass, ItemProps, ItemNames,    ItemTypes,  &GetItem,
-                                  &SetItem,  nullptr,   &ItemCppType, &CreateItem};
-const soap::TTypeInfo ItemInfo{"TItem", "Test", &ItemTable, 0};
-const soap::TIntfParamInfo SendParams[] = {{"item", &ItemInfo}, {"count", &soap::TypeInfo_Integer}};
-const soap::TIntfMethodInfo Methods[] = {{"Send", SendParams, 2, &ItemInfo}};
-const soap::TInterfaceTypeData IntfData{&soap::TypeInfo_IInvokable,
-                                        soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AB}"), Methods, 1};
-const soap::TTypeInfo IntfInfo{"ITest", "Test", &IntfData};
+const soap::TClassEntry ItemClass[] = {{6, 0, 1, soap::kNoParent}};
+const soap::TClassTable ItemTable{ItemClass, ItemProps, ItemNames, "Test",       ItemTypes,
+                                  &GetItem,  &SetItem,  nullptr,   &ItemCppType, &CreateItem};
+const soap::TTypeInfo ItemInfo{&ItemTable, 0};
+constexpr char SendNames[] = "Send\0item\0count";
+const soap::TTypeInfo* const SendTypes[] = {&ItemInfo, &soap::TypeInfo_Integer};
+const soap::TIntfParamEntry SendParams[] = {{5, 0}, {10, 1}};
+const soap::TIntfMethodEntry Methods[] = {{0, 0, 2, 0}};
+const soap::TInterfaceTypeData IntfData{"ITest",
+                                        "Test",
+                                        &soap::TypeInfo_IInvokable,
+                                        soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AB}"),
+                                        Methods,
+                                        1,
+                                        SendParams,
+                                        SendNames,
+                                        SendTypes};
+const soap::TTypeInfo IntfInfo{&IntfData};
 
 TEST(Registries, Lifetime) {
     EXPECT_FALSE(soap::RegistriesExist());
@@ -212,18 +223,25 @@ TEST(Registries, KeptTextsAndLaterRegistrations) {
 
 // A binding gives methods and properties in their order, but any order is taken: each name is
 // found wherever it stands (an ancestor's property too), and an unknown one is refused.
-const soap::TIntfMethodInfo ThreeMethods[] = {
-    {"Alpha", nullptr, 0, nullptr}, {"Beta", nullptr, 0, nullptr}, {"Gamma", nullptr, 0, nullptr}};
-const soap::TInterfaceTypeData ThreeData{
-    &soap::TypeInfo_IInvokable, soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AC}"), ThreeMethods, 3};
-const soap::TTypeInfo ThreeInfo{"IThree", "Test", &ThreeData};
-constexpr char WideNames[] = "One\0Two\0Three";
+const soap::TIntfMethodEntry ThreeMethods[] = {
+    {0, 0, 0, soap::kNoResult}, {6, 0, 0, soap::kNoResult}, {11, 0, 0, soap::kNoResult}};
+const soap::TInterfaceTypeData ThreeData{"IThree",
+                                         "Test",
+                                         &soap::TypeInfo_IInvokable,
+                                         soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AC}"),
+                                         ThreeMethods,
+                                         3,
+                                         nullptr,
+                                         "Alpha\0Beta\0Gamma",
+                                         nullptr};
+const soap::TTypeInfo ThreeInfo{&ThreeData};
+constexpr char WideNames[] = "One\0Two\0Three\0TWide";
 const soap::TPropEntry WideProps[] = {{0, 0, 0, false}, {4, 0, 0, false}, {8, 0, 0, false}};
 const soap::TTypeInfo* const WideTypes[] = {&CodesInfo, &ItemInfo};
-const soap::TClassEntry WideClass[] = {{0, 3, 1}};
-const soap::TClassTable WideTable{WideClass, WideProps, WideNames, WideTypes, &GetItem,
-                                  &SetItem,  nullptr,   nullptr,   nullptr};
-const soap::TTypeInfo WideInfo{"TWide", "Test", &WideTable, 0};
+const soap::TClassEntry WideClass[] = {{14, 0, 3, 1}};
+const soap::TClassTable WideTable{WideClass, WideProps, WideNames, "Test",  WideTypes,
+                                  &GetItem,  &SetItem,  nullptr,   nullptr, nullptr};
+const soap::TTypeInfo WideInfo{&WideTable, 0};
 
 TEST(Registries, NamesFoundInAnyOrder) {
     soap::CreateRegistries();
@@ -417,10 +435,11 @@ TEST(TypeInformation, AccessorsAndEnumerations) {
     EXPECT_THROW(Codes->SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
     for (const char* Other : {"Other", "Code", "Codesx", ""}) EXPECT_FALSE(soap::GetPropInfo(ItemInfo, Other)) << Other;
 
-    static constexpr char EnumTexts[] = "Nenhum\0Poupanca\0Nenhum\0Poupança";
-    static const soap::TEnumEntry Enums[] = {{0, 16, 2}};
-    static const soap::TEnumTable EnumTable{Enums, EnumTexts};
-    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumTable, 0};
+    static constexpr char EnumTexts[] = "TipoConta\0Nenhum\0Poupanca\0Nenhum\0Poupança";
+    static const soap::TEnumEntry Enums[] = {{0, 10, 26, 2}};
+    static const soap::TEnumTable EnumTable{Enums, EnumTexts, "Test"};
+    static const soap::TTypeInfo Enum{&EnumTable, 0};
+    EXPECT_EQ(soap::QualifiedName(Enum), "Test.TipoConta");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 0), "Nenhum");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
     EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);

@@ -255,10 +255,10 @@ private:
         TIntfInvokeOptions Options = 0;
         // The method info given for a method of the interface (the first, when given twice).
         struct TMethod {
-            const TIntfMethodInfo* Info = nullptr;  // null while none was given
-            const char* Name = nullptr;             // its name as its entry keeps it
-            TKeptText NameRef = 0;                  // the same, as the entry keeps it
-            std::string_view ReturnName;            // the ReturnName setting of its options text
+            bool Registered = false;      // false while none was given
+            const char* Name = nullptr;   // its name as its entry keeps it
+            TKeptText NameRef = 0;        // the same, as the entry keeps it
+            std::string_view ReturnName;  // the ReturnName setting of its options text
         };
         // By the method's place in the interface's type information, which is fixed once the
         // interface is registered: no search tree to build as a library loads. In the store.
@@ -269,8 +269,7 @@ private:
     };
     const TIntfState& State(const TTypeInfo* Info) const;
     const TIntfState& FindState(const TTypeInfo* Info) const;
-    static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const TTypeInfo* Info,
-                                                  const TIntfMethodInfo* Method);
+    static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const std::optional<TIntfMethodInfo>& Method);
     TIntfState& RegisteredState(const TTypeInfo* Info);
     TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
 
