@@ -65,6 +65,16 @@ class Unit:
     def __init__(self, desc, binding):
         self.desc, self.b = desc, binding
         self.ns = "::" + binding.unit
+        # Every type of the unit has its type information in one array, in the order of the
+        # description (a contract followed by its element class), the interface's last.
+        self.type_names = []
+        for d in binding.types:
+            self.type_names.append(binding.name_of(d))
+            if d.kind == "contract":
+                self.type_names.append(binding.element_names[d])
+        self.type_names.append(binding.interface)
+        self.type_index = {name: k for k, name in enumerate(self.type_names)}
+        self.type_defs = {}  # name: the initialiser of its type information, as the parts write it
 
     # ---- names -------------------------------------------------------------------------------
 
@@ -144,11 +154,9 @@ class Unit:
         w("")
         w("// Type information of every type of the unit, under the type's own name.")
         w("namespace rtti {")
-        for d in b.types:
-            w("extern const ::soap::TTypeInfo %s;" % b.name_of(d))
-            if d.kind == "contract":
-                w("extern const ::soap::TTypeInfo %s;" % b.element_names[d])
-        w("extern const ::soap::TTypeInfo %s;" % b.interface)
+        w("extern const ::soap::TTypeInfo kTypes[%d];" % len(self.type_names))
+        for k, name in enumerate(self.type_names):
+            w("inline constexpr const ::soap::TTypeInfo& %s = kTypes[%d];" % (name, k))
         w("}  // namespace rtti")
         w("")
         for d in contracts:
@@ -228,6 +236,16 @@ class Unit:
 
     # ---- type information and destructors ----------------------------------------------------
 
+    def table_name(self, name):
+        """The qualified name of a table of the unit's parts, which the type information refers to."""
+        return "%s::rtti_tables::%s" % (self.ns, name)
+
+    @staticmethod
+    def table_ns(table):
+        """The namespace and the name of a table, to declare it in."""
+        ns, _sep, name = table[2:].rpartition("::")
+        return ns, name
+
     def types_parts(self, count):
         """The contents of the U_types_N.cpp files: contracts spread by their field counts."""
         b = self.b
@@ -241,6 +259,7 @@ class Unit:
             acc += len(d.fields) + 1
         files = []
         for n, part in enumerate(parts):
+            self.part_no = n
             out = []
             w = out.append
             w("/*")
@@ -333,13 +352,15 @@ class Unit:
         dispatch(w, "::soap::TRemotable* CreateObject(int Class)", "Class",
                  [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
                  "::soap::detail::NoSuchClass(Class);")
-        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, kPropNames, %s, kPropTypes, %s, %s, %s, "
-          "&CppTypeOf, &CreateObject};" % ("kProps" if props else "nullptr", c_string(b.unit),
+        w("}  // namespace")
+        table = self.table_name("ClassTable%d" % self.part_no)
+        w("namespace %s { extern const ::soap::TClassTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TClassTable %s{kClasses, %s, kPropNames, %s, kPropTypes, %s, %s, %s, "
+          "&CppTypeOf, &CreateObject};" % (table[2:], "kProps" if props else "nullptr", c_string(b.unit),
                                            "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
                                            "&IsStored" if optional else "nullptr"))
-        w("}  // namespace")
         for row, (name, _d, _qc) in enumerate(rows):
-            w("constinit const ::soap::TTypeInfo %s{&kClassTable, %d};" % (self.defn(name), row))
+            self.type_defs[name] = ("::soap::TClassTable", table, row)
 
     def simple_types(self, w):
         self.enum_table(w)
@@ -374,10 +395,13 @@ class Unit:
         for name, name_at, el in entries:
             w("    {%d, %d},  // %s" % (name_at, el, name))
         w("};")
-        w("constinit const ::soap::TArrayTable kArrayTable{kArrays, kArrayNames, %s, kArrayTypes};" % c_string(b.unit))
         w("}  // namespace")
+        table = self.table_name("ArrayTable")
+        w("namespace %s { extern const ::soap::TArrayTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TArrayTable %s{kArrays, kArrayNames, %s, kArrayTypes};"
+          % (table[2:], c_string(b.unit)))
         for row, (name, _at, _el) in enumerate(entries):
-            w("constinit const ::soap::TTypeInfo %s{&kArrayTable, %d};" % (self.defn(name), row))
+            self.type_defs[name] = ("::soap::TArrayTable", table, row)
         w("")
 
     def enum_table(self, w):
@@ -415,10 +439,12 @@ class Unit:
         for name, type_at, names_at, wire_at, count in entries:
             w("    {%d, %d, %d, %d},  // %s" % (type_at, names_at, wire_at, count, name))
         w("};")
-        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts, %s};" % c_string(b.unit))
         w("}  // namespace")
+        table = self.table_name("EnumTable")
+        w("namespace %s { extern const ::soap::TEnumTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TEnumTable %s{kEnums, kEnumTexts, %s};" % (table[2:], c_string(b.unit)))
         for row, (name, _t, _n, _w, _c) in enumerate(entries):
-            w("constinit const ::soap::TTypeInfo %s{&kEnumTable, %d};" % (self.defn(name), row))
+            self.type_defs[name] = ("::soap::TEnumTable", table, row)
         w("")
 
     def contract_code(self, d, w):
@@ -469,20 +495,24 @@ class Unit:
 
     # ---- registration ------------------------------------------------------------------------
 
-    def interface_data(self, w):
-        """The interface's operations and parameters: entries that hold offsets into its names and
-        indexes into its types, no addresses."""
-        b = self.b
-        names, name_at, types, type_at = [], {}, [], {}
-        at = 0
+    def registration(self):
+        """The interface's type information, the array of every type information of the unit, and
+        its registration: a table of calls that the runtime makes in order, whose texts are
+        offsets into one text of the unit and whose types are places in the array."""
+        b, desc = self.b, self.desc
+        service = desc.settings["service-namespace"]
+        texts, text_at, at = [], {}, 0
 
-        def name(text):
+        def text(value):
             nonlocal at
-            if text not in name_at:
-                name_at[text] = at
-                names.append(text)
-                at += len(text.encode("utf-8")) + 1
-            return name_at[text]
+            if value not in text_at:
+                text_at[value] = at
+                texts.append(value)
+                at += len(value.encode("utf-8")) + 1
+            return text_at[value]
+
+        # The interface's operations and parameters.
+        types, type_at = [], {}
 
         def type_index(tref):
             t = self.type_info(tref)
@@ -493,15 +523,76 @@ class Unit:
 
         methods, params = [], []
         for op in b.ops:
-            methods.append((name(op.name), len(params), len(op.params), type_index(op.result), op.name))
+            methods.append((text(op.name), len(params), len(op.params), type_index(op.result), op.name))
             for p in op.params:
-                params.append((name(p.name), type_index(p.type)))
+                params.append((text(p.name), type_index(p.type)))
         if len(types) >= 0xFFFF:
             raise ValueError("%s: more parameter types than an entry can index" % b.unit)
+
+        # The calls, in order: (registry, kind, value, type, texts, what the call reads as).
+        calls = []
+
+        def call(registry, kind, value, type_name, args, place=None):
+            offsets = [text(a) for a in args]
+            if place is not None:
+                offsets.append(place)
+            offsets += [0] * (4 - len(offsets))
+            shown = ", ".join([type_name] + [c_string(a) for a in args] + ([str(place)] if place is not None else []))
+            calls.append((registry, kind, value, self.type_index[type_name], offsets,
+                          "%s.Register%s(%s)" % (registry, kind, shown)))
+
+        text("")
+        intf = b.interface
+        call("Inv", "Interface", 0, intf, [service, "utf-8", "", ""])
+        call("Inv", "DefaultSOAPAction", 0, intf, [service + intf + "/%operationName%"])
+        call("Inv", "InvokeOptions", 1, intf, [])  # ioDocument
+        for op in b.ops:
+            call("Inv", "MethodInfo", 5, intf, [op.name, "", options_text([("ReturnName", op.name + "Result")])])
+            for name, parts, xmlopts in param_infos(op):
+                call("Inv", "ParamInfo", xmlopts, intf, [op.name, name, "", options_text(parts)])
+        for d in b.types:
+            name = b.name_of(d)
+            ext = d.xml if name != d.xml else ""
+            if d.kind in ("enum", "array", "bytes"):
+                call("Rem", "XSInfo", 0, name, [d.ns.uri, name, ext])
+                continue
+            call("Rem", "XSClass", 0, name, [d.ns.uri, name, ext])  # not scalar, ocDefault
+            for f in array_fields(d):
+                # With the property's place among the class's own (its table's order).
+                call("Rem", "ExternalPropName", 0, name,
+                     [f.name, options_text([("ArrayItemName", f.type.decl.item_element())])], d.fields.index(f))
+            elem = b.element_names[d]
+            call("Rem", "XSClass", 0, elem, [d.ns.uri, elem, d.xml if elem != d.xml else ""])
+        if at > 0xFFFF:
+            raise ValueError("%s: the registration's texts are longer than a call can point into" % b.unit)
+        for c in calls:
+            if not 0 <= c[2] < 256 or not all(0 <= o <= 0xFFFF for o in c[4]):
+                raise ValueError("%s: a call's value does not fit its table: %s" % (b.unit, c[5]))
+
+        out = []
+        w = out.append
+        w("/*")
+        w(" * %s: the interface's type information, every type information of the unit, and the" % b.unit)
+        w(" * registration of the unit.")
+        w(" * %s" % GENERATED)
+        w(" *")
+        w(" * Order: the interface, its default SOAP action and invoke options; per operation in")
+        w(" * interface order its method info, the parameter infos its parameters need and the return")
+        w(" * element; then the types in the order of the description, each contract class followed by")
+        w(" * its array item names and then its element class.")
+        w(" */")
+        w('#include "%s.h"' % b.unit)
+        w("")
+        w('#include "soap/InvokeRegistry.h"')
+        w("")
+        tables = sorted({(kind, table) for kind, table, _row in self.type_defs.values()}, key=lambda t: t[1])
+        for kind, table in tables:
+            w("namespace %s { extern const %s %s; }" % (self.table_ns(table)[0], kind, self.table_ns(table)[1]))
+        w("")
         w("namespace {")
-        w("constexpr char kIntfNames[] =")
-        for text in names:
-            w('    %s "\\0"' % c_string(text))
+        w("constexpr char kTexts[] =")
+        for value in texts:
+            w('    %s "\\0"' % c_string(value))
         w("    ;")
         w("constinit const ::soap::TTypeInfo* const kIntfTypes[] = {")
         for t in types:
@@ -517,73 +608,37 @@ class Unit:
             w("    {%d, %d, %d, %d},  // %s" % m)
         w("};")
         w("constinit const ::soap::TInterfaceTypeData IntfData{%s, %s, &::soap::TypeInfo_IInvokable, %s::IID, kMethods, "
-          "%d, %s, kIntfNames, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
-                                               len(b.ops), "kParams" if params else "nullptr"))
-        w("int InitCount = 0;")
+          "%d, %s, kTexts, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
+                                            len(b.ops), "kParams" if params else "nullptr"))
         w("}  // namespace")
         w("")
-
-    def registration(self):
-        b, desc = self.b, self.desc
-        service = desc.settings["service-namespace"]
-        out = []
-        w = out.append
-        w("/*")
-        w(" * %s: the interface's type information and the registration of the unit." % b.unit)
-        w(" * %s" % GENERATED)
-        w(" *")
-        w(" * Order: the interface, its default SOAP action and invoke options; per operation in")
-        w(" * interface order its method info, the parameter infos its parameters need and the return")
-        w(" * element; then the types in the order of the description, each contract class followed by")
-        w(" * its array item names and then its element class.")
-        w(" */")
-        w('#include "%s.h"' % b.unit)
+        w("constinit const ::soap::TTypeInfo %s[%d] = {" % (self.defn("kTypes"), len(self.type_names)))
+        for name in self.type_names:
+            if name == b.interface:
+                w("    {&IntfData},  // %s" % name)
+            else:
+                _kind, table, row = self.type_defs[name]
+                w("    {&%s, %d},  // %s" % (table, row, name))
+        w("};")
         w("")
-        w('#include "soap/InvokeRegistry.h"')
-        w("")
-        self.interface_data(w)
-        w("constinit const ::soap::TTypeInfo %s{&IntfData};" % self.defn(b.interface))
+        w("namespace {")
+        w("constinit const ::soap::TRegCall kCalls[] = {")
+        for _registry, kind, value, type_at, offsets, shown in calls:
+            w("    {::soap::TRegCall::%s, %d, %d, {%s}},  // %s" % (kind, value, type_at, ", ".join(map(str, offsets)),
+                                                                 shown))
+        w("};")
+        w("constinit const ::soap::TRegCalls kRegistration{kCalls, %d, %d, %d, kTexts, %s};" % (
+            len(calls), sum(c[0] == "Inv" for c in calls), sum(c[0] == "Rem" for c in calls),
+            self.info("kTypes")))
+        w("int InitCount = 0;")
+        w("}  // namespace")
         w("")
         w("void %s::Initialize() {" % b.unit)
         w("  if (InitCount > 0) {")
         w("    ++InitCount;")
         w("    return;")
         w("  }")
-        w("  ::soap::TInvokableClassRegistry& Inv = ::soap::InvRegistry();")
-        w("  ::soap::TRemotableTypeRegistry& Rem = ::soap::RemClassRegistry();")
-        calls = []
-        w = calls.append
-        intf = "&" + self.info(b.interface)
-        w('  Inv.RegisterInterface(%s, %s, "utf-8", "", "");' % (intf, c_string(service)))
-        w("  Inv.RegisterDefaultSOAPAction(%s, %s);" % (intf, c_string(service + b.interface + "/%operationName%")))
-        w("  Inv.RegisterInvokeOptions(%s, ::soap::ioDocument);" % intf)
-        for op in b.ops:
-            w('  Inv.RegisterMethodInfo(%s, %s, "", %s, 5);' % (
-                intf, c_string(op.name), c_string(options_text([("ReturnName", op.name + "Result")]))))
-            for name, parts, xmlopts in param_infos(op):
-                w('  Inv.RegisterParamInfo(%s, %s, %s, "", %s, %d);' % (
-                    intf, c_string(op.name), c_string(name), c_string(options_text(parts)), xmlopts))
-        for d in b.types:
-            name = b.name_of(d)
-            ext = d.xml if name != d.xml else ""
-            if d.kind in ("enum", "array", "bytes"):
-                w("  Rem.RegisterXSInfo(&%s, %s, %s, %s);" % (self.info(name), c_string(d.ns.uri), c_string(name), c_string(ext)))
-                continue
-            w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
-                self.info(name), c_string(d.ns.uri), c_string(name), c_string(ext)))
-            for f in array_fields(d):
-                # With the property's place among the class's own (its table's order).
-                w("  Rem.RegisterExternalPropName(&%s, %s, %s, %d);" % (
-                    self.info(name), c_string(f.name),
-                    c_string(options_text([("ArrayItemName", f.type.decl.item_element())])), d.fields.index(f)))
-            elem = b.element_names[d]
-            w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
-                self.info(elem), c_string(d.ns.uri), c_string(elem), c_string(d.xml if elem != d.xml else "")))
-        w = out.append
-        # Each registry makes room for the unit's entries at once.
-        w("  Inv.Reserve(%d);" % sum(c.startswith("  Inv.") for c in calls))
-        w("  Rem.Reserve(%d);" % sum(c.startswith("  Rem.") for c in calls))
-        out += calls
+        w("  ::soap::RegisterCalls(kRegistration);")
         w("  InitCount = 1;")
         w("}")
         w("")
@@ -681,9 +736,10 @@ def generate(desc, out_dir, props_per_part, bindings_name):
     for b in desc.bindings:
         u = Unit(desc, b)
         write_if_changed(os.path.join(out_dir, b.unit + ".h"), u.header())
-        write_if_changed(os.path.join(out_dir, b.unit + "_register.cpp"), u.registration())
+        # The parts first: the registration's array of type information refers to their tables.
         for n, text in enumerate(u.types_parts(part_count(b, props_per_part))):
             write_if_changed(os.path.join(out_dir, "%s_types_%d.cpp" % (b.unit, n)), text)
+        write_if_changed(os.path.join(out_dir, b.unit + "_register.cpp"), u.registration())
     h, c = bindings_unit(desc, bindings_name)
     write_if_changed(os.path.join(out_dir, bindings_name + ".h"), h)
     write_if_changed(os.path.join(out_dir, bindings_name + ".cpp"), c)

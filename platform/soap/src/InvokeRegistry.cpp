@@ -70,14 +70,22 @@ TEntry& AddEntry(TEntryList<TEntry>& Entries, typename TEntry::TKind Kind, const
 // holds no NUL before its end, so the library's comparison may take it whole.
 inline bool SameGivenName(TRegText Given, const char* Text) {
     if (Given.IsLiteralAt(Text)) return true;
+    if (Given.Unmeasured()) return std::strcmp(Given.Data(), Text) == 0;
     const std::string_view Name = Given;
     if (!Given.IsLiteral()) return SameName(Name, Text);
     return std::strncmp(Text, Name.data(), Name.size()) == 0 && Text[Name.size()] == '\0';
 }
 
+// True when Given reads Text (its length read only where it is known).
+inline bool SameAsGiven(std::string_view Text, TRegText Given) {
+    if (!Given.Unmeasured()) return std::string_view(Given) == Text;
+    return std::strncmp(Given.Data(), Text.data(), Text.size()) == 0 && Given.Data()[Text.size()] == '\0';
+}
+
 // The same, with the first letters compared where the call stands: most names a search tries
 // differ from the wanted one there.
 inline bool SameNameSearched(TRegText Given, const char* Text) {
+    if (Given.Unmeasured()) return *Given.Data() == *Text && std::strcmp(Given.Data(), Text) == 0;
     const std::string_view Name = Given;
     return (Name.empty() ? *Text == '\0' : *Text == Name.front()) && SameGivenName(Given, Text);
 }
@@ -164,15 +172,19 @@ void ReadOptionsText(std::string_view Text, SettingFn Setting) {
     }
 }
 
+// A literal's text starts where it stands and ends at its NUL: one found well-formed at an address
+// is the text found there again, whether its length is known or not.
 void CheckOptionsText(TRegText Given) {
-    const std::string_view Text = Given;
-    if (Text.empty()) return;
     std::string_view* Checked = nullptr;
     if (Given.IsLiteral() && Registries) {
-        Checked =
-            &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Text.data()) * 0x9E3779B97F4A7C15u) >> 59];
-        if (Checked->data() == Text.data() && Checked->size() == Text.size()) return;
+        const char* Data = Given.Data();
+        if (*Data == '\0') return;
+        Checked = &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Data) * 0x9E3779B97F4A7C15u) >> 59];
+        if (Checked->data() == Data && (Given.Unmeasured() || Checked->size() == std::string_view(Given).size()))
+            return;
     }
+    const std::string_view Text = Given;
+    if (Text.empty()) return;
     ReadOptionsText(Text, [](std::string_view, std::string_view) {});
     if (Checked) *Checked = Text;
 }
@@ -384,20 +396,18 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
     const TIntfState& St = RegisteredState(Info);
     // A method with its method info is found through it (most often the last one given); one
     // without, in the interface.
-    const std::string_view Name = MethodName;
     const TIntfState::TMethod* Given = St.LastMethod;
     std::optional<TIntfMethodInfo> Method;
-    if (Given && (MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == Name)) {
+    if (Given && (MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == std::string_view(MethodName))) {
         Method.emplace(*Info->IntfData(), static_cast<std::size_t>(Given - St.Methods));
     } else {
-        Method = GetMethodInfo(*Info, Name);
+        Method = GetMethodInfo(*Info, MethodName);
         Given = MethodGiven(St, Method);
     }
     if (!Method)
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
     const std::string_view ReturnName = Given ? Given->ReturnName : std::string_view();
-    const std::string_view Param = InternalParamName;
-    bool Known = Param == ReturnName;
+    bool Known = SameAsGiven(ReturnName, InternalParamName);
     for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
         Known = InternalParamName.IsLiteralAt(Method->Param(K).Name());
     for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
@@ -599,6 +609,33 @@ std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassIn
         if (It != FPropNames.end()) return std::string(FEntries[It->second].ExternalName());
     }
     return "";
+}
+
+// ---- a binding's table of calls -------------------------------------------------------------
+
+void RegisterCalls(const TRegCalls& Calls) {
+    TInvokableClassRegistry& Inv = InvRegistry();
+    TRemotableTypeRegistry& Rem = RemClassRegistry();
+    Inv.Reserve(Calls.InvCount);
+    Rem.Reserve(Calls.RemCount);
+    for (const TRegCall *C = Calls.Calls, *End = Calls.Calls + Calls.Count; C != End; ++C) {
+        const TTypeInfo* Info = Calls.Types + C->TypeAt;
+        auto Text = [&](int K) { return TRegText(Calls.Texts + C->Text[K], TRegText::TInImage{}); };
+        switch (C->Kind) {
+            case TRegCall::Interface: Inv.RegisterInterface(Info, Text(0), Text(1), Text(2), Text(3)); break;
+            case TRegCall::DefaultSOAPAction: Inv.RegisterDefaultSOAPAction(Info, Text(0)); break;
+            case TRegCall::InvokeOptions: Inv.RegisterInvokeOptions(Info, C->Value); break;
+            case TRegCall::MethodInfo: Inv.RegisterMethodInfo(Info, Text(0), Text(1), Text(2), C->Value); break;
+            case TRegCall::ParamInfo: Inv.RegisterParamInfo(Info, Text(0), Text(1), Text(2), Text(3), C->Value); break;
+            case TRegCall::XSInfo: Rem.RegisterXSInfo(Info, Text(0), Text(1), Text(2)); break;
+            case TRegCall::XSClass:
+                Rem.RegisterXSClass(Info, Text(0), Text(1), Text(2), (C->Value & 1) != 0,
+                                    static_cast<TObjMultiOptions>(C->Value >> 1));
+                break;
+            case TRegCall::ExternalPropName: Rem.RegisterExternalPropName(Info, Text(0), Text(1), C->Text[2]); break;
+            default: throw ESOAPError("registration call of unknown kind " + std::to_string(C->Kind));
+        }
+    }
 }
 
 // ---- lifetime ------------------------------------------------------------------------------

@@ -421,6 +421,95 @@ TEST(Registries, EntriesKeepTheirPlaceAndOrder) {
     soap::DestroyRegistries();
 }
 
+// A binding's table of calls registers what the same calls made one by one register, and a call
+// the registry refuses is refused with the same message.
+constexpr char TableTexts[] =
+    "\0urn:x\0utf-8\0urn:x/%operationName%\0Send\0[ReturnName=\"SendResult\"]\0item\0SendResult\0"
+    "[Namespace=\"urn:t\"]\0urn:t\0TItem\0Item\0Codes\0[ArrayItemName=\"string\"]\0ArrayOfstring\0ite\0Sen\0"
+    "Code\0[ReturnName=]";
+// The offset of a whole text of TableTexts.
+constexpr std::uint16_t At(std::string_view Text) {
+    const std::string_view All(TableTexts, sizeof TableTexts);
+    for (std::size_t K = 0; K < All.size(); K += All.substr(K).find('\0') + 1)
+        if (All.substr(K, Text.size()) == Text && All[K + Text.size()] == '\0') return static_cast<std::uint16_t>(K);
+    throw "no such text";
+}
+const soap::TTypeInfo TableTypes[] = {{&IntfData}, {&ItemTable, 0}, {&CodesTable, 0}};
+using TCall = soap::TRegCall;
+constexpr TCall GoodCalls[] = {
+    {TCall::Interface, 0, 0, {At("urn:x"), At("utf-8"), 0, 0}},
+    {TCall::DefaultSOAPAction, 0, 0, {At("urn:x/%operationName%")}},
+    {TCall::InvokeOptions, soap::ioDocument | soap::ioLiteral, 0, {}},
+    {TCall::MethodInfo, 5, 0, {At("Send"), 0, At("[ReturnName=\"SendResult\"]")}},
+    {TCall::ParamInfo, 4, 0, {At("Send"), At("item"), 0, At("[Namespace=\"urn:t\"]")}},
+    {TCall::ParamInfo, 4, 0, {At("Send"), At("SendResult"), 0, At("[Namespace=\"urn:t\"]")}},
+    {TCall::XSInfo, 0, 2, {At("urn:t"), At("ArrayOfstring"), 0}},
+    {TCall::XSClass, 1 | (2 << 1), 1, {At("urn:t"), At("TItem"), At("Item")}},
+    {TCall::ExternalPropName, 0, 1, {At("Codes"), At("[ArrayItemName=\"string\"]"), 0}},
+    {TCall::ExternalPropName, 0, 1, {At("Codes"), At("[ArrayItemName=\"string\"]"), 7}},
+};
+
+TEST(Registries, TableOfCallsAsTheCallsThemselves) {
+    soap::CreateRegistries();
+    soap::RegisterCalls({GoodCalls, std::size(GoodCalls), 6, 4, TableTexts, TableTypes});
+    std::ostringstream FromTable;
+    soap::DumpRegistries(FromTable);
+    EXPECT_EQ(soap::InvRegistry().GetReturnName(&TableTypes[0], "Send"), "SendResult");
+    EXPECT_EQ(soap::InvRegistry().GetInvokeOptions(&TableTypes[0]), soap::ioDocument | soap::ioLiteral);
+    EXPECT_EQ(soap::RemClassRegistry().Entries()[1].URI().data(), TableTexts + At("urn:t"));  // kept where it is
+    soap::DestroyRegistries();
+
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    Inv.RegisterInterface(&TableTypes[0], "urn:x", "utf-8");
+    Inv.RegisterDefaultSOAPAction(&TableTypes[0], "urn:x/%operationName%");
+    Inv.RegisterInvokeOptions(&TableTypes[0], soap::ioDocument | soap::ioLiteral);
+    Inv.RegisterMethodInfo(&TableTypes[0], "Send", "", "[ReturnName=\"SendResult\"]", 5);
+    Inv.RegisterParamInfo(&TableTypes[0], "Send", "item", "", "[Namespace=\"urn:t\"]", 4);
+    Inv.RegisterParamInfo(&TableTypes[0], "Send", "SendResult", "", "[Namespace=\"urn:t\"]", 4);
+    Rem.RegisterXSInfo(&TableTypes[2], "urn:t", "ArrayOfstring");
+    Rem.RegisterXSClass(&TableTypes[1], "urn:t", "TItem", "Item", true, soap::ocNoMultiRef);
+    Rem.RegisterExternalPropName(&TableTypes[1], "Codes", "[ArrayItemName=\"string\"]", 0);
+    Rem.RegisterExternalPropName(&TableTypes[1], "Codes", "[ArrayItemName=\"string\"]", 7);
+    std::ostringstream OneByOne;
+    soap::DumpRegistries(OneByOne);
+    EXPECT_EQ(FromTable.str(), OneByOne.str());
+    soap::DestroyRegistries();
+
+    // Each refused call after the good ones, with the message of the call made on its own.
+    const struct {
+        TCall Call;
+        const char* Refused;
+    } Bad[] = {
+        {{TCall::MethodInfo, 5, 0, {At("Sen"), 0, 0}}, "RegisterMethodInfo: Test.ITest has no method Sen"},
+        {{TCall::MethodInfo, 5, 0, {At("Send"), 0, At("[ReturnName=]")}}, "malformed options text: [ReturnName=]"},
+        {{TCall::ParamInfo, 4, 0, {At("Send"), At("ite"), 0, 0}}, "RegisterParamInfo: Send has no parameter ite"},
+        {{TCall::ParamInfo, 4, 0, {At("Send"), At("item"), 0, At("[ReturnName=]")}},
+         "malformed options text: [ReturnName=]"},
+        {{TCall::ParamInfo, 4, 0, {At("Sen"), At("item"), 0, 0}}, "RegisterParamInfo: Test.ITest has no method Sen"},
+        {{TCall::XSClass, 0, 2, {At("urn:t"), At("ArrayOfstring"), 0}},
+         "RegisterXSClass: Test.ArrayOfstring is not a class"},
+        {{TCall::XSInfo, 0, 1, {At("urn:t"), At("TItem"), 0}},
+         "RegisterXSInfo: Test.TItem is a class or interface; use RegisterXSClass"},
+        {{TCall::ExternalPropName, 0, 1, {At("Code"), 0, 0}},
+         "RegisterExternalPropName: Test.TItem has no property Code"},
+        {{TCall::Interface, 0, 1, {0, 0, 0, 0}}, "RegisterInterface: Test.TItem is not an interface"},
+    };
+    for (const auto& B : Bad) {
+        soap::CreateRegistries();
+        std::vector<TCall> Calls(std::begin(GoodCalls), std::end(GoodCalls));
+        Calls.push_back(B.Call);
+        EXPECT_EQ(Refusal([&] {
+                      soap::RegisterCalls(
+                          {Calls.data(), static_cast<std::uint32_t>(Calls.size()), 7, 4, TableTexts, TableTypes});
+                  }),
+                  B.Refused);
+        EXPECT_EQ(soap::InvRegistry().Entries().size() + soap::RemClassRegistry().Entries().size(), 10u);
+        soap::DestroyRegistries();
+    }
+}
+
 TEST(TypeInformation, AccessorsAndEnumerations) {
     TItem Item;
     const auto Codes = soap::GetPropInfo(ItemInfo, "Codes");

@@ -47,6 +47,9 @@ inline constexpr TObjMultiOptions ocDefault = TObjMultiOptions::ocDefault;
 inline constexpr TObjMultiOptions ocMultiRef = TObjMultiOptions::ocMultiRef;
 inline constexpr TObjMultiOptions ocNoMultiRef = TObjMultiOptions::ocNoMultiRef;
 
+struct TRegCalls;
+void RegisterCalls(const TRegCalls& Calls);
+
 // A text given to a registry: a string literal, kept by reference (it lives as long as the image
 // that holds it), or any other text, which the registry copies. A plain `const char*` that is
 // not a literal goes through std::string_view, and is copied. A text ends at its first NUL.
@@ -58,8 +61,13 @@ public:
     TRegText(std::string_view Text) : FData(Text.data()), FSize(Text.size()) {}
     TRegText(const std::string& Text) : FData(Text.data()), FSize(Text.size()) {}
 
-    operator std::string_view() const { return {FData, FSize & ~kLiteral}; }
+    operator std::string_view() const {
+        return Unmeasured() ? std::string_view(FData) : std::string_view(FData, FSize & ~kLiteral);
+    }
     bool IsLiteral() const { return (FSize & kLiteral) != 0; }
+    // A text of a binding's table, kept by reference as a literal is, whose length is read only
+    // where a registration needs it (most need its address alone).
+    bool Unmeasured() const { return FSize == (kLiteral | kUnmeasured); }
     const char* Data() const { return FData; }  // ended by a NUL where it is a literal
     // True when the text is the literal Text of that length, without reading either: a binding
     // names a method or parameter with the very literal its type information names it by.
@@ -69,6 +77,10 @@ private:
     // The literal mark rides in the size's top bit, so that the text is two words, passed in
     // registers.
     static constexpr std::size_t kLiteral = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+    static constexpr std::size_t kUnmeasured = kLiteral - 1;
+    struct TInImage {};
+    TRegText(const char* Text, TInImage) : FData(Text), FSize(kLiteral | kUnmeasured) {}
+    friend void RegisterCalls(const TRegCalls& Calls);
     const char* FData;
     std::size_t FSize;
 };
@@ -340,6 +352,42 @@ private:
     const TTypeInfo* FPropClass = nullptr;
     std::size_t FNextProp = 0;
 };
+
+// One registration call of a binding as its table holds it: no address, its type an index into
+// the table's types and its texts offsets into the table's texts.
+struct TRegCall {
+    enum TKind : std::uint8_t {
+        Interface,
+        DefaultSOAPAction,
+        InvokeOptions,
+        MethodInfo,
+        ParamInfo,
+        XSInfo,
+        XSClass,
+        ExternalPropName,
+    };
+    TKind Kind;
+    // InvokeOptions: the options; MethodInfo, ParamInfo: the XML options; XSClass: IsScalar in
+    // bit 0, the TObjMultiOptions above it.
+    std::uint8_t Value;
+    std::uint16_t TypeAt;   // the type, in the table's Types
+    std::uint16_t Text[4];  // the call's texts in the order of its arguments; ExternalPropName: Text[2] is PropIndex
+};
+
+// The registration of a binding: its calls in order, the entries each registry gets of them, and
+// the texts and types they refer to. The texts live in the image, and are kept where they stand.
+struct TRegCalls {
+    const TRegCall* Calls;
+    std::uint32_t Count;
+    std::uint32_t InvCount;
+    std::uint32_t RemCount;
+    const char* Texts;
+    const TTypeInfo* Types;
+};
+
+// Makes the calls of a binding's table in order, each through the registry's Register* function,
+// after reserving their entries; ESOAPError (the function's) for the first refused.
+void RegisterCalls(const TRegCalls& Calls);
 
 // Creates both registries, empty; ESOAPError when they exist already.
 void CreateRegistries();
