@@ -79,7 +79,9 @@ inline bool SameGivenName(TRegText Given, const char* Text) {
 // True when Given reads Text (its length read only where it is known).
 inline bool SameAsGiven(std::string_view Text, TRegText Given) {
     if (!Given.Unmeasured()) return std::string_view(Given) == Text;
-    return std::strncmp(Given.Data(), Text.data(), Text.size()) == 0 && Given.Data()[Text.size()] == '\0';
+    const char* Data = Given.Data();
+    if (Text.empty() || *Data != Text.front()) return Text.empty() && *Data == '\0';
+    return std::strncmp(Data, Text.data(), Text.size()) == 0 && Data[Text.size()] == '\0';
 }
 
 // The same, with the first letters compared where the call stands: most names a search tries
@@ -135,6 +137,13 @@ inline TKeptText Keep(TRegText Given) {
     if (Text.empty()) return 0;
     return KeepFar(Text, !Given.IsLiteral());
 }
+
+// The texts of a call made by a caller: each kept as Keep keeps it.
+struct TGivenTexts {
+    const TRegText* Texts;
+    TRegText Given(int K) const { return Texts[K]; }
+    TKeptText Kept(int K) const { return Keep(Texts[K]); }
+};
 
 // Reads an options text, calling Setting(name, value) for each setting; a malformed text raises
 // ESOAPError.
@@ -221,6 +230,22 @@ inline void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What,
 }
 
 }  // namespace
+
+namespace detail {
+// The texts of a call of a binding's table: offsets into the table's texts, which Keep would keep
+// by their distance from the library's point (Near) where the whole of them lies near it.
+struct TTableTexts {
+    const char* Texts;
+    const std::uint16_t* At;
+    TKeptText First;  // Texts as Keep keeps it, when Near
+    bool Near;
+    TRegText Given(int K) const { return TRegText::InImage(Texts + At[K]); }
+    TKeptText Kept(int K) const {
+        return Near ? static_cast<TKeptText>(First + (static_cast<std::uint32_t>(At[K]) << 1)) : Keep(Given(K));
+    }
+};
+
+}  // namespace detail
 
 // ---- options text --------------------------------------------------------------------------
 
@@ -362,6 +387,14 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntf
 
 void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText InternalName, TRegText ExternalName,
                                                  TRegText ReturnName, int XMLOptions) {
+    const TRegText Texts[] = {InternalName, ExternalName, ReturnName};
+    AddMethodInfo(Info, TGivenTexts{Texts}, XMLOptions);
+}
+
+// What RegisterMethodInfo does, with its texts as Texts gives them.
+template <class TTexts>
+void TInvokableClassRegistry::AddMethodInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions) {
+    const TRegText InternalName = Texts.Given(0), ReturnName = Texts.Given(2);
     TIntfState& St = RegisteredState(Info);
     // Bindings give their methods in the interface's order: the next one is tried before a search.
     const TInterfaceTypeData* Intf = Info->IntfData();
@@ -376,9 +409,9 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
     const std::string_view Options = ReturnName;
     const std::string_view Returned = OptionOf(Options, "ReturnName");
     TInvRegEntry& E = Add(TInvRegEntry::TKind::MethodInfo, Info);
-    E.Text[0] = Keep(InternalName);
-    E.Text[1] = Keep(ExternalName);
-    E.Text[2] = Keep(ReturnName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
     E.XMLOptions = XMLOptions;
     // The setting, found in the text given, read in the text kept.
     const std::string_view KeptReturned =
@@ -393,6 +426,14 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText
 
 void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText MethodName, TRegText InternalParamName,
                                                 TRegText ExternalParamName, TRegText Namespace, int XMLOptions) {
+    const TRegText Texts[] = {MethodName, InternalParamName, ExternalParamName, Namespace};
+    AddParamInfo(Info, TGivenTexts{Texts}, XMLOptions);
+}
+
+// What RegisterParamInfo does, with its texts as Texts gives them.
+template <class TTexts>
+void TInvokableClassRegistry::AddParamInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions) {
+    const TRegText MethodName = Texts.Given(0), InternalParamName = Texts.Given(1);
     const TIntfState& St = RegisteredState(Info);
     // A method with its method info is found through it (most often the last one given); one
     // without, in the interface.
@@ -415,12 +456,12 @@ void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText 
     if (!Known)
         throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
                          std::string(InternalParamName));
-    CheckOptionsText(Namespace);
+    CheckOptionsText(Texts.Given(3));
     TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
-    E.Text[0] = Given ? Given->NameRef : Keep(MethodName);
-    E.Text[1] = Keep(InternalParamName);
-    E.Text[2] = Keep(ExternalParamName);
-    E.Text[3] = Keep(Namespace);
+    E.Text[0] = Given ? Given->NameRef : Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
+    E.Text[3] = Texts.Kept(3);
     E.XMLOptions = XMLOptions;
 }
 
@@ -512,28 +553,48 @@ std::string TRemRegEntry::ToString() const {
 }
 
 void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, TRegText URI, TRegText Name, TRegText ExtName) {
+    const TRegText Texts[] = {URI, Name, ExtName};
+    AddXSInfo(Info, TGivenTexts{Texts});
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddXSInfo(const TTypeInfo* Info, const TTexts& Texts) {
     if (Info == nullptr) throw ESOAPError("RegisterXSInfo: no type information given");
     if (Info->Kind == TTypeKind::tkClass || Info->Kind == TTypeKind::tkInterface)
         throw ESOAPError("RegisterXSInfo: " + QualifiedName(*Info) + " is a class or interface; use RegisterXSClass");
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSInfo, Info);
-    E.Text[0] = Keep(URI);
-    E.Text[1] = Keep(Name);
-    E.Text[2] = Keep(ExtName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
 }
 
 void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, TRegText URI, TRegText Name, TRegText ExtName,
                                              bool IsScalar, TObjMultiOptions MultiRefOpt) {
+    const TRegText Texts[] = {URI, Name, ExtName};
+    AddXSClass(AClass, TGivenTexts{Texts}, IsScalar, MultiRefOpt);
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddXSClass(const TTypeInfo* AClass, const TTexts& Texts, bool IsScalar,
+                                        TObjMultiOptions MultiRefOpt) {
     RequireKind(AClass, TTypeKind::tkClass, "a class", "RegisterXSClass");
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSClass, AClass);
-    E.Text[0] = Keep(URI);
-    E.Text[1] = Keep(Name);
-    E.Text[2] = Keep(ExtName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
     E.IsScalar = IsScalar;
     E.MultiRefOpt = MultiRefOpt;
 }
 
 void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName,
                                                       TRegText ExternalName, std::size_t PropIndex) {
+    const TRegText Texts[] = {InternalName, ExternalName};
+    AddExternalPropName(Info, TGivenTexts{Texts}, PropIndex);
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddExternalPropName(const TTypeInfo* Info, const TTexts& Texts, std::size_t PropIndex) {
+    const TRegText InternalName = Texts.Given(0);
     RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
     // The property where the binding says it is; else, as bindings name a class's properties in
     // their order, its own are searched from the one after the last found, then the ancestors'.
@@ -557,8 +618,8 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
         throw ESOAPError("RegisterExternalPropName: " + QualifiedName(*Info) + " has no property " +
                          std::string(InternalName));
     TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);
-    E.Text[0] = Keep(InternalName);
-    E.Text[1] = Keep(ExternalName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
 }
 
 void TRemotableTypeRegistry::UpdateIndex() const {
@@ -618,21 +679,27 @@ void RegisterCalls(const TRegCalls& Calls) {
     TRemotableTypeRegistry& Rem = RemClassRegistry();
     Inv.Reserve(Calls.InvCount);
     Rem.Reserve(Calls.RemCount);
+    // The table's texts lie near the library's point as a whole, or each is kept as Keep keeps it.
+    const std::intptr_t Distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(Calls.Texts) -
+                                                              reinterpret_cast<std::uintptr_t>(KeptTextsBase()));
+    const bool Near = Distance > -kNearDistance && Distance + 0x10000 < kNearDistance;
+    const TKeptText First = static_cast<TKeptText>(static_cast<std::uint32_t>(Distance) << 1);
     for (const TRegCall *C = Calls.Calls, *End = Calls.Calls + Calls.Count; C != End; ++C) {
         const TTypeInfo* Info = Calls.Types + C->TypeAt;
-        auto Text = [&](int K) { return TRegText(Calls.Texts + C->Text[K], TRegText::TInImage{}); };
+        const detail::TTableTexts Texts{Calls.Texts, C->Text, First, Near};
         switch (C->Kind) {
-            case TRegCall::Interface: Inv.RegisterInterface(Info, Text(0), Text(1), Text(2), Text(3)); break;
-            case TRegCall::DefaultSOAPAction: Inv.RegisterDefaultSOAPAction(Info, Text(0)); break;
-            case TRegCall::InvokeOptions: Inv.RegisterInvokeOptions(Info, C->Value); break;
-            case TRegCall::MethodInfo: Inv.RegisterMethodInfo(Info, Text(0), Text(1), Text(2), C->Value); break;
-            case TRegCall::ParamInfo: Inv.RegisterParamInfo(Info, Text(0), Text(1), Text(2), Text(3), C->Value); break;
-            case TRegCall::XSInfo: Rem.RegisterXSInfo(Info, Text(0), Text(1), Text(2)); break;
-            case TRegCall::XSClass:
-                Rem.RegisterXSClass(Info, Text(0), Text(1), Text(2), (C->Value & 1) != 0,
-                                    static_cast<TObjMultiOptions>(C->Value >> 1));
+            case TRegCall::Interface:
+                Inv.RegisterInterface(Info, Texts.Given(0), Texts.Given(1), Texts.Given(2), Texts.Given(3));
                 break;
-            case TRegCall::ExternalPropName: Rem.RegisterExternalPropName(Info, Text(0), Text(1), C->Text[2]); break;
+            case TRegCall::DefaultSOAPAction: Inv.RegisterDefaultSOAPAction(Info, Texts.Given(0)); break;
+            case TRegCall::InvokeOptions: Inv.RegisterInvokeOptions(Info, C->Value); break;
+            case TRegCall::MethodInfo: Inv.AddMethodInfo(Info, Texts, C->Value); break;
+            case TRegCall::ParamInfo: Inv.AddParamInfo(Info, Texts, C->Value); break;
+            case TRegCall::XSInfo: Rem.AddXSInfo(Info, Texts); break;
+            case TRegCall::XSClass:
+                Rem.AddXSClass(Info, Texts, (C->Value & 1) != 0, static_cast<TObjMultiOptions>(C->Value >> 1));
+                break;
+            case TRegCall::ExternalPropName: Rem.AddExternalPropName(Info, Texts, C->Text[2]); break;
             default: throw ESOAPError("registration call of unknown kind " + std::to_string(C->Kind));
         }
     }

@@ -49,6 +49,9 @@ inline constexpr TObjMultiOptions ocNoMultiRef = TObjMultiOptions::ocNoMultiRef;
 
 struct TRegCalls;
 void RegisterCalls(const TRegCalls& Calls);
+namespace detail {
+struct TTableTexts;
+}
 
 // A text given to a registry: a string literal, kept by reference (it lives as long as the image
 // that holds it), or any other text, which the registry copies. A plain `const char*` that is
@@ -78,9 +81,9 @@ private:
     // registers.
     static constexpr std::size_t kLiteral = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
     static constexpr std::size_t kUnmeasured = kLiteral - 1;
-    struct TInImage {};
-    TRegText(const char* Text, TInImage) : FData(Text), FSize(kLiteral | kUnmeasured) {}
-    friend void RegisterCalls(const TRegCalls& Calls);
+    TRegText(const char* Text, std::size_t Size) : FData(Text), FSize(Size) {}
+    static TRegText InImage(const char* Text) { return {Text, kLiteral | kUnmeasured}; }
+    friend struct detail::TTableTexts;
     const char* FData;
     std::size_t FSize;
 };
@@ -284,6 +287,13 @@ private:
     static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const std::optional<TIntfMethodInfo>& Method);
     TIntfState& RegisteredState(const TTypeInfo* Info);
     TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
+    // What the Register functions do, with the call's texts as Texts gives them (a caller's, or
+    // those of a binding's table).
+    template <class TTexts>
+    void AddMethodInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions);
+    template <class TTexts>
+    void AddParamInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions);
+    friend void RegisterCalls(const TRegCalls& Calls);
 
     TEntryList<TInvRegEntry> FEntries;
     std::pmr::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
@@ -338,6 +348,13 @@ public:
 
 private:
     TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
+    template <class TTexts>
+    void AddXSInfo(const TTypeInfo* Info, const TTexts& Texts);
+    template <class TTexts>
+    void AddXSClass(const TTypeInfo* AClass, const TTexts& Texts, bool IsScalar, TObjMultiOptions MultiRefOpt);
+    template <class TTexts>
+    void AddExternalPropName(const TTypeInfo* Info, const TTexts& Texts, std::size_t PropIndex);
+    friend void RegisterCalls(const TRegCalls& Calls);
     // Brings the look-ups up to the entries. A library registers its types as it loads and looks
     // them up only when it sends a message, so the index is made at the first look-up after a
     // registration, not at each registration.
