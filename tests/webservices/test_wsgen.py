@@ -126,13 +126,13 @@ class Checks(unittest.TestCase):
                           line) for line in lines if line.startswith("    {::soap::TRegCall::")]
         self.assertTrue(calls and all(calls))
         counts = {r: sum(c.group(8) == r for c in calls) for r in ("Inv", "Rem")}
-        self.assertIn("kRegistration{kCalls, %d, %d, %d, kTexts, ::WSX::rtti::kTypes};"
+        self.assertIn("kRegistration{kCalls, %d, %d, %d, kTexts, ::WSX::rtti::kTypes.Types};"
                       % (len(calls), counts["Inv"], counts["Rem"]), text)
         # Itens is the second of the contract class's fields; the call names it, its options
         # text and the class by its place among the unit's types.
         props = [c for c in calls if c.group(1) == "ExternalPropName"]
         self.assertEqual(len(props), 1)
-        place = re.search(r"Pedido2 = kTypes\[(\d+)\];", header).group(1)
+        place = re.search(r"Pedido2 = kTypes\.Types\[(\d+)\];", header).group(1)
         self.assertEqual(props[0].group(3), place)
         self.assertEqual(texts[int(props[0].group(4))], "Itens")
         self.assertEqual(texts[int(props[0].group(5))], '[ArrayItemName="Item"]')

@@ -5,7 +5,8 @@ Per binding unit U the files are
                  type information and of Initialize/Finalize
   U_types_N.cpp  type information tables and destructors, split into parts of a few hundred
                  properties to keep each translation unit quick to compile
-  U_register.cpp the interface's type information and the registration function
+  U_register.cpp the interface's data, the array of the unit's type information (TTypeBlock, whose
+                 items hold no address) and the registration: a table of calls the runtime makes
 and one pair BINDINGS.h/.cpp with the function that registers every binding in order.
 
 Inside a class body every type is written fully qualified: many fields bear the name of their
@@ -154,9 +155,9 @@ class Unit:
         w("")
         w("// Type information of every type of the unit, under the type's own name.")
         w("namespace rtti {")
-        w("extern const ::soap::TTypeInfo kTypes[%d];" % len(self.type_names))
+        w("extern const ::soap::TTypeBlock<%d> kTypes;" % len(self.type_names))
         for k, name in enumerate(self.type_names):
-            w("inline constexpr const ::soap::TTypeInfo& %s = kTypes[%d];" % (name, k))
+            w("inline constexpr const ::soap::TTypeInfo& %s = kTypes.Types[%d];" % (name, k))
         w("}  // namespace rtti")
         w("")
         for d in contracts:
@@ -360,7 +361,7 @@ class Unit:
                                            "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
                                            "&IsStored" if optional else "nullptr"))
         for row, (name, _d, _qc) in enumerate(rows):
-            self.type_defs[name] = ("::soap::TClassTable", table, row)
+            self.type_defs[name] = ("::soap::TClassTable", table, row, "tkClass")
 
     def simple_types(self, w):
         self.enum_table(w)
@@ -401,7 +402,7 @@ class Unit:
         w("constinit const ::soap::TArrayTable %s{kArrays, kArrayNames, %s, kArrayTypes};"
           % (table[2:], c_string(b.unit)))
         for row, (name, _at, _el) in enumerate(entries):
-            self.type_defs[name] = ("::soap::TArrayTable", table, row)
+            self.type_defs[name] = ("::soap::TArrayTable", table, row, "tkDynArray")
         w("")
 
     def enum_table(self, w):
@@ -444,7 +445,7 @@ class Unit:
         w("namespace %s { extern const ::soap::TEnumTable %s; }" % self.table_ns(table))
         w("constinit const ::soap::TEnumTable %s{kEnums, kEnumTexts, %s};" % (table[2:], c_string(b.unit)))
         for row, (name, _t, _n, _w, _c) in enumerate(entries):
-            self.type_defs[name] = ("::soap::TEnumTable", table, row)
+            self.type_defs[name] = ("::soap::TEnumTable", table, row, "tkEnumeration")
         w("")
 
     def contract_code(self, d, w):
@@ -585,7 +586,9 @@ class Unit:
         w("")
         w('#include "soap/InvokeRegistry.h"')
         w("")
-        tables = sorted({(kind, table) for kind, table, _row in self.type_defs.values()}, key=lambda t: t[1])
+        tables = sorted({(kind, table) for kind, table, _row, _k in self.type_defs.values()}, key=lambda t: t[1])
+        class_tables = sorted({table for kind, table, _row, _k in self.type_defs.values() if kind == "::soap::TClassTable"},
+                              key=lambda t: int(re.search(r"(\d+)$", t).group(1)))
         for kind, table in tables:
             w("namespace %s { extern const %s %s; }" % (self.table_ns(table)[0], kind, self.table_ns(table)[1]))
         w("")
@@ -612,14 +615,23 @@ class Unit:
                                             len(b.ops), "kParams" if params else "nullptr"))
         w("}  // namespace")
         w("")
-        w("constinit const ::soap::TTypeInfo %s[%d] = {" % (self.defn("kTypes"), len(self.type_names)))
-        for name in self.type_names:
+        w("namespace {")
+        w("constinit const ::soap::TClassTable* const kClassTables[] = {%s};"
+          % ", ".join("&" + t for t in class_tables))
+        w("constinit const ::soap::TTypeTables kTables{%s, %s, kClassTables, &IntfData};" % tuple(
+            "&" + t if any(t == table for _k, table in tables) else "nullptr"
+            for t in (self.table_name("EnumTable"), self.table_name("ArrayTable"))))
+        w("}  // namespace")
+        w("")
+        w("constinit const ::soap::TTypeBlock<%d> %s{&kTables, {" % (len(self.type_names), self.defn("kTypes")))
+        for k, name in enumerate(self.type_names):
             if name == b.interface:
-                w("    {&IntfData},  // %s" % name)
+                w("    {::soap::kInBlock, ::soap::TTypeKind::tkInterface, 0, 0, %d},  // %s" % (k, name))
             else:
-                _kind, table, row = self.type_defs[name]
-                w("    {&%s, %d},  // %s" % (table, row, name))
-        w("};")
+                _kind, table, row, kind = self.type_defs[name]
+                part = class_tables.index(table) if kind == "tkClass" else 0
+                w("    {::soap::kInBlock, ::soap::TTypeKind::%s, %d, %d, %d},  // %s" % (kind, part, row, k, name))
+        w("}};")
         w("")
         w("namespace {")
         w("constinit const ::soap::TRegCall kCalls[] = {")
@@ -629,7 +641,7 @@ class Unit:
         w("};")
         w("constinit const ::soap::TRegCalls kRegistration{kCalls, %d, %d, %d, kTexts, %s};" % (
             len(calls), sum(c[0] == "Inv" for c in calls), sum(c[0] == "Rem" for c in calls),
-            self.info("kTypes")))
+            self.info("kTypes") + ".Types"))
         w("int InitCount = 0;")
         w("}  // namespace")
         w("")

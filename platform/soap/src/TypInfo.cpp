@@ -45,20 +45,20 @@ constinit const TTypeInfo TypeInfo_IInvokable{&InvokableData};
 
 const char* TTypeInfo::Name() const {
     switch (Kind) {
-        case TTypeKind::tkEnumeration: return FEnum->Texts + FEnum->Enums[FRow].NameAt;
-        case TTypeKind::tkDynArray: return FArray->Names + FArray->Arrays[FRow].NameAt;
-        case TTypeKind::tkClass: return FClass->Names + FClass->Classes[FRow].NameAt;
-        case TTypeKind::tkInterface: return FIntf->Name;
+        case TTypeKind::tkEnumeration: return EnumTable()->Texts + EnumTable()->Enums[FRow].NameAt;
+        case TTypeKind::tkDynArray: return ArrayTable()->Names + ArrayTable()->Arrays[FRow].NameAt;
+        case TTypeKind::tkClass: return ClassTable()->Names + ClassTable()->Classes[FRow].NameAt;
+        case TTypeKind::tkInterface: return IntfTable()->Name;
         default: return FName;
     }
 }
 
 const char* TTypeInfo::UnitName() const {
     switch (Kind) {
-        case TTypeKind::tkEnumeration: return FEnum->UnitName;
-        case TTypeKind::tkDynArray: return FArray->UnitName;
-        case TTypeKind::tkClass: return FClass->UnitName;
-        case TTypeKind::tkInterface: return FIntf->UnitName;
+        case TTypeKind::tkEnumeration: return EnumTable()->UnitName;
+        case TTypeKind::tkDynArray: return ArrayTable()->UnitName;
+        case TTypeKind::tkClass: return ClassTable()->UnitName;
+        case TTypeKind::tkInterface: return IntfTable()->UnitName;
         default: return "";
     }
 }

@@ -434,7 +434,14 @@ constexpr std::uint16_t At(std::string_view Text) {
         if (All.substr(K, Text.size()) == Text && All[K + Text.size()] == '\0') return static_cast<std::uint16_t>(K);
     throw "no such text";
 }
-const soap::TTypeInfo TableTypes[] = {{&IntfData}, {&ItemTable, 0}, {&CodesTable, 0}};
+// The types of the table as a unit's array holds them: no address of their own.
+const soap::TClassTable* const BlockClasses[] = {&ItemTable};
+const soap::TTypeTables BlockTables{nullptr, &CodesTable, BlockClasses, &IntfData};
+const soap::TTypeBlock<3> Block{&BlockTables,
+                                {{soap::kInBlock, soap::TTypeKind::tkInterface, 0, 0, 0},
+                                 {soap::kInBlock, soap::TTypeKind::tkClass, 0, 0, 1},
+                                 {soap::kInBlock, soap::TTypeKind::tkDynArray, 0, 0, 2}}};
+const soap::TTypeInfo* const TableTypes = Block.Types;
 using TCall = soap::TRegCall;
 constexpr TCall GoodCalls[] = {
     {TCall::Interface, 0, 0, {At("urn:x"), At("utf-8"), 0, 0}},
@@ -457,6 +464,15 @@ TEST(Registries, TableOfCallsAsTheCallsThemselves) {
     EXPECT_EQ(soap::InvRegistry().GetReturnName(&TableTypes[0], "Send"), "SendResult");
     EXPECT_EQ(soap::InvRegistry().GetInvokeOptions(&TableTypes[0]), soap::ioDocument | soap::ioLiteral);
     EXPECT_EQ(soap::RemClassRegistry().Entries()[1].URI().data(), TableTexts + At("urn:t"));  // kept where it is
+    // Each type of the array reads as the same type on its own.
+    EXPECT_EQ(soap::QualifiedName(TableTypes[0]), "Test.ITest");
+    EXPECT_EQ(TableTypes[0].IntfData(), &IntfData);
+    EXPECT_EQ(soap::QualifiedName(TableTypes[1]), "Test.TItem");
+    EXPECT_EQ(*TableTypes[1].ClassData(), *ItemInfo.ClassData());
+    EXPECT_EQ(soap::QualifiedName(TableTypes[2]), "Test.ArrayOfstring");
+    EXPECT_EQ(TableTypes[2].ArrayData()->ElType, &soap::TypeInfo_String);
+    EXPECT_FALSE(TableTypes[2].ClassData());
+    EXPECT_EQ(soap::RemClassRegistry().FindClass(typeid(TItem)), &TableTypes[1]);
     soap::DestroyRegistries();
 
     soap::CreateRegistries();

@@ -271,9 +271,16 @@ private:
     const TIntfMethodEntry* FEntry;
 };
 
+struct TTypeTables;
+// Marks the type information of a unit's array (TTypeBlock).
+struct TInBlock {};
+inline constexpr TInBlock kInBlock{};
+
 // The type information of one type: its kind, and the table and row (or the data) that hold its
-// name, its unit and what its kind says of it. Sixteen bytes and one address, so that the
-// thousands a library holds add one relocation each as it loads.
+// name, its unit and what its kind says of it. Sixteen bytes. One on its own holds the address
+// of its table or data; one of a unit's array (TTypeBlock) holds none, only its place there, and
+// finds the unit's tables at the head of the array: the thousands a library holds are then not
+// relocated as it loads.
 struct TTypeInfo {
     // A type without data of its kind (the schema's scalar types, of no unit).
     constexpr TTypeInfo(TTypeKind Kind, const char* Name) : Kind(Kind), FName(Name) {
@@ -291,11 +298,22 @@ struct TTypeInfo {
     constexpr TTypeInfo(const TClassTable* Table, int Row)
         : Kind(TTypeKind::tkClass), FRow(static_cast<std::uint32_t>(Row)), FClass(Table) {}
     constexpr TTypeInfo(const TInterfaceTypeData* Data) : Kind(TTypeKind::tkInterface), FIntf(Data) {}
+    // The type information at place Index of a unit's array: an enumeration, array or class in
+    // row Row of the unit's table of its kind (its class table Table), or the unit's interface.
+    constexpr TTypeInfo(TInBlock, TTypeKind Kind, int Table, int Row, int Index)
+        : Kind(Kind), FInBlock(true), FTable(static_cast<std::uint16_t>(Table)), FRow(static_cast<std::uint32_t>(Row)),
+          FIndex(static_cast<std::uint32_t>(Index)) {
+        if (Kind != TTypeKind::tkEnumeration && Kind != TTypeKind::tkDynArray && Kind != TTypeKind::tkClass &&
+            Kind != TTypeKind::tkInterface)
+            throw ESOAPError("the type information of a unit's array is of an enumeration, array, class or interface");
+    }
 
     TTypeKind Kind;
 
 private:
-    std::uint32_t FRow = 0;  // a class's, enumeration's or array's row in its table
+    bool FInBlock = false;     // one of a unit's array
+    std::uint16_t FTable = 0;  // there, a class's table among the unit's
+    std::uint32_t FRow = 0;    // a class's, enumeration's or array's row in its table
 
 public:
     const char* Name() const;      // the type's name in its unit
@@ -303,31 +321,71 @@ public:
 
     // The data of the type's kind; null for a type of another kind.
     std::optional<TEnumTypeData> EnumData() const {
-        if (Kind != TTypeKind::tkEnumeration || FEnum == nullptr) return std::nullopt;
-        const TEnumEntry& E = FEnum->Enums[FRow];
-        return TEnumTypeData{FEnum->Texts + E.NamesAt, FEnum->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
+        const TEnumTable* Table = Kind == TTypeKind::tkEnumeration ? EnumTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        const TEnumEntry& E = Table->Enums[FRow];
+        return TEnumTypeData{Table->Texts + E.NamesAt, Table->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
     }
     std::optional<TDynArrayTypeData> ArrayData() const {
-        if (Kind != TTypeKind::tkDynArray || FArray == nullptr) return std::nullopt;
-        return TDynArrayTypeData{FArray->Types[FArray->Arrays[FRow].ElAt]};
+        const TArrayTable* Table = Kind == TTypeKind::tkDynArray ? ArrayTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        return TDynArrayTypeData{Table->Types[Table->Arrays[FRow].ElAt]};
     }
     std::optional<TClassTypeData> ClassData() const {
-        if (Kind != TTypeKind::tkClass || FClass == nullptr) return std::nullopt;
-        return TClassTypeData(*FClass, static_cast<int>(FRow));
+        const TClassTable* Table = Kind == TTypeKind::tkClass ? ClassTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        return TClassTypeData(*Table, static_cast<int>(FRow));
     }
-    const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? FIntf : nullptr; }
+    const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? IntfTable() : nullptr; }
 
 private:
-    // One of them, as Kind says: the one address of the type information.
+    // The table of its kind (when Kind says it has one).
+    const TTypeTables& Tables() const;
+    const TEnumTable* EnumTable() const;
+    const TArrayTable* ArrayTable() const;
+    const TClassTable* ClassTable() const;
+    const TInterfaceTypeData* IntfTable() const;
+
+    // One of them, as Kind says; the place in the unit's array for one of an array.
     union {
         const char* FName;  // a scalar type's name
         const TEnumTable* FEnum;
         const TArrayTable* FArray;
         const TClassTable* FClass;
         const TInterfaceTypeData* FIntf;
+        std::uint32_t FIndex;
     };
 };
 static_assert(sizeof(TTypeInfo) <= 16);
+
+// The tables of a unit's types, which the type information of its array refers to.
+struct TTypeTables {
+    const TEnumTable* Enums;            // may be nullptr where the unit has none
+    const TArrayTable* Arrays;          // the same
+    const TClassTable* const* Classes;  // by a class's Table
+    const TInterfaceTypeData* Intf;
+};
+
+// The type information of every type of a unit, after the unit's tables: the one address of it.
+template <std::size_t N>
+struct TTypeBlock {
+    const TTypeTables* Tables;
+    TTypeInfo Types[N];
+};
+namespace detail {
+// Where the array starts in a block: after the address of the tables, aligned as its items.
+inline constexpr std::size_t kBlockTypesAt =
+    (sizeof(const TTypeTables*) + alignof(TTypeInfo) - 1) / alignof(TTypeInfo) * alignof(TTypeInfo);
+}  // namespace detail
+
+inline const TTypeTables& TTypeInfo::Tables() const {
+    const char* Block = reinterpret_cast<const char*>(this - FIndex) - detail::kBlockTypesAt;
+    return **reinterpret_cast<const TTypeTables* const*>(Block);
+}
+inline const TEnumTable* TTypeInfo::EnumTable() const { return FInBlock ? Tables().Enums : FEnum; }
+inline const TArrayTable* TTypeInfo::ArrayTable() const { return FInBlock ? Tables().Arrays : FArray; }
+inline const TClassTable* TTypeInfo::ClassTable() const { return FInBlock ? Tables().Classes[FTable] : FClass; }
+inline const TInterfaceTypeData* TTypeInfo::IntfTable() const { return FInBlock ? Tables().Intf : FIntf; }
 
 // The built-in types.
 extern const TTypeInfo TypeInfo_Integer;  // xs:int
