@@ -115,7 +115,7 @@ class Checks(unittest.TestCase):
         self.assertEqual(status, 0, errors)
         lines = text.splitlines()
         # The unit's texts, by their offsets.
-        first = lines.index("constexpr char kTexts[] =") + 1
+        first = lines.index("constinit const char WSX::rtti_tables::kTexts[] =") + 1
         texts, at = {}, 0
         for line in lines[first:lines.index("    ;", first)]:
             value = re.match(r'    "((?:[^"\\]|\\.)*)" "\\0"$', line).group(1)
@@ -126,7 +126,7 @@ class Checks(unittest.TestCase):
                           line) for line in lines if line.startswith("    {::soap::TRegCall::")]
         self.assertTrue(calls and all(calls))
         counts = {r: sum(c.group(8) == r for c in calls) for r in ("Inv", "Rem")}
-        self.assertIn("kRegistration{kCalls, %d, %d, %d, kTexts, ::WSX::rtti::kTypes.Types};"
+        self.assertIn("kRegistration{kCalls, %d, %d, %d, ::WSX::rtti_tables::kTexts, ::WSX::rtti::kTypes.Types};"
                       % (len(calls), counts["Inv"], counts["Rem"]), text)
         # Itens is the second of the contract class's fields; the call names it, its options
         # text and the class by its place among the unit's types.

@@ -76,6 +76,34 @@ class Unit:
         self.type_names.append(binding.interface)
         self.type_index = {name: k for k, name in enumerate(self.type_names)}
         self.type_defs = {}  # name: the initialiser of its type information, as the parts write it
+        # The texts of the unit, each ended by a NUL, in one array that the tables and the
+        # registration refer to by offset: the registration's first, so that a call's texts lie
+        # within the reach of its offsets.
+        self.texts, self.text_at, self.text_end = [], {}, 0
+
+    def text(self, value):
+        """The offset of a text in the unit's texts, added at their end where it is not there."""
+        if value not in self.text_at:
+            self.text_at[value] = self.text_end
+            self.texts.append(value)
+            self.text_end += len(value.encode("utf-8")) + 1
+        return self.text_at[value]
+
+    def text_run(self, values):
+        """The offset of texts added one after the other at the end of the unit's texts."""
+        start = self.text_end
+        for value in values:
+            self.text_at.setdefault(value, self.text_end)
+            self.texts.append(value)
+            self.text_end += len(value.encode("utf-8")) + 1
+        return start
+
+    def texts_ref(self):
+        return self.table_name("kTexts")
+
+    def declare_texts(self, w):
+        w("namespace %s { extern const char %s[]; }" % self.table_ns(self.texts_ref()))
+        w("")
 
     # ---- names -------------------------------------------------------------------------------
 
@@ -269,6 +297,7 @@ class Unit:
             w(" */")
             w('#include "%s.h"' % b.unit)
             w("")
+            self.declare_texts(w)
             if n == 0:
                 self.simple_types(w)
             if part:
@@ -282,9 +311,8 @@ class Unit:
     def property_texts(self, part, w):
         """The names and the types that the class and property entries of a part refer to by
         offset and index: the entries themselves hold no address."""
-        names, types = [], []
+        types = []
         self.name_at, self.type_at = {}, {}
-        at = 0
 
         def add_type(t):
             if t not in self.type_at:
@@ -292,11 +320,7 @@ class Unit:
                 types.append(t)
 
         def add_name(name):
-            nonlocal at
-            if name not in self.name_at:
-                self.name_at[name] = at
-                names.append(name)
-                at += len(name.encode("utf-8")) + 1
+            self.name_at[name] = self.text(name)
 
         for d in part:
             add_name(self.b.name_of(d))
@@ -308,10 +332,6 @@ class Unit:
         if len(types) >= 0xFFFF:
             raise ValueError("%s: more property types in one part than an entry can index" % self.b.unit)
         w("namespace {")
-        w("constexpr char kPropNames[] =")
-        for name in names:
-            w('    %s "\\0"' % c_string(name))
-        w("    ;")
         w("constinit const ::soap::TTypeInfo* const kPropTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -356,8 +376,9 @@ class Unit:
         w("}  // namespace")
         table = self.table_name("ClassTable%d" % self.part_no)
         w("namespace %s { extern const ::soap::TClassTable %s; }" % self.table_ns(table))
-        w("constinit const ::soap::TClassTable %s{kClasses, %s, kPropNames, %s, kPropTypes, %s, %s, %s, "
-          "&CppTypeOf, &CreateObject};" % (table[2:], "kProps" if props else "nullptr", c_string(b.unit),
+        w("constinit const ::soap::TClassTable %s{kClasses, %s, %s, %s, kPropTypes, %s, %s, %s, "
+          "&CppTypeOf, &CreateObject};" % (table[2:], "kProps" if props else "nullptr", self.texts_ref(),
+                                           c_string(b.unit),
                                            "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
                                            "&IsStored" if optional else "nullptr"))
         for row, (name, _d, _qc) in enumerate(rows):
@@ -375,19 +396,13 @@ class Unit:
         if not arrays:
             return
         types, type_at, entries = [], {}, []
-        at = 0
         for d in arrays:
             item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
             if item not in type_at:
                 type_at[item] = len(types)
                 types.append(item)
-            entries.append((b.name_of(d), at, type_at[item]))
-            at += len(b.name_of(d).encode("utf-8")) + 1
+            entries.append((b.name_of(d), self.text(b.name_of(d)), type_at[item]))
         w("namespace {")
-        w("constexpr char kArrayNames[] =")
-        for name, _at, _el in entries:
-            w('    %s "\\0"' % c_string(name))
-        w("    ;")
         w("constinit const ::soap::TTypeInfo* const kArrayTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -399,8 +414,8 @@ class Unit:
         w("}  // namespace")
         table = self.table_name("ArrayTable")
         w("namespace %s { extern const ::soap::TArrayTable %s; }" % self.table_ns(table))
-        w("constinit const ::soap::TArrayTable %s{kArrays, kArrayNames, %s, kArrayTypes};"
-          % (table[2:], c_string(b.unit)))
+        w("constinit const ::soap::TArrayTable %s{kArrays, %s, %s, kArrayTypes};"
+          % (table[2:], self.texts_ref(), c_string(b.unit)))
         for row, (name, _at, _el) in enumerate(entries):
             self.type_defs[name] = ("::soap::TArrayTable", table, row, "tkDynArray")
         w("")
@@ -412,30 +427,16 @@ class Unit:
         enums = [d for d in b.types if d.kind == "enum"]
         if not enums:
             return
-        texts, entries = [], []
-        at = 0
+        entries = []
         for d in enums:
-            type_at = at
-            texts.append(b.name_of(d))
-            at += len(b.name_of(d).encode("utf-8")) + 1
+            type_at = self.text(b.name_of(d))
             idents = [i for i, _w, _l in d.values]
             wires = [x for _i, x, _l in d.values]
-            names_at = at
-            for text in idents:
-                texts.append(text)
-                at += len(text.encode("utf-8")) + 1
-            wire_at = names_at
-            if wires != idents:
-                wire_at = at
-                for text in wires:
-                    texts.append(text)
-                    at += len(text.encode("utf-8")) + 1
+            # A run of the values' texts in ordinal order.
+            names_at = self.text_run(idents)
+            wire_at = names_at if wires == idents else self.text_run(wires)
             entries.append((b.name_of(d), type_at, names_at, wire_at, len(d.values)))
         w("namespace {")
-        w("constexpr char kEnumTexts[] =")
-        for text in texts:
-            w('    %s "\\0"' % c_string(text))
-        w("    ;")
         w("constinit const ::soap::TEnumEntry kEnums[] = {")
         for name, type_at, names_at, wire_at, count in entries:
             w("    {%d, %d, %d, %d},  // %s" % (type_at, names_at, wire_at, count, name))
@@ -443,7 +444,7 @@ class Unit:
         w("}  // namespace")
         table = self.table_name("EnumTable")
         w("namespace %s { extern const ::soap::TEnumTable %s; }" % self.table_ns(table))
-        w("constinit const ::soap::TEnumTable %s{kEnums, kEnumTexts, %s};" % (table[2:], c_string(b.unit)))
+        w("constinit const ::soap::TEnumTable %s{kEnums, %s, %s};" % (table[2:], self.texts_ref(), c_string(b.unit)))
         for row, (name, _t, _n, _w, _c) in enumerate(entries):
             self.type_defs[name] = ("::soap::TEnumTable", table, row, "tkEnumeration")
         w("")
@@ -496,21 +497,12 @@ class Unit:
 
     # ---- registration ------------------------------------------------------------------------
 
-    def registration(self):
-        """The interface's type information, the array of every type information of the unit, and
-        its registration: a table of calls that the runtime makes in order, whose texts are
-        offsets into one text of the unit and whose types are places in the array."""
+    def plan_registration(self):
+        """The interface's operations and the registration's calls, their texts the first of the
+        unit's texts."""
         b, desc = self.b, self.desc
         service = desc.settings["service-namespace"]
-        texts, text_at, at = [], {}, 0
-
-        def text(value):
-            nonlocal at
-            if value not in text_at:
-                text_at[value] = at
-                texts.append(value)
-                at += len(value.encode("utf-8")) + 1
-            return text_at[value]
+        text = self.text
 
         # The interface's operations and parameters.
         types, type_at = [], {}
@@ -564,11 +556,19 @@ class Unit:
                      [f.name, options_text([("ArrayItemName", f.type.decl.item_element())])], d.fields.index(f))
             elem = b.element_names[d]
             call("Rem", "XSClass", 0, elem, [d.ns.uri, elem, d.xml if elem != d.xml else ""])
-        if at > 0xFFFF:
+        if self.text_end > 0x10000:
             raise ValueError("%s: the registration's texts are longer than a call can point into" % b.unit)
         for c in calls:
             if not 0 <= c[2] < 256 or not all(0 <= o <= 0xFFFF for o in c[4]):
                 raise ValueError("%s: a call's value does not fit its table: %s" % (b.unit, c[5]))
+        self.plan = methods, params, types, calls
+
+    def registration(self):
+        """The interface's type information, the array of every type information of the unit, the
+        unit's texts, and its registration: a table of calls that the runtime makes in order, whose
+        texts are offsets into the unit's texts and whose types are places in the array."""
+        b = self.b
+        methods, params, types, calls = self.plan
 
         out = []
         w = out.append
@@ -592,11 +592,13 @@ class Unit:
         for kind, table in tables:
             w("namespace %s { extern const %s %s; }" % (self.table_ns(table)[0], kind, self.table_ns(table)[1]))
         w("")
-        w("namespace {")
-        w("constexpr char kTexts[] =")
-        for value in texts:
+        self.declare_texts(w)
+        w("constinit const char %s[] =" % self.texts_ref()[2:])
+        for value in self.texts:
             w('    %s "\\0"' % c_string(value))
         w("    ;")
+        w("")
+        w("namespace {")
         w("constinit const ::soap::TTypeInfo* const kIntfTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -611,8 +613,8 @@ class Unit:
             w("    {%d, %d, %d, %d},  // %s" % m)
         w("};")
         w("constinit const ::soap::TInterfaceTypeData IntfData{%s, %s, &::soap::TypeInfo_IInvokable, %s::IID, kMethods, "
-          "%d, %s, kTexts, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
-                                            len(b.ops), "kParams" if params else "nullptr"))
+          "%d, %s, %s, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
+                                        len(b.ops), "kParams" if params else "nullptr", self.texts_ref()))
         w("}  // namespace")
         w("")
         w("namespace {")
@@ -639,8 +641,8 @@ class Unit:
             w("    {::soap::TRegCall::%s, %d, %d, {%s}},  // %s" % (kind, value, type_at, ", ".join(map(str, offsets)),
                                                                  shown))
         w("};")
-        w("constinit const ::soap::TRegCalls kRegistration{kCalls, %d, %d, %d, kTexts, %s};" % (
-            len(calls), sum(c[0] == "Inv" for c in calls), sum(c[0] == "Rem" for c in calls),
+        w("constinit const ::soap::TRegCalls kRegistration{kCalls, %d, %d, %d, %s, %s};" % (
+            len(calls), sum(c[0] == "Inv" for c in calls), sum(c[0] == "Rem" for c in calls), self.texts_ref(),
             self.info("kTypes") + ".Types"))
         w("int InitCount = 0;")
         w("}  // namespace")
@@ -748,7 +750,9 @@ def generate(desc, out_dir, props_per_part, bindings_name):
     for b in desc.bindings:
         u = Unit(desc, b)
         write_if_changed(os.path.join(out_dir, b.unit + ".h"), u.header())
-        # The parts first: the registration's array of type information refers to their tables.
+        # The registration's texts first, then the parts: the registration's array of type
+        # information refers to their tables, and it holds the unit's texts.
+        u.plan_registration()
         for n, text in enumerate(u.types_parts(part_count(b, props_per_part))):
             write_if_changed(os.path.join(out_dir, "%s_types_%d.cpp" % (b.unit, n)), text)
         write_if_changed(os.path.join(out_dir, b.unit + "_register.cpp"), u.registration())
