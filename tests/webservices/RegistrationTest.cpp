@@ -49,12 +49,12 @@ std::ostream& operator<<(std::ostream& Out, const TCounts& C) {
 std::map<std::string, TCounts> CountByUnit() {
     std::map<std::string, TCounts> Counts;
     for (const auto& E : soap::InvRegistry().Entries()) {
-        TCounts& C = Counts[E.Info->UnitName];
+        TCounts& C = Counts[E.Info->UnitName()];
         if (E.Kind == Inv::MethodInfo) ++C.MethodInfos;
         if (E.Kind == Inv::ParamInfo) ++C.ParamInfos;
     }
     for (const auto& E : soap::RemClassRegistry().Entries()) {
-        TCounts& C = Counts[E.Info->UnitName];
+        TCounts& C = Counts[E.Info->UnitName()];
         if (E.Kind == Rem::XSInfo) ++C.TypeInfos;
         if (E.Kind == Rem::XSClass) ++C.Classes;
         if (E.Kind == Rem::ExternalPropName) ++C.ArrayItemNames;

@@ -3,6 +3,7 @@
 fault. Usage: test_wsgen.py PATH/TO/wsgen.py"""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -107,16 +108,35 @@ class Checks(unittest.TestCase):
     def test_registration_reserves_its_entries_and_places_array_properties(self):
         pedido = "contract C:Pedido\n  Itens   C:ArrayOfItem\n  Numero  int?\n"
         self.assertIn(pedido, VALID)
-        text = VALID.replace(pedido, "contract C:Pedido  service-order\n  Numero  int?\n  Itens   C:ArrayOfItem\n")
-        status, errors, text = run(text, read="WSX_register.cpp")
+        desc = VALID.replace(pedido, "contract C:Pedido  service-order\n  Numero  int?\n  Itens   C:ArrayOfItem\n")
+        status, errors, text = run(desc, read="WSX_register.cpp")
+        self.assertEqual(status, 0, errors)
+        status, errors, header = run(desc, read="WSX.h")
         self.assertEqual(status, 0, errors)
         lines = text.splitlines()
-        for registry in ("Inv", "Rem"):
-            calls = sum(l.startswith("  %s.Register" % registry) for l in lines)
-            self.assertIn("  %s.Reserve(%d);" % (registry, calls), lines)
-        # Itens is the second of the contract class's fields.
-        self.assertIn('  Rem.RegisterExternalPropName(&::WSX::rtti::Pedido2, "Itens", "[ArrayItemName=\\"Item\\"]", 1);',
-                      lines)
+        # The unit's texts, by their offsets.
+        first = lines.index("constinit const char WSX::rtti_tables::kTexts[] =") + 1
+        texts, at = {}, 0
+        for line in lines[first:lines.index("    ;", first)]:
+            value = re.match(r'    "((?:[^"\\]|\\.)*)" "\\0"$', line).group(1)
+            value = value.replace('\\"', '"').replace("\\\\", "\\")
+            texts[at] = value
+            at += len(value) + 1
+        calls = [re.match(r"    \{::soap::TRegCall::(\w+), (\d+), (\d+), \{(\d+), (\d+), (\d+), (\d+)\}\},  // (\w+)\.",
+                          line) for line in lines if line.startswith("    {::soap::TRegCall::")]
+        self.assertTrue(calls and all(calls))
+        counts = {r: sum(c.group(8) == r for c in calls) for r in ("Inv", "Rem")}
+        self.assertIn("kRegistration{kCalls, %d, %d, %d, ::WSX::rtti_tables::kTexts, ::WSX::rtti::kTypes.Types};"
+                      % (len(calls), counts["Inv"], counts["Rem"]), text)
+        # Itens is the second of the contract class's fields; the call names it, its options
+        # text and the class by its place among the unit's types.
+        props = [c for c in calls if c.group(1) == "ExternalPropName"]
+        self.assertEqual(len(props), 1)
+        place = re.search(r"Pedido2 = kTypes\.Types\[(\d+)\];", header).group(1)
+        self.assertEqual(props[0].group(3), place)
+        self.assertEqual(texts[int(props[0].group(4))], "Itens")
+        self.assertEqual(texts[int(props[0].group(5))], '[ArrayItemName="Item"]')
+        self.assertEqual(props[0].group(6), "1")
 
     def test_counts_required_only_when_asked(self):
         text = VALID.replace("  expect ops=2 contracts=4 enums=1 arrays=2 paraminfos=4 arrayitems=1\n", "")

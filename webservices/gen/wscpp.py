@@ -5,7 +5,8 @@ Per binding unit U the files are
                  type information and of Initialize/Finalize
   U_types_N.cpp  type information tables and destructors, split into parts of a few hundred
                  properties to keep each translation unit quick to compile
-  U_register.cpp the interface's type information and the registration function
+  U_register.cpp the interface's data, the array of the unit's type information (TTypeBlock, whose
+                 items hold no address) and the registration: a table of calls the runtime makes
 and one pair BINDINGS.h/.cpp with the function that registers every binding in order.
 
 Inside a class body every type is written fully qualified: many fields bear the name of their
@@ -65,6 +66,44 @@ class Unit:
     def __init__(self, desc, binding):
         self.desc, self.b = desc, binding
         self.ns = "::" + binding.unit
+        # Every type of the unit has its type information in one array, in the order of the
+        # description (a contract followed by its element class), the interface's last.
+        self.type_names = []
+        for d in binding.types:
+            self.type_names.append(binding.name_of(d))
+            if d.kind == "contract":
+                self.type_names.append(binding.element_names[d])
+        self.type_names.append(binding.interface)
+        self.type_index = {name: k for k, name in enumerate(self.type_names)}
+        self.type_defs = {}  # name: the initialiser of its type information, as the parts write it
+        # The texts of the unit, each ended by a NUL, in one array that the tables and the
+        # registration refer to by offset: the registration's first, so that a call's texts lie
+        # within the reach of its offsets.
+        self.texts, self.text_at, self.text_end = [], {}, 0
+
+    def text(self, value):
+        """The offset of a text in the unit's texts, added at their end where it is not there."""
+        if value not in self.text_at:
+            self.text_at[value] = self.text_end
+            self.texts.append(value)
+            self.text_end += len(value.encode("utf-8")) + 1
+        return self.text_at[value]
+
+    def text_run(self, values):
+        """The offset of texts added one after the other at the end of the unit's texts."""
+        start = self.text_end
+        for value in values:
+            self.text_at.setdefault(value, self.text_end)
+            self.texts.append(value)
+            self.text_end += len(value.encode("utf-8")) + 1
+        return start
+
+    def texts_ref(self):
+        return self.table_name("kTexts")
+
+    def declare_texts(self, w):
+        w("namespace %s { extern const char %s[]; }" % self.table_ns(self.texts_ref()))
+        w("")
 
     # ---- names -------------------------------------------------------------------------------
 
@@ -144,11 +183,9 @@ class Unit:
         w("")
         w("// Type information of every type of the unit, under the type's own name.")
         w("namespace rtti {")
-        for d in b.types:
-            w("extern const ::soap::TTypeInfo %s;" % b.name_of(d))
-            if d.kind == "contract":
-                w("extern const ::soap::TTypeInfo %s;" % b.element_names[d])
-        w("extern const ::soap::TTypeInfo %s;" % b.interface)
+        w("extern const ::soap::TTypeBlock<%d> kTypes;" % len(self.type_names))
+        for k, name in enumerate(self.type_names):
+            w("inline constexpr const ::soap::TTypeInfo& %s = kTypes.Types[%d];" % (name, k))
         w("}  // namespace rtti")
         w("")
         for d in contracts:
@@ -228,6 +265,16 @@ class Unit:
 
     # ---- type information and destructors ----------------------------------------------------
 
+    def table_name(self, name):
+        """The qualified name of a table of the unit's parts, which the type information refers to."""
+        return "%s::rtti_tables::%s" % (self.ns, name)
+
+    @staticmethod
+    def table_ns(table):
+        """The namespace and the name of a table, to declare it in."""
+        ns, _sep, name = table[2:].rpartition("::")
+        return ns, name
+
     def types_parts(self, count):
         """The contents of the U_types_N.cpp files: contracts spread by their field counts."""
         b = self.b
@@ -241,6 +288,7 @@ class Unit:
             acc += len(d.fields) + 1
         files = []
         for n, part in enumerate(parts):
+            self.part_no = n
             out = []
             w = out.append
             w("/*")
@@ -249,6 +297,7 @@ class Unit:
             w(" */")
             w('#include "%s.h"' % b.unit)
             w("")
+            self.declare_texts(w)
             if n == 0:
                 self.simple_types(w)
             if part:
@@ -262,31 +311,27 @@ class Unit:
     def property_texts(self, part, w):
         """The names and the types that the class and property entries of a part refer to by
         offset and index: the entries themselves hold no address."""
-        names, types = [], []
+        types = []
         self.name_at, self.type_at = {}, {}
-        at = 0
 
         def add_type(t):
             if t not in self.type_at:
                 self.type_at[t] = len(types)
                 types.append(t)
 
+        def add_name(name):
+            self.name_at[name] = self.text(name)
+
         for d in part:
+            add_name(self.b.name_of(d))
+            add_name(self.b.element_names[d])
             for f in d.fields:
-                if f.name not in self.name_at:
-                    self.name_at[f.name] = at
-                    names.append(f.name)
-                    at += len(f.name.encode("utf-8")) + 1
+                add_name(f.name)
                 add_type(self.type_info(f.type))
             add_type("&" + self.info(self.b.name_of(d)))  # the parent of its element class
         if len(types) >= 0xFFFF:
             raise ValueError("%s: more property types in one part than an entry can index" % self.b.unit)
         w("namespace {")
-        if names:
-            w("constexpr char kPropNames[] =")
-            for name in names:
-                w('    %s "\\0"' % c_string(name))
-            w("    ;")
         w("constinit const ::soap::TTypeInfo* const kPropTypes[] = {")
         for t in types:
             w("    %s," % t)
@@ -315,11 +360,11 @@ class Unit:
         at = 0
         for name, d, _qc in rows:
             if d is not None:
-                w("    {%d, %d, ::soap::kNoParent},  // %s" % (at, len(d.fields), name))
+                w("    {%d, %d, %d, ::soap::kNoParent},  // %s" % (self.name_at[name], at, len(d.fields), name))
                 at += len(d.fields)
                 contract = name
             else:
-                w("    {0, 0, %d},  // %s" % (self.type_at["&" + self.info(contract)], name))
+                w("    {%d, 0, 0, %d},  // %s" % (self.name_at[name], self.type_at["&" + self.info(contract)], name))
         w("};")
         if props:
             self.accessors(part, w)
@@ -328,28 +373,52 @@ class Unit:
         dispatch(w, "::soap::TRemotable* CreateObject(int Class)", "Class",
                  [(row, "new %s()" % qc) for row, (_name, _d, qc) in enumerate(rows)],
                  "::soap::detail::NoSuchClass(Class);")
-        w("constinit const ::soap::TClassTable kClassTable{kClasses, %s, %s, kPropTypes, %s, %s, %s, &CppTypeOf, "
-          "&CreateObject};" % ("kProps" if props else "nullptr", "kPropNames" if props else "nullptr",
-                               "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
-                               "&IsStored" if optional else "nullptr"))
         w("}  // namespace")
+        table = self.table_name("ClassTable%d" % self.part_no)
+        w("namespace %s { extern const ::soap::TClassTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TClassTable %s{kClasses, %s, %s, %s, kPropTypes, %s, %s, %s, "
+          "&CppTypeOf, &CreateObject};" % (table[2:], "kProps" if props else "nullptr", self.texts_ref(),
+                                           c_string(b.unit),
+                                           "&GetProp" if props else "nullptr", "&SetProp" if props else "nullptr",
+                                           "&IsStored" if optional else "nullptr"))
         for row, (name, _d, _qc) in enumerate(rows):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kClassTable, %d};"
-              % (self.defn(name), c_string(name), c_string(b.unit), row))
+            self.type_defs[name] = ("::soap::TClassTable", table, row, "tkClass")
 
     def simple_types(self, w):
-        b = self.b
         self.enum_table(w)
-        for d in b.types:
-            name = b.name_of(d)
-            if d.kind in ("array", "bytes"):
-                item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
-                w("namespace {")
-                w("constinit const ::soap::TDynArrayTypeData A_%s{%s};" % (name, item))
-                w("}  // namespace")
-                w("constinit const ::soap::TTypeInfo %s{%s, %s, &A_%s};"
-                  % (self.defn(name), c_string(name), c_string(b.unit), name))
-                w("")
+        self.array_table(w)
+
+    def array_table(self, w):
+        """The unit's dynamic arrays: one table of entries, of their names and of their item types,
+        which the type information refers to by row."""
+        b = self.b
+        arrays = [d for d in b.types if d.kind in ("array", "bytes")]
+        if not arrays:
+            return
+        types, type_at, entries = [], {}, []
+        for d in arrays:
+            item = "&::soap::TypeInfo_Byte" if d.kind == "bytes" else self.type_info(d.item)
+            if item not in type_at:
+                type_at[item] = len(types)
+                types.append(item)
+            entries.append((b.name_of(d), self.text(b.name_of(d)), type_at[item]))
+        w("namespace {")
+        w("constinit const ::soap::TTypeInfo* const kArrayTypes[] = {")
+        for t in types:
+            w("    %s," % t)
+        w("};")
+        w("constinit const ::soap::TArrayEntry kArrays[] = {")
+        for name, name_at, el in entries:
+            w("    {%d, %d},  // %s" % (name_at, el, name))
+        w("};")
+        w("}  // namespace")
+        table = self.table_name("ArrayTable")
+        w("namespace %s { extern const ::soap::TArrayTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TArrayTable %s{kArrays, %s, %s, kArrayTypes};"
+          % (table[2:], self.texts_ref(), c_string(b.unit)))
+        for row, (name, _at, _el) in enumerate(entries):
+            self.type_defs[name] = ("::soap::TArrayTable", table, row, "tkDynArray")
+        w("")
 
     def enum_table(self, w):
         """The unit's enumerations: one table of entries and of their values' texts, which the
@@ -358,36 +427,26 @@ class Unit:
         enums = [d for d in b.types if d.kind == "enum"]
         if not enums:
             return
-        texts, entries = [], []
-        at = 0
+        entries = []
         for d in enums:
+            type_at = self.text(b.name_of(d))
             idents = [i for i, _w, _l in d.values]
             wires = [x for _i, x, _l in d.values]
-            names_at = at
-            for text in idents:
-                texts.append(text)
-                at += len(text.encode("utf-8")) + 1
-            wire_at = names_at
-            if wires != idents:
-                wire_at = at
-                for text in wires:
-                    texts.append(text)
-                    at += len(text.encode("utf-8")) + 1
-            entries.append((b.name_of(d), names_at, wire_at, len(d.values)))
+            # A run of the values' texts in ordinal order.
+            names_at = self.text_run(idents)
+            wire_at = names_at if wires == idents else self.text_run(wires)
+            entries.append((b.name_of(d), type_at, names_at, wire_at, len(d.values)))
         w("namespace {")
-        w("constexpr char kEnumTexts[] =")
-        for text in texts:
-            w('    %s "\\0"' % c_string(text))
-        w("    ;")
         w("constinit const ::soap::TEnumEntry kEnums[] = {")
-        for name, names_at, wire_at, count in entries:
-            w("    {%d, %d, %d},  // %s" % (names_at, wire_at, count, name))
+        for name, type_at, names_at, wire_at, count in entries:
+            w("    {%d, %d, %d, %d},  // %s" % (type_at, names_at, wire_at, count, name))
         w("};")
-        w("constinit const ::soap::TEnumTable kEnumTable{kEnums, kEnumTexts};")
         w("}  // namespace")
-        for row, (name, _n, _w, _c) in enumerate(entries):
-            w("constinit const ::soap::TTypeInfo %s{%s, %s, &kEnumTable, %d};"
-              % (self.defn(name), c_string(name), c_string(b.unit), row))
+        table = self.table_name("EnumTable")
+        w("namespace %s { extern const ::soap::TEnumTable %s; }" % self.table_ns(table))
+        w("constinit const ::soap::TEnumTable %s{kEnums, %s, %s};" % (table[2:], self.texts_ref(), c_string(b.unit)))
+        for row, (name, _t, _n, _w, _c) in enumerate(entries):
+            self.type_defs[name] = ("::soap::TEnumTable", table, row, "tkEnumeration")
         w("")
 
     def contract_code(self, d, w):
@@ -438,13 +497,84 @@ class Unit:
 
     # ---- registration ------------------------------------------------------------------------
 
-    def registration(self):
+    def plan_registration(self):
+        """The interface's operations and the registration's calls, their texts the first of the
+        unit's texts."""
         b, desc = self.b, self.desc
         service = desc.settings["service-namespace"]
+        text = self.text
+
+        # The interface's operations and parameters.
+        types, type_at = [], {}
+
+        def type_index(tref):
+            t = self.type_info(tref)
+            if t not in type_at:
+                type_at[t] = len(types)
+                types.append(t)
+            return type_at[t]
+
+        methods, params = [], []
+        for op in b.ops:
+            methods.append((text(op.name), len(params), len(op.params), type_index(op.result), op.name))
+            for p in op.params:
+                params.append((text(p.name), type_index(p.type)))
+        if len(types) >= 0xFFFF:
+            raise ValueError("%s: more parameter types than an entry can index" % b.unit)
+
+        # The calls, in order: (registry, kind, value, type, texts, what the call reads as).
+        calls = []
+
+        def call(registry, kind, value, type_name, args, place=None):
+            offsets = [text(a) for a in args]
+            if place is not None:
+                offsets.append(place)
+            offsets += [0] * (4 - len(offsets))
+            shown = ", ".join([type_name] + [c_string(a) for a in args] + ([str(place)] if place is not None else []))
+            calls.append((registry, kind, value, self.type_index[type_name], offsets,
+                          "%s.Register%s(%s)" % (registry, kind, shown)))
+
+        text("")
+        intf = b.interface
+        call("Inv", "Interface", 0, intf, [service, "utf-8", "", ""])
+        call("Inv", "DefaultSOAPAction", 0, intf, [service + intf + "/%operationName%"])
+        call("Inv", "InvokeOptions", 1, intf, [])  # ioDocument
+        for op in b.ops:
+            call("Inv", "MethodInfo", 5, intf, [op.name, "", options_text([("ReturnName", op.name + "Result")])])
+            for name, parts, xmlopts in param_infos(op):
+                call("Inv", "ParamInfo", xmlopts, intf, [op.name, name, "", options_text(parts)])
+        for d in b.types:
+            name = b.name_of(d)
+            ext = d.xml if name != d.xml else ""
+            if d.kind in ("enum", "array", "bytes"):
+                call("Rem", "XSInfo", 0, name, [d.ns.uri, name, ext])
+                continue
+            call("Rem", "XSClass", 0, name, [d.ns.uri, name, ext])  # not scalar, ocDefault
+            for f in array_fields(d):
+                # With the property's place among the class's own (its table's order).
+                call("Rem", "ExternalPropName", 0, name,
+                     [f.name, options_text([("ArrayItemName", f.type.decl.item_element())])], d.fields.index(f))
+            elem = b.element_names[d]
+            call("Rem", "XSClass", 0, elem, [d.ns.uri, elem, d.xml if elem != d.xml else ""])
+        if self.text_end > 0x10000:
+            raise ValueError("%s: the registration's texts are longer than a call can point into" % b.unit)
+        for c in calls:
+            if not 0 <= c[2] < 256 or not all(0 <= o <= 0xFFFF for o in c[4]):
+                raise ValueError("%s: a call's value does not fit its table: %s" % (b.unit, c[5]))
+        self.plan = methods, params, types, calls
+
+    def registration(self):
+        """The interface's type information, the array of every type information of the unit, the
+        unit's texts, and its registration: a table of calls that the runtime makes in order, whose
+        texts are offsets into the unit's texts and whose types are places in the array."""
+        b = self.b
+        methods, params, types, calls = self.plan
+
         out = []
         w = out.append
         w("/*")
-        w(" * %s: the interface's type information and the registration of the unit." % b.unit)
+        w(" * %s: the interface's type information, every type information of the unit, and the" % b.unit)
+        w(" * registration of the unit.")
         w(" * %s" % GENERATED)
         w(" *")
         w(" * Order: the interface, its default SOAP action and invoke options; per operation in")
@@ -456,64 +586,73 @@ class Unit:
         w("")
         w('#include "soap/InvokeRegistry.h"')
         w("")
+        tables = sorted({(kind, table) for kind, table, _row, _k in self.type_defs.values()}, key=lambda t: t[1])
+        class_tables = sorted({table for kind, table, _row, _k in self.type_defs.values() if kind == "::soap::TClassTable"},
+                              key=lambda t: int(re.search(r"(\d+)$", t).group(1)))
+        for kind, table in tables:
+            w("namespace %s { extern const %s %s; }" % (self.table_ns(table)[0], kind, self.table_ns(table)[1]))
+        w("")
+        self.declare_texts(w)
+        w("constinit const char %s[] =" % self.texts_ref()[2:])
+        for value in self.texts:
+            w('    %s "\\0"' % c_string(value))
+        w("    ;")
+        w("")
         w("namespace {")
-        for n, op in enumerate(b.ops):
-            if op.params:
-                w("constinit const ::soap::TIntfParamInfo M%d_Params[] = {%s};" % (n, ", ".join(
-                    "{%s, %s}" % (c_string(p.name), self.type_info(p.type)) for p in op.params)))
-        w("constinit const ::soap::TIntfMethodInfo Methods[] = {")
-        for n, op in enumerate(b.ops):
-            w("    {%s, %s, %d, %s}," % (c_string(op.name), "M%d_Params" % n if op.params else "nullptr",
-                                         len(op.params), self.type_info(op.result)))
+        w("constinit const ::soap::TTypeInfo* const kIntfTypes[] = {")
+        for t in types:
+            w("    %s," % t)
         w("};")
-        w("constinit const ::soap::TInterfaceTypeData IntfData{&::soap::TypeInfo_IInvokable, %s::IID, Methods, %d};"
-          % (self.q(b.interface), len(b.ops)))
-        w("int InitCount = 0;")
+        if params:
+            w("constinit const ::soap::TIntfParamEntry kParams[] = {")
+            for p in params:
+                w("    {%d, %d}," % p)
+            w("};")
+        w("constinit const ::soap::TIntfMethodEntry kMethods[] = {")
+        for m in methods:
+            w("    {%d, %d, %d, %d},  // %s" % m)
+        w("};")
+        w("constinit const ::soap::TInterfaceTypeData IntfData{%s, %s, &::soap::TypeInfo_IInvokable, %s::IID, kMethods, "
+          "%d, %s, %s, kIntfTypes};" % (c_string(b.interface), c_string(b.unit), self.q(b.interface),
+                                        len(b.ops), "kParams" if params else "nullptr", self.texts_ref()))
         w("}  // namespace")
         w("")
-        w("constinit const ::soap::TTypeInfo %s{%s, %s, &IntfData};"
-          % (self.defn(b.interface), c_string(b.interface), c_string(b.unit)))
+        w("namespace {")
+        w("constinit const ::soap::TClassTable* const kClassTables[] = {%s};"
+          % ", ".join("&" + t for t in class_tables))
+        w("constinit const ::soap::TTypeTables kTables{%s, %s, kClassTables, &IntfData};" % tuple(
+            "&" + t if any(t == table for _k, table in tables) else "nullptr"
+            for t in (self.table_name("EnumTable"), self.table_name("ArrayTable"))))
+        w("}  // namespace")
+        w("")
+        w("constinit const ::soap::TTypeBlock<%d> %s{&kTables, {" % (len(self.type_names), self.defn("kTypes")))
+        for k, name in enumerate(self.type_names):
+            if name == b.interface:
+                w("    {::soap::kInBlock, ::soap::TTypeKind::tkInterface, 0, 0, %d},  // %s" % (k, name))
+            else:
+                _kind, table, row, kind = self.type_defs[name]
+                part = class_tables.index(table) if kind == "tkClass" else 0
+                w("    {::soap::kInBlock, ::soap::TTypeKind::%s, %d, %d, %d},  // %s" % (kind, part, row, k, name))
+        w("}};")
+        w("")
+        w("namespace {")
+        w("constinit const ::soap::TRegCall kCalls[] = {")
+        for _registry, kind, value, type_at, offsets, shown in calls:
+            w("    {::soap::TRegCall::%s, %d, %d, {%s}},  // %s" % (kind, value, type_at, ", ".join(map(str, offsets)),
+                                                                 shown))
+        w("};")
+        w("constinit const ::soap::TRegCalls kRegistration{kCalls, %d, %d, %d, %s, %s};" % (
+            len(calls), sum(c[0] == "Inv" for c in calls), sum(c[0] == "Rem" for c in calls), self.texts_ref(),
+            self.info("kTypes") + ".Types"))
+        w("int InitCount = 0;")
+        w("}  // namespace")
         w("")
         w("void %s::Initialize() {" % b.unit)
         w("  if (InitCount > 0) {")
         w("    ++InitCount;")
         w("    return;")
         w("  }")
-        w("  ::soap::TInvokableClassRegistry& Inv = ::soap::InvRegistry();")
-        w("  ::soap::TRemotableTypeRegistry& Rem = ::soap::RemClassRegistry();")
-        calls = []
-        w = calls.append
-        intf = "&" + self.info(b.interface)
-        w('  Inv.RegisterInterface(%s, %s, "utf-8", "", "");' % (intf, c_string(service)))
-        w("  Inv.RegisterDefaultSOAPAction(%s, %s);" % (intf, c_string(service + b.interface + "/%operationName%")))
-        w("  Inv.RegisterInvokeOptions(%s, ::soap::ioDocument);" % intf)
-        for op in b.ops:
-            w('  Inv.RegisterMethodInfo(%s, %s, "", %s, 5);' % (
-                intf, c_string(op.name), c_string(options_text([("ReturnName", op.name + "Result")]))))
-            for name, parts, xmlopts in param_infos(op):
-                w('  Inv.RegisterParamInfo(%s, %s, %s, "", %s, %d);' % (
-                    intf, c_string(op.name), c_string(name), c_string(options_text(parts)), xmlopts))
-        for d in b.types:
-            name = b.name_of(d)
-            ext = d.xml if name != d.xml else ""
-            if d.kind in ("enum", "array", "bytes"):
-                w("  Rem.RegisterXSInfo(&%s, %s, %s, %s);" % (self.info(name), c_string(d.ns.uri), c_string(name), c_string(ext)))
-                continue
-            w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
-                self.info(name), c_string(d.ns.uri), c_string(name), c_string(ext)))
-            for f in array_fields(d):
-                # With the property's place among the class's own (its table's order).
-                w("  Rem.RegisterExternalPropName(&%s, %s, %s, %d);" % (
-                    self.info(name), c_string(f.name),
-                    c_string(options_text([("ArrayItemName", f.type.decl.item_element())])), d.fields.index(f)))
-            elem = b.element_names[d]
-            w("  Rem.RegisterXSClass(&%s, %s, %s, %s, false, ::soap::ocDefault);" % (
-                self.info(elem), c_string(d.ns.uri), c_string(elem), c_string(d.xml if elem != d.xml else "")))
-        w = out.append
-        # Each registry makes room for the unit's entries at once.
-        w("  Inv.Reserve(%d);" % sum(c.startswith("  Inv.") for c in calls))
-        w("  Rem.Reserve(%d);" % sum(c.startswith("  Rem.") for c in calls))
-        out += calls
+        w("  ::soap::RegisterCalls(kRegistration);")
         w("  InitCount = 1;")
         w("}")
         w("")
@@ -611,9 +750,12 @@ def generate(desc, out_dir, props_per_part, bindings_name):
     for b in desc.bindings:
         u = Unit(desc, b)
         write_if_changed(os.path.join(out_dir, b.unit + ".h"), u.header())
-        write_if_changed(os.path.join(out_dir, b.unit + "_register.cpp"), u.registration())
+        # The registration's texts first, then the parts: the registration's array of type
+        # information refers to their tables, and it holds the unit's texts.
+        u.plan_registration()
         for n, text in enumerate(u.types_parts(part_count(b, props_per_part))):
             write_if_changed(os.path.join(out_dir, "%s_types_%d.cpp" % (b.unit, n)), text)
+        write_if_changed(os.path.join(out_dir, b.unit + "_register.cpp"), u.registration())
     h, c = bindings_unit(desc, bindings_name)
     write_if_changed(os.path.join(out_dir, bindings_name + ".h"), h)
     write_if_changed(os.path.join(out_dir, bindings_name + ".cpp"), c)

@@ -70,14 +70,24 @@ TEntry& AddEntry(TEntryList<TEntry>& Entries, typename TEntry::TKind Kind, const
 // holds no NUL before its end, so the library's comparison may take it whole.
 inline bool SameGivenName(TRegText Given, const char* Text) {
     if (Given.IsLiteralAt(Text)) return true;
+    if (Given.Unmeasured()) return std::strcmp(Given.Data(), Text) == 0;
     const std::string_view Name = Given;
     if (!Given.IsLiteral()) return SameName(Name, Text);
     return std::strncmp(Text, Name.data(), Name.size()) == 0 && Text[Name.size()] == '\0';
 }
 
+// True when Given reads Text (its length read only where it is known).
+inline bool SameAsGiven(std::string_view Text, TRegText Given) {
+    if (!Given.Unmeasured()) return std::string_view(Given) == Text;
+    const char* Data = Given.Data();
+    if (Text.empty() || *Data != Text.front()) return Text.empty() && *Data == '\0';
+    return std::strncmp(Data, Text.data(), Text.size()) == 0 && Data[Text.size()] == '\0';
+}
+
 // The same, with the first letters compared where the call stands: most names a search tries
 // differ from the wanted one there.
 inline bool SameNameSearched(TRegText Given, const char* Text) {
+    if (Given.Unmeasured()) return *Given.Data() == *Text && std::strcmp(Given.Data(), Text) == 0;
     const std::string_view Name = Given;
     return (Name.empty() ? *Text == '\0' : *Text == Name.front()) && SameGivenName(Given, Text);
 }
@@ -128,6 +138,13 @@ inline TKeptText Keep(TRegText Given) {
     return KeepFar(Text, !Given.IsLiteral());
 }
 
+// The texts of a call made by a caller: each kept as Keep keeps it.
+struct TGivenTexts {
+    const TRegText* Texts;
+    TRegText Given(int K) const { return Texts[K]; }
+    TKeptText Kept(int K) const { return Keep(Texts[K]); }
+};
+
 // Reads an options text, calling Setting(name, value) for each setting; a malformed text raises
 // ESOAPError.
 template <class SettingFn>
@@ -164,15 +181,19 @@ void ReadOptionsText(std::string_view Text, SettingFn Setting) {
     }
 }
 
+// A literal's text starts where it stands and ends at its NUL: one found well-formed at an address
+// is the text found there again, whether its length is known or not.
 void CheckOptionsText(TRegText Given) {
-    const std::string_view Text = Given;
-    if (Text.empty()) return;
     std::string_view* Checked = nullptr;
     if (Given.IsLiteral() && Registries) {
-        Checked =
-            &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Text.data()) * 0x9E3779B97F4A7C15u) >> 59];
-        if (Checked->data() == Text.data() && Checked->size() == Text.size()) return;
+        const char* Data = Given.Data();
+        if (*Data == '\0') return;
+        Checked = &Registries->CheckedTexts[(reinterpret_cast<std::uintptr_t>(Data) * 0x9E3779B97F4A7C15u) >> 59];
+        if (Checked->data() == Data && (Given.Unmeasured() || Checked->size() == std::string_view(Given).size()))
+            return;
     }
+    const std::string_view Text = Given;
+    if (Text.empty()) return;
     ReadOptionsText(Text, [](std::string_view, std::string_view) {});
     if (Checked) *Checked = Text;
 }
@@ -209,6 +230,22 @@ inline void RequireKind(const TTypeInfo* Info, TTypeKind Kind, const char* What,
 }
 
 }  // namespace
+
+namespace detail {
+// The texts of a call of a binding's table: offsets into the table's texts, which Keep would keep
+// by their distance from the library's point (Near) where the whole of them lies near it.
+struct TTableTexts {
+    const char* Texts;
+    const std::uint16_t* At;
+    TKeptText First;  // Texts as Keep keeps it, when Near
+    bool Near;
+    TRegText Given(int K) const { return TRegText::InImage(Texts + At[K]); }
+    TKeptText Kept(int K) const {
+        return Near ? static_cast<TKeptText>(First + (static_cast<std::uint32_t>(At[K]) << 1)) : Keep(Given(K));
+    }
+};
+
+}  // namespace detail
 
 // ---- options text --------------------------------------------------------------------------
 
@@ -287,12 +324,13 @@ TInvokableClassRegistry::~TInvokableClassRegistry() {
     return AddEntry(FEntries, Kind, Info);
 }
 
-// The method info given for Method (one of Info's methods, or null), or null when none was given.
+// The method info given for Method (one of the interface's methods, or none), or null when none
+// was given.
 const TInvokableClassRegistry::TIntfState::TMethod*
-TInvokableClassRegistry::MethodGiven(const TIntfState& St, const TTypeInfo* Info, const TIntfMethodInfo* Method) {
-    if (Method == nullptr) return nullptr;
-    const TIntfState::TMethod& Given = St.Methods[static_cast<std::size_t>(Method - Info->IntfData()->Methods)];
-    return Given.Info ? &Given : nullptr;
+TInvokableClassRegistry::MethodGiven(const TIntfState& St, const std::optional<TIntfMethodInfo>& Method) {
+    if (!Method) return nullptr;
+    const TIntfState::TMethod& Given = St.Methods[Method->Index()];
+    return Given.Registered ? &Given : nullptr;
 }
 
 const TInvokableClassRegistry::TIntfState& TInvokableClassRegistry::State(const TTypeInfo* Info) const {
@@ -349,64 +387,81 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const TTypeInfo* Info, TIntf
 
 void TInvokableClassRegistry::RegisterMethodInfo(const TTypeInfo* Info, TRegText InternalName, TRegText ExternalName,
                                                  TRegText ReturnName, int XMLOptions) {
+    const TRegText Texts[] = {InternalName, ExternalName, ReturnName};
+    AddMethodInfo(Info, TGivenTexts{Texts}, XMLOptions);
+}
+
+// What RegisterMethodInfo does, with its texts as Texts gives them.
+template <class TTexts>
+void TInvokableClassRegistry::AddMethodInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions) {
+    const TRegText InternalName = Texts.Given(0), ReturnName = Texts.Given(2);
     TIntfState& St = RegisteredState(Info);
     // Bindings give their methods in the interface's order: the next one is tried before a search.
     const TInterfaceTypeData* Intf = Info->IntfData();
-    const TIntfMethodInfo* Method =
-        Intf && St.NextMethod < Intf->MethodCount && SameGivenName(InternalName, Intf->Methods[St.NextMethod].Name)
-            ? &Intf->Methods[St.NextMethod]
-            : GetMethodInfo(*Info, InternalName);
-    if (Method == nullptr)
+    std::optional<TIntfMethodInfo> Method;
+    if (Intf && St.NextMethod < Intf->MethodCount &&
+        SameGivenName(InternalName, Intf->Names + Intf->Methods[St.NextMethod].NameAt))
+        Method.emplace(*Intf, St.NextMethod);
+    else Method = GetMethodInfo(*Info, InternalName);
+    if (!Method)
         throw ESOAPError("RegisterMethodInfo: " + QualifiedName(*Info) + " has no method " + std::string(InternalName));
     // A malformed text is refused now, not at the first lookup.
     const std::string_view Options = ReturnName;
     const std::string_view Returned = OptionOf(Options, "ReturnName");
     TInvRegEntry& E = Add(TInvRegEntry::TKind::MethodInfo, Info);
-    E.Text[0] = Keep(InternalName);
-    E.Text[1] = Keep(ExternalName);
-    E.Text[2] = Keep(ReturnName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
     E.XMLOptions = XMLOptions;
     // The setting, found in the text given, read in the text kept.
     const std::string_view KeptReturned =
         Returned.empty() ? std::string_view()
                          : std::string_view(TextAt(E.Text[2]) + (Returned.data() - Options.data()), Returned.size());
-    const std::size_t At = static_cast<std::size_t>(Method - Intf->Methods);
+    const std::size_t At = Method->Index();
     TIntfState::TMethod& Given = St.Methods[At];
-    if (!Given.Info) Given = {Method, TextAt(E.Text[0]), E.Text[0], KeptReturned};
+    if (!Given.Registered) Given = {true, TextAt(E.Text[0]), E.Text[0], KeptReturned};
     St.LastMethod = &Given;
     St.NextMethod = At + 1;
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const TTypeInfo* Info, TRegText MethodName, TRegText InternalParamName,
                                                 TRegText ExternalParamName, TRegText Namespace, int XMLOptions) {
+    const TRegText Texts[] = {MethodName, InternalParamName, ExternalParamName, Namespace};
+    AddParamInfo(Info, TGivenTexts{Texts}, XMLOptions);
+}
+
+// What RegisterParamInfo does, with its texts as Texts gives them.
+template <class TTexts>
+void TInvokableClassRegistry::AddParamInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions) {
+    const TRegText MethodName = Texts.Given(0), InternalParamName = Texts.Given(1);
     const TIntfState& St = RegisteredState(Info);
     // A method with its method info is found through it (most often the last one given); one
     // without, in the interface.
-    const std::string_view Name = MethodName;
     const TIntfState::TMethod* Given = St.LastMethod;
-    const TIntfMethodInfo* Method = Given ? Given->Info : nullptr;
-    if (!Given || !(MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == Name)) {
-        Method = GetMethodInfo(*Info, Name);
-        Given = MethodGiven(St, Info, Method);
+    std::optional<TIntfMethodInfo> Method;
+    if (Given && (MethodName.IsLiteralAt(Given->Name) || View(Given->Name) == std::string_view(MethodName))) {
+        Method.emplace(*Info->IntfData(), static_cast<std::size_t>(Given - St.Methods));
+    } else {
+        Method = GetMethodInfo(*Info, MethodName);
+        Given = MethodGiven(St, Method);
     }
-    if (Method == nullptr)
+    if (!Method)
         throw ESOAPError("RegisterParamInfo: " + QualifiedName(*Info) + " has no method " + std::string(MethodName));
     const std::string_view ReturnName = Given ? Given->ReturnName : std::string_view();
-    const std::string_view Param = InternalParamName;
-    bool Known = Param == ReturnName;
-    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
-        Known = InternalParamName.IsLiteralAt(Method->Params[K].Name);
-    for (std::size_t K = 0; K < Method->ParamCount && !Known; ++K)
-        Known = SameNameSearched(InternalParamName, Method->Params[K].Name);
+    bool Known = SameAsGiven(ReturnName, InternalParamName);
+    for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
+        Known = InternalParamName.IsLiteralAt(Method->Param(K).Name());
+    for (std::size_t K = 0; K < Method->ParamCount() && !Known; ++K)
+        Known = SameNameSearched(InternalParamName, Method->Param(K).Name());
     if (!Known)
         throw ESOAPError("RegisterParamInfo: " + std::string(MethodName) + " has no parameter " +
                          std::string(InternalParamName));
-    CheckOptionsText(Namespace);
+    CheckOptionsText(Texts.Given(3));
     TInvRegEntry& E = Add(TInvRegEntry::TKind::ParamInfo, Info);
-    E.Text[0] = Given ? Given->NameRef : Keep(MethodName);
-    E.Text[1] = Keep(InternalParamName);
-    E.Text[2] = Keep(ExternalParamName);
-    E.Text[3] = Keep(Namespace);
+    E.Text[0] = Given ? Given->NameRef : Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
+    E.Text[3] = Texts.Kept(3);
     E.XMLOptions = XMLOptions;
 }
 
@@ -426,7 +481,7 @@ TIntfInvokeOptions TInvokableClassRegistry::GetInvokeOptions(const TTypeInfo* In
 
 std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::string_view MethodName) const {
     const TIntfState& St = State(Info);
-    if (GetMethodInfo(*Info, MethodName) == nullptr)
+    if (!GetMethodInfo(*Info, MethodName))
         throw ESOAPError(QualifiedName(*Info) + " has no method " + std::string(MethodName));
     std::string Action(St.DefSOAPAction);
     static constexpr std::string_view Placeholder = "%operationName%";
@@ -436,7 +491,7 @@ std::string TInvokableClassRegistry::GetSOAPAction(const TTypeInfo* Info, std::s
 }
 
 std::string TInvokableClassRegistry::GetReturnName(const TTypeInfo* Info, std::string_view MethodName) const {
-    const TIntfState::TMethod* Given = MethodGiven(State(Info), Info, GetMethodInfo(*Info, MethodName));
+    const TIntfState::TMethod* Given = MethodGiven(State(Info), GetMethodInfo(*Info, MethodName));
     return Given ? std::string(Given->ReturnName) : std::string();
 }
 
@@ -498,28 +553,48 @@ std::string TRemRegEntry::ToString() const {
 }
 
 void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo* Info, TRegText URI, TRegText Name, TRegText ExtName) {
+    const TRegText Texts[] = {URI, Name, ExtName};
+    AddXSInfo(Info, TGivenTexts{Texts});
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddXSInfo(const TTypeInfo* Info, const TTexts& Texts) {
     if (Info == nullptr) throw ESOAPError("RegisterXSInfo: no type information given");
     if (Info->Kind == TTypeKind::tkClass || Info->Kind == TTypeKind::tkInterface)
         throw ESOAPError("RegisterXSInfo: " + QualifiedName(*Info) + " is a class or interface; use RegisterXSClass");
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSInfo, Info);
-    E.Text[0] = Keep(URI);
-    E.Text[1] = Keep(Name);
-    E.Text[2] = Keep(ExtName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
 }
 
 void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo* AClass, TRegText URI, TRegText Name, TRegText ExtName,
                                              bool IsScalar, TObjMultiOptions MultiRefOpt) {
+    const TRegText Texts[] = {URI, Name, ExtName};
+    AddXSClass(AClass, TGivenTexts{Texts}, IsScalar, MultiRefOpt);
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddXSClass(const TTypeInfo* AClass, const TTexts& Texts, bool IsScalar,
+                                        TObjMultiOptions MultiRefOpt) {
     RequireKind(AClass, TTypeKind::tkClass, "a class", "RegisterXSClass");
     TRemRegEntry& E = Add(TRemRegEntry::TKind::XSClass, AClass);
-    E.Text[0] = Keep(URI);
-    E.Text[1] = Keep(Name);
-    E.Text[2] = Keep(ExtName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
+    E.Text[2] = Texts.Kept(2);
     E.IsScalar = IsScalar;
     E.MultiRefOpt = MultiRefOpt;
 }
 
 void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRegText InternalName,
                                                       TRegText ExternalName, std::size_t PropIndex) {
+    const TRegText Texts[] = {InternalName, ExternalName};
+    AddExternalPropName(Info, TGivenTexts{Texts}, PropIndex);
+}
+
+template <class TTexts>
+void TRemotableTypeRegistry::AddExternalPropName(const TTypeInfo* Info, const TTexts& Texts, std::size_t PropIndex) {
+    const TRegText InternalName = Texts.Given(0);
     RequireKind(Info, TTypeKind::tkClass, "a class", "RegisterExternalPropName");
     // The property where the binding says it is; else, as bindings name a class's properties in
     // their order, its own are searched from the one after the last found, then the ancestors'.
@@ -543,8 +618,8 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo* Info, TRe
         throw ESOAPError("RegisterExternalPropName: " + QualifiedName(*Info) + " has no property " +
                          std::string(InternalName));
     TRemRegEntry& E = Add(TRemRegEntry::TKind::ExternalPropName, Info);
-    E.Text[0] = Keep(InternalName);
-    E.Text[1] = Keep(ExternalName);
+    E.Text[0] = Texts.Kept(0);
+    E.Text[1] = Texts.Kept(1);
 }
 
 void TRemotableTypeRegistry::UpdateIndex() const {
@@ -595,6 +670,39 @@ std::string TRemotableTypeRegistry::GetExternalPropName(const TTypeInfo* ClassIn
         if (It != FPropNames.end()) return std::string(FEntries[It->second].ExternalName());
     }
     return "";
+}
+
+// ---- a binding's table of calls -------------------------------------------------------------
+
+void RegisterCalls(const TRegCalls& Calls) {
+    TInvokableClassRegistry& Inv = InvRegistry();
+    TRemotableTypeRegistry& Rem = RemClassRegistry();
+    Inv.Reserve(Calls.InvCount);
+    Rem.Reserve(Calls.RemCount);
+    // The table's texts lie near the library's point as a whole, or each is kept as Keep keeps it.
+    const std::intptr_t Distance = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(Calls.Texts) -
+                                                              reinterpret_cast<std::uintptr_t>(KeptTextsBase()));
+    const bool Near = Distance > -kNearDistance && Distance + 0x10000 < kNearDistance;
+    const TKeptText First = static_cast<TKeptText>(static_cast<std::uint32_t>(Distance) << 1);
+    for (const TRegCall *C = Calls.Calls, *End = Calls.Calls + Calls.Count; C != End; ++C) {
+        const TTypeInfo* Info = Calls.Types + C->TypeAt;
+        const detail::TTableTexts Texts{Calls.Texts, C->Text, First, Near};
+        switch (C->Kind) {
+            case TRegCall::Interface:
+                Inv.RegisterInterface(Info, Texts.Given(0), Texts.Given(1), Texts.Given(2), Texts.Given(3));
+                break;
+            case TRegCall::DefaultSOAPAction: Inv.RegisterDefaultSOAPAction(Info, Texts.Given(0)); break;
+            case TRegCall::InvokeOptions: Inv.RegisterInvokeOptions(Info, C->Value); break;
+            case TRegCall::MethodInfo: Inv.AddMethodInfo(Info, Texts, C->Value); break;
+            case TRegCall::ParamInfo: Inv.AddParamInfo(Info, Texts, C->Value); break;
+            case TRegCall::XSInfo: Rem.AddXSInfo(Info, Texts); break;
+            case TRegCall::XSClass:
+                Rem.AddXSClass(Info, Texts, (C->Value & 1) != 0, static_cast<TObjMultiOptions>(C->Value >> 1));
+                break;
+            case TRegCall::ExternalPropName: Rem.AddExternalPropName(Info, Texts, C->Text[2]); break;
+            default: throw ESOAPError("registration call of unknown kind " + std::to_string(C->Kind));
+        }
+    }
 }
 
 // ---- lifetime ------------------------------------------------------------------------------

@@ -14,7 +14,8 @@ namespace soap {
 namespace {
 
 // The schema's object types: classes without properties.
-constinit const TClassEntry BuiltInClasses[] = {{0, 0, kNoParent}, {0, 0, kNoParent}};
+constexpr char BuiltInClassNames[] = "TXSDecimal\0TXSDateTime";
+constinit const TClassEntry BuiltInClasses[] = {{0, 0, 0, kNoParent}, {11, 0, 0, kNoParent}};
 const std::type_info* BuiltInCppType(int Row) {
     return Row == 0 ? &typeid(TXSDecimal) : Row == 1 ? &typeid(TXSDateTime) : nullptr;
 }
@@ -23,22 +24,44 @@ TRemotable* CreateBuiltIn(int Row) {
     if (Row == 1) return new TXSDateTime();
     detail::NoSuchClass(Row);
 }
-constinit const TClassTable BuiltInClassTable{BuiltInClasses, nullptr, nullptr,         nullptr,       nullptr,
-                                              nullptr,        nullptr, &BuiltInCppType, &CreateBuiltIn};
-constinit const TInterfaceTypeData InvokableData{nullptr, TGUID{}, nullptr, 0};
+constinit const TClassTable BuiltInClassTable{BuiltInClasses,  nullptr,       BuiltInClassNames, "XSBuiltIns",
+                                              nullptr,         nullptr,       nullptr,           nullptr,
+                                              &BuiltInCppType, &CreateBuiltIn};
+constinit const TInterfaceTypeData InvokableData{"IInvokable", "Invokable", nullptr, TGUID{}, nullptr, 0,
+                                                 nullptr,      nullptr,     nullptr};
 
 }  // namespace
 
-constinit const TTypeInfo TypeInfo_Integer{TTypeKind::tkInteger, "int", ""};
-constinit const TTypeInfo TypeInfo_Int64{TTypeKind::tkInt64, "long", ""};
-constinit const TTypeInfo TypeInfo_Double{TTypeKind::tkFloat, "double", ""};
-constinit const TTypeInfo TypeInfo_Boolean{TTypeKind::tkBoolean, "boolean", ""};
-constinit const TTypeInfo TypeInfo_String{TTypeKind::tkString, "string", ""};
-constinit const TTypeInfo TypeInfo_Variant{TTypeKind::tkVariant, "anyType", ""};
-constinit const TTypeInfo TypeInfo_Byte{TTypeKind::tkInteger, "unsignedByte", ""};
-constinit const TTypeInfo TypeInfo_TXSDecimal{"TXSDecimal", "XSBuiltIns", &BuiltInClassTable, 0};
-constinit const TTypeInfo TypeInfo_TXSDateTime{"TXSDateTime", "XSBuiltIns", &BuiltInClassTable, 1};
-constinit const TTypeInfo TypeInfo_IInvokable{"IInvokable", "Invokable", &InvokableData};
+constinit const TTypeInfo TypeInfo_Integer{TTypeKind::tkInteger, "int"};
+constinit const TTypeInfo TypeInfo_Int64{TTypeKind::tkInt64, "long"};
+constinit const TTypeInfo TypeInfo_Double{TTypeKind::tkFloat, "double"};
+constinit const TTypeInfo TypeInfo_Boolean{TTypeKind::tkBoolean, "boolean"};
+constinit const TTypeInfo TypeInfo_String{TTypeKind::tkString, "string"};
+constinit const TTypeInfo TypeInfo_Variant{TTypeKind::tkVariant, "anyType"};
+constinit const TTypeInfo TypeInfo_Byte{TTypeKind::tkInteger, "unsignedByte"};
+constinit const TTypeInfo TypeInfo_TXSDecimal{&BuiltInClassTable, 0};
+constinit const TTypeInfo TypeInfo_TXSDateTime{&BuiltInClassTable, 1};
+constinit const TTypeInfo TypeInfo_IInvokable{&InvokableData};
+
+const char* TTypeInfo::Name() const {
+    switch (Kind) {
+        case TTypeKind::tkEnumeration: return EnumTable()->Texts + EnumTable()->Enums[FRow].NameAt;
+        case TTypeKind::tkDynArray: return ArrayTable()->Names + ArrayTable()->Arrays[FRow].NameAt;
+        case TTypeKind::tkClass: return ClassTable()->Names + ClassTable()->Classes[FRow].NameAt;
+        case TTypeKind::tkInterface: return IntfTable()->Name;
+        default: return FName;
+    }
+}
+
+const char* TTypeInfo::UnitName() const {
+    switch (Kind) {
+        case TTypeKind::tkEnumeration: return EnumTable()->UnitName;
+        case TTypeKind::tkDynArray: return ArrayTable()->UnitName;
+        case TTypeKind::tkClass: return ClassTable()->UnitName;
+        case TTypeKind::tkInterface: return IntfTable()->UnitName;
+        default: return "";
+    }
+}
 
 TPropValue ToPropValue(std::int32_t Value) { return TPropValue(std::in_place_type<std::int32_t>, Value); }
 TPropValue ToPropValue(std::int64_t Value) { return TPropValue(std::in_place_type<std::int64_t>, Value); }
@@ -58,6 +81,10 @@ void NoSuchProperty(const char* ClassName, int Index) {
 }
 
 void NoSuchClass(int Row) { throw ESOAPError("no class in row " + std::to_string(Row) + " of its table"); }
+
+void NoSuchMethod(const char* InterfaceName, int Index) {
+    throw ESOAPError(std::string(InterfaceName) + " has no method " + std::to_string(Index));
+}
 
 void WrongValueType(const char* Expected) {
     throw ESOAPError(std::string("property value of the wrong type: expected ") + Expected);
@@ -88,8 +115,9 @@ std::uint8_t AsByte(const TPropValue& Value) {
 }  // namespace detail
 
 std::string QualifiedName(const TTypeInfo& Info) {
-    if (Info.UnitName == nullptr || *Info.UnitName == '\0') return Info.Name;
-    return std::string(Info.UnitName) + "." + Info.Name;
+    const char* Unit = Info.UnitName();
+    if (Unit == nullptr || *Unit == '\0') return Info.Name();
+    return std::string(Unit) + "." + Info.Name();
 }
 
 std::vector<TPropInfo> GetPropList(const TTypeInfo& ClassInfo) {
@@ -152,12 +180,12 @@ bool SameName(std::string_view Name, const char* Text) {
     return *Text == '\0';
 }
 
-const TIntfMethodInfo* GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name) {
-    if (IntfInfo.Kind != TTypeKind::tkInterface || IntfInfo.IntfData() == nullptr)
-        throw ESOAPError(QualifiedName(IntfInfo) + " is not an interface");
-    for (std::size_t K = 0; K < IntfInfo.IntfData()->MethodCount; ++K)
-        if (SameName(Name, IntfInfo.IntfData()->Methods[K].Name)) return &IntfInfo.IntfData()->Methods[K];
-    return nullptr;
+std::optional<TIntfMethodInfo> GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name) {
+    const TInterfaceTypeData* Intf = IntfInfo.IntfData();
+    if (Intf == nullptr) throw ESOAPError(QualifiedName(IntfInfo) + " is not an interface");
+    for (std::size_t K = 0; K < Intf->MethodCount; ++K)
+        if (SameName(Name, Intf->Names + Intf->Methods[K].NameAt)) return TIntfMethodInfo(*Intf, K);
+    return std::nullopt;
 }
 
 // ---- TGUID ---------------------------------------------------------------------------------

@@ -89,20 +89,31 @@ void SetItem(soap::TRemotable* I, int, const soap::TPropValue& V) {
 }
 const std::type_info* ItemCppType(int) { return &typeid(TItem); }
 soap::TRemotable* CreateItem(int) { return new TItem(); }
-const soap::TDynArrayTypeData CodesData{&soap::TypeInfo_String};
-const soap::TTypeInfo CodesInfo{"ArrayOfstring", "Test", &CodesData};
-constexpr char ItemNames[] = "Codes";
+const soap::TTypeInfo* const CodesTypes[] = {&soap::TypeInfo_String};
+const soap::TArrayEntry CodesArray[] = {{0, 0}};
+const soap::TArrayTable CodesTable{CodesArray, "ArrayOfstring", "Test", CodesTypes};
+const soap::TTypeInfo CodesInfo{&CodesTable, 0};
+constexpr char ItemNames[] = "Codes\0TItem";
 const soap::TTypeInfo* const ItemTypes[] = {&CodesInfo};
 const soap::TPropEntry ItemProps[] = {{0, 0, 5, false}};
-const soap::TClassEntry ItemClass[] = {{0, 1, soap::kNoParent}};
-const soap::TClassTable ItemTable{ItemClass, ItemProps, ItemNames,    ItemTypes,  &GetItem,
-                                  &SetItem,  nullptr,   &ItemCppType, &CreateItem};
-const soap::TTypeInfo ItemInfo{"TItem", "Test", &ItemTable, 0};
-const soap::TIntfParamInfo SendParams[] = {{"item", &ItemInfo}, {"count", &soap::TypeInfo_Integer}};
-const soap::TIntfMethodInfo Methods[] = {{"Send", SendParams, 2, &ItemInfo}};
-const soap::TInterfaceTypeData IntfData{&soap::TypeInfo_IInvokable,
-                                        soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AB}"), Methods, 1};
-const soap::TTypeInfo IntfInfo{"ITest", "Test", &IntfData};
+const soap::TClassEntry ItemClass[] = {{6, 0, 1, soap::kNoParent}};
+const soap::TClassTable ItemTable{ItemClass, ItemProps, ItemNames, "Test",       ItemTypes,
+                                  &GetItem,  &SetItem,  nullptr,   &ItemCppType, &CreateItem};
+const soap::TTypeInfo ItemInfo{&ItemTable, 0};
+constexpr char SendNames[] = "Send\0item\0count";
+const soap::TTypeInfo* const SendTypes[] = {&ItemInfo, &soap::TypeInfo_Integer};
+const soap::TIntfParamEntry SendParams[] = {{5, 0}, {10, 1}};
+const soap::TIntfMethodEntry Methods[] = {{0, 0, 2, 0}};
+const soap::TInterfaceTypeData IntfData{"ITest",
+                                        "Test",
+                                        &soap::TypeInfo_IInvokable,
+                                        soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AB}"),
+                                        Methods,
+                                        1,
+                                        SendParams,
+                                        SendNames,
+                                        SendTypes};
+const soap::TTypeInfo IntfInfo{&IntfData};
 
 TEST(Registries, Lifetime) {
     EXPECT_FALSE(soap::RegistriesExist());
@@ -212,18 +223,25 @@ TEST(Registries, KeptTextsAndLaterRegistrations) {
 
 // A binding gives methods and properties in their order, but any order is taken: each name is
 // found wherever it stands (an ancestor's property too), and an unknown one is refused.
-const soap::TIntfMethodInfo ThreeMethods[] = {
-    {"Alpha", nullptr, 0, nullptr}, {"Beta", nullptr, 0, nullptr}, {"Gamma", nullptr, 0, nullptr}};
-const soap::TInterfaceTypeData ThreeData{
-    &soap::TypeInfo_IInvokable, soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AC}"), ThreeMethods, 3};
-const soap::TTypeInfo ThreeInfo{"IThree", "Test", &ThreeData};
-constexpr char WideNames[] = "One\0Two\0Three";
+const soap::TIntfMethodEntry ThreeMethods[] = {
+    {0, 0, 0, soap::kNoResult}, {6, 0, 0, soap::kNoResult}, {11, 0, 0, soap::kNoResult}};
+const soap::TInterfaceTypeData ThreeData{"IThree",
+                                         "Test",
+                                         &soap::TypeInfo_IInvokable,
+                                         soap::TGUID::FromString("{00000000-0000-0000-0000-0000000000AC}"),
+                                         ThreeMethods,
+                                         3,
+                                         nullptr,
+                                         "Alpha\0Beta\0Gamma",
+                                         nullptr};
+const soap::TTypeInfo ThreeInfo{&ThreeData};
+constexpr char WideNames[] = "One\0Two\0Three\0TWide";
 const soap::TPropEntry WideProps[] = {{0, 0, 0, false}, {4, 0, 0, false}, {8, 0, 0, false}};
 const soap::TTypeInfo* const WideTypes[] = {&CodesInfo, &ItemInfo};
-const soap::TClassEntry WideClass[] = {{0, 3, 1}};
-const soap::TClassTable WideTable{WideClass, WideProps, WideNames, WideTypes, &GetItem,
-                                  &SetItem,  nullptr,   nullptr,   nullptr};
-const soap::TTypeInfo WideInfo{"TWide", "Test", &WideTable, 0};
+const soap::TClassEntry WideClass[] = {{14, 0, 3, 1}};
+const soap::TClassTable WideTable{WideClass, WideProps, WideNames, "Test",  WideTypes,
+                                  &GetItem,  &SetItem,  nullptr,   nullptr, nullptr};
+const soap::TTypeInfo WideInfo{&WideTable, 0};
 
 TEST(Registries, NamesFoundInAnyOrder) {
     soap::CreateRegistries();
@@ -403,6 +421,111 @@ TEST(Registries, EntriesKeepTheirPlaceAndOrder) {
     soap::DestroyRegistries();
 }
 
+// A binding's table of calls registers what the same calls made one by one register, and a call
+// the registry refuses is refused with the same message.
+constexpr char TableTexts[] =
+    "\0urn:x\0utf-8\0urn:x/%operationName%\0Send\0[ReturnName=\"SendResult\"]\0item\0SendResult\0"
+    "[Namespace=\"urn:t\"]\0urn:t\0TItem\0Item\0Codes\0[ArrayItemName=\"string\"]\0ArrayOfstring\0ite\0Sen\0"
+    "Code\0[ReturnName=]";
+// The offset of a whole text of TableTexts.
+constexpr std::uint16_t At(std::string_view Text) {
+    const std::string_view All(TableTexts, sizeof TableTexts);
+    for (std::size_t K = 0; K < All.size(); K += All.substr(K).find('\0') + 1)
+        if (All.substr(K, Text.size()) == Text && All[K + Text.size()] == '\0') return static_cast<std::uint16_t>(K);
+    throw "no such text";
+}
+// The types of the table as a unit's array holds them: no address of their own.
+const soap::TClassTable* const BlockClasses[] = {&ItemTable};
+const soap::TTypeTables BlockTables{nullptr, &CodesTable, BlockClasses, &IntfData};
+const soap::TTypeBlock<3> Block{&BlockTables,
+                                {{soap::kInBlock, soap::TTypeKind::tkInterface, 0, 0, 0},
+                                 {soap::kInBlock, soap::TTypeKind::tkClass, 0, 0, 1},
+                                 {soap::kInBlock, soap::TTypeKind::tkDynArray, 0, 0, 2}}};
+const soap::TTypeInfo* const TableTypes = Block.Types;
+using TCall = soap::TRegCall;
+constexpr TCall GoodCalls[] = {
+    {TCall::Interface, 0, 0, {At("urn:x"), At("utf-8"), 0, 0}},
+    {TCall::DefaultSOAPAction, 0, 0, {At("urn:x/%operationName%")}},
+    {TCall::InvokeOptions, soap::ioDocument | soap::ioLiteral, 0, {}},
+    {TCall::MethodInfo, 5, 0, {At("Send"), 0, At("[ReturnName=\"SendResult\"]")}},
+    {TCall::ParamInfo, 4, 0, {At("Send"), At("item"), 0, At("[Namespace=\"urn:t\"]")}},
+    {TCall::ParamInfo, 4, 0, {At("Send"), At("SendResult"), 0, At("[Namespace=\"urn:t\"]")}},
+    {TCall::XSInfo, 0, 2, {At("urn:t"), At("ArrayOfstring"), 0}},
+    {TCall::XSClass, 1 | (2 << 1), 1, {At("urn:t"), At("TItem"), At("Item")}},
+    {TCall::ExternalPropName, 0, 1, {At("Codes"), At("[ArrayItemName=\"string\"]"), 0}},
+    {TCall::ExternalPropName, 0, 1, {At("Codes"), At("[ArrayItemName=\"string\"]"), 7}},
+};
+
+TEST(Registries, TableOfCallsAsTheCallsThemselves) {
+    soap::CreateRegistries();
+    soap::RegisterCalls({GoodCalls, std::size(GoodCalls), 6, 4, TableTexts, TableTypes});
+    std::ostringstream FromTable;
+    soap::DumpRegistries(FromTable);
+    EXPECT_EQ(soap::InvRegistry().GetReturnName(&TableTypes[0], "Send"), "SendResult");
+    EXPECT_EQ(soap::InvRegistry().GetInvokeOptions(&TableTypes[0]), soap::ioDocument | soap::ioLiteral);
+    EXPECT_EQ(soap::RemClassRegistry().Entries()[1].URI().data(), TableTexts + At("urn:t"));  // kept where it is
+    // Each type of the array reads as the same type on its own.
+    EXPECT_EQ(soap::QualifiedName(TableTypes[0]), "Test.ITest");
+    EXPECT_EQ(TableTypes[0].IntfData(), &IntfData);
+    EXPECT_EQ(soap::QualifiedName(TableTypes[1]), "Test.TItem");
+    EXPECT_EQ(*TableTypes[1].ClassData(), *ItemInfo.ClassData());
+    EXPECT_EQ(soap::QualifiedName(TableTypes[2]), "Test.ArrayOfstring");
+    EXPECT_EQ(TableTypes[2].ArrayData()->ElType, &soap::TypeInfo_String);
+    EXPECT_FALSE(TableTypes[2].ClassData());
+    EXPECT_EQ(soap::RemClassRegistry().FindClass(typeid(TItem)), &TableTypes[1]);
+    soap::DestroyRegistries();
+
+    soap::CreateRegistries();
+    auto& Inv = soap::InvRegistry();
+    auto& Rem = soap::RemClassRegistry();
+    Inv.RegisterInterface(&TableTypes[0], "urn:x", "utf-8");
+    Inv.RegisterDefaultSOAPAction(&TableTypes[0], "urn:x/%operationName%");
+    Inv.RegisterInvokeOptions(&TableTypes[0], soap::ioDocument | soap::ioLiteral);
+    Inv.RegisterMethodInfo(&TableTypes[0], "Send", "", "[ReturnName=\"SendResult\"]", 5);
+    Inv.RegisterParamInfo(&TableTypes[0], "Send", "item", "", "[Namespace=\"urn:t\"]", 4);
+    Inv.RegisterParamInfo(&TableTypes[0], "Send", "SendResult", "", "[Namespace=\"urn:t\"]", 4);
+    Rem.RegisterXSInfo(&TableTypes[2], "urn:t", "ArrayOfstring");
+    Rem.RegisterXSClass(&TableTypes[1], "urn:t", "TItem", "Item", true, soap::ocNoMultiRef);
+    Rem.RegisterExternalPropName(&TableTypes[1], "Codes", "[ArrayItemName=\"string\"]", 0);
+    Rem.RegisterExternalPropName(&TableTypes[1], "Codes", "[ArrayItemName=\"string\"]", 7);
+    std::ostringstream OneByOne;
+    soap::DumpRegistries(OneByOne);
+    EXPECT_EQ(FromTable.str(), OneByOne.str());
+    soap::DestroyRegistries();
+
+    // Each refused call after the good ones, with the message of the call made on its own.
+    const struct {
+        TCall Call;
+        const char* Refused;
+    } Bad[] = {
+        {{TCall::MethodInfo, 5, 0, {At("Sen"), 0, 0}}, "RegisterMethodInfo: Test.ITest has no method Sen"},
+        {{TCall::MethodInfo, 5, 0, {At("Send"), 0, At("[ReturnName=]")}}, "malformed options text: [ReturnName=]"},
+        {{TCall::ParamInfo, 4, 0, {At("Send"), At("ite"), 0, 0}}, "RegisterParamInfo: Send has no parameter ite"},
+        {{TCall::ParamInfo, 4, 0, {At("Send"), At("item"), 0, At("[ReturnName=]")}},
+         "malformed options text: [ReturnName=]"},
+        {{TCall::ParamInfo, 4, 0, {At("Sen"), At("item"), 0, 0}}, "RegisterParamInfo: Test.ITest has no method Sen"},
+        {{TCall::XSClass, 0, 2, {At("urn:t"), At("ArrayOfstring"), 0}},
+         "RegisterXSClass: Test.ArrayOfstring is not a class"},
+        {{TCall::XSInfo, 0, 1, {At("urn:t"), At("TItem"), 0}},
+         "RegisterXSInfo: Test.TItem is a class or interface; use RegisterXSClass"},
+        {{TCall::ExternalPropName, 0, 1, {At("Code"), 0, 0}},
+         "RegisterExternalPropName: Test.TItem has no property Code"},
+        {{TCall::Interface, 0, 1, {0, 0, 0, 0}}, "RegisterInterface: Test.TItem is not an interface"},
+    };
+    for (const auto& B : Bad) {
+        soap::CreateRegistries();
+        std::vector<TCall> Calls(std::begin(GoodCalls), std::end(GoodCalls));
+        Calls.push_back(B.Call);
+        EXPECT_EQ(Refusal([&] {
+                      soap::RegisterCalls(
+                          {Calls.data(), static_cast<std::uint32_t>(Calls.size()), 7, 4, TableTexts, TableTypes});
+                  }),
+                  B.Refused);
+        EXPECT_EQ(soap::InvRegistry().Entries().size() + soap::RemClassRegistry().Entries().size(), 10u);
+        soap::DestroyRegistries();
+    }
+}
+
 TEST(TypeInformation, AccessorsAndEnumerations) {
     TItem Item;
     const auto Codes = soap::GetPropInfo(ItemInfo, "Codes");
@@ -417,10 +540,11 @@ TEST(TypeInformation, AccessorsAndEnumerations) {
     EXPECT_THROW(Codes->SetValue(&Item, soap::ToPropValue(7)), ESOAPError);
     for (const char* Other : {"Other", "Code", "Codesx", ""}) EXPECT_FALSE(soap::GetPropInfo(ItemInfo, Other)) << Other;
 
-    static constexpr char EnumTexts[] = "Nenhum\0Poupanca\0Nenhum\0Poupança";
-    static const soap::TEnumEntry Enums[] = {{0, 16, 2}};
-    static const soap::TEnumTable EnumTable{Enums, EnumTexts};
-    static const soap::TTypeInfo Enum{"TipoConta", "Test", &EnumTable, 0};
+    static constexpr char EnumTexts[] = "TipoConta\0Nenhum\0Poupanca\0Nenhum\0Poupança";
+    static const soap::TEnumEntry Enums[] = {{0, 10, 26, 2}};
+    static const soap::TEnumTable EnumTable{Enums, EnumTexts, "Test"};
+    static const soap::TTypeInfo Enum{&EnumTable, 0};
+    EXPECT_EQ(soap::QualifiedName(Enum), "Test.TipoConta");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 0), "Nenhum");
     EXPECT_EQ(soap::GetEnumWireName(Enum, 1), "Poupança");
     EXPECT_EQ(soap::GetEnumValue(Enum, "Poupança"), 1);

@@ -47,6 +47,12 @@ inline constexpr TObjMultiOptions ocDefault = TObjMultiOptions::ocDefault;
 inline constexpr TObjMultiOptions ocMultiRef = TObjMultiOptions::ocMultiRef;
 inline constexpr TObjMultiOptions ocNoMultiRef = TObjMultiOptions::ocNoMultiRef;
 
+struct TRegCalls;
+void RegisterCalls(const TRegCalls& Calls);
+namespace detail {
+struct TTableTexts;
+}
+
 // A text given to a registry: a string literal, kept by reference (it lives as long as the image
 // that holds it), or any other text, which the registry copies. A plain `const char*` that is
 // not a literal goes through std::string_view, and is copied. A text ends at its first NUL.
@@ -58,8 +64,13 @@ public:
     TRegText(std::string_view Text) : FData(Text.data()), FSize(Text.size()) {}
     TRegText(const std::string& Text) : FData(Text.data()), FSize(Text.size()) {}
 
-    operator std::string_view() const { return {FData, FSize & ~kLiteral}; }
+    operator std::string_view() const {
+        return Unmeasured() ? std::string_view(FData) : std::string_view(FData, FSize & ~kLiteral);
+    }
     bool IsLiteral() const { return (FSize & kLiteral) != 0; }
+    // A text of a binding's table, kept by reference as a literal is, whose length is read only
+    // where a registration needs it (most need its address alone).
+    bool Unmeasured() const { return FSize == (kLiteral | kUnmeasured); }
     const char* Data() const { return FData; }  // ended by a NUL where it is a literal
     // True when the text is the literal Text of that length, without reading either: a binding
     // names a method or parameter with the very literal its type information names it by.
@@ -69,6 +80,10 @@ private:
     // The literal mark rides in the size's top bit, so that the text is two words, passed in
     // registers.
     static constexpr std::size_t kLiteral = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+    static constexpr std::size_t kUnmeasured = kLiteral - 1;
+    TRegText(const char* Text, std::size_t Size) : FData(Text), FSize(Size) {}
+    static TRegText InImage(const char* Text) { return {Text, kLiteral | kUnmeasured}; }
+    friend struct detail::TTableTexts;
     const char* FData;
     std::size_t FSize;
 };
@@ -255,10 +270,10 @@ private:
         TIntfInvokeOptions Options = 0;
         // The method info given for a method of the interface (the first, when given twice).
         struct TMethod {
-            const TIntfMethodInfo* Info = nullptr;  // null while none was given
-            const char* Name = nullptr;             // its name as its entry keeps it
-            TKeptText NameRef = 0;                  // the same, as the entry keeps it
-            std::string_view ReturnName;            // the ReturnName setting of its options text
+            bool Registered = false;      // false while none was given
+            const char* Name = nullptr;   // its name as its entry keeps it
+            TKeptText NameRef = 0;        // the same, as the entry keeps it
+            std::string_view ReturnName;  // the ReturnName setting of its options text
         };
         // By the method's place in the interface's type information, which is fixed once the
         // interface is registered: no search tree to build as a library loads. In the store.
@@ -269,10 +284,16 @@ private:
     };
     const TIntfState& State(const TTypeInfo* Info) const;
     const TIntfState& FindState(const TTypeInfo* Info) const;
-    static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const TTypeInfo* Info,
-                                                  const TIntfMethodInfo* Method);
+    static const TIntfState::TMethod* MethodGiven(const TIntfState& St, const std::optional<TIntfMethodInfo>& Method);
     TIntfState& RegisteredState(const TTypeInfo* Info);
     TInvRegEntry& Add(TInvRegEntry::TKind Kind, const TTypeInfo* Info);
+    // What the Register functions do, with the call's texts as Texts gives them (a caller's, or
+    // those of a binding's table).
+    template <class TTexts>
+    void AddMethodInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions);
+    template <class TTexts>
+    void AddParamInfo(const TTypeInfo* Info, const TTexts& Texts, int XMLOptions);
+    friend void RegisterCalls(const TRegCalls& Calls);
 
     TEntryList<TInvRegEntry> FEntries;
     std::pmr::unordered_map<const TTypeInfo*, TIntfState> FInterfaces;
@@ -327,6 +348,13 @@ public:
 
 private:
     TRemRegEntry& Add(TRemRegEntry::TKind Kind, const TTypeInfo* Info);
+    template <class TTexts>
+    void AddXSInfo(const TTypeInfo* Info, const TTexts& Texts);
+    template <class TTexts>
+    void AddXSClass(const TTypeInfo* AClass, const TTexts& Texts, bool IsScalar, TObjMultiOptions MultiRefOpt);
+    template <class TTexts>
+    void AddExternalPropName(const TTypeInfo* Info, const TTexts& Texts, std::size_t PropIndex);
+    friend void RegisterCalls(const TRegCalls& Calls);
     // Brings the look-ups up to the entries. A library registers its types as it loads and looks
     // them up only when it sends a message, so the index is made at the first look-up after a
     // registration, not at each registration.
@@ -341,6 +369,42 @@ private:
     const TTypeInfo* FPropClass = nullptr;
     std::size_t FNextProp = 0;
 };
+
+// One registration call of a binding as its table holds it: no address, its type an index into
+// the table's types and its texts offsets into the table's texts.
+struct TRegCall {
+    enum TKind : std::uint8_t {
+        Interface,
+        DefaultSOAPAction,
+        InvokeOptions,
+        MethodInfo,
+        ParamInfo,
+        XSInfo,
+        XSClass,
+        ExternalPropName,
+    };
+    TKind Kind;
+    // InvokeOptions: the options; MethodInfo, ParamInfo: the XML options; XSClass: IsScalar in
+    // bit 0, the TObjMultiOptions above it.
+    std::uint8_t Value;
+    std::uint16_t TypeAt;   // the type, in the table's Types
+    std::uint16_t Text[4];  // the call's texts in the order of its arguments; ExternalPropName: Text[2] is PropIndex
+};
+
+// The registration of a binding: its calls in order, the entries each registry gets of them, and
+// the texts and types they refer to. The texts live in the image, and are kept where they stand.
+struct TRegCalls {
+    const TRegCall* Calls;
+    std::uint32_t Count;
+    std::uint32_t InvCount;
+    std::uint32_t RemCount;
+    const char* Texts;
+    const TTypeInfo* Types;
+};
+
+// Makes the calls of a binding's table in order, each through the registry's Register* function,
+// after reserving their entries; ESOAPError (the function's) for the first refused.
+void RegisterCalls(const TRegCalls& Calls);
 
 // Creates both registries, empty; ESOAPError when they exist already.
 void CreateRegistries();

@@ -33,6 +33,7 @@ struct TTypeInfo;
 namespace detail {
 [[noreturn]] void NoSuchProperty(const char* ClassName, int Index);
 [[noreturn]] void NoSuchClass(int Row);
+[[noreturn]] void NoSuchMethod(const char* InterfaceName, int Index);
 }  // namespace detail
 
 // XML options of a property or parameter.
@@ -40,7 +41,7 @@ inline constexpr int IS_OPTN = 0x0001;  // the element may be left out
 inline constexpr int IS_UNBD = 0x0002;  // the element may repeat
 inline constexpr int IS_NLBL = 0x0004;  // the element may be sent with the nil marker
 
-enum class TTypeKind {
+enum class TTypeKind : std::uint8_t {
     tkInteger,  // 32-bit integer (and the byte items of a byte stream)
     tkInt64,
     tkFloat,  // double
@@ -76,6 +77,7 @@ struct TPropEntry {
 
 // A class as its table holds it, without addresses either.
 struct TClassEntry {
+    std::uint32_t NameAt;     // its name, in the table's Names
     std::uint32_t PropAt;     // its first own property in the table's Props
     std::uint16_t PropCount;  // its own properties, in declaration order from PropAt
     std::uint16_t ParentAt;   // its parent in the table's Types; kNoParent for one derived from TRemotable
@@ -91,7 +93,8 @@ inline constexpr std::uint16_t kNoParent = 0xFFFF;
 struct TClassTable {
     const TClassEntry* Classes;
     const TPropEntry* Props;
-    const char* Names;              // the texts the properties' NameAt point into
+    const char* Names;              // the texts the classes' and properties' NameAt point into
+    const char* UnitName;           // the unit of its classes
     const TTypeInfo* const* Types;  // the types the properties' TypeAt and the classes' ParentAt index
     // The accessors serve the properties of all the table's classes, each by its entry in Props.
     TPropValue (*Get)(const TRemotable* Instance, int Prop);
@@ -130,19 +133,23 @@ private:
     std::uint16_t FParentAt;
 };
 
-// An enumeration as its table holds it: where its values' texts start in the table's Texts.
+// An enumeration as its table holds it: where its name and its values' texts start in the
+// table's Texts.
 struct TEnumEntry {
+    std::uint32_t NameAt;       // its own name
     std::uint32_t NamesAt;      // its identifiers
     std::uint32_t WireNamesAt;  // its values as they travel (the identifiers' texts when the same)
     std::uint32_t Count;
 };
 
 // The enumerations of one table (a binding's, or a hand-made one): their entries, and the texts
-// of their values, each ended by a NUL, an enumeration's one after the other in ordinal order.
-// An enumeration's type information holds the table and its row: no address of its own.
+// of their names and values, each ended by a NUL, an enumeration's values one after the other in
+// ordinal order. An enumeration's type information holds the table and its row: no address of
+// its own.
 struct TEnumTable {
     const TEnumEntry* Enums;
     const char* Texts;
+    const char* UnitName;
 };
 
 // The texts of an enumeration's values, each ended by a NUL, one after the other in ordinal
@@ -153,6 +160,21 @@ struct TEnumTypeData {
     int Count;
 };
 
+// A dynamic array as its table holds it.
+struct TArrayEntry {
+    std::uint32_t NameAt;  // its name, in the table's Names
+    std::uint32_t ElAt;    // its item type, in the table's Types
+};
+
+// The dynamic arrays of one table: their entries and the names and item types they refer to.
+struct TArrayTable {
+    const TArrayEntry* Arrays;
+    const char* Names;
+    const char* UnitName;
+    const TTypeInfo* const* Types;
+};
+
+// What TTypeInfo::ArrayData() gives.
 struct TDynArrayTypeData {
     const TTypeInfo* ElType;
 };
@@ -186,79 +208,184 @@ private:
     int FIndex;
 };
 
-struct TIntfParamInfo {
-    const char* Name;
-    const TTypeInfo* ParamType;
+// An interface's operations and their parameters as its data holds them: offsets into its names
+// and indexes into its types, no addresses. Read them through TIntfMethodInfo.
+struct TIntfParamEntry {
+    std::uint32_t NameAt;  // in the interface's Names
+    std::uint32_t TypeAt;  // in the interface's Types
 };
-
-struct TIntfMethodInfo {
-    const char* Name;
-    const TIntfParamInfo* Params;
-    std::size_t ParamCount;
-    const TTypeInfo* ResultType;
+struct TIntfMethodEntry {
+    std::uint32_t NameAt;      // in the interface's Names
+    std::uint32_t ParamAt;     // its first parameter in the interface's Params
+    std::uint16_t ParamCount;  // its parameters, from ParamAt
+    std::uint16_t ResultAt;    // in the interface's Types; kNoResult for none
 };
+inline constexpr std::uint16_t kNoResult = 0xFFFF;
 
+// An invokable interface: its name and unit, its parent and identifier, its operations in
+// declaration order, and the names and types their entries refer to.
 struct TInterfaceTypeData {
+    const char* Name;
+    const char* UnitName;
     const TTypeInfo* Parent;  // IInvokable's, or nullptr for IInvokable itself
     TGUID Guid;
-    const TIntfMethodInfo* Methods;
+    const TIntfMethodEntry* Methods;
     std::size_t MethodCount;
+    const TIntfParamEntry* Params;
+    const char* Names;
+    const TTypeInfo* const* Types;
 };
 
+// A parameter of an operation: its entry read with its interface's names and types.
+class TIntfParamInfo {
+public:
+    TIntfParamInfo(const TInterfaceTypeData& Intf, const TIntfParamEntry& Entry) : FIntf(&Intf), FEntry(&Entry) {}
+    const char* Name() const { return FIntf->Names + FEntry->NameAt; }
+    const TTypeInfo* ParamType() const { return FIntf->Types[FEntry->TypeAt]; }
+
+private:
+    const TInterfaceTypeData* FIntf;
+    const TIntfParamEntry* FEntry;
+};
+
+// An operation of an interface: its entry read with its interface's names and types.
+class TIntfMethodInfo {
+public:
+    // Index: its place among the interface's operations (ESOAPError past them).
+    TIntfMethodInfo(const TInterfaceTypeData& Intf, std::size_t Index) : FIntf(&Intf), FEntry(Intf.Methods + Index) {
+        if (Index >= Intf.MethodCount) detail::NoSuchMethod(Intf.Name, static_cast<int>(Index));
+    }
+    const char* Name() const { return FIntf->Names + FEntry->NameAt; }
+    std::size_t Index() const { return static_cast<std::size_t>(FEntry - FIntf->Methods); }
+    std::size_t ParamCount() const { return FEntry->ParamCount; }
+    TIntfParamInfo Param(std::size_t K) const { return {*FIntf, FIntf->Params[FEntry->ParamAt + K]}; }
+    // nullptr for an operation without a result.
+    const TTypeInfo* ResultType() const {
+        return FEntry->ResultAt == kNoResult ? nullptr : FIntf->Types[FEntry->ResultAt];
+    }
+
+    friend bool operator==(const TIntfMethodInfo&, const TIntfMethodInfo&) = default;
+
+private:
+    const TInterfaceTypeData* FIntf;
+    const TIntfMethodEntry* FEntry;
+};
+
+struct TTypeTables;
+// Marks the type information of a unit's array (TTypeBlock).
+struct TInBlock {};
+inline constexpr TInBlock kInBlock{};
+
+// The type information of one type: its kind, and the table and row (or the data) that hold its
+// name, its unit and what its kind says of it. Sixteen bytes. One on its own holds the address
+// of its table or data; one of a unit's array (TTypeBlock) holds none, only its place there, and
+// finds the unit's tables at the head of the array: the thousands a library holds are then not
+// relocated as it loads.
 struct TTypeInfo {
-    // A type without data of its kind (the schema's scalar types).
-    constexpr TTypeInfo(TTypeKind Kind, const char* Name, const char* UnitName)
-        : Kind(Kind), Name(Name), UnitName(UnitName) {
+    // A type without data of its kind (the schema's scalar types, of no unit).
+    constexpr TTypeInfo(TTypeKind Kind, const char* Name) : Kind(Kind), FName(Name) {
         if (Kind == TTypeKind::tkEnumeration || Kind == TTypeKind::tkDynArray || Kind == TTypeKind::tkClass ||
             Kind == TTypeKind::tkInterface)
             throw ESOAPError("the type information of an enumeration, array, class or interface needs its data");
     }
-    // An enumeration, a dynamic array, a remotable class or an invokable interface with its data.
     // An enumeration: row Row of its table.
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TEnumTable* Table, int Row)
-        : Kind(TTypeKind::tkEnumeration), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
-          FEnum(Table) {}
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TDynArrayTypeData* Data)
-        : Kind(TTypeKind::tkDynArray), Name(Name), UnitName(UnitName), FArray(Data) {}
+    constexpr TTypeInfo(const TEnumTable* Table, int Row)
+        : Kind(TTypeKind::tkEnumeration), FRow(static_cast<std::uint32_t>(Row)), FEnum(Table) {}
+    // A dynamic array: row Row of its table.
+    constexpr TTypeInfo(const TArrayTable* Table, int Row)
+        : Kind(TTypeKind::tkDynArray), FRow(static_cast<std::uint32_t>(Row)), FArray(Table) {}
     // A remotable class: row Row of its table.
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TClassTable* Table, int Row)
-        : Kind(TTypeKind::tkClass), FRow(static_cast<std::uint32_t>(Row)), Name(Name), UnitName(UnitName),
-          FClass(Table) {}
-    constexpr TTypeInfo(const char* Name, const char* UnitName, const TInterfaceTypeData* Data)
-        : Kind(TTypeKind::tkInterface), Name(Name), UnitName(UnitName), FIntf(Data) {}
+    constexpr TTypeInfo(const TClassTable* Table, int Row)
+        : Kind(TTypeKind::tkClass), FRow(static_cast<std::uint32_t>(Row)), FClass(Table) {}
+    constexpr TTypeInfo(const TInterfaceTypeData* Data) : Kind(TTypeKind::tkInterface), FIntf(Data) {}
+    // The type information at place Index of a unit's array: an enumeration, array or class in
+    // row Row of the unit's table of its kind (its class table Table), or the unit's interface.
+    constexpr TTypeInfo(TInBlock, TTypeKind Kind, int Table, int Row, int Index)
+        : Kind(Kind), FInBlock(true), FTable(static_cast<std::uint16_t>(Table)), FRow(static_cast<std::uint32_t>(Row)),
+          FIndex(static_cast<std::uint32_t>(Index)) {
+        if (Kind != TTypeKind::tkEnumeration && Kind != TTypeKind::tkDynArray && Kind != TTypeKind::tkClass &&
+            Kind != TTypeKind::tkInterface)
+            throw ESOAPError("the type information of a unit's array is of an enumeration, array, class or interface");
+    }
 
     TTypeKind Kind;
 
 private:
-    std::uint32_t FRow = 0;  // a class's or enumeration's row in its table (in what would be padding)
+    bool FInBlock = false;     // one of a unit's array
+    std::uint16_t FTable = 0;  // there, a class's table among the unit's
+    std::uint32_t FRow = 0;    // a class's, enumeration's or array's row in its table
 
 public:
-    const char* Name;      // the type's name in its unit
-    const char* UnitName;  // "" for the built-in types
+    const char* Name() const;      // the type's name in its unit
+    const char* UnitName() const;  // "" for the built-in scalar types
 
     // The data of the type's kind; null for a type of another kind.
     std::optional<TEnumTypeData> EnumData() const {
-        if (Kind != TTypeKind::tkEnumeration || FEnum == nullptr) return std::nullopt;
-        const TEnumEntry& E = FEnum->Enums[FRow];
-        return TEnumTypeData{FEnum->Texts + E.NamesAt, FEnum->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
+        const TEnumTable* Table = Kind == TTypeKind::tkEnumeration ? EnumTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        const TEnumEntry& E = Table->Enums[FRow];
+        return TEnumTypeData{Table->Texts + E.NamesAt, Table->Texts + E.WireNamesAt, static_cast<int>(E.Count)};
     }
-    const TDynArrayTypeData* ArrayData() const { return Kind == TTypeKind::tkDynArray ? FArray : nullptr; }
+    std::optional<TDynArrayTypeData> ArrayData() const {
+        const TArrayTable* Table = Kind == TTypeKind::tkDynArray ? ArrayTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        return TDynArrayTypeData{Table->Types[Table->Arrays[FRow].ElAt]};
+    }
     std::optional<TClassTypeData> ClassData() const {
-        if (Kind != TTypeKind::tkClass || FClass == nullptr) return std::nullopt;
-        return TClassTypeData(*FClass, static_cast<int>(FRow));
+        const TClassTable* Table = Kind == TTypeKind::tkClass ? ClassTable() : nullptr;
+        if (Table == nullptr) return std::nullopt;
+        return TClassTypeData(*Table, static_cast<int>(FRow));
     }
-    const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? FIntf : nullptr; }
+    const TInterfaceTypeData* IntfData() const { return Kind == TTypeKind::tkInterface ? IntfTable() : nullptr; }
 
 private:
-    // One of them, as Kind says: thousands of these are relocated as a library loads.
+    // The table of its kind (when Kind says it has one).
+    const TTypeTables& Tables() const;
+    const TEnumTable* EnumTable() const;
+    const TArrayTable* ArrayTable() const;
+    const TClassTable* ClassTable() const;
+    const TInterfaceTypeData* IntfTable() const;
+
+    // One of them, as Kind says; the place in the unit's array for one of an array.
     union {
-        const void* FNone = nullptr;
+        const char* FName;  // a scalar type's name
         const TEnumTable* FEnum;
-        const TDynArrayTypeData* FArray;
+        const TArrayTable* FArray;
         const TClassTable* FClass;
         const TInterfaceTypeData* FIntf;
+        std::uint32_t FIndex;
     };
 };
+static_assert(sizeof(TTypeInfo) <= 16);
+
+// The tables of a unit's types, which the type information of its array refers to.
+struct TTypeTables {
+    const TEnumTable* Enums;            // may be nullptr where the unit has none
+    const TArrayTable* Arrays;          // the same
+    const TClassTable* const* Classes;  // by a class's Table
+    const TInterfaceTypeData* Intf;
+};
+
+// The type information of every type of a unit, after the unit's tables: the one address of it.
+template <std::size_t N>
+struct TTypeBlock {
+    const TTypeTables* Tables;
+    TTypeInfo Types[N];
+};
+namespace detail {
+// Where the array starts in a block: after the address of the tables, aligned as its items.
+inline constexpr std::size_t kBlockTypesAt =
+    (sizeof(const TTypeTables*) + alignof(TTypeInfo) - 1) / alignof(TTypeInfo) * alignof(TTypeInfo);
+}  // namespace detail
+
+inline const TTypeTables& TTypeInfo::Tables() const {
+    const char* Block = reinterpret_cast<const char*>(this - FIndex) - detail::kBlockTypesAt;
+    return **reinterpret_cast<const TTypeTables* const*>(Block);
+}
+inline const TEnumTable* TTypeInfo::EnumTable() const { return FInBlock ? Tables().Enums : FEnum; }
+inline const TArrayTable* TTypeInfo::ArrayTable() const { return FInBlock ? Tables().Arrays : FArray; }
+inline const TClassTable* TTypeInfo::ClassTable() const { return FInBlock ? Tables().Classes[FTable] : FClass; }
+inline const TInterfaceTypeData* TTypeInfo::IntfTable() const { return FInBlock ? Tables().Intf : FIntf; }
 
 // The built-in types.
 extern const TTypeInfo TypeInfo_Integer;  // xs:int
@@ -287,8 +414,8 @@ bool InheritsFrom(const TTypeInfo& Derived, const TTypeInfo& Base);
 // True when Name is the NUL-ended Text, read no further than their first difference (the tables'
 // names are compared by the thousand as a library registers its bindings).
 bool SameName(std::string_view Name, const char* Text);
-// A method of an interface; null when it has none of that name.
-const TIntfMethodInfo* GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name);
+// A method of an interface; empty when it has none of that name.
+std::optional<TIntfMethodInfo> GetMethodInfo(const TTypeInfo& IntfInfo, std::string_view Name);
 
 // ---- conversions between typed values and TPropValue ---------------------------------------
 // The scalar conversions are out of line: generated tables hold thousands of accessors, and
