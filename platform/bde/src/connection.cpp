@@ -36,6 +36,13 @@ namespace {
 // take its connection's lock at every call, as it would at each value read of each row.
 constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
 
+// SQLite counts every allocation of the process under a lock of its own, for figures that the
+// engine never reads: set off once, before SQLite first starts (later it refuses, harmlessly).
+void configureSqliteOnce() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
+
 std::string sequencePath(const bde_conn* c) { return c->path + "-seq"; }
 
 [[noreturn]] void fileError(const std::string& path, const std::string& what) {
@@ -305,6 +312,7 @@ void closeDatabases(bde_conn* c) {
 }
 
 void openConnection(bde_conn* c, const char* password) {
+    configureSqliteOnce();
     auto& h = serverHooks();
     bool created = false;
     if (c->memory) {

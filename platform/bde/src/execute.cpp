@@ -11,6 +11,7 @@
 */
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "collation.h"
 #include "engine.h"
@@ -23,22 +24,23 @@ namespace bde {
 // change, so that a statement or block that writes nothing takes no write lock (naming a screen
 // never waits for another session's pending change). A change made by a routine that a block
 // calls opens the block's savepoint first. A commit inside the block (a new epoch) ends it;
-// later changes open a new one.
+// later changes open a new one. A scope that begins the transaction itself needs no savepoint:
+// undoing its work is rolling the transaction back.
 struct ChangeScope {
     bde_conn* c;
     ChangeScope* outer;  // the statement or block this one runs inside, if any
-    std::string sp;
+    std::string sp;      // its SQLite savepoint; empty when it began the transaction
     int64_t epoch = -1;
-    bool began = false, pendingBefore = false;
+    bool opened = false, began = false, pendingBefore = false;
     int64_t changesBefore = 0;
     explicit ChangeScope(bde_conn* conn) : c(conn), outer(conn->scope) { c->scope = this; }
     ~ChangeScope() { c->scope = outer; }
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
-    bool live() const { return !sp.empty() && epoch == c->epoch; }
+    bool live() const { return opened && epoch == c->epoch; }
     // A ROLLBACK TO a savepoint set before this scope's own took that one with it.
     void lostTo(int seq) {
-        if (live() && seq < spSeq) sp.clear();
+        if (live() && seq < spSeq) close();
     }
     int spSeq = 0;
     void open() {
@@ -46,22 +48,23 @@ struct ChangeScope {
         if (outer) outer->open();
         began = false;
         pendingBefore = c->pending;
+        spSeq = ++c->spCounter;
         if (sqlite3_get_autocommit(c->db)) {
             exec(c, "BEGIN IMMEDIATE");
             began = true;
+        } else {
+            sp = "bde_sp" + std::to_string(spSeq);
+            exec(c, "SAVEPOINT " + sp);
         }
-        spSeq = ++c->spCounter;
-        sp = "bde_sp" + std::to_string(spSeq);
-        exec(c, "SAVEPOINT " + sp);
+        opened = true;
         epoch = c->epoch;
         changesBefore = sqlite3_total_changes64(c->db);
     }
     void success() {
         if (!live()) return;
         bool changed = sqlite3_total_changes64(c->db) > changesBefore;
-        std::string name = sp;
-        sp.clear();
-        exec(c, "RELEASE " + name);
+        const std::string name = close();
+        if (!name.empty()) exec(c, "RELEASE " + name);
         if (changed) {
             c->pending = true;
         } else if (began) {
@@ -72,15 +75,23 @@ struct ChangeScope {
     }
     void failure() {
         if (!live()) return;
-        std::string name = sp;
-        sp.clear();
-        sqlite3_exec(c->db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(c->db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        const std::string name = close();
+        if (!name.empty()) {
+            sqlite3_exec(c->db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(c->db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        }
         c->pending = pendingBefore;
         if (began) {
             sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
             c->pending = false;
         }
+    }
+
+private:
+    // No longer open; gives back the savepoint's name.
+    std::string close() {
+        opened = false;
+        return std::exchange(sp, std::string());
     }
 };
 
