@@ -307,7 +307,7 @@ size_t passwordEnd(const std::string& sql, size_t pos);
 // Line and column (1-based) of a byte offset, as PL/SQL messages give them.
 void lineCol(const std::string& sql, size_t pos, int& line, int& col);
 // Canonical case of an unquoted identifier.
-std::string upperIdent(const std::string& s);
+std::string upperIdent(std::string_view s);
 
 }  // namespace bde
 

@@ -1800,7 +1800,16 @@ Decimal parseNumberModel(std::string_view textIn, std::string_view fmt, const Nl
 // The run-time library's: Oracle's UPPER and LOWER map every letter as AnsiUpperCase does,
 // and invalid sequences count and stay as the run-time library has them.
 
-std::string utf8Upper(std::string_view s) { return AnsiUpperCase(std::string(s)); }
+// Names and keywords are mostly ASCII: those map byte by byte, as the full mapping maps them.
+std::string utf8Upper(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u >= 0x80) return AnsiUpperCase(std::string(s));
+        if (u >= 'a' && u <= 'z') ch = static_cast<char>(u - 'a' + 'A');
+    }
+    return out;
+}
 std::string utf8Lower(std::string_view s) { return AnsiLowerCase(std::string(s)); }
 std::string utf8Initcap(std::string_view in) {
     const std::string s = utf8Lower(in);

@@ -20,7 +20,7 @@
 
 namespace bde {
 
-std::string upperIdent(const std::string& s) { return utf8Upper(s); }
+std::string upperIdent(std::string_view s) { return utf8Upper(s); }
 
 void lineCol(const std::string& sql, size_t pos, int& line, int& col) {
     line = 1;
@@ -91,7 +91,7 @@ std::vector<Token> tokenize(const std::string& s) {
             size_t j = i;
             while (j < n && identChar(s[j])) ++j;
             t.kind = TK::Ident;
-            t.text = upperIdent(s.substr(i, j - i));
+            t.text = upperIdent(std::string_view(s).substr(i, j - i));
             i = j;
         } else if (c == '"') {
             const TSqlSegment name = SqlSegmentAt(s, i);
