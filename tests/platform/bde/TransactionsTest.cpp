@@ -303,6 +303,31 @@ TEST_F(TwoSessions, AWriteGoesThroughWhenTheOtherEndsItsChangeASecondIntoTheWait
     EXPECT_FALSE(bde_has_pending_changes(b));
 }
 
+// A statement that begins the transaction and fails, or writes no row, leaves none open: nothing
+// is pending, what it wrote before failing is undone, and the other session writes at once.
+TEST_F(TwoSessions, AStatementThatFailsOrWritesNothingLeavesNoTransactionOpen) {
+    must(a, "INSERT INTO TAVRO.T VALUES (1)");
+    ASSERT_EQ(bde_commit(a), BDE_OK);
+    const struct {
+        const char* sql;
+        int code;
+    } cases[] = {
+        {"INSERT INTO TAVRO.T SELECT X + 1 FROM TAVRO.T UNION ALL SELECT 1 FROM DUAL", 1},  // 2, then 1 again
+        {"DELETE TAVRO.T WHERE X > 100", 0},
+        {"UPDATE TAVRO.T SET X = X WHERE X < 0", 0},
+    };
+    int x = 10;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sql);
+        EXPECT_EQ(run(b, k.sql).code, k.code);
+        EXPECT_FALSE(bde_has_pending_changes(b));
+        const Result write = run(a, "INSERT INTO TAVRO.T VALUES (:x)", {{"x", int64_t(++x)}});
+        EXPECT_TRUE(write.ok()) << write.error;
+        ASSERT_EQ(bde_commit(a), BDE_OK);
+    }
+    EXPECT_EQ(scalar(b, "SELECT COUNT(*) FROM TAVRO.T"), "4");
+}
+
 // A block that writes nothing (naming the session's company) takes no write lock, so it runs
 // while another session holds a change; one whose routine writes waits for that change.
 TEST_F(TwoSessions, ABlockThatWritesNothingDoesNotWaitForAnotherSessionsChange) {
