@@ -233,6 +233,8 @@ public:
     void Clear() override;
     void Exchange(int index1, int index2) override;
     int IndexOf(const std::string& s) const override;
+    // As TStrings::SetText; an empty list makes room for all the lines at once.
+    void SetText(const std::string& text) override;
 
     // Binary search of a sorted list: true when found; index is where s is or belongs.
     bool Find(const std::string& s, int& index) const;
