@@ -133,7 +133,11 @@ TcxGridTableView::~TcxGridTableView() {
     }
 }
 
-void TcxGridTableView::AddColumn_(TcxGridColumn* column) { FColumns.push_back(column); }
+void TcxGridTableView::AddColumn_(TcxGridColumn* column) {
+    // A view mostly shows several columns: room for a few at once spares the first regrowths.
+    if (FColumns.empty()) FColumns.reserve(8);
+    FColumns.push_back(column);
+}
 
 void TcxGridTableView::RemoveColumn_(TcxGridColumn* column) {
     auto it = std::find(FColumns.begin(), FColumns.end(), column);
