@@ -6,36 +6,59 @@
 */
 #include "cx/cxClasses.h"
 
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace {
 
+// A text of the pack's own unit keeps its name and default where the unit has them (literals),
+// and a text holds a copy only while a translation is in force; one added from elsewhere keeps
+// copies of its own.
 struct TResourceString {
-    std::string Name;
-    std::string Default;
-    std::string Text;
+    const char* LiteralName = nullptr;     // else OwnName
+    const char* LiteralDefault = nullptr;  // else OwnDefault
+    std::string OwnName;
+    std::string OwnDefault;
+    std::string Translation;
+    bool Translated = false;
+
+    std::string_view Name() const { return LiteralName ? std::string_view(LiteralName) : OwnName; }
+    std::string_view Default() const { return LiteralDefault ? std::string_view(LiteralDefault) : OwnDefault; }
+    std::string_view Text() const { return Translated ? std::string_view(Translation) : Default(); }
+    void ResetText() {
+        Translated = false;
+        Translation = std::string();
+    }
 };
 
 std::vector<TResourceString>* gStrings = nullptr;
 
-TResourceString* Find(const std::string& name) {
+TResourceString* Find(std::string_view name) {
     if (!gStrings) return nullptr;
     for (TResourceString& s : *gStrings) {
-        if (s.Name == name) return &s;
+        if (s.Name() == name) return &s;
     }
     return nullptr;
+}
+
+TResourceString& Added(std::string_view name) {
+    if (!gStrings) gStrings = new std::vector<TResourceString>;
+    if (TResourceString* s = Find(name)) return *s;
+    gStrings->emplace_back();
+    return gStrings->back();
 }
 
 }  // namespace
 
 std::string cxGetResourceString(const std::string& name) {
     const TResourceString* s = Find(name);
-    return s ? s->Text : std::string();
+    return s ? std::string(s->Text()) : std::string();
 }
 
 std::string cxGetResourceStringDefault(const std::string& name) {
     const TResourceString* s = Find(name);
-    return s ? s->Default : std::string();
+    return s ? std::string(s->Default()) : std::string();
 }
 
 bool cxHasResourceString(const std::string& name) { return Find(name) != nullptr; }
@@ -43,7 +66,7 @@ bool cxHasResourceString(const std::string& name) { return Find(name) != nullptr
 std::vector<std::string> cxResourceStringNames() {
     std::vector<std::string> names;
     if (gStrings) {
-        for (const TResourceString& s : *gStrings) names.push_back(s.Name);
+        for (const TResourceString& s : *gStrings) names.emplace_back(s.Name());
     }
     return names;
 }
@@ -51,23 +74,22 @@ std::vector<std::string> cxResourceStringNames() {
 bool cxSetResourceString(const std::string& name, const std::string& text) {
     TResourceString* s = Find(name);
     if (!s) return false;
-    s->Text = text;
+    s->Translation = text;
+    s->Translated = true;
     return true;
 }
 
 void cxResetResourceStrings() {
     if (!gStrings) return;
-    for (TResourceString& s : *gStrings) s.Text = s.Default;
+    for (TResourceString& s : *gStrings) s.ResetText();
 }
 
 void cxAddResourceString(const std::string& name, const std::string& defaultText) {
-    if (!gStrings) gStrings = new std::vector<TResourceString>;
-    if (TResourceString* s = Find(name)) {
-        s->Default = defaultText;
-        s->Text = defaultText;
-        return;
-    }
-    gStrings->push_back({name, defaultText, defaultText});
+    TResourceString& s = Added(name);
+    if (!s.LiteralName && s.OwnName.empty()) s.OwnName = name;
+    s.LiteralDefault = nullptr;
+    s.OwnDefault = defaultText;
+    s.ResetText();
 }
 
 void cxClearResourceStrings() {
@@ -90,7 +112,15 @@ void Initialize() {
         {"cxSGridSortColumnDesc", "Sort Descending"},
         {"cxSGridClearSorting", "Clear Sorting"},
     };
-    for (const auto& [name, text] : kTexts) cxAddResourceString(name, text);
+    if (!gStrings) gStrings = new std::vector<TResourceString>;
+    gStrings->reserve(gStrings->size() + std::size(kTexts));
+    for (const auto& [name, text] : kTexts) {
+        TResourceString& s = Added(name);
+        if (!s.LiteralName && s.OwnName.empty()) s.LiteralName = name;
+        s.LiteralDefault = text;
+        s.OwnDefault = std::string();
+        s.ResetText();
+    }
 }
 
 void Finalize() { cxClearResourceStrings(); }

@@ -28,9 +28,7 @@ TField* TcxGridItemDBDataBinding::Field() const {
     return ds && !FFieldName.empty() ? ds->FindField(FFieldName) : nullptr;
 }
 
-TcxGridColumn::TcxGridColumn(TComponent* AOwner, TcxGridTableView* view)
-    : TComponent(AOwner), FView(view), FProperties(std::make_unique<TcxTextEditProperties>()),
-      FBinding(std::make_unique<TcxGridItemDBDataBinding>(this)) {
+TcxGridColumn::TcxGridColumn(TComponent* AOwner, TcxGridTableView* view) : TComponent(AOwner), FView(view) {
     if (FView) FView->AddColumn_(this);
 }
 
@@ -57,8 +55,9 @@ TcxCheckBoxProperties* TcxGridColumn::CheckBoxProperties() const {
 }
 
 TAlignment TcxGridColumn::ValueAlignment() const {
-    if (FProperties->Alignment.IsHorzAssigned()) return FProperties->Alignment.Horz();
-    TField* f = FBinding->Field();
+    // Default text properties (none made yet) leave the alignment unassigned.
+    if (FProperties && FProperties->Alignment.IsHorzAssigned()) return FProperties->Alignment.Horz();
+    TField* f = FBinding.Field();
     return f && dynamic_cast<TNumericField*>(f) ? taRightJustify : taLeftJustify;
 }
 
@@ -70,12 +69,12 @@ void TcxGridColumn::ApplyBestFit() {
     int widest = canvas.TextWidth(Caption);
     TcxGridDBDataController* dc = FView->DataController();
     TDataSet* ds = dc->DataSet();
-    TField* f = FBinding->Field();
+    TField* f = FBinding.Field();
     if (ds && f) {
         DisplayRecord shown(*ds, -1);
         for (int r = 0; r < ds->RowCount_(); ++r) {
             shown.Show(r);
-            widest = std::max(widest, canvas.TextWidth(FProperties->DisplayText(f->Value(), f->DisplayText())));
+            widest = std::max(widest, canvas.TextWidth(Properties()->DisplayText(f->Value(), f->DisplayText())));
         }
     }
     Width = std::max(MinWidth, widest + 8);
@@ -134,7 +133,11 @@ TcxGridTableView::~TcxGridTableView() {
     }
 }
 
-void TcxGridTableView::AddColumn_(TcxGridColumn* column) { FColumns.push_back(column); }
+void TcxGridTableView::AddColumn_(TcxGridColumn* column) {
+    // A view mostly shows several columns: room for a few at once spares the first regrowths.
+    if (FColumns.empty()) FColumns.reserve(8);
+    FColumns.push_back(column);
+}
 
 void TcxGridTableView::RemoveColumn_(TcxGridColumn* column) {
     auto it = std::find(FColumns.begin(), FColumns.end(), column);

@@ -161,18 +161,29 @@ std::string TStrings::Text() const {
     return out;
 }
 
-void TStrings::SetText(const std::string& text) {
-    BeginUpdate();
-    const ScopeExit endUpdate([this] { EndUpdate(); });
-    Clear();
+namespace {
+
+// Calls line(start, length) for each line of text, broken at CR LF, CR or LF; a break at its end
+// starts no further line.
+template <class Line>
+void ForEachLine(const std::string& text, Line&& line) {
     std::size_t p = 0;
     while (p < text.size()) {
         const std::size_t start = p;
         while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
-        Add(text.substr(start, p - start));
+        line(start, p - start);
         if (p < text.size() && text[p] == '\r') ++p;
         if (p < text.size() && text[p] == '\n') ++p;
     }
+}
+
+}  // namespace
+
+void TStrings::SetText(const std::string& text) {
+    BeginUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    Clear();
+    ForEachLine(text, [&](std::size_t start, std::size_t length) { Add(text.substr(start, length)); });
 }
 
 std::string TStrings::WriteDelimited(char delimiter, char quote, bool strict) const {
@@ -336,6 +347,15 @@ void TStringList::InsertItem(int index, const std::string& s, void* object) {
 }
 
 int TStringList::Add(const std::string& s) { return AddObject(s, nullptr); }
+
+void TStringList::SetText(const std::string& text) {
+    if (FItems.empty()) {
+        std::size_t lines = 0;
+        ForEachLine(text, [&](std::size_t, std::size_t) { ++lines; });
+        FItems.reserve(lines);
+    }
+    TStrings::SetText(text);
+}
 
 int TStringList::AddObject(const std::string& s, void* object) {
     int index = GetCount();

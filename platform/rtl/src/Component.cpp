@@ -24,6 +24,36 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void TComponentRefs::reserve(std::size_t room) {
+    if (room <= (FBlock ? FBlock->Room : 0)) return;
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + room * sizeof(TComponent*)));
+    block->Count = static_cast<std::uint32_t>(size());
+    block->Room = static_cast<std::uint32_t>(room);
+    if (FBlock) std::copy(begin(), end(), block->Items());
+    ::operator delete(FBlock);
+    FBlock = block;
+}
+
+void TComponentRefs::push_back(TComponent* component) {
+    const std::size_t count = size();
+    // The heap's smallest block has room for two.
+    if (count == (FBlock ? FBlock->Room : 0)) reserve(count ? 2 * count : 2);
+    FBlock->Items()[count] = component;
+    ++FBlock->Count;
+}
+
+void TComponentRefs::erase(std::size_t index) {
+    TComponent** items = FBlock->Items();
+    std::copy(items + index + 1, items + FBlock->Count, items + index);
+    --FBlock->Count;
+}
+
+void TComponentRefs::remove(TComponent* component) {
+    if (!FBlock) return;
+    TComponent** items = FBlock->Items();
+    FBlock->Count = static_cast<std::uint32_t>(std::remove(items, items + FBlock->Count, component) - items);
+}
+
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
 }
@@ -34,11 +64,10 @@ TComponent::~TComponent() {
         FDestroying = true;
         TComponent::DestroyContents();
     }
-    std::vector<TComponent*> notifies;
+    TComponentRefs notifies;
     notifies.swap(FFreeNotifies);
     for (TComponent* c : notifies) {
-        auto& back = c->FFreeNotifies;
-        back.erase(std::remove(back.begin(), back.end(), this), back.end());
+        c->FFreeNotifies.remove(this);
         c->Notification(this, opRemove);
     }
     if (TComponent* owner = FOwner) {
@@ -102,10 +131,13 @@ void TComponent::InsertComponent(TComponent* component) {
 
 void TComponent::RemoveComponent(TComponent* component) {
     // Sought from the end: an owner frees its components last first.
-    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
-    if (it == FComponents.rend()) return;
-    FComponents.erase(std::next(it).base());
-    component->FOwner = nullptr;
+    for (std::size_t i = FComponents.size(); i-- > 0;) {
+        if (FComponents[i] == component) {
+            FComponents.erase(i);
+            component->FOwner = nullptr;
+            return;
+        }
+    }
 }
 
 void TComponent::DestroyComponents() {
@@ -134,10 +166,8 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     if (!component) return;
-    auto& a = FFreeNotifies;
-    a.erase(std::remove(a.begin(), a.end(), component), a.end());
-    auto& b = component->FFreeNotifies;
-    b.erase(std::remove(b.begin(), b.end(), this), b.end());
+    FFreeNotifies.remove(component);
+    component->FFreeNotifies.remove(this);
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

@@ -112,9 +112,7 @@ void TImage::Paint() {
 
 /* ---- TSpeedButton ---- */
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
-    SetBounds(0, 0, 23, 22);
-}
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
 
 TSpeedButton::~TSpeedButton() = default;
 

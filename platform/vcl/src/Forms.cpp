@@ -49,7 +49,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     FVisible = false;
     FParentFont = false;
     SetBounds(0, 0, 320, 240);
-    AllForms().push_back(this);
+    // A program mostly makes several forms at its start: room for a few at the first.
+    std::vector<TCustomForm*>& forms = AllForms();
+    if (forms.empty()) forms.reserve(8);
+    forms.push_back(this);
 }
 
 TCustomForm::~TCustomForm() {

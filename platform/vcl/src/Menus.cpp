@@ -104,6 +104,8 @@ void TMenuItem::Click() {
 void TMenuItem::Add(TMenuItem* item) {
     if (!item || item == this) return;
     if (item->FParent) item->FParent->Remove(item);
+    // A menu mostly holds several items: room for a few at once spares the first regrowths.
+    if (FItems.empty()) FItems.reserve(8);
     FItems.push_back(item);
     item->FParent = this;
 }

@@ -717,8 +717,7 @@ private:
     std::unordered_map<std::string, std::vector<Line>, Hash, std::equal_to<>> FRecent, FOlder;
 };
 
-TCustomMemo::TCustomMemo(TComponent* AOwner)
-    : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)), FWraps(std::make_unique<TWrapCache>()) {
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
     SetBounds(0, 0, 185, 89);
 }
 
@@ -772,6 +771,8 @@ void TCustomMemo::ParagraphLines(size_t from, std::vector<Line>& lines) const {
     if (wrap && stop != from) {
         const int border = BorderWidth();
         const int width = std::max(1, Width() - 2 * border - 2 - ((ScrollBars == ssVertical) ? kScrollBarSize : 0));
+        // The cache is made by the first wrapped paragraph: most memos never wrap one.
+        if (!FWraps) FWraps = std::make_unique<TWrapCache>();
         const std::vector<Line>& wrapped = FWraps->Lines(*Font(), width, std::string_view(t).substr(from, stop - from));
         for (const Line& l : wrapped) lines.push_back(Line{from + l.start, l.length, l.width});
         if (!wrapped.empty()) return;
@@ -912,7 +913,7 @@ bool TCustomMemo::Query(ws_query& q) {
 
 /* ---- TComboBox ---- */
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 145, 21);
@@ -920,25 +921,25 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make
 
 TComboBox::~TComboBox() = default;
 
-int TComboBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems->Count() ? FItemIndex : -1; }
+int TComboBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems.Count() ? FItemIndex : -1; }
 
 void TComboBox::SetItemIndex(int index) {
-    FItemIndex = index >= 0 && index < FItems->Count() ? index : -1;
-    if (Style != csDropDownList) TControl::SetTextValue(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : "");
+    FItemIndex = index >= 0 && index < FItems.Count() ? index : -1;
+    if (Style != csDropDownList) TControl::SetTextValue(FItemIndex >= 0 ? FItems.Strings(FItemIndex) : "");
     Repaint();
 }
 
-bool TComboBox::Sorted() const { return FItems->Sorted(); }
+bool TComboBox::Sorted() const { return FItems.Sorted(); }
 
-void TComboBox::SetSorted(bool value) { FItems->SetSorted(value); }
+void TComboBox::SetSorted(bool value) { FItems.SetSorted(value); }
 
 std::string TComboBox::GetText() const {
-    if (Style == csDropDownList) return ItemIndex() >= 0 ? FItems->Strings(ItemIndex()) : "";
+    if (Style == csDropDownList) return ItemIndex() >= 0 ? FItems.Strings(ItemIndex()) : "";
     return TControl::GetText();
 }
 
 void TComboBox::SetTextValue(const std::string& text) {
-    int found = FItems->IndexOf(text);
+    int found = FItems.IndexOf(text);
     if (Style == csDropDownList) {
         FItemIndex = found;
         Repaint();
@@ -958,7 +959,7 @@ void TComboBox::UserSelect(int index) {
 bool TComboBox::Action(ws_action& a) {
     if (a.what != WS_ACT_CHOOSE_ITEM && a.what != WS_ACT_DROP_DOWN) return false;
     if (!FocusByUser(this)) return true;
-    if (a.what == WS_ACT_CHOOSE_ITEM && (a.index < 0 || a.index >= FItems->Count())) return false;
+    if (a.what == WS_ACT_CHOOSE_ITEM && (a.index < 0 || a.index >= FItems.Count())) return false;
     if (OnDropDown) OnDropDown(this);
     if (a.what == WS_ACT_CHOOSE_ITEM) UserSelect(a.index);
     if (OnCloseUp) OnCloseUp(this);
@@ -966,7 +967,7 @@ bool TComboBox::Action(ws_action& a) {
 }
 
 void TComboBox::DefaultKeyDown(WORD& key, TShiftState) {
-    int count = FItems->Count();
+    int count = FItems.Count();
     if (count == 0) return;
     int i = ItemIndex();
     if (key == VK_DOWN && i + 1 < count) UserSelect(i + 1);
@@ -988,16 +989,16 @@ void TComboBox::DefaultChar(char32_t key) {
         } else {
             return;
         }
-        FItemIndex = FItems->IndexOf(Text());
+        FItemIndex = FItems.IndexOf(Text());
         if (OnChange) OnChange(this);
         return;
     }
     if (key < 32) return;
     // A letter chooses the next item that starts with it.
-    int count = FItems->Count();
+    int count = FItems.Count();
     for (int k = 1; k <= count; ++k) {
         int i = (ItemIndex() + k) % count;
-        std::u32string item = Utf8Decode(FItems->Strings(i));
+        std::u32string item = Utf8Decode(FItems.Strings(i));
         if (!item.empty() && UnicodeUpper(item[0]) == UnicodeUpper(key)) {
             UserSelect(i);
             return;
@@ -1047,7 +1048,7 @@ bool TComboBox::Query(ws_query& q) {
     switch (q.what) {
         case WS_Q_ITEM_COUNT:
         case WS_Q_ITEM:
-        case WS_Q_ITEM_INDEX: AnswerItems(q, *FItems, ItemIndex()); return q.handled != 0;
+        case WS_Q_ITEM_INDEX: AnswerItems(q, FItems, ItemIndex()); return q.handled != 0;
         default: return TWinControl::Query(q);
     }
 }
@@ -1175,7 +1176,7 @@ void TGroupBox::Paint() {
 
 /* ---- TListBox ---- */
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 121, 97);
@@ -1183,10 +1184,10 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_u
 
 TListBox::~TListBox() = default;
 
-int TListBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems->Count() ? FItemIndex : -1; }
+int TListBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems.Count() ? FItemIndex : -1; }
 
 void TListBox::SetItemIndex(int index) {
-    FItemIndex = index >= 0 && index < FItems->Count() ? index : -1;
+    FItemIndex = index >= 0 && index < FItems.Count() ? index : -1;
     // The chosen item is scrolled into sight.
     if (FItemIndex >= 0) {
         const int shown = VisibleItems();
@@ -1197,7 +1198,7 @@ void TListBox::SetItemIndex(int index) {
 }
 
 void TListBox::SetTopIndex(int index) {
-    FTopIndex = std::clamp(index, 0, std::max(0, FItems->Count() - 1));
+    FTopIndex = std::clamp(index, 0, std::max(0, FItems.Count() - 1));
     Repaint();
 }
 
@@ -1215,7 +1216,7 @@ int TListBox::VisibleItems() const {
 void TListBox::PaintWindow(TCanvas& canvas) {
     TRect area = PaintBoxFrame(canvas, *this, 2);
     canvas.FillRect(area);
-    const int count = FItems->Count();
+    const int count = FItems.Count();
     const int shown = VisibleItems();
     FTopIndex = std::clamp(FTopIndex, 0, std::max(0, count - shown));
     if (count > shown) {
@@ -1235,20 +1236,20 @@ void TListBox::PaintWindow(TCanvas& canvas) {
         canvas.Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
         canvas.Brush()->Style = bsClear;
         canvas.TextRect(Rect(line.Left, line.Top, line.Right, std::min(line.Bottom, area.Bottom)), line.Left + 2,
-                        line.Top, FItems->Strings(i));
+                        line.Top, FItems.Strings(i));
     }
     canvas.Brush()->Color = Color();
 }
 
-bool TListBox::Sorted() const { return FItems->Sorted(); }
+bool TListBox::Sorted() const { return FItems.Sorted(); }
 
-void TListBox::SetSorted(bool value) { FItems->SetSorted(value); }
+void TListBox::SetSorted(bool value) { FItems.SetSorted(value); }
 
-std::string TListBox::DisplayText() const { return ItemIndex() >= 0 ? FItems->Strings(ItemIndex()) : ""; }
+std::string TListBox::DisplayText() const { return ItemIndex() >= 0 ? FItems.Strings(ItemIndex()) : ""; }
 
 bool TListBox::Action(ws_action& a) {
     if (a.what != WS_ACT_CHOOSE_ITEM) return false;
-    if (a.index < 0 || a.index >= FItems->Count()) return false;
+    if (a.index < 0 || a.index >= FItems.Count()) return false;
     if (!FocusByUser(this)) return true;
     SetItemIndex(a.index);
     Click();
@@ -1256,7 +1257,7 @@ bool TListBox::Action(ws_action& a) {
 }
 
 void TListBox::DefaultKeyDown(WORD& key, TShiftState) {
-    int count = FItems->Count();
+    int count = FItems.Count();
     int i = ItemIndex();
     int next = i;
     if (key == VK_DOWN) next = std::min(count - 1, i + 1);
@@ -1273,7 +1274,7 @@ bool TListBox::Query(ws_query& q) {
     switch (q.what) {
         case WS_Q_ITEM_COUNT:
         case WS_Q_ITEM:
-        case WS_Q_ITEM_INDEX: AnswerItems(q, *FItems, ItemIndex()); return q.handled != 0;
+        case WS_Q_ITEM_INDEX: AnswerItems(q, FItems, ItemIndex()); return q.handled != 0;
         case WS_Q_TOP_INDEX: q.value = FTopIndex; return true;
         default: return TWinControl::Query(q);
     }

@@ -94,8 +94,7 @@ void TDBGridColumns::RebuildDefault() {
 /* ---- the grid ---- */
 
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
-    : TCustomControl(AOwner), FColumns(std::make_unique<TDBGridColumns>(this)),
-      FDataLink(std::make_unique<TGridDataLink>(this)) {
+    : TCustomControl(AOwner), FDataLink(std::make_unique<TGridDataLink>(this)) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 320, 120);
@@ -122,8 +121,8 @@ void TCustomDBGrid::SetReadOnly(bool value) {
 
 void TCustomDBGrid::LinkActive_() {
     FEditing = false;
-    FColumns->RebuildDefault();
-    if (FSelected >= FColumns->Count()) FSelected = 0;
+    FColumns.RebuildDefault();
+    if (FSelected >= FColumns.Count()) FSelected = 0;
     Repaint();
 }
 
@@ -136,19 +135,19 @@ void TCustomDBGrid::LinkUpdateData_() { WriteCell(); }
 
 std::vector<int> TCustomDBGrid::VisibleColumns() const {
     std::vector<int> v;
-    for (int i = 0; i < FColumns->Count(); ++i)
-        if (FColumns->Items(i)->Visible) v.push_back(i);
+    for (int i = 0; i < FColumns.Count(); ++i)
+        if (FColumns.Items(i)->Visible) v.push_back(i);
     return v;
 }
 
 TField* TCustomDBGrid::SelectedField() const {
-    return FSelected >= 0 && FSelected < FColumns->Count() ? FColumns->Items(FSelected)->Field() : nullptr;
+    return FSelected >= 0 && FSelected < FColumns.Count() ? FColumns.Items(FSelected)->Field() : nullptr;
 }
 
 void TCustomDBGrid::SetSelectedIndex(int index) {
-    if (index < 0 || index >= FColumns->Count()) return;
-    while (index < FColumns->Count() && !FColumns->Items(index)->Visible) ++index;
-    if (index >= FColumns->Count() || index == FSelected) return;
+    if (index < 0 || index >= FColumns.Count()) return;
+    while (index < FColumns.Count() && !FColumns.Items(index)->Visible) ++index;
+    if (index >= FColumns.Count() || index == FSelected) return;
     WriteCell();
     EndEdit();
     FSelected = index;
@@ -157,8 +156,8 @@ void TCustomDBGrid::SetSelectedIndex(int index) {
 }
 
 bool TCustomDBGrid::CanEditColumn(int index) const {
-    if (FReadOnly || !(Options & dgEditing) || index < 0 || index >= FColumns->Count()) return false;
-    TColumn* c = FColumns->Items(index);
+    if (FReadOnly || !(Options & dgEditing) || index < 0 || index >= FColumns.Count()) return false;
+    TColumn* c = FColumns.Items(index);
     TField* f = c->Field();
     return !c->ReadOnly && f && f->CanModify();
 }
@@ -314,7 +313,7 @@ bool TCustomDBGrid::Action(ws_action& a) {
     if (a.what != WS_ACT_GRID_TITLE && (!ds || a.index < 0 || a.index >= ds->RecordCount())) return false;
     if (!Focused() && CanFocus()) SetFocus();
     if (!Focused()) return true;
-    TColumn* column = FColumns->Items(visible[a.index2]);
+    TColumn* column = FColumns.Items(visible[a.index2]);
     // The click happened even when a handler fails: the failure goes where every handler's
     // goes, and the automation sees a click done.
     try {
@@ -351,7 +350,7 @@ bool TCustomDBGrid::Query(ws_query& q) {
         case WS_Q_LEFT_COL: q.value = MakeSight().left; return true;
         case WS_Q_CELL: {
             if (q.index2 < 0 || q.index2 >= (int)visible.size()) return false;
-            TColumn* c = FColumns->Items(visible[q.index2]);
+            TColumn* c = FColumns.Items(visible[q.index2]);
             if (q.index < 0) {
                 ws_query_set_text(&q, c->Title.Caption.c_str());
                 return true;
@@ -387,7 +386,7 @@ TCustomDBGrid::Sight TCustomDBGrid::MakeSight() const {
     const int border = 2;
     const int rows = ds ? ds->RowCount_() : 0;
     std::vector<int> widths;  // each column with its grid line
-    for (int i : visible) widths.push_back(FColumns->Items(i)->Width + 1);
+    for (int i : visible) widths.push_back(FColumns.Items(i)->Width + 1);
     TRect area = Rect(border, border, Width() - border, Height() - border);
     const TGridScrollBars bars = GridScrollBars(area.Width() - v.indicator, area.Height() - v.titleHeight,
                                                 std::accumulate(widths.begin(), widths.end(), 0), rows * v.rowHeight);
@@ -439,7 +438,7 @@ void TCustomDBGrid::Paint() {
         if (v.indicator) fixedCell(Rect(edge.Left, top, edge.Left + v.indicator - 1, top + rowHeight - 1));
         int x = v.data.Left;
         for (size_t k = (size_t)v.left; k < visible.size() && x < right; ++k) {
-            TColumn* col = FColumns->Items(visible[k]);
+            TColumn* col = FColumns.Items(visible[k]);
             const TRect cell = Rect(x, top, std::min(x + col->Width, right), top + rowHeight - 1);
             fixedCell(cell);
             c->Brush()->Style = bsClear;
@@ -472,7 +471,7 @@ void TCustomDBGrid::Paint() {
         int x = v.data.Left;
         for (size_t k = (size_t)v.left; k < visible.size() && x < right; ++k) {
             const int i = visible[k];
-            TColumn* col = FColumns->Items(i);
+            TColumn* col = FColumns.Items(i);
             TField* f = col->Field();
             std::string text = f ? f->DisplayText() : "";
             if (isCurrent && FEditing && i == FSelected) text = FEditText;
@@ -495,7 +494,7 @@ void TCustomDBGrid::Paint() {
     if (v.horizontal) {
         int total = 0, before = 0, page = v.data.Width();
         for (size_t k = 0; k < visible.size(); ++k) {
-            const int w = FColumns->Items(visible[k])->Width + 1;
+            const int w = FColumns.Items(visible[k])->Width + 1;
             if ((int)k < v.left) before += w;
             total += w;
         }

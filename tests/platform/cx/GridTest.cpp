@@ -446,6 +446,26 @@ TEST_F(GridTest, TheGroupByBoxShowsOnlyWhenAsked) {
 
 namespace {
 
+TEST_F(GridTest, AColumnHasTextPropertiesUntilAnotherClassIsSetAndAlignsItsValuesByThemOrByTheField) {
+    TcxGridDBColumn* codigo = Column("CODIGO", "Código");
+    TcxGridDBColumn* nome = Column("NOME", "Nome");
+    TcxGridDBColumn* ativo = Column("ATIVO", "Ativo");
+    EXPECT_EQ(codigo->ValueAlignment(), taRightJustify);  // a number field, no properties asked for
+    EXPECT_EQ(nome->ValueAlignment(), taLeftJustify);
+    ASSERT_NE(nome->Properties(), nullptr);
+    EXPECT_EQ(nome->Properties()->ClassName(), "TcxTextEditProperties");
+    EXPECT_EQ(nome->Properties(), nome->Properties());  // the same properties each time
+    EXPECT_EQ(nome->CheckBoxProperties(), nullptr);
+    nome->Properties()->Alignment.SetHorz(taCenter);
+    EXPECT_EQ(nome->ValueAlignment(), taCenter);
+    TcxCheckBoxProperties* check = ativo->SetPropertiesClass<TcxCheckBoxProperties>();
+    EXPECT_EQ(ativo->Properties(), check);
+    EXPECT_EQ(ativo->CheckBoxProperties(), check);
+    EXPECT_EQ(ativo->ValueAlignment(), taCenter);
+    EXPECT_EQ(codigo->CheckBoxProperties(), nullptr);
+    EXPECT_EQ(codigo->DataBinding()->Field(), table.FindField("CODIGO"));
+}
+
 TEST_F(GridTest, FreeingAColumnOrTheViewLeavesTheGridWhole) {
     TcxGridDBColumn* codigo = Column("CODIGO", "Código");
     Column("NOME", "Nome");

@@ -48,6 +48,34 @@ const char kTwoLanguages[] = "\xEF\xBB\xBF# the pack's texts\r\n"
 
 }  // namespace
 
+TEST_F(LocalizerTest, APackTextIsTranslatedResetAndAddedAgainWithANewDefault) {
+    const std::vector<std::string> names = cxResourceStringNames();
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names.front(), "cxSGridNoDataInfo");
+    EXPECT_EQ(names.back(), "cxSGridClearSorting");
+    EXPECT_TRUE(cxSetResourceString("cxSGridNoDataInfo", "<vazio>"));
+    EXPECT_FALSE(cxSetResourceString("cxSNoSuchText", "x"));
+    EXPECT_FALSE(cxHasResourceString("cxSNoSuchText"));
+    EXPECT_EQ(cxGetResourceString("cxSGridNoDataInfo"), "<vazio>");
+    EXPECT_EQ(cxGetResourceStringDefault("cxSGridNoDataInfo"), "<No data to display>");
+    cxResetResourceStrings();
+    EXPECT_EQ(cxGetResourceString("cxSGridNoDataInfo"), "<No data to display>");
+
+    // Added again, a text takes the new default in place of its translation; a new one goes last.
+    EXPECT_TRUE(cxSetResourceString("cxSGridClearSorting", "Sem ordem"));
+    cxAddResourceString("cxSGridClearSorting", "Clear the sorting");
+    cxAddResourceString(std::string("cxSOwnText_") + "of a later unit", "its own default text");
+    EXPECT_EQ(cxGetResourceString("cxSGridClearSorting"), "Clear the sorting");
+    EXPECT_EQ(cxGetResourceStringDefault("cxSGridClearSorting"), "Clear the sorting");
+    EXPECT_EQ(cxGetResourceString("cxSOwnText_of a later unit"), "its own default text");
+    EXPECT_TRUE(cxSetResourceString("cxSOwnText_of a later unit", "o seu texto"));
+    EXPECT_EQ(cxGetResourceString("cxSOwnText_of a later unit"), "o seu texto");
+    cxResetResourceStrings();
+    EXPECT_EQ(cxGetResourceString("cxSOwnText_of a later unit"), "its own default text");
+    ASSERT_EQ(cxResourceStringNames().size(), 10u);
+    EXPECT_EQ(cxResourceStringNames().back(), "cxSOwnText_of a later unit");
+}
+
 TEST_F(LocalizerTest, ReadsTheLanguagesInTheirOrder) {
     localizer->LoadFromFile(Write(kTwoLanguages));
     ASSERT_EQ(localizer->LanguageCount(), 2);

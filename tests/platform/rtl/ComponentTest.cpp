@@ -5,6 +5,7 @@
 */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,39 @@ TEST(Component, AFreeNotificationReachesTheSurvivorWhicheverSideGoesFirst) {
     delete a;
     delete b;
     EXPECT_TRUE(log.empty());
+}
+
+// An owner of many keeps them in the order made as some go, from the middle, first and last; a
+// component told of several is told of each that goes and of none taken off.
+TEST(Component, ManyOwnedAndWatchedKeepTheirOrderAsSomeGo) {
+    std::vector<std::string> log;
+    auto* owner = new TWatcher(nullptr, "Owner", log);
+    std::vector<TComponent*> made;
+    for (int i = 0; i < 20; ++i) made.push_back(new TWatcher(owner, "C" + std::to_string(i), log));
+    for (int i : {10, 0, 19, 5}) delete made[static_cast<std::size_t>(i)];
+    ASSERT_EQ(owner->ComponentCount(), 16);
+    std::vector<std::string> names;
+    for (int i = 0; i < owner->ComponentCount(); ++i) names.push_back(owner->Components(i)->Name());
+    const std::vector<std::string> expected = {"C1",  "C2",  "C3",  "C4",  "C6",  "C7",  "C8",  "C9",
+                                               "C11", "C12", "C13", "C14", "C15", "C16", "C17", "C18"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(owner->FindComponent("C18")->ComponentIndex(), 15);
+    EXPECT_THROW(owner->Components(16), EListError);
+
+    auto* watcher = new TWatcher(nullptr, "W", log);
+    for (int i : {1, 2, 3, 4}) watcher->FreeNotification(made[static_cast<std::size_t>(i)]);
+    watcher->FreeNotification(made[2]);  // once only
+    watcher->RemoveFreeNotification(made[3]);
+    log.clear();
+    delete made[2];
+    delete made[3];
+    EXPECT_EQ(log, (std::vector<std::string>{"W told of C2", "Owner told of C2", "Owner told of C3"}));
+    log.clear();
+    delete owner;  // frees C1 and C4 among the rest: the watcher hears of those two
+    EXPECT_EQ(std::count(log.begin(), log.end(), "W told of C1"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "W told of C4"), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("W ", 0) == 0; }), 2);
+    delete watcher;
 }
 
 TEST(Component, AConstructorThatFailsFreesWhatItAllocated) {

@@ -150,8 +150,11 @@ public:
     bool Visible = true;
     TcxGridColumnOptions Options;
 
-    // Text properties unless another class is set.
-    TcxCustomEditProperties* Properties() const { return FProperties.get(); }
+    // Text properties unless another class is set (made when first asked for).
+    TcxCustomEditProperties* Properties() const {
+        if (!FProperties) FProperties = std::make_unique<TcxTextEditProperties>();
+        return FProperties.get();
+    }
     template <class P>
     P* SetPropertiesClass() {
         auto p = std::make_unique<P>();
@@ -162,7 +165,7 @@ public:
     // The check-box properties, or nullptr when the column is not a check box.
     TcxCheckBoxProperties* CheckBoxProperties() const;
 
-    TcxGridItemDBDataBinding* DataBinding() const { return FBinding.get(); }
+    TcxGridItemDBDataBinding* DataBinding() const { return &FBinding; }
     // How the values are aligned: the properties' alignment, else right for number fields.
     TAlignment ValueAlignment() const;
     // Width that shows the caption and the display text of every record.
@@ -174,8 +177,8 @@ public:
 
 private:
     TcxGridTableView* FView;
-    std::unique_ptr<TcxCustomEditProperties> FProperties;
-    std::unique_ptr<TcxGridItemDBDataBinding> FBinding;
+    mutable std::unique_ptr<TcxCustomEditProperties> FProperties;  // null: default text properties
+    mutable TcxGridItemDBDataBinding FBinding{this};
 };
 
 class TcxGridDBColumn : public TcxGridColumn {

@@ -27,6 +27,7 @@
 #define TAVRO_RTL_CLASSES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
@@ -233,6 +234,8 @@ public:
     void Clear() override;
     void Exchange(int index1, int index2) override;
     int IndexOf(const std::string& s) const override;
+    // As TStrings::SetText; an empty list makes room for all the lines at once.
+    void SetText(const std::string& text) override;
 
     // Binary search of a sorted list: true when found; index is where s is or belongs.
     bool Find(const std::string& s, int& index) const;
@@ -287,6 +290,40 @@ TAVRO_RTL_EXCEPTION(EComponentError, Exception);
     }
 
 enum TOperation { opInsert, opRemove };
+
+class TComponent;
+
+// The components a component owns or hears of as they are freed: most own none and hear of
+// none, so the list costs one pointer until its first; its count, room and items then sit in
+// one block.
+class TComponentRefs {
+public:
+    TComponentRefs() = default;
+    TComponentRefs(const TComponentRefs&) = delete;
+    TComponentRefs& operator=(const TComponentRefs&) = delete;
+    ~TComponentRefs() { ::operator delete(FBlock); }
+
+    std::size_t size() const { return FBlock ? FBlock->Count : 0; }
+    bool empty() const { return size() == 0; }
+    TComponent* const* begin() const { return FBlock ? FBlock->Items() : nullptr; }
+    TComponent* const* end() const { return begin() + size(); }
+    TComponent* operator[](std::size_t index) const { return begin()[index]; }
+    TComponent* back() const { return end()[-1]; }
+    void reserve(std::size_t room);
+    void push_back(TComponent* component);
+    // Takes out the item at index, the later ones moving up.
+    void erase(std::size_t index);
+    // Takes out every item that is component.
+    void remove(TComponent* component);
+    void swap(TComponentRefs& other) noexcept { std::swap(FBlock, other.FBlock); }
+
+private:
+    struct Block {
+        std::uint32_t Count, Room;
+        TComponent** Items() { return reinterpret_cast<TComponent**>(this + 1); }
+    };
+    Block* FBlock = nullptr;
+};
 
 class TComponent : public TPersistent {
 public:
@@ -344,8 +381,8 @@ protected:
 
 private:
     TComponent* FOwner = nullptr;
-    std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    TComponentRefs FComponents;
+    TComponentRefs FFreeNotifies;
     std::string FName;
     bool FDestroying = false;
     bool FContentsDestroyed = false;

@@ -20,7 +20,11 @@ public:
     bool Down = false;
     int GroupIndex = 0;
     TButtonLayout Layout = blGlyphLeft;
-    TBitmap* Glyph() const { return FGlyph.get(); }
+    // Made when first asked for: a button without a picture never needs one.
+    TBitmap* Glyph() const {
+        if (!FGlyph) FGlyph = std::make_unique<TBitmap>();
+        return FGlyph.get();
+    }
 
 protected:
     std::string Kind() const override { return "speedbutton"; }
@@ -28,7 +32,7 @@ protected:
     bool DialogChar(char32_t key) override;
 
 private:
-    std::unique_ptr<TBitmap> FGlyph;
+    mutable std::unique_ptr<TBitmap> FGlyph;
 };
 
 #endif  // TAVRO_VCL_BUTTONS_H

@@ -215,8 +215,8 @@ private:
     LineCount CountLines(size_t top) const;
     std::unique_ptr<TStrings> FLines;
     class TWrapCache;
-    std::unique_ptr<TWrapCache> FWraps;
-    mutable size_t FTopByte = 0;  // where the first line shown starts
+    mutable std::unique_ptr<TWrapCache> FWraps;  // made by the first wrapped paragraph
+    mutable size_t FTopByte = 0;                 // where the first line shown starts
 };
 
 class TMemo : public TCustomMemo {
@@ -232,7 +232,7 @@ public:
     VCL_CLASS(TComboBox, TWinControl)
     explicit TComboBox(TComponent* AOwner);
     ~TComboBox() override;
-    TStrings* Items() const { return FItems.get(); }
+    TStrings* Items() const { return &FItems; }
     int ItemIndex() const;
     void SetItemIndex(int index);
     TComboBoxStyle Style = csDropDown;
@@ -260,7 +260,7 @@ protected:
     void UserSelect(int index);
 
 private:
-    std::unique_ptr<TStringList> FItems;
+    mutable TStringList FItems;
     int FItemIndex = -1;
 };
 
@@ -326,7 +326,7 @@ public:
     VCL_CLASS(TListBox, TWinControl)
     explicit TListBox(TComponent* AOwner);
     ~TListBox() override;
-    TStrings* Items() const { return FItems.get(); }
+    TStrings* Items() const { return &FItems; }
     int ItemIndex() const;
     void SetItemIndex(int index);
     bool Sorted() const;
@@ -348,7 +348,7 @@ protected:
 
 private:
     int VisibleItems() const;
-    std::unique_ptr<TStringList> FItems;
+    mutable TStringList FItems;
     int FItemIndex = -1;
     int FTopIndex = 0;
 };

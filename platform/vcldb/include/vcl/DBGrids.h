@@ -114,7 +114,7 @@ public:
 
     TDataSource* DataSource() const;
     void SetDataSource(TDataSource* source);
-    TDBGridColumns* Columns() const { return FColumns.get(); }
+    TDBGridColumns* Columns() const { return &FColumns; }
     TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                              dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly() const { return FReadOnly; }
@@ -125,7 +125,7 @@ public:
     // goes into its field first.
     void SetSelectedIndex(int index);
     TField* SelectedField() const;
-    int FieldCount() const { return FColumns->Count(); }
+    int FieldCount() const { return FColumns.Count(); }
     bool EditorMode() const { return FEditing; }
 
     TDBGridClickEvent OnTitleClick;
@@ -171,7 +171,7 @@ private:
     Sight MakeSight() const;
     mutable int FTopRow = 0;
     mutable int FLeftCol = 0;
-    std::unique_ptr<TDBGridColumns> FColumns;
+    mutable TDBGridColumns FColumns{this};
     std::unique_ptr<TGridDataLink> FDataLink;
     bool FReadOnly = false;
     int FSelected = 0;
