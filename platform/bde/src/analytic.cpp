@@ -96,7 +96,7 @@ bool foldOffset(const Expr& e, const Val& v, double& out) {
     return std::isfinite(out);
 }
 
-[[noreturn]] void badFrame() { raise(30486, "invalid window aggregation group in the window specification"); }
+[[noreturn]] void badFrame() { raise(30486, "invalid window aggregation group in the window clause"); }
 
 // The bounds Oracle takes: the start before the end, never the end of the partition first.
 void checkBounds(const Over& o) {

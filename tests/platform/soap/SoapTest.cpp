@@ -263,6 +263,17 @@ TEST(Registries, NamesFoundInAnyOrder) {
     soap::DestroyRegistries();
 }
 
+// The message a registration is refused with; "" when it is taken.
+template <class Fn>
+std::string Refusal(Fn Register) {
+    try {
+        Register();
+    } catch (const ESOAPError& E) {
+        return E.what();
+    }
+    return "";
+}
+
 // A method's parameters and its return element are checked against the method info it was given
 // (the first, when given twice), whichever method was given one last; a method given none has
 // no return element.
@@ -280,32 +291,16 @@ TEST(Registries, EachMethodKeepsItsFirstMethodInfo) {
     } params[] = {{"Beta", "BetaResult", true},    {"Alpha", "AlphaResult", true}, {"Alpha", "Other", false},
                   {"Gamma", "AlphaResult", false}, {"Beta", "AlphaResult", false}, {"Delta", "BetaResult", false}};
     for (const auto& p : params) {
-        if (p.known)
-            EXPECT_NO_THROW(
-                Inv.RegisterParamInfo(&ThreeInfo, std::string_view(p.method), std::string_view(p.param), "", "", 0))
-                << p.method << " " << p.param;
-        else
-            EXPECT_THROW(
-                Inv.RegisterParamInfo(&ThreeInfo, std::string_view(p.method), std::string_view(p.param), "", "", 0),
-                ESOAPError)
-                << p.method << " " << p.param;
+        const std::string refused = Refusal([&] {
+            Inv.RegisterParamInfo(&ThreeInfo, std::string_view(p.method), std::string_view(p.param), "", "", 0);
+        });
+        EXPECT_EQ(refused.empty(), p.known) << p.method << " " << p.param << ": " << refused;
     }
     EXPECT_EQ(Inv.GetReturnName(&ThreeInfo, "Alpha"), "AlphaResult");
     EXPECT_EQ(Inv.GetReturnName(&ThreeInfo, "Beta"), "BetaResult");
     EXPECT_EQ(Inv.GetReturnName(&ThreeInfo, "Gamma"), "");
     EXPECT_EQ(Inv.GetReturnName(&ThreeInfo, "Delta"), "");
     soap::DestroyRegistries();
-}
-
-// The message a registration is refused with; "" when it is taken.
-template <class Fn>
-std::string Refusal(Fn Register) {
-    try {
-        Register();
-    } catch (const ESOAPError& E) {
-        return E.what();
-    }
-    return "";
 }
 
 // A binding may say where the class's own properties have the one it names; where that does not
